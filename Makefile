@@ -1,0 +1,21 @@
+# The two everyday commands: `make run` and `make test`. Both install what is missing first.
+.PHONY: deps build run test bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@scripts/build
+
+run: build
+	@scripts/run
+
+test: build
+	@scripts/test
+
+bench: deps
+	@QZO_BUILD_DIR=build-bench QZO_BUILD_TYPE=Release cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQZO_BUILD_BENCH=ON >/dev/null
+	@cmake --build build-bench -j"$$(nproc)"
+
+clean:
+	rm -rf build build-bench

@@ -1,0 +1,47 @@
+# Helpers shared by every subsystem library and test executable.
+#
+# qzo_add_library(<name> [DEPS <targets>...])
+#   A static library qzo_<name> from every .cpp/.h/.qrc below src/<name>.
+#   Headers are included as "<name>/Header.h" (src/ is the include root).
+#
+# qzo_add_test(<name> [GUI] [WEBENGINE] [DEPS <targets>...])
+#   A test executable qzo_<name>_tests from every .cpp/.h/.qrc below tests/<name>.
+#   Pure tests are discovered per case; a WEBENGINE executable is one CTest test,
+#   so the browser engine starts once per executable.
+
+function(qzo_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  add_library(qzo_${name} STATIC ${sources})
+  target_include_directories(qzo_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(qzo_${name} PRIVATE -Wall -Wextra)
+  target_compile_definitions(qzo_${name} PUBLIC QT_NO_KEYWORDS)
+  if(ARG_DEPS)
+    target_link_libraries(qzo_${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+function(qzo_add_test name)
+  cmake_parse_arguments(ARG "GUI;WEBENGINE" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  set(target qzo_${name}_tests)
+  add_executable(${target} ${sources})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  if(ARG_GUI OR ARG_WEBENGINE)
+    target_link_libraries(${target} PRIVATE qzo_test_main_gui)
+  else()
+    target_link_libraries(${target} PRIVATE qzo_test_main_core)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest Qt6::Test)
+  set(env "QT_QPA_PLATFORM=offscreen" "QZO_TEST_SOURCE_DIR=${CMAKE_CURRENT_SOURCE_DIR}")
+  if(ARG_WEBENGINE)
+    list(APPEND env "QTWEBENGINE_DISABLE_SANDBOX=1"
+      "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-first-run --disable-background-networking --disable-component-update")
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  endif()
+endfunction()
