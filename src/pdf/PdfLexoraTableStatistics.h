@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+
+#include <span>
+
+namespace qzo {
+
+// The robust centre used for heights, gaps, widths and offsets throughout the PDF analysis.
+class PdfLexoraTableStatistics
+{
+public:
+    PdfLexoraTableStatistics() = delete;
+
+    // Median of the values that are finite and strictly above 0; the fallback when none is.
+    // An even count gives the mean of the two middle values.
+    static double Median(std::span<const double> values, double fallback);
+    static double Median(const QList<double>& values, double fallback);
+};
+
+} // namespace qzo
