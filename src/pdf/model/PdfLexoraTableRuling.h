@@ -1,0 +1,23 @@
+#pragma once
+
+#include <algorithm>
+
+namespace qzo {
+
+// One ruling segment: X1 <= X2 and Y1 <= Y2. A horizontal ruling has Y1 == Y2, a vertical one
+// X1 == X2.
+struct PdfLexoraTableRuling
+{
+    double X1 = 0.0;
+    double X2 = 0.0;
+    double Y1 = 0.0;
+    double Y2 = 0.0;
+
+    // A ruling between two end points, each axis ordered.
+    static PdfLexoraTableRuling FromPoints(double xA, double yA, double xB, double yB)
+    {
+        return {std::min(xA, xB), std::max(xA, xB), std::min(yA, yB), std::max(yA, yB)};
+    }
+};
+
+} // namespace qzo
