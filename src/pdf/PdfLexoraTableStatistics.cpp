@@ -29,4 +29,9 @@ double PdfLexoraTableStatistics::Median(const QList<double>& values, double fall
                   fallback);
 }
 
+double PdfLexoraTableStatistics::Median(const std::vector<double>& values, double fallback)
+{
+    return Median(std::span<const double>(values), fallback);
+}
+
 } // namespace qzo

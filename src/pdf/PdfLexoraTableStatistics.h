@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <span>
+#include <vector>
 
 namespace qzo {
 
@@ -16,6 +17,7 @@ public:
     // An even count gives the mean of the two middle values.
     static double Median(std::span<const double> values, double fallback);
     static double Median(const QList<double>& values, double fallback);
+    static double Median(const std::vector<double>& values, double fallback);
 };
 
 } // namespace qzo

@@ -68,6 +68,11 @@ QString PdfLexoraTextStructureAnalyzer::TrimWhiteSpace(const QString& text)
     return text.mid(start, end - start);
 }
 
+bool PdfLexoraTextStructureAnalyzer::IsBlank(const QString& text)
+{
+    return std::all_of(text.cbegin(), text.cend(), IsWhiteSpace);
+}
+
 bool PdfLexoraTextStructureAnalyzer::IsCleaningCharacter(QChar character)
 {
     switch (character.unicode()) {

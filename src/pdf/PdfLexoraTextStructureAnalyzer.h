@@ -34,6 +34,8 @@ public:
     static bool IsLetterOrDigit(QChar character);
     static bool IsWhiteSpace(QChar character);
     static QString TrimWhiteSpace(const QString& text);
+    // True for a null or empty text and for one made of white space only.
+    static bool IsBlank(const QString& text);
 
 private:
     static bool IsCleaningCharacter(QChar character);
