@@ -99,7 +99,7 @@ KvdImageSourceMap SampleImageSources()
 
 QString ReadFixture(const QString& name)
 {
-    QFile file(qEnvironmentVariable("QZO_TEST_SOURCE_DIR") + QStringLiteral("/kvd/fixtures/") + name);
+    QFile file(QStringLiteral(":/kvd-fixtures/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("missing fixture ") + file.fileName();
     return QString::fromUtf8(file.readAll());

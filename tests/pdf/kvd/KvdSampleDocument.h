@@ -11,7 +11,7 @@ namespace qzo::test {
 KvdDocument SampleDocument();
 KvdImageSourceMap SampleImageSources();
 
-// The text of a fixture file beside the tests.
+// The text of a fixture file (kept byte-exact in the test executable's resources).
 QString ReadFixture(const QString& name);
 
 } // namespace qzo::test
