@@ -38,7 +38,20 @@ function(qzo_add_test name)
     return()  # no tests here yet
   endif()
   set(target qzo_${name}_tests)
-  add_executable(${target} ${sources})
+  # QZO_TEST_SOURCE_DIR is compiled in as the fallback, so the variable is there however the
+  # executable is started (CTest's per-case properties cannot carry more than one variable).
+  set(source_dir_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_source_dir.cpp)
+  file(CONFIGURE OUTPUT ${source_dir_file} CONTENT [=[
+#include <QByteArray>
+namespace {
+const bool kSourceDirSet = [] {
+    if (!qEnvironmentVariableIsSet("QZO_TEST_SOURCE_DIR"))
+        qputenv("QZO_TEST_SOURCE_DIR", QByteArray("@CMAKE_CURRENT_SOURCE_DIR@"));
+    return true;
+}();
+}
+]=] @ONLY)
+  add_executable(${target} ${sources} ${source_dir_file})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_GUI OR ARG_WEBENGINE)
     target_link_libraries(${target} PRIVATE qzo_test_main_gui)
@@ -53,6 +66,6 @@ function(qzo_add_test name)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
   else()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
   endif()
 endfunction()
