@@ -39,10 +39,8 @@ std::optional<AppConfig> AppConfigFile::ReadOrSetAside(const QString& path, QStr
     QString problem;
     try {
         return Read(path);
-    } catch (const FileSystemError& error) {
-        problem = error.Message();
-    } catch (const FormatError& error) {
-        problem = error.Message();
+    } catch (const std::exception& error) {  // FileSystemError, FormatError
+        problem = QString::fromUtf8(error.what());
     }
 
     const QString target = SetAsidePathFor(path, nowUtc);

@@ -427,7 +427,7 @@ Json ParseStrict(const QByteArray& utf8)
         text.remove(0, 3);
     try {
         return Json::parse(text.constBegin(), text.constEnd());
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {  // syntax errors and numbers out of range
         throw FormatError(QStringLiteral("The settings text is not valid JSON: %1").arg(QString::fromUtf8(error.what())));
     }
 }

@@ -132,7 +132,8 @@ TEST(SettingsFileTest, BrokenTextsAreFormatErrors)
              "{\"screen\": 1.5}", "{\"screen\": 3000000000}", "{\"isBrowser\": 1}",
              "{\"globalAccentColor\": \"notacolor\"}", "{\"globalAccentColor\": null}",
              "{\"customColorSchemes\": [{\"background\": \"#12\"}]}", "{\"customColorSchemes\": [null]}",
-             "{\"shortcutBindings\": {}}", "{\"enabledAccessibilityWeights\": [\"Bold\"]}", "{} {}"}) {
+             "{\"shortcutBindings\": {}}", "{\"enabledAccessibilityWeights\": [\"Bold\"]}", "{} {}",
+             "{\"zoomFactor\": 1e400}", "{\"screen\": 99999999999999999999999}"}) {
         EXPECT_THROW(AppConfigJsonContext::Deserialize(text), FormatError) << text;
     }
     try {
