@@ -84,6 +84,7 @@ TEST(SettingsFileTest, FilledRecordRoundTrips)
     const QByteArray text = AppConfigJsonContext::Serialize(filled);
     EXPECT_EQ(AppConfigJsonContext::Deserialize(text), filled);
     EXPECT_TRUE(text.contains("\"foreground\": \"#80123456\""));
+    EXPECT_TRUE(text.contains("\"foreground\": \"White\""));  // scheme "2"
     EXPECT_TRUE(text.contains("\"zoomFactor\": 2,"));
     EXPECT_TRUE(text.contains("\"prefWindowWidth\": 1280,"));
     EXPECT_TRUE(text.contains("\"singleLineReadingSpeedFactor\": 0.1,"));
