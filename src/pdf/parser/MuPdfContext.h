@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+struct fz_context;
+struct fz_document;
+
+namespace qzo {
+
+// One MuPDF context and the document opened in it. Every MuPDF handle of a conversion hangs off
+// one of these; pages and images share it, so it is released after the last of them. Used on one
+// thread only.
+class MuPdfContext
+{
+public:
+    // Raises PdfParserError when MuPDF cannot make a context.
+    MuPdfContext();
+    ~MuPdfContext();
+
+    MuPdfContext(const MuPdfContext&) = delete;
+    MuPdfContext& operator=(const MuPdfContext&) = delete;
+
+    fz_context* Context() const { return m_context; }
+    fz_document* Document() const { return m_document; }
+    // Takes ownership of the document.
+    void SetDocument(fz_document* document) { m_document = document; }
+
+    // The message MuPDF caught last, for an error raised after fz_catch.
+    static QString CaughtMessage(fz_context* context);
+
+private:
+    fz_context* m_context = nullptr;
+    fz_document* m_document = nullptr;
+};
+
+using MuPdfContextPtr = std::shared_ptr<MuPdfContext>;
+
+} // namespace qzo

@@ -1,0 +1,69 @@
+#include "pdf/parser/MuPdfImage.h"
+
+#include "pdf/parser/PdfParserError.h"
+
+extern "C" {
+#include <mupdf/fitz.h>
+}
+
+namespace qzo {
+
+MuPdfImage::MuPdfImage(MuPdfContextPtr context, fz_image* image, PdfParserRect bounds)
+    : m_context(std::move(context))
+    , m_image(fz_keep_image(m_context->Context(), image))
+    , m_bounds(bounds)
+{
+}
+
+MuPdfImage::~MuPdfImage()
+{
+    fz_drop_image(m_context->Context(), m_image);
+}
+
+QByteArray MuPdfImage::RawStreamBytes() const
+{
+    fz_context* ctx = m_context->Context();
+    fz_compressed_buffer* compressed = nullptr;
+    fz_var(compressed);
+    bool failed = false;
+    fz_try(ctx)
+    {
+        compressed = fz_compressed_image_buffer(ctx, m_image);
+    }
+    fz_catch(ctx)
+    {
+        failed = true;
+    }
+    if (failed) {
+        throw PdfParserError(QStringLiteral("Could not read an image stream: %1").arg(MuPdfContext::CaughtMessage(ctx)));
+    }
+    if (compressed == nullptr || compressed->buffer == nullptr) {
+        return {};
+    }
+    return QByteArray(reinterpret_cast<const char*>(compressed->buffer->data), qsizetype(compressed->buffer->len));
+}
+
+bool MuPdfImage::TryConvertToPng(QByteArray& png) const
+{
+    fz_context* ctx = m_context->Context();
+    fz_buffer* buffer = nullptr;
+    fz_var(buffer);
+    fz_try(ctx)
+    {
+        buffer = fz_new_buffer_from_image_as_png(ctx, m_image, fz_default_color_params);
+    }
+    fz_catch(ctx)
+    {
+        buffer = nullptr;
+    }
+    if (buffer == nullptr) {
+        return false;
+    }
+    unsigned char* data = nullptr;
+    const size_t length = fz_buffer_storage(ctx, buffer, &data);
+    png = QByteArray(reinterpret_cast<const char*>(data), qsizetype(length));
+    fz_drop_buffer(ctx, buffer);
+    return !png.isEmpty();
+}
+
+} // namespace qzo

@@ -1,0 +1,362 @@
+#include "pdf/parser/MuPdfPage.h"
+
+#include "pdf/parser/MuPdfImage.h"
+#include "pdf/parser/PdfParserError.h"
+#include "pdf/parser/PdfWordGrouper.h"
+
+extern "C" {
+#include <mupdf/fitz.h>
+}
+
+#include <algorithm>
+
+namespace qzo {
+namespace {
+
+// What the drawing device collects; filled from C callbacks, so it holds plain data only.
+struct DrawnPath
+{
+    fz_rect bounds;
+    bool valid;
+    bool stroked;
+    bool filled;
+    const fz_path* source;
+};
+
+struct DrawnImage
+{
+    fz_image* image; // kept
+    fz_rect bounds;
+};
+
+struct DrawingDevice
+{
+    fz_device base;
+    std::vector<DrawnPath>* paths;
+    std::vector<DrawnImage>* images;
+    bool lastWasFill;
+};
+
+// Adds one record without letting a C++ exception cross MuPDF's C frames.
+template <typename T>
+void Append(fz_context* ctx, std::vector<T>* list, const T& item)
+{
+    bool failed = false;
+    try {
+        list->push_back(item);
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) {
+        fz_throw(ctx, FZ_ERROR_GENERIC, "out of memory while reading drawings");
+    }
+}
+
+fz_rect PathBounds(fz_context* ctx, const fz_path* path, fz_matrix ctm)
+{
+    // Geometry only: a horizontal rule keeps its zero height.
+    return fz_bound_path(ctx, path, nullptr, ctm);
+}
+
+bool SameRect(const fz_rect& a, const fz_rect& b)
+{
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
+}
+
+void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int, fz_matrix ctm, fz_colorspace*,
+              const float*, float, fz_color_params)
+{
+    auto* device = reinterpret_cast<DrawingDevice*>(dev);
+    const fz_rect bounds = PathBounds(ctx, path, ctm);
+    Append(ctx, device->paths, DrawnPath{bounds, fz_is_valid_rect(bounds) != 0, false, true, path});
+    device->lastWasFill = true;
+}
+
+void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state*, fz_matrix ctm,
+                fz_colorspace*, const float*, float, fz_color_params)
+{
+    auto* device = reinterpret_cast<DrawingDevice*>(dev);
+    const fz_rect bounds = PathBounds(ctx, path, ctm);
+    // Fill-then-stroke of one path (B, b, B*, b*) arrives as two calls with the same path.
+    if (device->lastWasFill && !device->paths->empty()) {
+        DrawnPath& last = device->paths->back();
+        if (last.source == path && SameRect(last.bounds, bounds)) {
+            last.stroked = true;
+            device->lastWasFill = false;
+            return;
+        }
+    }
+    Append(ctx, device->paths, DrawnPath{bounds, fz_is_valid_rect(bounds) != 0, true, false, path});
+    device->lastWasFill = false;
+}
+
+void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float, fz_color_params)
+{
+    auto* device = reinterpret_cast<DrawingDevice*>(dev);
+    device->lastWasFill = false;
+    const fz_rect bounds = fz_transform_rect(fz_unit_rect, ctm);
+    fz_image* kept = fz_keep_image(ctx, image);
+    bool failed = false;
+    try {
+        device->images->push_back(DrawnImage{kept, bounds});
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) {
+        fz_drop_image(ctx, kept);
+        fz_throw(ctx, FZ_ERROR_GENERIC, "out of memory while reading images");
+    }
+}
+
+void OtherDrawing(fz_context*, fz_device* dev, const fz_text*, fz_matrix, fz_colorspace*, const float*, float,
+                  fz_color_params)
+{
+    reinterpret_cast<DrawingDevice*>(dev)->lastWasFill = false;
+}
+
+void DropImages(fz_context* ctx, std::vector<DrawnImage>& images)
+{
+    for (DrawnImage& image : images) {
+        fz_drop_image(ctx, image.image);
+    }
+    images.clear();
+}
+
+} // namespace
+
+MuPdfPage::MuPdfPage(MuPdfContextPtr context, fz_page* page, int number)
+    : m_context(std::move(context))
+    , m_page(page)
+    , m_number(number)
+{
+    fz_context* ctx = m_context->Context();
+    fz_rect bounds = fz_empty_rect;
+    fz_var(bounds);
+    bool failed = false;
+    fz_try(ctx)
+    {
+        bounds = fz_bound_page(ctx, m_page);
+    }
+    fz_catch(ctx)
+    {
+        failed = true;
+    }
+    if (failed || !fz_is_valid_rect(bounds)) {
+        const QString message = failed ? MuPdfContext::CaughtMessage(ctx) : QStringLiteral("invalid page box");
+        fz_drop_page(ctx, m_page);
+        throw PdfParserError(QStringLiteral("Could not read page %1: %2").arg(number).arg(message));
+    }
+    m_left = bounds.x0;
+    m_top = bounds.y0;
+    m_right = bounds.x1;
+    m_bottom = bounds.y1;
+}
+
+MuPdfPage::~MuPdfPage()
+{
+    fz_drop_page(m_context->Context(), m_page);
+}
+
+PdfParserRect MuPdfPage::ToUserSpace(double x0, double y0, double x1, double y1) const
+{
+    return {x0 - m_left, m_bottom - y1, x1 - m_left, m_bottom - y0};
+}
+
+const MuPdfPage::TextContent& MuPdfPage::Text() const
+{
+    if (m_text) {
+        return *m_text;
+    }
+    fz_context* ctx = m_context->Context();
+    fz_stext_page* stext = nullptr;
+    fz_var(stext);
+    bool failed = false;
+    fz_try(ctx)
+    {
+        fz_stext_options options = {};
+        options.flags = 0;
+        stext = fz_new_stext_page_from_page(ctx, m_page, &options);
+    }
+    fz_catch(ctx)
+    {
+        failed = true;
+    }
+    if (failed) {
+        throw PdfParserError(QStringLiteral("Could not read the text of page %1: %2")
+                                 .arg(m_number)
+                                 .arg(MuPdfContext::CaughtMessage(ctx)));
+    }
+
+    // Walking the structured text calls no MuPDF function that can throw.
+    TextContent content;
+    try {
+        for (fz_stext_block* block = stext->first_block; block != nullptr; block = block->next) {
+            if (block->type != FZ_STEXT_BLOCK_TEXT) {
+                continue;
+            }
+            for (fz_stext_line* line = block->u.t.first_line; line != nullptr; line = line->next) {
+                bool first = true;
+                for (fz_stext_char* ch = line->first_char; ch != nullptr; ch = ch->next) {
+                    PdfParserLetter letter;
+                    const char32_t code = static_cast<char32_t>(ch->c);
+                    letter.Text = QString::fromUcs4(&code, 1);
+                    if (ch->font != nullptr) {
+                        letter.FontName = QString::fromUtf8(fz_font_name(ctx, ch->font));
+                    }
+                    const fz_rect box = fz_rect_from_quad(ch->quad);
+                    letter.Box = ToUserSpace(box.x0, box.y0, box.x1, box.y1);
+                    letter.OriginX = ch->origin.x - m_left;
+                    letter.OriginY = m_bottom - ch->origin.y;
+                    letter.PointSize = ch->size;
+                    content.Letters.push_back(std::move(letter));
+                    content.LineStarts.push_back(first);
+                    first = false;
+                }
+            }
+        }
+    } catch (...) {
+        fz_drop_stext_page(ctx, stext);
+        throw;
+    }
+    fz_drop_stext_page(ctx, stext);
+    m_text = std::move(content);
+    return *m_text;
+}
+
+std::vector<PdfParserLetter> MuPdfPage::Letters() const
+{
+    return Text().Letters;
+}
+
+std::vector<PdfParserWord> MuPdfPage::NearestNeighbourWords() const
+{
+    return PdfWordGrouper::GroupNearestNeighbour(Text().Letters);
+}
+
+std::vector<PdfParserWord> MuPdfPage::DefaultWords() const
+{
+    return PdfWordGrouper::GroupInContentOrder(Text().Letters);
+}
+
+QString MuPdfPage::ContentOrderText() const
+{
+    const TextContent& content = Text();
+    QString text;
+    for (size_t i = 0; i < content.Letters.size(); ++i) {
+        if (content.LineStarts[i] && i > 0) {
+            text += QLatin1Char('\n');
+        }
+        text += content.Letters[i].Text;
+    }
+    return text;
+}
+
+QString MuPdfPage::RawText() const
+{
+    QString text;
+    for (const PdfParserLetter& letter : Text().Letters) {
+        text += letter.Text;
+    }
+    return text;
+}
+
+std::vector<PdfParserPath> MuPdfPage::Paths() const
+{
+    fz_context* ctx = m_context->Context();
+    std::vector<DrawnPath> drawn;
+    std::vector<DrawnImage> images;
+    DrawingDevice* device = nullptr;
+    fz_var(device);
+    bool failed = false;
+    fz_try(ctx)
+    {
+        device = fz_new_derived_device(ctx, DrawingDevice);
+        device->paths = &drawn;
+        device->images = &images;
+        device->base.fill_path = FillPath;
+        device->base.stroke_path = StrokePath;
+        device->base.fill_image = FillImage;
+        device->base.fill_text = OtherDrawing;
+        fz_run_page(ctx, m_page, &device->base, fz_identity, nullptr);
+        fz_close_device(ctx, &device->base);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_device(ctx, reinterpret_cast<fz_device*>(device));
+    }
+    fz_catch(ctx)
+    {
+        failed = true;
+    }
+    DropImages(ctx, images);
+    if (failed) {
+        throw PdfParserError(QStringLiteral("Could not read the drawings of page %1: %2")
+                                 .arg(m_number)
+                                 .arg(MuPdfContext::CaughtMessage(ctx)));
+    }
+    std::vector<PdfParserPath> paths;
+    paths.reserve(drawn.size());
+    for (const DrawnPath& path : drawn) {
+        PdfParserPath record;
+        if (path.valid) {
+            record.Bounds = ToUserSpace(path.bounds.x0, path.bounds.y0, path.bounds.x1, path.bounds.y1);
+        }
+        record.IsStroked = path.stroked;
+        record.IsFilled = path.filled;
+        paths.push_back(record);
+    }
+    return paths;
+}
+
+std::vector<std::shared_ptr<const IPdfParserImage>> MuPdfPage::Images() const
+{
+    fz_context* ctx = m_context->Context();
+    std::vector<DrawnPath> drawn;
+    std::vector<DrawnImage> images;
+    DrawingDevice* device = nullptr;
+    fz_var(device);
+    bool failed = false;
+    fz_try(ctx)
+    {
+        device = fz_new_derived_device(ctx, DrawingDevice);
+        device->paths = &drawn;
+        device->images = &images;
+        device->base.fill_image = FillImage;
+        fz_run_page(ctx, m_page, &device->base, fz_identity, nullptr);
+        fz_close_device(ctx, &device->base);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_device(ctx, reinterpret_cast<fz_device*>(device));
+    }
+    fz_catch(ctx)
+    {
+        failed = true;
+    }
+    if (failed) {
+        DropImages(ctx, images);
+        throw PdfParserError(QStringLiteral("Could not read the images of page %1: %2")
+                                 .arg(m_number)
+                                 .arg(MuPdfContext::CaughtMessage(ctx)));
+    }
+    std::vector<std::shared_ptr<const IPdfParserImage>> result;
+    try {
+        result.reserve(images.size());
+        for (const DrawnImage& image : images) {
+            const fz_rect& b = image.bounds;
+            result.push_back(std::make_shared<MuPdfImage>(m_context, image.image, ToUserSpace(b.x0, b.y0, b.x1, b.y1)));
+        }
+    } catch (...) {
+        DropImages(ctx, images);
+        throw;
+    }
+    DropImages(ctx, images);
+    return result;
+}
+
+void MuPdfPage::ReleaseCachedContent()
+{
+    m_text.reset();
+}
+
+} // namespace qzo

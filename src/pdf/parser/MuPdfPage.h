@@ -1,0 +1,60 @@
+#pragma once
+
+#include "pdf/parser/IPdfParserPage.h"
+#include "pdf/parser/MuPdfContext.h"
+
+#include <optional>
+
+struct fz_page;
+
+namespace qzo {
+
+// A page of a MuPDF document. MuPDF's page space has y downwards from the top left of the page
+// as shown (after /Rotate); this page flips it: x' = x - left, y' = bottom - y of the page box,
+// so coordinates are PDF user space of the page as it is shown, y upwards. On a rotated page the
+// shown page is the frame, so text that reads upright there runs along x.
+class MuPdfPage : public IPdfParserPage
+{
+public:
+    // Takes ownership of `page`. Raises PdfParserError when the page box cannot be read.
+    MuPdfPage(MuPdfContextPtr context, fz_page* page, int number);
+    ~MuPdfPage() override;
+
+    MuPdfPage(const MuPdfPage&) = delete;
+    MuPdfPage& operator=(const MuPdfPage&) = delete;
+
+    int Number() const override { return m_number; }
+    double Width() const override { return m_right - m_left; }
+    double Height() const override { return m_bottom - m_top; }
+
+    std::vector<PdfParserLetter> Letters() const override;
+    std::vector<PdfParserWord> NearestNeighbourWords() const override;
+    std::vector<PdfParserWord> DefaultWords() const override;
+    QString ContentOrderText() const override;
+    QString RawText() const override;
+    std::vector<PdfParserPath> Paths() const override;
+    std::vector<std::shared_ptr<const IPdfParserImage>> Images() const override;
+    void ReleaseCachedContent() override;
+
+private:
+    struct TextContent
+    {
+        std::vector<PdfParserLetter> Letters;
+        // Letters[i] begins a line of the structured text when LineStarts[i] is set.
+        std::vector<bool> LineStarts;
+    };
+
+    const TextContent& Text() const;
+    PdfParserRect ToUserSpace(double x0, double y0, double x1, double y1) const;
+
+    MuPdfContextPtr m_context;
+    fz_page* m_page;
+    int m_number;
+    double m_left = 0.0;
+    double m_top = 0.0;
+    double m_right = 0.0;
+    double m_bottom = 0.0;
+    mutable std::optional<TextContent> m_text;
+};
+
+} // namespace qzo

@@ -1,0 +1,233 @@
+#include "pdf/parser/PdfWordGrouper.h"
+
+#include "pdf/model/PdfLexoraNumerics.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qzo {
+namespace {
+
+constexpr double kBaselineTolerance = 0.25; // of the pair size
+constexpr double kMaxGap = 0.12;            // of the pair size
+constexpr double kOverprintTolerance = 0.15; // of the letter size
+constexpr double kBandHeight = 2.0;          // points per baseline band of the search index
+
+double LetterSize(const PdfParserLetter& letter)
+{
+    if (std::isfinite(letter.PointSize) && letter.PointSize > 0) {
+        return letter.PointSize;
+    }
+    return std::max(1.0, letter.Box.Height());
+}
+
+qint32 BandOf(double y)
+{
+    return PdfLexoraNumerics::FloorToInt32Saturating(y / kBandHeight);
+}
+
+// Letters drawn again at (nearly) the same origin with the same text, as simulated bold does.
+std::vector<bool> FindOverprints(const std::vector<PdfParserLetter>& letters)
+{
+    std::vector<bool> overprint(letters.size(), false);
+    QHash<QPair<qint32, qint32>, std::vector<size_t>> cells;
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const PdfParserLetter& letter = letters[i];
+        if (letter.IsWhiteSpace()) {
+            continue;
+        }
+        const qint32 cx = PdfLexoraNumerics::FloorToInt32Saturating(letter.OriginX);
+        const qint32 cy = PdfLexoraNumerics::FloorToInt32Saturating(letter.OriginY);
+        const double tolerance = kOverprintTolerance * LetterSize(letter);
+        bool duplicate = false;
+        for (qint32 dx = -1; dx <= 1 && !duplicate; ++dx) {
+            for (qint32 dy = -1; dy <= 1 && !duplicate; ++dy) {
+                const auto found = cells.constFind({cx + dx, cy + dy});
+                if (found == cells.constEnd()) {
+                    continue;
+                }
+                for (size_t j : *found) {
+                    const PdfParserLetter& earlier = letters[j];
+                    if (earlier.Text == letter.Text && std::abs(earlier.OriginX - letter.OriginX) <= tolerance
+                        && std::abs(earlier.OriginY - letter.OriginY) <= tolerance) {
+                        duplicate = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (duplicate) {
+            overprint[i] = true;
+        } else {
+            cells[{cx, cy}].push_back(i);
+        }
+    }
+    return overprint;
+}
+
+} // namespace
+
+double PdfWordGrouper::PairSize(const PdfParserLetter& a, const PdfParserLetter& b)
+{
+    return std::max(LetterSize(a), LetterSize(b));
+}
+
+bool PdfWordGrouper::AreNeighbours(const PdfParserLetter& left, const PdfParserLetter& right)
+{
+    const double size = PairSize(left, right);
+    if (!(std::abs(right.OriginY - left.OriginY) <= kBaselineTolerance * size)) {
+        return false;
+    }
+    if (!(right.OriginX > left.OriginX)) {
+        return false;
+    }
+    return right.Box.Left - left.Box.Right <= kMaxGap * size;
+}
+
+PdfParserWord PdfWordGrouper::MakeWord(const std::vector<const PdfParserLetter*>& letters)
+{
+    PdfParserWord word;
+    word.FontName = letters.front()->FontName;
+    word.Box = letters.front()->Box;
+    word.Letters.reserve(letters.size());
+    for (const PdfParserLetter* letter : letters) {
+        word.Text += letter->Text;
+        word.Box = word.Box.United(letter->Box);
+        word.Letters.push_back(*letter);
+    }
+    return word;
+}
+
+std::vector<PdfParserWord> PdfWordGrouper::GroupInContentOrder(const std::vector<PdfParserLetter>& letters)
+{
+    std::vector<PdfParserWord> words;
+    std::vector<const PdfParserLetter*> current;
+    for (const PdfParserLetter& letter : letters) {
+        if (letter.IsWhiteSpace()) {
+            if (!current.empty()) {
+                words.push_back(MakeWord(current));
+                current.clear();
+            }
+            continue;
+        }
+        if (!current.empty() && !AreNeighbours(*current.back(), letter)) {
+            words.push_back(MakeWord(current));
+            current.clear();
+        }
+        current.push_back(&letter);
+    }
+    if (!current.empty()) {
+        words.push_back(MakeWord(current));
+    }
+    return words;
+}
+
+std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const std::vector<PdfParserLetter>& letters)
+{
+    const std::vector<bool> overprint = FindOverprints(letters);
+
+    // Baseline bands of letter indices, each sorted by origin x, for the neighbour search; white
+    // space letters are indexed too, because a space between two letters separates them.
+    QMap<qint32, std::vector<size_t>> bands;
+    for (size_t i = 0; i < letters.size(); ++i) {
+        if (!overprint[i]) {
+            bands[BandOf(letters[i].OriginY)].push_back(i);
+        }
+    }
+    for (std::vector<size_t>& band : bands) {
+        std::stable_sort(band.begin(), band.end(), [&letters](size_t a, size_t b) {
+            return PdfLexoraNumerics::IsLess(letters[a].OriginX, letters[b].OriginX);
+        });
+    }
+
+    constexpr size_t none = static_cast<size_t>(-1);
+    std::vector<size_t> successor(letters.size(), none);
+    std::vector<size_t> predecessor(letters.size(), none);
+
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const PdfParserLetter& letter = letters[i];
+        if (overprint[i] || letter.IsWhiteSpace()) {
+            continue;
+        }
+        const double size = LetterSize(letter);
+        const double reach = letter.Box.Right + kMaxGap * size + size; // generous scan bound
+        size_t best = none;
+        bool blocked = false;
+        const double tolerance = kBaselineTolerance * std::max(size, 1.0) * 4.0;
+        for (auto band = bands.lowerBound(BandOf(letter.OriginY - tolerance));
+             band != bands.end() && band.key() <= BandOf(letter.OriginY + tolerance); ++band) {
+            const std::vector<size_t>& ids = band.value();
+            auto it = std::upper_bound(ids.begin(), ids.end(), letter.OriginX, [&letters](double x, size_t id) {
+                return PdfLexoraNumerics::IsLess(x, letters[id].OriginX);
+            });
+            for (; it != ids.end() && letters[*it].OriginX <= reach; ++it) {
+                const size_t j = *it;
+                const PdfParserLetter& other = letters[j];
+                if (j == i) {
+                    continue;
+                }
+                if (other.IsWhiteSpace()) {
+                    // A space on this baseline closer than any neighbour so far ends the word.
+                    if (std::abs(other.OriginY - letter.OriginY) <= kBaselineTolerance * PairSize(letter, other)
+                        && (best == none || other.OriginX < letters[best].OriginX)) {
+                        best = j;
+                        blocked = true;
+                    }
+                    continue;
+                }
+                if (!AreNeighbours(letter, other)) {
+                    continue;
+                }
+                if (best == none || other.OriginX < letters[best].OriginX
+                    || (other.OriginX == letters[best].OriginX && !letters[best].IsWhiteSpace() && j < best)) {
+                    best = j;
+                    blocked = false;
+                }
+            }
+        }
+        if (best == none || blocked) {
+            continue;
+        }
+        // A letter takes the closest predecessor only.
+        const size_t current = predecessor[best];
+        if (current == none || letters[current].OriginX < letter.OriginX) {
+            if (current != none) {
+                successor[current] = none;
+            }
+            predecessor[best] = i;
+            successor[i] = best;
+        }
+    }
+
+    struct Chain
+    {
+        size_t firstDrawn;
+        std::vector<const PdfParserLetter*> letters;
+    };
+    std::vector<Chain> chains;
+    for (size_t i = 0; i < letters.size(); ++i) {
+        if (overprint[i] || letters[i].IsWhiteSpace() || predecessor[i] != none) {
+            continue;
+        }
+        Chain chain{i, {}};
+        for (size_t j = i; j != none; j = successor[j]) {
+            chain.letters.push_back(&letters[j]);
+            chain.firstDrawn = std::min(chain.firstDrawn, j);
+        }
+        chains.push_back(std::move(chain));
+    }
+    std::stable_sort(chains.begin(), chains.end(),
+                     [](const Chain& a, const Chain& b) { return a.firstDrawn < b.firstDrawn; });
+
+    std::vector<PdfParserWord> words;
+    words.reserve(chains.size());
+    for (const Chain& chain : chains) {
+        words.push_back(MakeWord(chain.letters));
+    }
+    return words;
+}
+
+} // namespace qzo

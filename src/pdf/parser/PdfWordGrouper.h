@@ -1,0 +1,36 @@
+#pragma once
+
+#include "pdf/parser/PdfParserLetter.h"
+#include "pdf/parser/PdfParserWord.h"
+
+#include <vector>
+
+namespace qzo {
+
+// Groups a page's letters into words. The letters come in content order; white space letters
+// separate words and never belong to one.
+//
+// Two letters are neighbours in a word when they sit on one baseline (within a quarter of their
+// point size), the second starts right of the first, and the gap between their boxes is at most
+// 0.12 of the point size (a space is about a quarter). The size of a pair is the larger point
+// size, or the larger box height when neither letter reports a size, and at least 1.
+class PdfWordGrouper
+{
+public:
+    // Geometric grouping: each letter links to its nearest neighbour on the right, independent of
+    // the order the content draws them in. A letter drawn a second time over itself (a simulated
+    // bold) is read once. Words come in the content order of their first-drawn letter.
+    static std::vector<PdfParserWord> GroupNearestNeighbour(const std::vector<PdfParserLetter>& letters);
+
+    // Content-order grouping: a word ends at white space, at a change of baseline, at a step
+    // backwards and at a gap wider than the neighbour rule allows.
+    static std::vector<PdfParserWord> GroupInContentOrder(const std::vector<PdfParserLetter>& letters);
+
+    static double PairSize(const PdfParserLetter& a, const PdfParserLetter& b);
+    static bool AreNeighbours(const PdfParserLetter& left, const PdfParserLetter& right);
+
+private:
+    static PdfParserWord MakeWord(const std::vector<const PdfParserLetter*>& letters);
+};
+
+} // namespace qzo

@@ -1,0 +1,208 @@
+#include "pdf/parser/MuPdfParser.h"
+#include "pdf/parser/PdfParserError.h"
+#include "support/TestPdfWriter.h"
+
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace qzo {
+namespace {
+
+using test::TestPdfWriter;
+using ::testing::HasSubstr;
+
+class MuPdfParserTest : public ::testing::Test
+{
+protected:
+    QString Write(const QByteArray& bytes, const QString& name = QStringLiteral("file.pdf"))
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    std::unique_ptr<IPdfParserDocument> Open(const TestPdfWriter& pdf)
+    {
+        return m_parser.Open(Write(pdf.Bytes()));
+    }
+
+    static QStringList Texts(const std::vector<PdfParserWord>& words)
+    {
+        QStringList texts;
+        for (const PdfParserWord& word : words) {
+            texts << word.Text;
+        }
+        return texts;
+    }
+
+    QTemporaryDir m_dir;
+    MuPdfParser m_parser;
+};
+
+TEST_F(MuPdfParserTest, LettersCarryBaselineBoxSizeAndFontInUserSpace)
+{
+    TestPdfWriter pdf;
+    pdf.AddPage().Text(72, 700, 12, QStringLiteral("Hello world"), TestPdfWriter::Font::HelveticaBold);
+    auto document = Open(pdf);
+    ASSERT_EQ(document->PageCount(), 1);
+    const PdfParserPagePtr page = document->LoadPage(0);
+    EXPECT_EQ(page->Number(), 1);
+    EXPECT_DOUBLE_EQ(page->Width(), 612);
+    EXPECT_DOUBLE_EQ(page->Height(), 792);
+
+    const std::vector<PdfParserLetter> letters = page->Letters();
+    ASSERT_FALSE(letters.empty());
+    const PdfParserLetter& h = letters.front();
+    EXPECT_EQ(h.Text, QStringLiteral("H"));
+    EXPECT_NEAR(h.OriginX, 72, 0.01);
+    EXPECT_NEAR(h.OriginY, 700, 0.01);
+    EXPECT_NEAR(h.PointSize, 12, 0.01);
+    EXPECT_LT(h.Box.Bottom, 700);
+    EXPECT_GT(h.Box.Top, 708);
+    EXPECT_NEAR(h.Box.Left, 72, 0.01);
+    EXPECT_THAT(h.FontName.toStdString(), HasSubstr("Bold"));
+
+    EXPECT_EQ(Texts(page->NearestNeighbourWords()), QStringList({"Hello", "world"}));
+    EXPECT_EQ(Texts(page->DefaultWords()), QStringList({"Hello", "world"}));
+    EXPECT_EQ(page->ContentOrderText().trimmed(), QStringLiteral("Hello world"));
+}
+
+TEST_F(MuPdfParserTest, KerningGapsSplitWordsAndSmallKerningDoesNot)
+{
+    TestPdfWriter pdf;
+    pdf.AddPage().TextArray(72, 600, 10, {QStringLiteral("Ker"), 40.0, QStringLiteral("ning"), -600.0, QStringLiteral("apart")});
+    auto document = Open(pdf);
+    EXPECT_EQ(Texts(document->LoadPage(0)->NearestNeighbourWords()), QStringList({"Kerning", "apart"}));
+}
+
+TEST_F(MuPdfParserTest, InvisibleTextIsRead)
+{
+    TestPdfWriter pdf;
+    pdf.AddPage().InvisibleText(100, 400, 11, QStringLiteral("Scanned"));
+    auto document = Open(pdf);
+    EXPECT_EQ(Texts(document->LoadPage(0)->NearestNeighbourWords()), QStringList({"Scanned"}));
+}
+
+TEST_F(MuPdfParserTest, RotatedPageIsReadInItsShownFrame)
+{
+    TestPdfWriter pdf;
+    pdf.AddPage(612, 792, 90).Text(72, 700, 12, QStringLiteral("Turned"));
+    auto document = Open(pdf);
+    const PdfParserPagePtr page = document->LoadPage(0);
+    EXPECT_DOUBLE_EQ(page->Width(), 792);
+    EXPECT_DOUBLE_EQ(page->Height(), 612);
+    const PdfParserLetter first = page->Letters().front();
+    // Turned a quarter clockwise: user (x, y) shows at (y, width - x).
+    EXPECT_NEAR(first.OriginX, 700, 0.01);
+    EXPECT_NEAR(first.OriginY, 612 - 72, 0.01);
+}
+
+TEST_F(MuPdfParserTest, PathsKeepRulesAndMergeFillThenStroke)
+{
+    TestPdfWriter pdf;
+    pdf.AddPage()
+        .Line(50, 500, 300, 500)
+        .Rect(50, 300, 200, 100, true, true)
+        .Rect(60, 100, 10, 2, true, false)
+        .Line(400, 100, 400, 400);
+    auto document = Open(pdf);
+    const std::vector<PdfParserPath> paths = document->LoadPage(0)->Paths();
+    ASSERT_EQ(paths.size(), 4u);
+
+    ASSERT_TRUE(paths[0].Bounds.has_value());
+    EXPECT_NEAR(paths[0].Bounds->Left, 50, 0.01);
+    EXPECT_NEAR(paths[0].Bounds->Right, 300, 0.01);
+    EXPECT_NEAR(paths[0].Bounds->Bottom, 500, 0.01);
+    EXPECT_DOUBLE_EQ(paths[0].Bounds->Height(), 0.0);
+    EXPECT_TRUE(paths[0].IsStroked);
+    EXPECT_FALSE(paths[0].IsFilled);
+
+    EXPECT_TRUE(paths[1].IsStroked);
+    EXPECT_TRUE(paths[1].IsFilled);
+    EXPECT_NEAR(paths[1].Bounds->Top, 400, 0.01);
+    EXPECT_NEAR(paths[1].Bounds->Bottom, 300, 0.01);
+
+    EXPECT_FALSE(paths[2].IsStroked);
+    EXPECT_TRUE(paths[2].IsFilled);
+
+    EXPECT_DOUBLE_EQ(paths[3].Bounds->Width(), 0.0);
+    EXPECT_NEAR(paths[3].Bounds->Height(), 300, 0.01);
+}
+
+TEST_F(MuPdfParserTest, ImagesComeWithBoundsAndPng)
+{
+    const QByteArray rgb = QByteArray::fromHex("ff0000" "00ff00" "0000ff" "ffffff");
+    const QByteArray cmyk = QByteArray::fromHex("ff000000" "00ff0000" "0000ff00" "000000ff");
+    TestPdfWriter pdf;
+    pdf.AddPage()
+        .Image(100, 200, 50, 40, 2, 2, rgb)
+        .Image(300, 500, 20, 20, 2, 2, cmyk, TestPdfWriter::ColorSpace::Cmyk);
+    auto document = Open(pdf);
+    const auto images = document->LoadPage(0)->Images();
+    ASSERT_EQ(images.size(), 2u);
+    const PdfParserRect first = images[0]->Bounds();
+    EXPECT_NEAR(first.Left, 100, 0.01);
+    EXPECT_NEAR(first.Bottom, 200, 0.01);
+    EXPECT_NEAR(first.Right, 150, 0.01);
+    EXPECT_NEAR(first.Top, 240, 0.01);
+    for (const auto& image : images) {
+        QByteArray png;
+        ASSERT_TRUE(image->TryConvertToPng(png));
+        EXPECT_TRUE(png.startsWith("\x89PNG"));
+        EXPECT_FALSE(image->RawStreamBytes().isEmpty());
+    }
+}
+
+TEST_F(MuPdfParserTest, PagesAreNumberedInDocumentOrder)
+{
+    TestPdfWriter pdf;
+    pdf.AddPage().Text(72, 700, 12, QStringLiteral("one"));
+    pdf.AddPage(400, 300).Text(72, 200, 12, QStringLiteral("two"));
+    auto document = Open(pdf);
+    ASSERT_EQ(document->PageCount(), 2);
+    const PdfParserPagePtr second = document->LoadPage(1);
+    EXPECT_EQ(second->Number(), 2);
+    EXPECT_DOUBLE_EQ(second->Width(), 400);
+    EXPECT_EQ(second->RawText(), QStringLiteral("two"));
+}
+
+TEST_F(MuPdfParserTest, UnreadableFilesRaiseParserErrorWithClearMessage)
+{
+    TestPdfWriter valid;
+    for (int i = 0; i < 3; ++i) {
+        valid.AddPage().Text(72, 700, 12, QStringLiteral("page text"));
+    }
+    TestPdfWriter locked;
+    locked.AddPage().Text(72, 700, 12, QStringLiteral("secret"));
+    locked.SetPasswordProtected(true);
+
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray(), "is empty"},
+        {"corrupt", TestPdfWriter::CorruptFile(), "cannot be read as a PDF"},
+        {"truncated", TestPdfWriter::Truncated(valid.Bytes(), 0.1), "cannot be read as a PDF"},
+        {"encrypted", locked.Bytes(), "protected by a password"},
+    };
+    for (const Case& c : cases) {
+        const QString path = Write(c.bytes, QString::fromLatin1(c.name) + ".pdf");
+        try {
+            m_parser.Open(path);
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const PdfParserError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.message)) << c.name;
+        }
+    }
+    EXPECT_THROW(m_parser.Open(m_dir.filePath(QStringLiteral("missing.pdf"))), PdfParserError);
+}
+
+} // namespace
+} // namespace qzo
