@@ -1,6 +1,5 @@
 #include "pdf/model/PdfLexoraNumerics.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -43,26 +42,6 @@ qint32 PdfLexoraNumerics::ToInt32Saturating(double value)
 qint32 PdfLexoraNumerics::FloorToInt32Saturating(double value)
 {
     return ToInt32Saturating(std::floor(value));
-}
-
-double PdfLexoraNumerics::MedianOfPositive(const std::vector<double>& values, double fallback)
-{
-    std::vector<double> usable;
-    usable.reserve(values.size());
-    for (double value : values) {
-        if (std::isfinite(value) && value > 0) {
-            usable.push_back(value);
-        }
-    }
-    if (usable.empty()) {
-        return fallback;
-    }
-    std::sort(usable.begin(), usable.end());
-    const size_t middle = usable.size() / 2;
-    if (usable.size() % 2 == 1) {
-        return usable[middle];
-    }
-    return (usable[middle - 1] + usable[middle]) / 2.0;
 }
 
 } // namespace qzo

@@ -2,12 +2,10 @@
 
 #include <QtGlobal>
 
-#include <vector>
-
 namespace qzo {
 
 // Numeric rules shared by every PDF analysis stage: one total order for doubles (NaN before every
-// number), one saturating conversion to 32-bit integers and one median of the usable values.
+// number) and one saturating conversion to 32-bit integers.
 class PdfLexoraNumerics
 {
 public:
@@ -24,10 +22,6 @@ public:
 
     // floor(value) as a saturating 32-bit integer.
     static qint32 FloorToInt32Saturating(double value);
-
-    // Median of the values that are finite and above 0 (mean of the two middle values for an even
-    // count); the fallback when no value qualifies.
-    static double MedianOfPositive(const std::vector<double>& values, double fallback = 0.0);
 };
 
 } // namespace qzo

@@ -48,13 +48,5 @@ TEST(PdfLexoraNumericsTest, SaturatingConversion)
     EXPECT_EQ(PdfLexoraNumerics::FloorToInt32Saturating(kNaN), 0);
 }
 
-TEST(PdfLexoraNumericsTest, MedianUsesOnlyFinitePositiveValues)
-{
-    EXPECT_EQ(PdfLexoraNumerics::MedianOfPositive({}), 0.0);
-    EXPECT_EQ(PdfLexoraNumerics::MedianOfPositive({0.0, -1.0, kNaN, kInf}, 10.0), 10.0);
-    EXPECT_EQ(PdfLexoraNumerics::MedianOfPositive({9.0, kNaN, 1.0, 5.0}), 5.0);
-    EXPECT_EQ(PdfLexoraNumerics::MedianOfPositive({4.0, 0.0, 2.0}), 3.0);
-}
-
 } // namespace
 } // namespace qzo

@@ -1,0 +1,240 @@
+#include "pdf/extraction/PdfLexoraTextExtractor.h"
+
+#include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/model/PdfLexoraNumerics.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+namespace qzo {
+namespace {
+
+Q_LOGGING_CATEGORY(lcTextExtractor, "qzo.pdf.text")
+
+bool IsBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// The named references that occur in extracted text; numeric references cover the rest.
+QString DecodeNamedEntity(const QString& name)
+{
+    static const QHash<QString, QChar> entities = {
+        {QStringLiteral("amp"), QChar(u'&')},     {QStringLiteral("lt"), QChar(u'<')},
+        {QStringLiteral("gt"), QChar(u'>')},      {QStringLiteral("quot"), QChar(u'"')},
+        {QStringLiteral("apos"), QChar(u'\'')},   {QStringLiteral("nbsp"), QChar(0x00A0)},
+        {QStringLiteral("shy"), QChar(0x00AD)},   {QStringLiteral("copy"), QChar(0x00A9)},
+        {QStringLiteral("reg"), QChar(0x00AE)},   {QStringLiteral("trade"), QChar(0x2122)},
+        {QStringLiteral("hellip"), QChar(0x2026)}, {QStringLiteral("ndash"), QChar(0x2013)},
+        {QStringLiteral("mdash"), QChar(0x2014)}, {QStringLiteral("lsquo"), QChar(0x2018)},
+        {QStringLiteral("rsquo"), QChar(0x2019)}, {QStringLiteral("ldquo"), QChar(0x201C)},
+        {QStringLiteral("rdquo"), QChar(0x201D)}, {QStringLiteral("bull"), QChar(0x2022)},
+        {QStringLiteral("euro"), QChar(0x20AC)},  {QStringLiteral("deg"), QChar(0x00B0)},
+        {QStringLiteral("sect"), QChar(0x00A7)},  {QStringLiteral("para"), QChar(0x00B6)},
+        {QStringLiteral("middot"), QChar(0x00B7)}, {QStringLiteral("times"), QChar(0x00D7)},
+        {QStringLiteral("divide"), QChar(0x00F7)},
+    };
+    const auto found = entities.constFind(name);
+    return found == entities.constEnd() ? QString() : QString(*found);
+}
+
+QString DecodeCharacterReferences(const QString& text)
+{
+    if (!text.contains(QLatin1Char('&'))) {
+        return text;
+    }
+    static const QRegularExpression reference(QStringLiteral("&(?:#([0-9]{1,7})|#[xX]([0-9a-fA-F]{1,6})|([A-Za-z][A-Za-z0-9]{1,31}));"));
+    QString result;
+    qsizetype last = 0;
+    auto it = reference.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        QString replacement;
+        if (match.hasCaptured(1) || match.hasCaptured(2)) {
+            bool ok = false;
+            const uint code = match.hasCaptured(1) ? match.captured(1).toUInt(&ok, 10) : match.captured(2).toUInt(&ok, 16);
+            if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
+                const char32_t c = code;
+                replacement = QString::fromUcs4(&c, 1);
+            }
+        } else {
+            replacement = DecodeNamedEntity(match.captured(3));
+        }
+        if (replacement.isNull()) {
+            continue; // not a reference we know: keep the text as it is
+        }
+        result += QStringView(text).mid(last, match.capturedStart() - last);
+        result += replacement;
+        last = match.capturedEnd();
+    }
+    result += QStringView(text).mid(last);
+    return result;
+}
+
+} // namespace
+
+double PdfLexoraTextExtractor::Median(const std::vector<double>& values)
+{
+    return PdfLexoraTableStatistics::Median(values, 0.0);
+}
+
+QString PdfLexoraTextExtractor::NormalizeExtractedText(const QString& text)
+{
+    QString decoded = DecodeCharacterReferences(text);
+    decoded.replace(QChar(0x00A0), QLatin1Char(' '));
+    return decoded.trimmed();
+}
+
+double PdfLexoraTextExtractor::GetPointSize(const PdfParserWord& word)
+{
+    std::vector<double> sizes;
+    sizes.reserve(word.Letters.size());
+    for (const PdfParserLetter& letter : word.Letters) {
+        sizes.push_back(letter.PointSize);
+    }
+    return Median(sizes);
+}
+
+double PdfLexoraTextExtractor::GetBaselineY(const PdfParserWord& word)
+{
+    std::vector<double> baselines;
+    baselines.reserve(word.Letters.size());
+    for (const PdfParserLetter& letter : word.Letters) {
+        baselines.push_back(letter.OriginY);
+    }
+    return Median(baselines);
+}
+
+bool PdfLexoraTextExtractor::IsBold(const QString& fontName)
+{
+    for (const char* marker : {"bold", "black", "heavy", "demi"}) {
+        if (fontName.contains(QLatin1String(marker), Qt::CaseInsensitive)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PdfLexoraTextExtractor::IsDuplicateWord(const PdfLexoraWord& a, const PdfLexoraWord& b)
+{
+    if (a.Text != b.Text) {
+        return false;
+    }
+    const double h = std::max(1.0, std::max(a.Height(), b.Height()));
+    return std::abs(a.Left - b.Left) <= 0.1 * h && std::abs(a.Right - b.Right) <= 0.1 * h
+           && std::abs(a.LineY() - b.LineY()) <= 0.2 * h;
+}
+
+std::vector<PdfLexoraWord> PdfLexoraTextExtractor::RemoveDuplicateWords(const std::vector<PdfLexoraWord>& words)
+{
+    std::vector<PdfLexoraWord> kept;
+    kept.reserve(words.size());
+    for (const PdfLexoraWord& word : words) {
+        const bool duplicate = std::any_of(kept.begin(), kept.end(),
+                                           [&word](const PdfLexoraWord& k) { return IsDuplicateWord(k, word); });
+        if (!duplicate) {
+            kept.push_back(word);
+        }
+    }
+    return kept;
+}
+
+PdfLexoraTextLineList PdfLexoraTextExtractor::TryExtractPositionedLines(const IPdfParserPage& page) const
+{
+    try {
+        const std::vector<PdfParserWord> parserWords = page.NearestNeighbourWords();
+        std::vector<PdfLexoraWord> words;
+        words.reserve(parserWords.size());
+        qint32 index = 0;
+        for (const PdfParserWord& parserWord : parserWords) {
+            PdfLexoraWord word;
+            word.Text = NormalizeExtractedText(parserWord.Text);
+            word.FontName = parserWord.FontName.isNull() ? QString() : parserWord.FontName;
+            word.Left = parserWord.Box.Left;
+            word.Right = parserWord.Box.Right;
+            word.Top = parserWord.Box.Top;
+            word.Bottom = parserWord.Box.Bottom;
+            word.PointSize = GetPointSize(parserWord);
+            word.IsBold = IsBold(word.FontName);
+            word.BaselineY = GetBaselineY(parserWord);
+            word.SourceIndex = index++;
+            if (!IsBlank(word.Text)) {
+                words.push_back(std::move(word));
+            }
+        }
+        std::stable_sort(words.begin(), words.end(), [](const PdfLexoraWord& a, const PdfLexoraWord& b) {
+            const int byCentre = PdfLexoraNumerics::CompareDoubles(a.CenterY(), b.CenterY());
+            if (byCentre != 0) {
+                return byCentre > 0;
+            }
+            return PdfLexoraNumerics::IsLess(a.Left, b.Left);
+        });
+        return m_pageBuilder.BuildLines(RemoveDuplicateWords(words));
+    } catch (const std::exception& error) {
+        qCWarning(lcTextExtractor).noquote()
+            << QStringLiteral("Page %1: positioned text failed (%2); using plain text.")
+                   .arg(page.Number())
+                   .arg(QString::fromUtf8(error.what()));
+        return {};
+    }
+}
+
+QString PdfLexoraTextExtractor::TryExtractContentOrderText(const IPdfParserPage& page)
+{
+    try {
+        return page.ContentOrderText();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QString PdfLexoraTextExtractor::TryExtractWordText(const IPdfParserPage& page)
+{
+    try {
+        QStringList texts;
+        for (const PdfParserWord& word : page.DefaultWords()) {
+            const QString text = NormalizeExtractedText(word.Text);
+            if (!text.isEmpty()) {
+                texts << text;
+            }
+        }
+        return texts.join(QLatin1Char(' '));
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+QStringList PdfLexoraTextExtractor::SplitLines(const QString& text)
+{
+    QString unified = text;
+    unified.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    unified.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList pieces = unified.split(QLatin1Char('\n'), Qt::KeepEmptyParts);
+    for (QString& piece : pieces) {
+        piece = NormalizeExtractedText(piece);
+    }
+    return pieces;
+}
+
+PdfLexoraTextLineList PdfLexoraTextExtractor::ExtractFallbackLines(const IPdfParserPage& page) const
+{
+    QString text = TryExtractContentOrderText(page);
+    if (IsBlank(text)) {
+        text = page.RawText();
+    }
+    if (IsBlank(text)) {
+        text = TryExtractWordText(page);
+    }
+    PdfLexoraTextLineList lines;
+    for (const QString& piece : SplitLines(text)) {
+        lines.push_back(PdfLexoraTextLine::FromText(piece));
+    }
+    return lines;
+}
+
+} // namespace qzo

@@ -1,0 +1,227 @@
+#include "pdf/extraction/PdfLexoraTextPageBuilder.h"
+
+#include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/extraction/PdfLexoraTextLineFactory.h"
+#include "pdf/model/PdfLexoraNumerics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qzo {
+namespace {
+
+constexpr double kBucketScale = 0.25; // one bucket per 4 points of baseline
+
+bool IsBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+// ---- TextPool ----
+
+PdfLexoraTextPageBuilder::TextPool::TextPool(const std::vector<PdfLexoraWord>& words)
+{
+    for (const PdfLexoraWord& word : words) {
+        m_buckets[KeyOf(word.LineY())].push_back(word);
+    }
+    for (std::vector<PdfLexoraWord>& bucket : m_buckets) {
+        std::stable_sort(bucket.begin(), bucket.end(), CompareWordsInBucket);
+    }
+}
+
+qint32 PdfLexoraTextPageBuilder::TextPool::KeyOf(double lineY)
+{
+    return PdfLexoraNumerics::FloorToInt32Saturating(lineY * kBucketScale);
+}
+
+bool PdfLexoraTextPageBuilder::TextPool::CompareWordsInBucket(const PdfLexoraWord& a, const PdfLexoraWord& b)
+{
+    const int byLeft = PdfLexoraNumerics::CompareDoubles(a.Left, b.Left);
+    if (byLeft != 0) {
+        return byLeft < 0;
+    }
+    const int byLine = PdfLexoraNumerics::CompareDoubles(a.LineY(), b.LineY());
+    if (byLine != 0) {
+        return byLine > 0;
+    }
+    return a.SourceIndex < b.SourceIndex;
+}
+
+bool PdfLexoraTextPageBuilder::TextPool::IsSameWord(const PdfLexoraWord& a, const PdfLexoraWord& b)
+{
+    return a.SourceIndex == b.SourceIndex && a.Text == b.Text && std::abs(a.Left - b.Left) <= 0.01
+           && std::abs(a.LineY() - b.LineY()) <= 0.01;
+}
+
+bool PdfLexoraTextPageBuilder::TextPool::TryTakeSeed(PdfLexoraWord& seed)
+{
+    while (!m_buckets.isEmpty()) {
+        const qint32 top = m_buckets.lastKey();
+        const qint64 lowest = qint64(top) - 3;
+        const PdfLexoraWord* choice = nullptr;
+        for (auto it = m_buckets.end(); it != m_buckets.begin();) {
+            --it;
+            if (qint64(it.key()) < lowest) {
+                break;
+            }
+            if (it->empty()) {
+                continue;
+            }
+            const PdfLexoraWord& first = it->front();
+            if (choice == nullptr || first.Left < choice->Left
+                || (std::abs(first.Left - choice->Left) <= 0.1 && !(first.Left < choice->Left)
+                    && first.LineY() > choice->LineY())) {
+                choice = &first;
+            }
+        }
+        if (choice != nullptr) {
+            seed = *choice;
+            return Remove(seed);
+        }
+        m_buckets.remove(top);
+    }
+    return false;
+}
+
+std::vector<PdfLexoraWord> PdfLexoraTextPageBuilder::TextPool::FindNearBaseline(double baseline, double tolerance) const
+{
+    const qint32 low = KeyOf(baseline - tolerance);
+    const qint32 high = KeyOf(baseline + tolerance);
+    std::vector<PdfLexoraWord> found;
+    for (auto it = m_buckets.lowerBound(low); it != m_buckets.end() && it.key() <= high; ++it) {
+        found.insert(found.end(), it->begin(), it->end());
+    }
+    return found;
+}
+
+bool PdfLexoraTextPageBuilder::TextPool::Remove(const PdfLexoraWord& word)
+{
+    const auto bucket = m_buckets.find(KeyOf(word.LineY()));
+    if (bucket == m_buckets.end()) {
+        return false;
+    }
+    const auto removed = std::remove_if(bucket->begin(), bucket->end(),
+                                        [&word](const PdfLexoraWord& other) { return IsSameWord(other, word); });
+    const bool any = removed != bucket->end();
+    bucket->erase(removed, bucket->end());
+    if (bucket->empty()) {
+        m_buckets.erase(bucket);
+    }
+    return any;
+}
+
+// ---- Builder ----
+
+double PdfLexoraTextPageBuilder::Median(const std::vector<double>& values)
+{
+    return PdfLexoraTableStatistics::Median(values, 0.0);
+}
+
+double PdfLexoraTextPageBuilder::GetRepresentativePointSize(const std::vector<PdfLexoraWord>& words)
+{
+    std::vector<double> sizes;
+    std::vector<double> heights;
+    sizes.reserve(words.size());
+    heights.reserve(words.size());
+    for (const PdfLexoraWord& word : words) {
+        sizes.push_back(word.PointSize);
+        heights.push_back(word.Height());
+    }
+    const double size = Median(sizes);
+    return size > 0 ? size : std::max(1.0, Median(heights));
+}
+
+bool PdfLexoraTextPageBuilder::CanShareLine(const std::vector<PdfLexoraWord>& lineWords,
+                                            const PdfLexoraWord& candidate, double baseline, double pointSize)
+{
+    if (lineWords.empty()) {
+        return false;
+    }
+    std::vector<PdfLexoraWord> withCandidate = lineWords;
+    withCandidate.push_back(candidate);
+    const double size = std::max(GetRepresentativePointSize(withCandidate), pointSize);
+    if (std::abs(candidate.LineY() - baseline) > std::max(1.2, 0.5 * size)) {
+        return false;
+    }
+    double top = lineWords.front().Top;
+    double bottom = lineWords.front().Bottom;
+    for (const PdfLexoraWord& word : lineWords) {
+        top = std::max(top, word.Top);
+        bottom = std::min(bottom, word.Bottom);
+    }
+    if (std::min(top, candidate.Top) - std::max(bottom, candidate.Bottom) > 0) {
+        return true;
+    }
+    return std::abs((top + bottom) / 2.0 - candidate.CenterY()) <= std::max(1.4, 0.6 * size);
+}
+
+PdfLexoraTextLineList PdfLexoraTextPageBuilder::BuildLines(const std::vector<PdfLexoraWord>& words) const
+{
+    std::vector<PdfLexoraWord> usable;
+    usable.reserve(words.size());
+    for (const PdfLexoraWord& word : words) {
+        if (!IsBlank(word.Text)) {
+            usable.push_back(word);
+        }
+    }
+    TextPool pool(usable);
+
+    PdfLexoraTextLineList lines;
+    PdfLexoraWord seed;
+    while (pool.TryTakeSeed(seed)) {
+        std::vector<PdfLexoraWord> group{seed};
+        while (true) {
+            std::vector<double> baselines;
+            baselines.reserve(group.size());
+            for (const PdfLexoraWord& word : group) {
+                baselines.push_back(word.LineY());
+            }
+            const double baseline = Median(baselines);
+            const double size = GetRepresentativePointSize(group);
+            std::vector<PdfLexoraWord> candidates;
+            for (const PdfLexoraWord& candidate : pool.FindNearBaseline(baseline, std::max(1.2, 0.5 * size))) {
+                if (CanShareLine(group, candidate, baseline, size)) {
+                    candidates.push_back(candidate);
+                }
+            }
+            if (candidates.empty()) {
+                break;
+            }
+            std::stable_sort(candidates.begin(), candidates.end(), [](const PdfLexoraWord& a, const PdfLexoraWord& b) {
+                const int byLeft = PdfLexoraNumerics::CompareDoubles(a.Left, b.Left);
+                return byLeft != 0 ? byLeft < 0 : a.SourceIndex < b.SourceIndex;
+            });
+            bool grew = false;
+            for (const PdfLexoraWord& candidate : candidates) {
+                if (pool.Remove(candidate)) {
+                    group.push_back(candidate);
+                    grew = true;
+                }
+            }
+            if (!grew) {
+                break;
+            }
+        }
+        lines.push_back(PdfLexoraTextLineFactory::Create(group));
+    }
+
+    PdfLexoraTextLineList result;
+    result.reserve(lines.size());
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (!IsBlank(line->Text())) {
+            result.push_back(line);
+        }
+    }
+    std::stable_sort(result.begin(), result.end(), [](const PdfLexoraTextLinePtr& a, const PdfLexoraTextLinePtr& b) {
+        const int byCentre = PdfLexoraNumerics::CompareDoubles(a->CenterY(), b->CenterY());
+        if (byCentre != 0) {
+            return byCentre > 0;
+        }
+        return PdfLexoraNumerics::IsLess(a->Left(), b->Left());
+    });
+    return result;
+}
+
+} // namespace qzo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "pdf/model/PdfLexoraTextLine.h"
+
+#include <QMap>
+
+#include <vector>
+
+namespace qzo {
+
+// Groups a page's words into text lines, growing each line from a seed word along its baseline.
+class PdfLexoraTextPageBuilder
+{
+public:
+    // The unplaced words of a page, bucketed in 4-point baseline bands.
+    class TextPool
+    {
+    public:
+        explicit TextPool(const std::vector<PdfLexoraWord>& words);
+
+        // The leftmost word of the top 16 points of remaining text, taken out of the pool.
+        bool TryTakeSeed(PdfLexoraWord& seed);
+        std::vector<PdfLexoraWord> FindNearBaseline(double baseline, double tolerance) const;
+        bool Remove(const PdfLexoraWord& word);
+        bool IsEmpty() const { return m_buckets.isEmpty(); }
+
+        static qint32 KeyOf(double lineY);
+        static bool CompareWordsInBucket(const PdfLexoraWord& a, const PdfLexoraWord& b);
+        static bool IsSameWord(const PdfLexoraWord& a, const PdfLexoraWord& b);
+
+    private:
+        QMap<qint32, std::vector<PdfLexoraWord>> m_buckets;
+    };
+
+    // Positioned lines, top to bottom, then left to right.
+    PdfLexoraTextLineList BuildLines(const std::vector<PdfLexoraWord>& words) const;
+
+    static bool CanShareLine(const std::vector<PdfLexoraWord>& lineWords, const PdfLexoraWord& candidate,
+                             double baseline, double pointSize);
+    static double GetRepresentativePointSize(const std::vector<PdfLexoraWord>& words);
+    static double Median(const std::vector<double>& values);
+};
+
+} // namespace qzo
