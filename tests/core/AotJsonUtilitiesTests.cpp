@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>

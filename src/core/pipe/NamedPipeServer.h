@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/listeners/INamedMessageHandler.h"
+#include "core/pipe/IPeerCredentials.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace qzo {
+
+// Where the server's socket lives and how it learns who connected. The defaults
+// serve the running program; tests replace them.
+struct NamedPipeServerOptions
+{
+    // A folder only the current user can enter; empty means DefaultSocketFolder().
+    QString SocketFolder;
+    // Empty means the kernel's answer (SO_PEERCRED).
+    std::shared_ptr<const IPeerCredentials> Credentials;
+};
+
+// The command pipe of a running browser: a local socket named after the base name
+// and the process id ("kx4242") in the user's private runtime folder. It serves one
+// client at a time (others wait in the socket's queue), reads what the client writes
+// as text, and hands every line that is not blank to the handler, on its own
+// listener thread. Clients of other users are dropped unread. Nothing is written back.
+class NamedPipeServer
+{
+public:
+    // Throws std::invalid_argument naming "pipeNameString" or "messageHandlerInstance".
+    NamedPipeServer(const QString& pipeNameString, INamedMessageHandler* messageHandlerInstance,
+                    NamedPipeServerOptions options = {});
+    // Stops the listener and removes the socket.
+    ~NamedPipeServer();
+
+    NamedPipeServer(const NamedPipeServer&) = delete;
+    NamedPipeServer& operator=(const NamedPipeServer&) = delete;
+
+    // Starts the listener once; later calls do nothing, also after the listener
+    // ended because something failed.
+    void Start();
+
+    // The base name followed by the decimal process id.
+    QString PipeName() const;
+    // The full path of the socket that clients connect to.
+    QString SocketPath() const;
+
+    // The user's runtime folder ($XDG_RUNTIME_DIR, or a private folder Qt makes).
+    static QString DefaultSocketFolder();
+
+private:
+    void ListenForClients(bool appendProcessId);
+    // Reads the client until it disconnects; false when the server is shutting down.
+    bool ServeClient(int clientSocket);
+    void CloseListeningSocket();
+
+    QString m_pipeName;
+    INamedMessageHandler* m_handler;
+    qint64 m_processId;
+    bool m_started = false;
+
+    QString m_socketFolder;
+    std::shared_ptr<const IPeerCredentials> m_credentials;
+    std::string m_socketPath;
+    int m_listeningSocket = -1;
+    int m_wakeEvent = -1;  // written on destruction to end every wait of the listener
+    std::thread m_listener;
+};
+
+} // namespace qzo

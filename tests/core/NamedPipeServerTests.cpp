@@ -1,0 +1,323 @@
+#include "core/pipe/NamedPipeServer.h"
+#include "core/pipe/PipeLineDecoder.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace qzo;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Collects the lines the server hands over, from the listener thread.
+class RecordingHandler : public INamedMessageHandler
+{
+public:
+    void HandleMessage(const QString& message) override
+    {
+        std::lock_guard guard(m_lock);
+        if (m_throwOn == message) {
+            throw std::runtime_error("handler failed");
+        }
+        m_lines.push_back(message);
+        m_changed.notify_all();
+    }
+
+    // Waits until at least `count` lines arrived (or a second passed) and returns them.
+    QStringList WaitForLines(int count)
+    {
+        std::unique_lock guard(m_lock);
+        m_changed.wait_for(guard, 2s, [&] { return m_lines.size() >= count; });
+        return m_lines;
+    }
+
+    QStringList Lines()
+    {
+        std::lock_guard guard(m_lock);
+        return m_lines;
+    }
+
+    void ThrowOn(const QString& message)
+    {
+        std::lock_guard guard(m_lock);
+        m_throwOn = message;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    QStringList m_lines;
+    QString m_throwOn;
+};
+
+// Reports a chosen user for each connection in turn, then the process's own user.
+class ScriptedCredentials : public IPeerCredentials
+{
+public:
+    explicit ScriptedCredentials(std::vector<uid_t> peers) : m_peers(std::move(peers)) {}
+
+    std::optional<uid_t> PeerUserId(int) const override
+    {
+        std::lock_guard guard(m_lock);
+        if (m_next < m_peers.size()) {
+            return m_peers[m_next++];
+        }
+        return OwnUserId();
+    }
+    uid_t OwnUserId() const override { return geteuid(); }
+
+private:
+    mutable std::mutex m_lock;
+    mutable std::size_t m_next = 0;
+    std::vector<uid_t> m_peers;
+};
+
+// A blocking client socket; -1 when nothing accepts the connection.
+class Client
+{
+public:
+    explicit Client(const QString& path)
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = path.toUtf8();
+        std::memcpy(address.sun_path, bytes.constData(), bytes.size() + 1);
+        if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~Client() { Close(); }
+
+    bool Connected() const { return m_fd >= 0; }
+
+    void Write(QByteArrayView bytes)
+    {
+        ASSERT_EQ(::write(m_fd, bytes.data(), bytes.size()), bytes.size());
+        std::this_thread::sleep_for(20ms);  // so that the server reads each write on its own
+    }
+
+    void Close()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// Connects once the server has (re)created its socket.
+std::unique_ptr<Client> ConnectWithin(const QString& path, std::chrono::milliseconds limit = 2s)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        auto client = std::make_unique<Client>(path);
+        if (client->Connected() || std::chrono::steady_clock::now() > end) {
+            return client;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+class NamedPipeServerTest : public ::testing::Test
+{
+protected:
+    NamedPipeServerOptions Options(std::vector<uid_t> foreignPeers = {})
+    {
+        NamedPipeServerOptions options;
+        options.SocketFolder = m_folder.path();
+        if (!foreignPeers.empty()) {
+            options.Credentials = std::make_shared<ScriptedCredentials>(std::move(foreignPeers));
+        }
+        return options;
+    }
+
+    QTemporaryDir m_folder;
+    RecordingHandler m_handler;
+};
+
+} // namespace
+
+TEST(PipeLineDecoderTest, CutsTextIntoLinesAcrossReads)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<QByteArray> chunks;
+        QStringList lines;
+    } cases[] = {
+        {"last line without terminator", {"--zoomin\n--zoomout"}, {"--zoomin", "--zoomout"}},
+        {"line split over reads", {"--zo", "omin\n"}, {"--zoomin"}},
+        {"CR LF is one terminator, also split", {"a\r", "\nb\r\n"}, {"a", "b"}},
+        {"lone CR ends a line", {"a\rb"}, {"a", "b"}},
+        {"empty lines are kept for the caller", {"\n\r\n\r"}, {"", "", ""}},
+        {"UTF-8 byte-order mark dropped", {"\xEF\xBB\xBF--settings\n"}, {"--settings"}},
+        {"mark split over reads", {"\xEF", "\xBB", "\xBF" "x"}, {"x"}},
+        {"UTF-16 LE", {QByteArray("\xFF\xFE-\0-\0a\0\n\0", 10)}, {"--a"}},
+        {"UTF-16 BE", {QByteArray("\xFE\xFF\0-\0-\0a\0\r", 10)}, {"--a"}},
+        {"UTF-32 LE", {QByteArray("\xFF\xFE\0\0a\0\0\0\n\0\0\0", 12)}, {"a"}},
+        {"UTF-32 BE", {QByteArray("\0\0\xFE\xFF\0\0\0a", 8)}, {"a"}},
+        {"plain UTF-8", {"caf\xC3", "\xA9\n"}, {QString::fromUtf8("caf\xC3\xA9")}},
+        {"invalid UTF-8", {"a\xFF" "b\n"}, {QStringLiteral("a\uFFFDb")}},
+        {"unfinished character at the end", {"a\xC3"}, {QStringLiteral("a\uFFFD")}},
+        {"a mark later in the stream is text", {"a\n\xEF\xBB\xBF" "b"}, {"a", QStringLiteral("\uFEFFb")}},
+    };
+    for (const auto& c : cases) {
+        PipeLineDecoder decoder;
+        QStringList lines;
+        for (const QByteArray& chunk : c.chunks) {
+            lines += decoder.Feed(chunk);
+        }
+        lines += decoder.Finish();
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+}
+
+TEST(PipeLineDecoderTest, DeliversALineAsSoonAsItsTerminatorArrives)
+{
+    PipeLineDecoder decoder;
+    EXPECT_EQ(decoder.Feed("--zoomin\r"), QStringList{"--zoomin"});
+    EXPECT_EQ(decoder.Feed("\n--zoomout\n"), QStringList{"--zoomout"});
+    EXPECT_TRUE(decoder.Finish().isEmpty());
+}
+
+TEST_F(NamedPipeServerTest, HandsEachNonBlankLineToTheHandlerInOrder)
+{
+    NamedPipeServer server(QStringLiteral("kx"), &m_handler, Options());
+    EXPECT_EQ(server.PipeName(), QStringLiteral("kx") + QString::number(QCoreApplication::applicationPid()));
+    server.Start();
+
+    auto client = ConnectWithin(server.SocketPath());
+    ASSERT_TRUE(client->Connected());
+    client->Write("--zo");
+    client->Write("omin\r");
+    client->Write("\n   \n\t\n\n");
+    client->Write("  --zoomin \r--source https://example.org/a b\r\n--zoomout");
+    client->Close();
+
+    const QStringList expected{"--zoomin", "  --zoomin ", "--source https://example.org/a b", "--zoomout"};
+    EXPECT_EQ(m_handler.WaitForLines(4), expected);
+
+    // The next client is served as well, also after one that wrote nothing.
+    Client(server.SocketPath()).Close();
+    auto next = ConnectWithin(server.SocketPath());
+    ASSERT_TRUE(next->Connected());
+    next->Write("--settings\n");
+    EXPECT_EQ(m_handler.WaitForLines(5).last(), QStringLiteral("--settings"));
+}
+
+TEST_F(NamedPipeServerTest, TheSocketIsOpenToTheUserAlone)
+{
+    NamedPipeServer server(QStringLiteral("kx"), &m_handler, Options());
+    server.Start();
+    ASSERT_TRUE(ConnectWithin(server.SocketPath())->Connected());
+
+    struct stat info{};
+    ASSERT_EQ(::stat(server.SocketPath().toUtf8().constData(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 077, 0u);
+    EXPECT_EQ(info.st_uid, geteuid());
+    EXPECT_FALSE(QFileInfo::exists(QDir(m_folder.path()).filePath(QStringLiteral("kx"))));
+}
+
+TEST_F(NamedPipeServerTest, ClientsOfAnotherUserAreDroppedUnread)
+{
+    NamedPipeServer server(QStringLiteral("kx"), &m_handler, Options({geteuid() + 1}));
+    server.Start();
+
+    auto stranger = ConnectWithin(server.SocketPath());
+    ASSERT_TRUE(stranger->Connected());
+    stranger->Write("--zoomin\n");
+    stranger->Close();
+
+    auto owner = ConnectWithin(server.SocketPath());
+    ASSERT_TRUE(owner->Connected());
+    owner->Write("--zoomout\n");
+    owner->Close();
+    EXPECT_EQ(m_handler.WaitForLines(1), QStringList{"--zoomout"});
+}
+
+TEST_F(NamedPipeServerTest, ServesOneClientAtATimeInTheOrderTheyConnected)
+{
+    NamedPipeServer server(QStringLiteral("kx"), &m_handler, Options());
+    server.Start();
+
+    auto first = ConnectWithin(server.SocketPath());
+    ASSERT_TRUE(first->Connected());
+    first->Write("--zoomin\n");
+    ASSERT_EQ(m_handler.WaitForLines(1).size(), 1);
+
+    // A second client waits while the first stays connected ...
+    Client second(server.SocketPath());
+    ASSERT_TRUE(second.Connected());
+    second.Write("--zoomout\n");
+    second.Close();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(m_handler.Lines().size(), 1);
+
+    // ... and is served once the first has gone.
+    first->Write("--settings\n");
+    first->Close();
+    const QStringList expected{"--zoomin", "--settings", "--zoomout"};
+    EXPECT_EQ(m_handler.WaitForLines(3), expected);
+}
+
+TEST_F(NamedPipeServerTest, AFailingHandlerEndsTheListenerForGood)
+{
+    m_handler.ThrowOn(QStringLiteral("--boom"));
+    NamedPipeServer server(QStringLiteral("kx"), &m_handler, Options());
+    server.Start();
+
+    auto client = ConnectWithin(server.SocketPath());
+    client->Write("--boom\n--zoomin\n");
+    client->Close();
+    std::this_thread::sleep_for(100ms);
+
+    server.Start();
+    EXPECT_FALSE(ConnectWithin(server.SocketPath(), 200ms)->Connected());
+    EXPECT_TRUE(m_handler.Lines().isEmpty());
+}
+
+TEST_F(NamedPipeServerTest, ConstructorChecksItsArgumentsInOrder)
+{
+    const auto messageOf = [](auto&& construct) -> std::string {
+        try {
+            construct();
+        } catch (const std::invalid_argument& error) {
+            return error.what();
+        }
+        return "no error";
+    };
+    EXPECT_EQ(messageOf([] { NamedPipeServer(QString(), nullptr); }), "pipeNameString");
+    EXPECT_EQ(messageOf([&] { NamedPipeServer(QString(), &m_handler); }), "pipeNameString");
+    EXPECT_EQ(messageOf([] { NamedPipeServer(QStringLiteral("kx"), nullptr); }), "messageHandlerInstance");
+}
+
+TEST_F(NamedPipeServerTest, RefusesAFolderOthersCanEnter)
+{
+    ASSERT_EQ(::chmod(m_folder.path().toUtf8().constData(), 0755), 0);
+    NamedPipeServer server(QStringLiteral("kx"), &m_handler, Options());
+    server.Start();
+    EXPECT_FALSE(ConnectWithin(server.SocketPath(), 200ms)->Connected());
+}
