@@ -108,6 +108,7 @@ TEST(LanguageUtilitiesTest, TheThreeTablesAgreeOnKeysAndPlaceholders)
 
 TEST(LanguageUtilitiesTest, LookupsRunWhileTablesAreReplaced)
 {
+    LanguageUtilities::LoadLanguage(QStringLiteral("en"));
     std::atomic<bool> stop = false;
     std::atomic<int> wrong = 0;
     std::vector<std::thread> readers;
