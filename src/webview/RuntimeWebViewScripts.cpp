@@ -1,0 +1,163 @@
+#include "webview/RuntimeWebViewScripts.h"
+
+#include "webview/WebViewScriptResources.h"
+
+#include <QList>
+#include <QLocale>
+#include <QPair>
+#include <cmath>
+
+namespace qzo {
+
+namespace {
+
+using Replacements = QList<QPair<QString, QString>>;
+
+QString Fill(const QString& fileName, const Replacements& replacements)
+{
+    QString text = WebViewScriptResources::Load(fileName);
+    for (const auto& [placeholder, value] : replacements) {
+        text.replace(placeholder, value, Qt::CaseSensitive);
+    }
+    return text;
+}
+
+// Writes a text as a compact JSON string literal that is also a safe JavaScript literal: no raw
+// quote, apostrophe, angle bracket, ampersand, plus, backslash, grave accent or line separator.
+QString JsonStringLiteral(const QString& text)
+{
+    static const char* const hex = "0123456789ABCDEF";
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar ch : text) {
+        const char16_t code = ch.unicode();
+        switch (code) {
+        case u'\b': out += QLatin1String("\\b"); continue;
+        case u'\t': out += QLatin1String("\\t"); continue;
+        case u'\n': out += QLatin1String("\\n"); continue;
+        case u'\f': out += QLatin1String("\\f"); continue;
+        case u'\r': out += QLatin1String("\\r"); continue;
+        case u'\\': out += QLatin1String("\\\\"); continue;
+        default: break;
+        }
+        const bool escaped = code < 0x20 || code >= 0x7F || code == u'"' || code == u'&' || code == u'\''
+            || code == u'+' || code == u'<' || code == u'>' || code == u'`';
+        if (!escaped) {
+            out += ch;
+            continue;
+        }
+        out += QLatin1String("\\u");
+        for (int shift = 12; shift >= 0; shift -= 4) {
+            out += QLatin1Char(hex[(code >> shift) & 0xF]);
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+} // namespace
+
+QString RuntimeWebViewScripts::ScriptBoolean(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString RuntimeWebViewScripts::ScriptInteger(int value)
+{
+    return QString::number(value);
+}
+
+QString RuntimeWebViewScripts::ScriptNumber(double value)
+{
+    if (!std::isfinite(value)) {
+        return QStringLiteral("0");
+    }
+    // Shortest text that reads back to the same double, always with "." (QString::number is invariant).
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString RuntimeWebViewScripts::ScriptString(const QString& text)
+{
+    return JsonStringLiteral(text);
+}
+
+QString RuntimeWebViewScripts::Bridge(const QString& keyboardPrefix, const QString& routePrefix)
+{
+    return Fill(QStringLiteral("Bridge.js"),
+        { { QStringLiteral("__QZO_KEYBOARD_PREFIX__"), ScriptString(keyboardPrefix) },
+            { QStringLiteral("__QZO_ROUTE_CHANGED_PREFIX__"), ScriptString(routePrefix) } });
+}
+
+QString RuntimeWebViewScripts::ContextMenuSuppression(bool suppressed)
+{
+    return Fill(QStringLiteral("ContextMenuSuppression.js"),
+        { { QStringLiteral("__QZO_CONTEXT_MENU_SUPPRESSED__"), ScriptBoolean(suppressed) } });
+}
+
+QString RuntimeWebViewScripts::NativeCursorSuppression(const QString& styleId)
+{
+    return Fill(QStringLiteral("NativeCursorSuppress.js"),
+        { { QStringLiteral("__QZO_NATIVE_CURSOR_STYLE_ID__"), ScriptString(styleId) } });
+}
+
+QString RuntimeWebViewScripts::NativeCursorRestore(const QString& styleId)
+{
+    return Fill(QStringLiteral("NativeCursorRestore.js"),
+        { { QStringLiteral("__QZO_NATIVE_CURSOR_STYLE_ID__"), ScriptString(styleId) } });
+}
+
+QString RuntimeWebViewScripts::BrowserScroll(const QString& kind, int direction)
+{
+    return Fill(QStringLiteral("BrowserScroll.js"),
+        { { QStringLiteral("__QZO_SCROLL_KIND__"), ScriptString(kind) },
+            { QStringLiteral("__QZO_SCROLL_DIRECTION__"), ScriptInteger(direction) } });
+}
+
+QString RuntimeWebViewScripts::FocusNextElement(bool reverse)
+{
+    return Fill(QStringLiteral("FocusNextElement.js"),
+        { { QStringLiteral("__QZO_FOCUS_REVERSE__"), ScriptBoolean(reverse) } });
+}
+
+QString RuntimeWebViewScripts::Evaluate(const QString& code)
+{
+    return Fill(QStringLiteral("EvaluateScript.js"),
+        { { QStringLiteral("__QZO_EVALUATE_SCRIPT__"), ScriptString(code) } });
+}
+
+QString RuntimeWebViewScripts::ControlModeState(bool locked)
+{
+    return Fill(QStringLiteral("ControlModeState.js"),
+        { { QStringLiteral("__QZO_CONTROL_MODE_LOCKED__"), ScriptBoolean(locked) } });
+}
+
+QString RuntimeWebViewScripts::AddressBarCaptureState(bool capture)
+{
+    return Fill(QStringLiteral("AddressBarCaptureState.js"),
+        { { QStringLiteral("__QZO_ADDRESS_BAR_CAPTURE__"), ScriptBoolean(capture) } });
+}
+
+QString RuntimeWebViewScripts::RestoreScroll(double x, double y)
+{
+    return Fill(QStringLiteral("RestoreScroll.js"),
+        { { QStringLiteral("__QZO_SCROLL_X__"), ScriptNumber(x) },
+            { QStringLiteral("__QZO_SCROLL_Y__"), ScriptNumber(y) } });
+}
+
+QString RuntimeWebViewScripts::CursorTracker(const QString& prefix)
+{
+    // The placeholder stands inside a quoted string: the literal goes in without its own quotes,
+    // escaped so that it can never end that string.
+    const QString literal = ScriptString(prefix);
+    return Fill(QStringLiteral("CursorTracker.js"),
+        { { QStringLiteral("__QZO_CURSOR_PREFIX__"), literal.mid(1, literal.size() - 2) } });
+}
+
+QString RuntimeWebViewScripts::WebMessageChannel(const QString& objectName)
+{
+    return Fill(QStringLiteral("WebMessageChannel.js"),
+        { { QStringLiteral("__QZO_CHANNEL_OBJECT__"), ScriptString(objectName) } });
+}
+
+} // namespace qzo

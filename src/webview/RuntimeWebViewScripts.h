@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace qzo {
+
+// The page scripts that take parameters, loaded by name and with their placeholders filled.
+// Texts are placed as JSON string literals, booleans as true/false, numbers in invariant form.
+class RuntimeWebViewScripts
+{
+public:
+    static QString Bridge(const QString& keyboardPrefix, const QString& routePrefix);
+    static QString ContextMenuSuppression(bool suppressed);
+    static QString NativeCursorSuppression(const QString& styleId);
+    static QString NativeCursorRestore(const QString& styleId);
+    // kind: "line", "horizontalLine", "home", "end" or "page"; direction: -1, 0 or 1.
+    static QString BrowserScroll(const QString& kind, int direction);
+    static QString FocusNextElement(bool reverse);
+    // Evaluates `code` in the page and answers its value as text (empty for none or an error).
+    static QString Evaluate(const QString& code);
+    static QString ControlModeState(bool locked);
+    static QString AddressBarCaptureState(bool capture);
+    static QString RestoreScroll(double x, double y);
+    // The cursor tracker reporting with `prefix` (its placeholder sits inside a quoted string).
+    static QString CursorTracker(const QString& prefix);
+    // The page side of the web view's message channel, talking to the channel object `objectName`.
+    static QString WebMessageChannel(const QString& objectName);
+
+    // The invariant text forms placed into scripts.
+    static QString ScriptBoolean(bool value);
+    static QString ScriptInteger(int value);
+    static QString ScriptNumber(double value);
+    static QString ScriptString(const QString& text);
+};
+
+} // namespace qzo

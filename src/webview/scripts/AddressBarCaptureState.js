@@ -1,0 +1,1 @@
+window.__qzoAddressBarCapture = __QZO_ADDRESS_BAR_CAPTURE__;

@@ -1,0 +1,1 @@
+window.__qzoControlModeLocked = __QZO_CONTROL_MODE_LOCKED__;
