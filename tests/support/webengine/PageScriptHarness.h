@@ -10,6 +10,13 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <ostream>
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 class QWebChannel;
 class QWebEnginePage;
