@@ -185,6 +185,18 @@ void PageScriptHarness::Focus()
     m_view->activateWindow();
     InputTarget()->setFocus();
     SpinUntil([&] { return InputTarget()->hasFocus(); }, 1000);
+    // The page's input pipeline comes up a little after the view: knock with a lone Shift until the
+    // page hears it, so that no later key press of the test is lost.
+    Run(QStringLiteral("window.__qzoTestKeyboardReady = false; document.addEventListener('keyup', function () {"
+                       " window.__qzoTestKeyboardReady = true; }, { capture: true, once: true });"));
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QTest::keyClick(InputTarget(), Qt::Key_Shift);
+        if (Run(QStringLiteral("window.__qzoTestKeyboardReady === true")).toBool()) {
+            return;
+        }
+        Pump(100);
+    }
+    ADD_FAILURE() << "the page never received keyboard input";
 }
 
 void PageScriptHarness::MouseMove(QPoint position)

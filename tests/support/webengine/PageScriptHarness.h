@@ -65,6 +65,7 @@ public:
 
     // Real input through the view's widget.
     QWidget* InputTarget() const;
+    // Gives the view the focus and waits until key presses reach the page.
     void Focus();
     void MouseMove(QPoint position);
     void KeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {});
