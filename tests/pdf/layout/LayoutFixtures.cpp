@@ -125,4 +125,68 @@ PdfLexoraTablePtr Table(qint32 first, qint32 last)
                                   last);
 }
 
+PdfLexoraTextLineList ColumnLines(double left, double firstBottom, int rows, int maxChars, int seed, double pitch)
+{
+    const QStringList texts = ProseLines(rows, maxChars, seed);
+    PdfLexoraTextLineList lines;
+    for (int row = 0; row < rows; ++row)
+        lines.push_back(TextLine(texts.at(row), left, firstBottom - pitch * row));
+    return lines;
+}
+
+PdfLexoraImage Image(qint32 number, double left, double bottom, double right, double top)
+{
+    PdfLexoraImage image;
+    image.MimeType = u"image/png"_qs;
+    image.FileExtension = u".png"_qs;
+    image.Left = left;
+    image.Right = right;
+    image.Top = top;
+    image.Bottom = bottom;
+    image.Number = number;
+    image.HasPosition = true;
+    return image;
+}
+
+PdfLexoraPageContent Page(PdfLexoraTextLineList lines, double width)
+{
+    std::stable_sort(lines.begin(), lines.end(), [](const PdfLexoraTextLinePtr& a, const PdfLexoraTextLinePtr& b) {
+        if (a->CenterY() != b->CenterY())
+            return a->CenterY() > b->CenterY();
+        return a->Left() < b->Left();
+    });
+    PdfLexoraPageContent page;
+    page.Lines = std::move(lines);
+    page.Width = width;
+    page.Height = 842.0;
+    page.PageNumber = 1;
+    return page;
+}
+
+PdfLexoraPageLayoutElementPtr Box(double left, double bottom, double right, double top, qint32 sourceIndex,
+                                  PdfLexoraPageLayoutElementKind kind)
+{
+    return std::make_shared<const PdfLexoraPageLayoutElement>(kind, PdfLexoraTextLineList{}, nullptr, std::nullopt,
+                                                              left, right, top, bottom, sourceIndex, true);
+}
+
+QStringList ReadingSequence(const PdfLexoraPageLayoutElementList& elements)
+{
+    QStringList sequence;
+    for (const PdfLexoraPageLayoutElementPtr& element : elements) {
+        switch (element->Kind()) {
+        case PdfLexoraPageLayoutElementKind::Text:
+            sequence.append(Texts(element->Lines()));
+            break;
+        case PdfLexoraPageLayoutElementKind::Table:
+            sequence.append(u"[table]"_qs);
+            break;
+        case PdfLexoraPageLayoutElementKind::Image:
+            sequence.append(u"[image %1]"_qs.arg(element->Image() ? element->Image()->Number : 0));
+            break;
+        }
+    }
+    return sequence;
+}
+
 } // namespace qzo::test

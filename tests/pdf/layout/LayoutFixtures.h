@@ -3,6 +3,8 @@
 // Pages for the layout stages, built from texts and positions: every character is 5 points wide,
 // words are separated by one character of space, and a line is 12 points high unless told.
 
+#include "pdf/layout/PdfLexoraPageLayoutElement.h"
+#include "pdf/model/PdfLexoraPageContent.h"
 #include "pdf/model/PdfLexoraTable.h"
 #include "pdf/model/PdfLexoraTextLine.h"
 
@@ -47,5 +49,33 @@ QStringList Texts(const PdfLexoraTextLineList& lines);
 
 // A table covering page lines first..last, with one row of one cell.
 PdfLexoraTablePtr Table(qint32 first, qint32 last);
+
+// One line per row of prose starting at `left`, the first on the baseline `firstBottom`, then
+// every `pitch` points lower.
+PdfLexoraTextLineList ColumnLines(double left, double firstBottom, int rows, int maxChars, int seed = 0,
+                                  double pitch = 14.0);
+
+// A positioned image with its 1-based number.
+PdfLexoraImage Image(qint32 number, double left, double bottom, double right, double top);
+
+// A page of the given lines, sorted as line building hands them over (top to bottom, then left
+// to right).
+PdfLexoraPageContent Page(PdfLexoraTextLineList lines, double width = 600.0);
+
+// An element with a bare box and no lines.
+PdfLexoraPageLayoutElementPtr Box(double left, double bottom, double right, double top, qint32 sourceIndex,
+                                  PdfLexoraPageLayoutElementKind kind = PdfLexoraPageLayoutElementKind::Text);
+
+// What a reader meets, element by element: every line text of a text block, "[table]" for a
+// table and "[image N]" for an image.
+QStringList ReadingSequence(const PdfLexoraPageLayoutElementList& elements);
+
+// Lists joined in order.
+template <typename T>
+std::vector<T> Concat(std::vector<T> first, const std::vector<T>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
 
 } // namespace qzo::test

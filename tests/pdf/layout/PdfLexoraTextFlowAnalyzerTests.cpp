@@ -9,12 +9,6 @@ namespace {
 
 using namespace test;
 
-PdfLexoraTextLineList Concat(PdfLexoraTextLineList first, const PdfLexoraTextLineList& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 // Two flows whose gutter sits at `firstRight` on the first `firstRows` lines and at `secondRight`
 // on the rest.
 PdfLexoraTextLineList ShiftedGutterPage(int firstRows, double firstRight, int secondRows, double secondRight)
