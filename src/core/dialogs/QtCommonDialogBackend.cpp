@@ -21,7 +21,6 @@ std::optional<QString> QtCommonDialogBackend::ShowFontDialog(QWidget* owner, con
     QFont initial;
     initial.setFamilies({initialFamily});
     QFontDialog dialog(initial, owner);
-    dialog.setOption(QFontDialog::ScalableFonts, false);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.selectedFont().family();

@@ -4,8 +4,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFuture>
 #include <QMutex>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <optional>
 #include <stdexcept>
 
 // Resources of a static library must be registered by name, outside any namespace.
@@ -27,18 +30,40 @@ QString IndexKey(const QString& name, const QString& style)
 
 } // namespace
 
+namespace {
+
+QMutex& SharedLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+std::optional<QFuture<std::shared_ptr<const FontAwesomeCatalogue>>>& SharedLoad()
+{
+    static std::optional<QFuture<std::shared_ptr<const FontAwesomeCatalogue>>> load;
+    return load;
+}
+
+} // namespace
+
+void FontAwesomeCatalogue::Preload()
+{
+    QMutexLocker lock(&SharedLock());
+    if (!SharedLoad()) {
+        InitialiseIconResources();
+        SharedLoad() = QtConcurrent::run([] { return Load(BuiltInCatalogue); });
+    }
+}
+
 std::shared_ptr<const FontAwesomeCatalogue> FontAwesomeCatalogue::Shared()
 {
-    static QMutex mutex;
-    static bool loaded = false;
-    static std::shared_ptr<const FontAwesomeCatalogue> shared;
-    QMutexLocker lock(&mutex);
-    if (!loaded) {
-        InitialiseIconResources();
-        shared = Load(BuiltInCatalogue);
-        loaded = true;
+    Preload();
+    QFuture<std::shared_ptr<const FontAwesomeCatalogue>> load;
+    {
+        QMutexLocker lock(&SharedLock());
+        load = *SharedLoad();
     }
-    return shared;
+    return load.result();  // waits while the index is being built; rethrows a load error
 }
 
 std::shared_ptr<const FontAwesomeCatalogue> FontAwesomeCatalogue::Load(const QString& fileName)

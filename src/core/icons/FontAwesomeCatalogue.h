@@ -32,9 +32,12 @@ public:
         QStringList Styles;
     };
 
-    // The built-in catalogue among the application's resources, indexed on first use
+    // The built-in catalogue among the application's resources, indexed once on a worker thread
     // (thread-safe). Null when the resource is missing.
     static std::shared_ptr<const FontAwesomeCatalogue> Shared();
+    // Starts indexing the built-in catalogue on a worker thread, so that the first lookup on the
+    // UI thread does not wait for it. Start-up calls it early; calling it again does nothing.
+    static void Preload();
 
     // Reads a catalogue file: a JSON object with one property per icon name, each holding
     // {"svg": {<style>: {"viewBox": [x, y, w, h], "path": "..."}}}. Null when the file cannot be
