@@ -1,0 +1,46 @@
+#pragma once
+
+#include "pdf/layout/PdfLexoraTextFlowAnalyzer.h"
+#include "pdf/model/PdfLexoraTable.h"
+#include "pdf/model/PdfLexoraTextLine.h"
+
+#include <memory>
+#include <vector>
+
+namespace qzo {
+
+struct PdfLexoraTextFlowSegmentationResult
+{
+    PdfLexoraTextLineList Lines;
+    PdfLexoraTableList Tables;
+};
+
+// Splits lines that run across flow cuts into one line per flow and maps the tables' line
+// ranges onto the new line list. Lines inside a table's range are never split.
+class PdfLexoraTextFlowSegmenter
+{
+public:
+    PdfLexoraTextFlowSegmenter();
+    // Throws std::invalid_argument("flowAnalyzerInstance") when the analyzer is missing.
+    explicit PdfLexoraTextFlowSegmenter(std::shared_ptr<const PdfLexoraTextFlowAnalyzer> flowAnalyzerInstance);
+
+    // Without a cut the given lines and tables come back as they are.
+    PdfLexoraTextFlowSegmentationResult Segment(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables,
+                                                double pageWidth) const;
+
+private:
+    // The first and last index, in the new line list, of the lines made from one old line.
+    struct LineIndexRange
+    {
+        std::size_t Start = 0;
+        std::size_t End = 0;
+    };
+
+    static PdfLexoraTextLineList SplitLine(const PdfLexoraTextLinePtr& line, const std::vector<double>& cuts,
+                                           double medianLineHeight);
+    static PdfLexoraTablePtr MapTable(const PdfLexoraTablePtr& table, const std::vector<LineIndexRange>& ranges);
+
+    std::shared_ptr<const PdfLexoraTextFlowAnalyzer> m_flowAnalyzer;
+};
+
+} // namespace qzo
