@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace qzo {
+
+// Address rules of the browser window: which texts are addresses it opens, which are
+// host names typed without a scheme, and which files are pages the browser wrote itself.
+class LexoraAddressUtilities
+{
+public:
+    // An absolute address with the scheme http, https or file (any letter case), in its
+    // absolute form (scheme and host in lower case, "/" as the path of a bare web address).
+    static bool TryResolveSupportedAbsoluteUrl(const QString& text, QString& address);
+
+    // Text typed without a scheme that still names a host: "localhost...", an IP address,
+    // or a first segment with a dot or a colon. Never text with white space inside.
+    static bool LooksLikeHostnameOrAddress(const QString& text);
+
+    // The address a stored start address opens: the text itself when it is a supported
+    // absolute address, else "https://" in front of a bare host name; none otherwise.
+    static std::optional<QString> ResolveStoredStartAddress(const QString& text);
+
+    // A file address inside the data folder whose file name begins with "start_",
+    // "manual_", "settings_" or "invalid_" (letter case ignored).
+    static bool IsGeneratedApplicationPageAddress(const QString& address, const QString& dataFolder);
+
+    // Trims white space, then double quotes at both ends when the text begins or ends with one.
+    static QString TrimSourceText(const QString& text);
+
+    // True when the text is an absolute address that is well formed as written.
+    static bool IsWellFormedAbsoluteAddress(const QString& text);
+};
+
+} // namespace qzo

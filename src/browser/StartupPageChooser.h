@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace qzo {
+
+class AppConfig;
+
+// What the window opens first: the configured start page, or a source from the command
+// line or the pipe.
+class StartupPageChooser
+{
+public:
+    struct ConfiguredChoice
+    {
+        enum class Kind { StartPage, HelpPage, Address };
+        Kind Page = Kind::StartPage;
+        QString Address; // the resolved address for Kind::Address
+    };
+
+    struct InitialSource
+    {
+        enum class Kind { Address, File, Invalid };
+        Kind Source = Kind::Invalid;
+        QString Text;       // the address with "kx://" removed, or the file name as given
+        bool IsPdfFile = false;
+    };
+
+    // The help page, a stored address (last visited or custom) that resolves, else the start page.
+    static ConfiguredChoice ChooseConfiguredStartupPage(const AppConfig& config);
+
+    // A well-formed absolute address, an existing file, or neither (the error page).
+    static InitialSource ClassifyInitialSource(const QString& source);
+};
+
+} // namespace qzo

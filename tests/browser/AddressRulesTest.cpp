@@ -1,0 +1,216 @@
+#include "browser/ClientRouteRules.h"
+#include "browser/LexoraAddressUtilities.h"
+#include "browser/StartupPageChooser.h"
+#include "browser/WindowPlacement.h"
+#include "browser/WindowTitleRule.h"
+#include "core/AppConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace qzo;
+
+TEST(LexoraAddressUtilities, ResolvesOnlyWebAndFileAddresses)
+{
+    struct Case { const char* text; const char* resolved; };
+    const Case cases[] = {
+        {"https://example.org/a?b=1", "https://example.org/a?b=1"},
+        {"HTTP://Example.org", "http://example.org/"},
+        {"  https://example.org/x  ", "https://example.org/x"},
+        {"file:///tmp/page.html", "file:///tmp/page.html"},
+        {"mailto:someone@example.org", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"ftp://example.org/", nullptr},
+        {"example.org", nullptr},
+        {"https://", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        QString address;
+        const bool ok = LexoraAddressUtilities::TryResolveSupportedAbsoluteUrl(QString::fromUtf8(c.text), address);
+        EXPECT_EQ(ok, c.resolved != nullptr) << c.text;
+        if (c.resolved)
+            EXPECT_EQ(address, QString::fromUtf8(c.resolved)) << c.text;
+    }
+}
+
+TEST(LexoraAddressUtilities, RecognisesHostNamesTypedWithoutScheme)
+{
+    struct Case { const char* text; bool host; };
+    const Case cases[] = {
+        {"example.org", true},
+        {"example.org/path?q=a b", false},  // white space anywhere: a search
+        {"localhost:8080", true},
+        {"LOCALHOST/app", true},
+        {"localhost", false},               // shorter than nine characters, no dot
+        {"127.0.0.1", true},
+        {"[::1]:8080/x", true},
+        {"intranet:3000", true},
+        {"reading help", false},
+        {"dyslexia", false},
+        {"/just/a/path", false},
+        {"#fragment", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LexoraAddressUtilities::LooksLikeHostnameOrAddress(QString::fromUtf8(c.text)), c.host) << c.text;
+}
+
+TEST(LexoraAddressUtilities, TrimsWhiteSpaceAndQuotesFromSources)
+{
+    EXPECT_EQ(LexoraAddressUtilities::TrimSourceText(QStringLiteral("  \"https://a.org/\"  ")), QStringLiteral("https://a.org/"));
+    EXPECT_EQ(LexoraAddressUtilities::TrimSourceText(QStringLiteral("\"/tmp/my file.html")), QStringLiteral("/tmp/my file.html"));
+    EXPECT_EQ(LexoraAddressUtilities::TrimSourceText(QStringLiteral("a\"b")), QStringLiteral("a\"b"));
+}
+
+TEST(LexoraAddressUtilities, KnowsThePagesItWroteItself)
+{
+    const QString data = QStringLiteral("/home/user/.local/share/QzoLexora");
+    const auto url = [](const QString& path) { return QUrl::fromLocalFile(path).toString(); };
+    EXPECT_TRUE(LexoraAddressUtilities::IsGeneratedApplicationPageAddress(url(data + "/start_en.html"), data));
+    EXPECT_TRUE(LexoraAddressUtilities::IsGeneratedApplicationPageAddress(url(data + "/Manual_DE.html"), data + "/"));
+    EXPECT_TRUE(LexoraAddressUtilities::IsGeneratedApplicationPageAddress(url(data + "/invalid_nl.html"), data));
+    EXPECT_FALSE(LexoraAddressUtilities::IsGeneratedApplicationPageAddress(url(data + "/notes.html"), data));
+    EXPECT_FALSE(LexoraAddressUtilities::IsGeneratedApplicationPageAddress(url("/tmp/start_en.html"), data));
+    EXPECT_FALSE(LexoraAddressUtilities::IsGeneratedApplicationPageAddress(url(data + "Other/start_en.html"), data));
+    EXPECT_FALSE(LexoraAddressUtilities::IsGeneratedApplicationPageAddress(QStringLiteral("https://x.org/start_en.html"), data));
+    EXPECT_FALSE(LexoraAddressUtilities::IsGeneratedApplicationPageAddress(QStringLiteral("not an address"), data));
+}
+
+TEST(StartupPageChooser, ChoosesTheConfiguredStartPage)
+{
+    using Kind = StartupPageChooser::ConfiguredChoice::Kind;
+    struct Case { StartupPageKind page; const char* last; const char* custom; Kind kind; const char* address; };
+    const Case cases[] = {
+        {StartupPageKind::Start, "https://a.org/", "https://b.org/", Kind::StartPage, ""},
+        {StartupPageKind::Help, "https://a.org/", "", Kind::HelpPage, ""},
+        {StartupPageKind::LastVisited, "https://a.org/page", "", Kind::Address, "https://a.org/page"},
+        {StartupPageKind::LastVisited, "", "https://b.org/", Kind::StartPage, ""},
+        {StartupPageKind::LastVisited, "mailto:x@y.z", "", Kind::StartPage, ""},
+        {StartupPageKind::CustomUrl, "", "news.example.org", Kind::Address, "https://news.example.org/"},
+        {StartupPageKind::CustomUrl, "", "my start page", Kind::StartPage, ""},
+        {StartupPageKind::CustomUrl, "", "   ", Kind::StartPage, ""},
+        {static_cast<StartupPageKind>(9), "https://a.org/", "", Kind::StartPage, ""},
+    };
+    for (const Case& c : cases) {
+        AppConfig config;
+        config.StartupPage = c.page;
+        config.LastVisitedUrl = QString::fromUtf8(c.last);
+        config.StartupCustomUrl = QString::fromUtf8(c.custom);
+        const auto choice = StartupPageChooser::ChooseConfiguredStartupPage(config);
+        EXPECT_EQ(choice.Page, c.kind) << c.last << " " << c.custom;
+        EXPECT_EQ(choice.Address, QString::fromUtf8(c.address)) << c.last << " " << c.custom;
+    }
+}
+
+TEST(StartupPageChooser, ClassifiesCommandLineSources)
+{
+    using Kind = StartupPageChooser::InitialSource::Kind;
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("my page.html"));
+    const QString pdf = dir.filePath(QStringLiteral("REPORT.PDF"));
+    for (const QString& path : {page, pdf}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    auto source = StartupPageChooser::ClassifyInitialSource(QStringLiteral("  \"https://example.org/a\"  "));
+    EXPECT_EQ(source.Source, Kind::Address);
+    EXPECT_EQ(source.Text, QStringLiteral("https://example.org/a"));
+
+    source = StartupPageChooser::ClassifyInitialSource(QStringLiteral("kx://https://example.org/a"));
+    EXPECT_EQ(source.Source, Kind::Address);
+    EXPECT_EQ(source.Text, QStringLiteral("https://example.org/a"));
+
+    source = StartupPageChooser::ClassifyInitialSource(QStringLiteral(" \"") + page + QStringLiteral("\" "));
+    EXPECT_EQ(source.Source, Kind::File);
+    EXPECT_EQ(source.Text, page);
+    EXPECT_FALSE(source.IsPdfFile);
+
+    source = StartupPageChooser::ClassifyInitialSource(pdf);
+    EXPECT_EQ(source.Source, Kind::File);
+    EXPECT_TRUE(source.IsPdfFile);
+
+    for (const QString& invalid : {QStringLiteral("not a page"), dir.filePath(QStringLiteral("missing.html")),
+             dir.path(), QStringLiteral("https://exa mple.org"), QString()})
+        EXPECT_EQ(StartupPageChooser::ClassifyInitialSource(invalid).Source, Kind::Invalid) << invalid.toStdString();
+}
+
+TEST(ClientRouteRules, ReasonsThatReplaceTheHistoryEntry)
+{
+    for (const char* reason : {"replaceState", "REPLACESTATE", " popstate ", "bridge-installed"})
+        EXPECT_TRUE(ClientRouteRules::ShouldReplaceClientRouteHistoryEntry(QString::fromUtf8(reason))) << reason;
+    for (const char* reason : {"pushState", "hashchange", "settled", ""})
+        EXPECT_FALSE(ClientRouteRules::ShouldReplaceClientRouteHistoryEntry(QString::fromUtf8(reason))) << reason;
+    EXPECT_TRUE(ClientRouteRules::IsInitialBridgeRouteReport(QStringLiteral(" Bridge-Installed ")));
+    EXPECT_FALSE(ClientRouteRules::IsInitialBridgeRouteReport(QStringLiteral("replaceState")));
+}
+
+TEST(ClientRouteRules, AcceptsRoutesOnlyWithinThePagesOrigin)
+{
+    struct Case { const char* route; const char* page; bool accepted; };
+    const Case cases[] = {
+        {"https://app.example.org/inbox/2", "https://app.example.org/inbox", true},
+        {"https://APP.example.org:443/x#y", "https://app.example.org/", true},
+        {"http://127.0.0.1:8123/b", "http://127.0.0.1:8123/a", true},
+        {"http://127.0.0.1:8124/b", "http://127.0.0.1:8123/a", false},
+        {"https://evil.example.com/", "https://app.example.org/", false},
+        {"http://app.example.org/", "https://app.example.org/", false},
+        {"javascript:alert(1)", "https://app.example.org/", false},
+        {"data:text/html,<b>x</b>", "https://app.example.org/", false},
+        {"file:///etc/passwd", "https://app.example.org/", false},
+        {"file:///home/u/doc.html#part2", "file:///home/u/doc.html", true},
+        {"file:///home/u/other.html", "file:///home/u/doc.html", false},
+        {"/relative/path", "https://app.example.org/", false},
+        {"https://app.example.org/", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClientRouteRules::IsAcceptableRouteAddress(QString::fromUtf8(c.route), QString::fromUtf8(c.page)), c.accepted)
+            << c.route << " on " << c.page;
+}
+
+TEST(WindowTitleRule, FollowsThePageOnlyWhenAsked)
+{
+    const QString data = QDir::cleanPath(QStringLiteral("/srv/data"));
+    const QString startPage = QUrl::fromLocalFile(data + QStringLiteral("/start_en.html")).toString();
+    EXPECT_EQ(WindowTitleRule::ComposeWindowTitle(false, QStringLiteral("News"), QStringLiteral("https://a.org/"), data), "Qzo Lexora");
+    EXPECT_EQ(WindowTitleRule::ComposeWindowTitle(true, QStringLiteral("  News  "), QStringLiteral("https://a.org/"), data), "News");
+    EXPECT_EQ(WindowTitleRule::ComposeWindowTitle(true, QStringLiteral(" "), QStringLiteral(" https://a.org/ "), data), "https://a.org/");
+    EXPECT_EQ(WindowTitleRule::ComposeWindowTitle(true, QString(), startPage, data), "Qzo Lexora");
+    EXPECT_EQ(WindowTitleRule::ComposeWindowTitle(true, QString(), QString(), data), "Qzo Lexora");
+}
+
+TEST(WindowTitleRule, RemembersOnlyRealPagesAsLastVisited)
+{
+    const QString data = QStringLiteral("/srv/data");
+    EXPECT_EQ(WindowTitleRule::LastVisitedAddressFor(QStringLiteral("HTTPS://A.org"), data), QStringLiteral("https://a.org/"));
+    EXPECT_EQ(WindowTitleRule::LastVisitedAddressFor(QStringLiteral("file:///tmp/x.html"), data), QStringLiteral("file:///tmp/x.html"));
+    EXPECT_FALSE(WindowTitleRule::LastVisitedAddressFor(QStringLiteral("file:///srv/data/manual_en.html"), data));
+    EXPECT_FALSE(WindowTitleRule::LastVisitedAddressFor(QStringLiteral("mailto:a@b.c"), data));
+    EXPECT_FALSE(WindowTitleRule::LastVisitedAddressFor(QStringLiteral("  "), data));
+}
+
+TEST(WindowPlacement, RestoresACompleteSavedPlacementWithoutAChosenScreen)
+{
+    AppConfig config;
+    EXPECT_FALSE(WindowPlacement::SavedGeometry(config));
+    WindowPlacement::Store(config, QRect(40, 30, 1200, 700));
+    EXPECT_EQ(WindowPlacement::SavedGeometry(config), QRect(40, 30, 1200, 700));
+
+    config.PrefWindowLeft = 12.9;
+    config.PrefWindowTop = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(WindowPlacement::SavedGeometry(config), QRect(12, 0, 1200, 700));
+    config.PrefWindowLeft = 1e12;
+    EXPECT_EQ(WindowPlacement::SavedGeometry(config)->x(), std::numeric_limits<int>::max());
+
+    config.Screen = 1;
+    EXPECT_FALSE(WindowPlacement::SavedGeometry(config));
+    config.Screen = -1;
+    config.PrefWindowHeight.reset();
+    EXPECT_FALSE(WindowPlacement::SavedGeometry(config));
+}
