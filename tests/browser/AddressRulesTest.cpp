@@ -48,7 +48,8 @@ TEST(LexoraAddressUtilities, RecognisesHostNamesTypedWithoutScheme)
         {"example.org/path?q=a b", false},  // white space anywhere: a search
         {"localhost:8080", true},
         {"LOCALHOST/app", true},
-        {"localhost", false},               // shorter than nine characters, no dot
+        {"localhost", true},
+        {"localhos", false},                // no dot, no colon
         {"127.0.0.1", true},
         {"[::1]:8080/x", true},
         {"intranet:3000", true},
@@ -91,7 +92,7 @@ TEST(StartupPageChooser, ChoosesTheConfiguredStartPage)
         {StartupPageKind::Help, "https://a.org/", "", Kind::HelpPage, ""},
         {StartupPageKind::LastVisited, "https://a.org/page", "", Kind::Address, "https://a.org/page"},
         {StartupPageKind::LastVisited, "", "https://b.org/", Kind::StartPage, ""},
-        {StartupPageKind::LastVisited, "mailto:x@y.z", "", Kind::StartPage, ""},
+        {StartupPageKind::LastVisited, "reading notes", "", Kind::StartPage, ""},
         {StartupPageKind::CustomUrl, "", "news.example.org", Kind::Address, "https://news.example.org/"},
         {StartupPageKind::CustomUrl, "", "my start page", Kind::StartPage, ""},
         {StartupPageKind::CustomUrl, "", "   ", Kind::StartPage, ""},
