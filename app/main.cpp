@@ -1,11 +1,6 @@
-#include <QApplication>
-#include <QLabel>
+#include "app/App.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Qzo Lexora"));
-    label.resize(480, 320);
-    label.show();
-    return app.exec();
+    return qzo::App::Main(argc, argv);
 }
