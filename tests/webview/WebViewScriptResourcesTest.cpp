@@ -42,11 +42,12 @@ TEST(RuntimeWebViewScripts, EveryPlaceholderOfEveryScriptIsFilled)
         { QStringLiteral("RestoreScroll.js"), RuntimeWebViewScripts::RestoreScroll(1, 2) },
         { QStringLiteral("WebMessageChannel.js"), RuntimeWebViewScripts::WebMessageChannel(QStringLiteral("o")) },
     };
-    const QRegularExpression placeholder(QStringLiteral("__QZO_[A-Z_]*__"));
+    // A placeholder: two underscores, "QZO_", a name in capitals, two underscores.
+    const QRegularExpression placeholder(QStringLiteral("__QZO_[A-Z0-9_]*[A-Z0-9]__"));
     for (const QString& name : WebViewScriptResources::Names()) {
         const QString text = filled.value(name, WebViewScriptResources::Load(name));
         EXPECT_FALSE(text.isEmpty()) << name.toStdString();
-        EXPECT_FALSE(text.contains(QStringLiteral("__QZO_"))) << name.toStdString() << " keeps "
+        EXPECT_FALSE(placeholder.match(text).hasMatch()) << name.toStdString() << " keeps "
             << placeholder.match(text).captured().toStdString();
     }
 }

@@ -121,6 +121,57 @@ QVariant PageScriptHarness::RunResource(const QString& fileName, int timeoutMs)
     return Run(WebViewScriptResources::Load(fileName), timeoutMs);
 }
 
+QStringList PageScriptHarness::DefaultSnapshotProperties()
+{
+    return { QStringLiteral("font-family"), QStringLiteral("font-weight"), QStringLiteral("font-style"),
+        QStringLiteral("letter-spacing"), QStringLiteral("color"), QStringLiteral("background-color"),
+        QStringLiteral("display"), QStringLiteral("cursor") };
+}
+
+QString PageScriptHarness::Snapshot(const QStringList& properties)
+{
+    static const QString walker = QStringLiteral(R"((function (properties) {
+  var out = [];
+  var walk = function (node, indent) {
+    if (node.nodeType === 3 || node.nodeType === 8) {
+      out.push(indent + (node.nodeType === 3 ? '#text ' : '#comment ') + JSON.stringify(node.nodeValue));
+      return;
+    }
+    if (node.nodeType === 1) {
+      var attributes = Array.prototype.map.call(node.attributes, function (a) {
+        return a.name + '=' + JSON.stringify(a.value);
+      }).join(' ');
+      var style = node.ownerDocument.defaultView.getComputedStyle(node);
+      var values = properties.map(function (p) { return p + ':' + style.getPropertyValue(p); }).join('; ');
+      var value = ('value' in node && typeof node.value === 'string') ? ' value=' + JSON.stringify(node.value) : '';
+      out.push(indent + '<' + node.localName + ' ' + attributes + value + '> { ' + values + ' }');
+      if (node.shadowRoot) {
+        out.push(indent + ' #shadow-root');
+        walk(node.shadowRoot, indent + '  ');
+      }
+      if (node.localName === 'iframe') {
+        try {
+          if (node.contentDocument) {
+            out.push(indent + ' #frame-document');
+            walk(node.contentDocument, indent + '  ');
+          }
+        } catch (error) {
+        }
+      }
+    }
+    Array.prototype.forEach.call(node.childNodes, function (child) { walk(child, indent + ' '); });
+  };
+  walk(document, '');
+  return out.join('
+');
+}))");
+    QStringList quoted;
+    for (const QString& property : properties) {
+        quoted << QLatin1Char('\'') + property + QLatin1Char('\'');
+    }
+    return RunText(walker + QStringLiteral("([") + quoted.join(QLatin1Char(',')) + QStringLiteral("])"));
+}
+
 bool PageScriptHarness::WaitFor(const QString& condition, int timeoutMs)
 {
     QElapsedTimer clock;

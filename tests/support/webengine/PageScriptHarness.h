@@ -51,6 +51,12 @@ public:
     // Runs one of the program's page scripts by file name, unchanged.
     QVariant RunResource(const QString& fileName, int timeoutMs = 5000);
 
+    // The whole page as text: every node of the document, of its open shadow roots and of its
+    // same-origin frames, with attributes, text, form values and the computed values of `properties`.
+    // Two snapshots are equal when the page's DOM and look are.
+    QString Snapshot(const QStringList& properties = DefaultSnapshotProperties());
+    static QStringList DefaultSnapshotProperties();
+
     // Polls the JavaScript expression `condition` until it is true.
     bool WaitFor(const QString& condition, int timeoutMs = 3000);
     // Waits until a recorded message satisfies `predicate` (messages already recorded count).
