@@ -162,14 +162,17 @@ QString PageScriptHarness::Snapshot(const QStringList& properties)
     Array.prototype.forEach.call(node.childNodes, function (child) { walk(child, indent + ' '); });
   };
   walk(document, '');
-  return out.join('
-');
+  return out.join('\n');
 }))");
     QStringList quoted;
     for (const QString& property : properties) {
         quoted << QLatin1Char('\'') + property + QLatin1Char('\'');
     }
-    return RunText(walker + QStringLiteral("([") + quoted.join(QLatin1Char(',')) + QStringLiteral("])"));
+    const QString snapshot = RunText(walker + QStringLiteral("([") + quoted.join(QLatin1Char(',')) + QStringLiteral("])"));
+    if (snapshot.isEmpty()) {
+        ADD_FAILURE() << "the page could not be read";
+    }
+    return snapshot;
 }
 
 bool PageScriptHarness::WaitFor(const QString& condition, int timeoutMs)
