@@ -37,6 +37,15 @@ PdfLexoraTextLinePtr PdfLexoraTextLine::FromText(const QString& text)
     return std::make_shared<const PdfLexoraTextLine>(text);
 }
 
+PdfLexoraTextLinePtr PdfLexoraTextLine::WithoutWords(const QString& text, double left, double top, double bottom,
+                                                     double height, double fontSize, qint32 wordCount, bool isBold)
+{
+    auto line = std::make_shared<PdfLexoraTextLine>(text, std::vector<PdfLexoraWord>{}, left, top, bottom, fontSize,
+                                                    wordCount, isBold);
+    line->m_height = std::max(0.0, height);
+    return line;
+}
+
 double PdfLexoraTextLine::RightEdge() const
 {
     if (m_words.empty()) {

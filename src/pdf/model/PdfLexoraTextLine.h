@@ -31,6 +31,11 @@ public:
 
     static PdfLexoraTextLinePtr FromText(const QString& text);
 
+    // A positioned line without words whose height is given rather than taken from its box: two
+    // lines joined into one keep the box of both and the height of one line.
+    static PdfLexoraTextLinePtr WithoutWords(const QString& text, double left, double top, double bottom,
+                                             double height, double fontSize, qint32 wordCount, bool isBold);
+
     const QString& Text() const { return m_text; }
     const std::vector<PdfLexoraWord>& Words() const { return m_words; }
     double Left() const { return m_left; }

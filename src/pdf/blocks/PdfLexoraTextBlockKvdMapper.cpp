@@ -1,0 +1,264 @@
+#include "pdf/blocks/PdfLexoraTextBlockKvdMapper.h"
+
+#include "pdf/PdfLexoraTextLineMetrics.h"
+#include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/blocks/PdfLexoraBulletlessListCollector.h"
+#include "pdf/blocks/PdfLexoraHeadingClassifier.h"
+#include "pdf/blocks/PdfLexoraLineText.h"
+#include "pdf/blocks/PdfLexoraListParser.h"
+#include "pdf/blocks/PdfLexoraParagraphBoundaryDetector.h"
+#include "pdf/blocks/PdfLexoraParagraphTextBuilder.h"
+#include "pdf/blocks/PdfLexoraTextBlockMeasures.h"
+#include "pdf/blocks/PdfLexoraUrlLineRepairer.h"
+#include "pdf/blocks/PdfLexoraUrlTextRepairer.h"
+#include "pdf/kvd/KvdHeadingBlock.h"
+#include "pdf/kvd/KvdInlineRunBuilder.h"
+#include "pdf/kvd/KvdListBlock.h"
+#include "pdf/kvd/KvdParagraphBlock.h"
+#include "pdf/model/PdfLexoraNumerics.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+namespace qzo {
+
+namespace {
+
+constexpr double HeadingScoreThreshold = 0.72;
+constexpr double SectionHeadingHeightRatio = 1.55;
+
+bool IsBlankLine(const PdfLexoraTextLinePtr& line)
+{
+    return !line || PdfLexoraTextStructureAnalyzer::IsBlank(line->Text());
+}
+
+PdfLexoraTextLinePtr WithText(const PdfLexoraTextLine& line, const QString& text)
+{
+    return std::make_shared<const PdfLexoraTextLine>(line, text, PdfLexoraTextLineMetrics::CountWords(text));
+}
+
+} // namespace
+
+// The working state of one AddBlocks call: the open paragraph, the open list item, the open list.
+class PdfLexoraTextBlockKvdMapper::Pass
+{
+public:
+    Pass(const PdfLexoraTextBlockKvdMapper& mapper, KvdBlockList& blocks) : m_mapper(mapper), m_blocks(blocks) {}
+
+    void Run(const PdfLexoraTextLineList& input);
+
+private:
+    QString BuildText(const PdfLexoraTextLineList& lines) const;
+    void AddParagraphIfNeeded();
+    void AddListItemIfNeeded();
+    void CloseListIfNeeded();
+    void CloseAll();
+    void AddHeading(const PdfLexoraTextLine& line, double h);
+    void AddBulletlessList(const std::vector<PdfLexoraTextLineList>& groups);
+
+    const PdfLexoraTextBlockKvdMapper& m_mapper;
+    KvdBlockList& m_blocks;
+    PdfLexoraUrlTextRepairer m_textRepairer;
+    PdfLexoraTextLineList m_paragraphLines;
+    PdfLexoraTextLineList m_itemLines;
+    QList<KvdListItem> m_listItems;
+    std::optional<KvdListKind> m_listKind;
+};
+
+void PdfLexoraTextBlockKvdMapper::Pass::Run(const PdfLexoraTextLineList& input)
+{
+    const PdfLexoraTextLineList lines = m_mapper.m_urlLineRepairer->Repair(input);
+    const double h = PdfLexoraTextLineMetrics::GetMedianLineHeight(lines);
+    const double contentWidth = PdfLexoraTextBlockMeasures::CalculateContentWidth(lines);
+    const PdfLexoraParagraphBoundaryProfile profile =
+        m_mapper.m_paragraphBoundaryDetector->Analyze(lines, h, contentWidth);
+
+    PdfLexoraTextLinePtr previous;
+    bool afterBreak = true;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const PdfLexoraTextLinePtr& line = lines[index];
+        if (IsBlankLine(line)) {
+            CloseAll();
+            previous = nullptr;
+            afterBreak = true;
+            continue;
+        }
+
+        const PdfLexoraTextLinePtr next =
+            PdfLexoraTextLineMetrics::FindNextNonBlankLine(lines, static_cast<qsizetype>(index + 1));
+        const bool followedByBreak = !next || IsBlankLine(lines[index + 1]);
+
+        PdfLexoraBulletlessListCollector::Run bulletlessRun;
+        const PdfLexoraListParser::Result listLine = PdfLexoraListParser::TryParse(*line);
+        if (listLine.Accepted) {
+            AddParagraphIfNeeded();
+            AddListItemIfNeeded();
+            if (m_listKind && *m_listKind != listLine.Kind)
+                CloseListIfNeeded();
+            m_listKind = listLine.Kind;
+            m_itemLines.push_back(WithText(*line, listLine.ItemText));
+        } else if (!m_itemLines.empty() && ShouldContinueListItem(m_itemLines, *line, h)) {
+            m_itemLines.push_back(line);
+        } else if (m_paragraphLines.empty()
+                   && PdfLexoraBulletlessListCollector::TryCollectBulletlessListRun(lines, index, h, contentWidth,
+                                                                                    bulletlessRun)) {
+            CloseAll();
+            AddBulletlessList(bulletlessRun.Groups);
+            index = bulletlessRun.EndIndex;
+            previous = bulletlessRun.Groups.back().back();
+            afterBreak = false;
+            continue;
+        } else {
+            AddListItemIfNeeded();
+            CloseListIfNeeded();
+            const double score =
+                m_mapper.m_headingClassifier->Score(*line, previous.get(), next.get(), afterBreak, followedByBreak, h);
+            if (score >= HeadingScoreThreshold) {
+                AddParagraphIfNeeded();
+                AddHeading(*line, h);
+            } else {
+                if (previous && m_mapper.m_paragraphBoundaryDetector->StartsNewParagraph(*previous, *line, profile))
+                    AddParagraphIfNeeded();
+                m_paragraphLines.push_back(line);
+                if (followedByBreak)
+                    AddParagraphIfNeeded();
+            }
+        }
+        previous = line;
+        afterBreak = false;
+    }
+    CloseAll();
+}
+
+QString PdfLexoraTextBlockKvdMapper::Pass::BuildText(const PdfLexoraTextLineList& lines) const
+{
+    return m_textRepairer.Repair(m_mapper.m_paragraphTextBuilder->Build(lines));
+}
+
+void PdfLexoraTextBlockKvdMapper::Pass::AddParagraphIfNeeded()
+{
+    if (m_paragraphLines.empty())
+        return;
+    const QString text = BuildText(m_paragraphLines);
+    m_paragraphLines.clear();
+    if (!PdfLexoraTextStructureAnalyzer::IsBlank(text))
+        m_blocks.append(std::make_shared<KvdParagraphBlock>(text, m_mapper.m_inlineRunBuilder->Build(text)));
+}
+
+void PdfLexoraTextBlockKvdMapper::Pass::AddListItemIfNeeded()
+{
+    if (m_itemLines.empty())
+        return;
+    m_listItems.append(KvdListItem(m_mapper.m_inlineRunBuilder->Build(BuildText(m_itemLines))));
+    m_itemLines.clear();
+}
+
+void PdfLexoraTextBlockKvdMapper::Pass::CloseListIfNeeded()
+{
+    if (m_listKind && !m_listItems.isEmpty())
+        m_blocks.append(std::make_shared<KvdListBlock>(*m_listKind, m_listItems));
+    m_listItems.clear();
+    m_listKind.reset();
+}
+
+void PdfLexoraTextBlockKvdMapper::Pass::CloseAll()
+{
+    AddListItemIfNeeded();
+    AddParagraphIfNeeded();
+    CloseListIfNeeded();
+}
+
+void PdfLexoraTextBlockKvdMapper::Pass::AddHeading(const PdfLexoraTextLine& line, double h)
+{
+    const QString text = m_textRepairer.Repair(line.Text());
+    const int level = line.HasPosition() && line.Height() >= SectionHeadingHeightRatio * h ? 2 : 3;
+    m_blocks.append(std::make_shared<KvdHeadingBlock>(level, text, m_mapper.m_inlineRunBuilder->Build(text)));
+}
+
+void PdfLexoraTextBlockKvdMapper::Pass::AddBulletlessList(const std::vector<PdfLexoraTextLineList>& groups)
+{
+    QList<KvdListItem> items;
+    for (const PdfLexoraTextLineList& group : groups)
+        items.append(KvdListItem(m_mapper.m_inlineRunBuilder->Build(BuildText(group))));
+    m_blocks.append(std::make_shared<KvdListBlock>(KvdListKind::Unordered, items));
+}
+
+PdfLexoraTextBlockKvdMapper::PdfLexoraTextBlockKvdMapper()
+    : PdfLexoraTextBlockKvdMapper(std::make_shared<PdfLexoraUrlLineRepairer>(), std::make_shared<KvdInlineRunBuilder>(),
+                                  std::make_shared<PdfLexoraHeadingClassifier>(),
+                                  std::make_shared<PdfLexoraParagraphTextBuilder>(),
+                                  std::make_shared<PdfLexoraParagraphBoundaryDetector>())
+{
+}
+
+PdfLexoraTextBlockKvdMapper::PdfLexoraTextBlockKvdMapper(
+    std::shared_ptr<const PdfLexoraUrlLineRepairer> urlLineRepairerInstance,
+    std::shared_ptr<const KvdInlineRunBuilder> inlineRunBuilderInstance,
+    std::shared_ptr<const PdfLexoraHeadingClassifier> headingClassifierInstance,
+    std::shared_ptr<const PdfLexoraParagraphTextBuilder> paragraphTextBuilderInstance,
+    std::shared_ptr<const PdfLexoraParagraphBoundaryDetector> paragraphBoundaryDetectorInstance)
+    : m_urlLineRepairer(std::move(urlLineRepairerInstance))
+    , m_inlineRunBuilder(std::move(inlineRunBuilderInstance))
+    , m_headingClassifier(std::move(headingClassifierInstance))
+    , m_paragraphTextBuilder(std::move(paragraphTextBuilderInstance))
+    , m_paragraphBoundaryDetector(std::move(paragraphBoundaryDetectorInstance))
+{
+    if (!m_urlLineRepairer)
+        throw std::invalid_argument("urlLineRepairerInstance");
+    if (!m_inlineRunBuilder)
+        throw std::invalid_argument("inlineRunBuilderInstance");
+    if (!m_headingClassifier)
+        throw std::invalid_argument("headingClassifierInstance");
+    if (!m_paragraphTextBuilder)
+        throw std::invalid_argument("paragraphTextBuilderInstance");
+    if (!m_paragraphBoundaryDetector)
+        throw std::invalid_argument("paragraphBoundaryDetectorInstance");
+}
+
+PdfLexoraTextBlockKvdMapper::~PdfLexoraTextBlockKvdMapper() = default;
+
+void PdfLexoraTextBlockKvdMapper::AddBlocks(KvdBlockList& blocks, const PdfLexoraTextLineList& lines) const
+{
+    if (lines.empty())
+        return;
+    Pass(*this, blocks).Run(lines);
+}
+
+bool PdfLexoraTextBlockKvdMapper::ShouldContinueListItem(const PdfLexoraTextLineList& itemLines,
+                                                         const PdfLexoraTextLine& line, double h)
+{
+    if (itemLines.empty() || PdfLexoraTextStructureAnalyzer::IsBlank(line.Text()))
+        return false;
+    const PdfLexoraTextLine& last = *itemLines.back();
+    if (!last.HasPosition() || !line.HasPosition())
+        return true;
+
+    const double gap = PdfLexoraTextLineMetrics::VerticalGap(last, line);
+    if (gap > std::max(14.0, 1.8 * h))
+        return false;
+
+    const PdfLexoraTextLine& first = *itemLines.front();
+    const double itemLeft = first.Left();
+    double textStart = itemLeft;
+    if (first.Words().size() >= 2) {
+        std::vector<PdfLexoraWord> words = first.Words();
+        std::stable_sort(words.begin(), words.end(), [](const PdfLexoraWord& a, const PdfLexoraWord& b) {
+            return PdfLexoraNumerics::IsLess(a.Left, b.Left);
+        });
+        KvdListKind kind = KvdListKind::Unordered;
+        if (PdfLexoraListParser::TryGetMarkerKind(words.front(), kind))
+            textStart = words[1].Left;
+    }
+
+    const bool lastEndsSentence = PdfLexoraLineText::EndsParagraphSentence(last.Text());
+    if (lastEndsSentence && gap >= 0.25 * h)
+        return false;
+    if (gap <= 0.35 * h && line.Left() >= itemLeft - 0.4 * h)
+        return true;
+    if (line.Left() >= textStart - 0.85 * h)
+        return !lastEndsSentence || PdfLexoraLineText::FirstLetterIsLowercase(line.Text());
+    return false;
+}
+
+} // namespace qzo
