@@ -11,6 +11,7 @@
 #include "pdf/blocks/PdfLexoraTextBlockMeasures.h"
 #include "pdf/blocks/PdfLexoraUrlLineRepairer.h"
 #include "pdf/blocks/PdfLexoraUrlTextRepairer.h"
+#include "pdf/extraction/PdfLexoraTextLineFactory.h"
 #include "pdf/kvd/KvdHeadingBlock.h"
 #include "pdf/kvd/KvdInlineRunBuilder.h"
 #include "pdf/kvd/KvdListBlock.h"
@@ -31,11 +32,6 @@ constexpr double SectionHeadingHeightRatio = 1.55;
 bool IsBlankLine(const PdfLexoraTextLinePtr& line)
 {
     return !line || PdfLexoraTextStructureAnalyzer::IsBlank(line->Text());
-}
-
-PdfLexoraTextLinePtr WithText(const PdfLexoraTextLine& line, const QString& text)
-{
-    return std::make_shared<const PdfLexoraTextLine>(line, text, PdfLexoraTextLineMetrics::CountWords(text));
 }
 
 } // namespace
@@ -97,7 +93,7 @@ void PdfLexoraTextBlockKvdMapper::Pass::Run(const PdfLexoraTextLineList& input)
             if (m_listKind && *m_listKind != listLine.Kind)
                 CloseListIfNeeded();
             m_listKind = listLine.Kind;
-            m_itemLines.push_back(WithText(*line, listLine.ItemText));
+            m_itemLines.push_back(PdfLexoraTextLineFactory::WithText(*line, listLine.ItemText));
         } else if (!m_itemLines.empty() && ShouldContinueListItem(m_itemLines, *line, h)) {
             m_itemLines.push_back(line);
         } else if (m_paragraphLines.empty()
