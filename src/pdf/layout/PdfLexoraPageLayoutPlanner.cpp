@@ -103,8 +103,7 @@ int PdfLexoraPageLayoutPlanner::CompareLinePhysical(const PdfLexoraTextLine& a, 
     const bool sideBySide = SharesLineBand(a, b) && std::abs(a.Left() - b.Left()) > 2.0;
     if (sideBySide)
         return PdfLexoraNumerics::CompareDoubles(a.Left(), b.Left());
-    const int byTop = PdfLexoraNumerics::CompareDoubles(b.Top(), a.Top());
-    return byTop != 0 ? byTop : PdfLexoraNumerics::CompareDoubles(a.Left(), b.Left());
+    return PdfLexoraLayoutGeometry::CompareTopDownLeftToRight(a.Top(), a.Left(), b.Top(), b.Left());
 }
 
 bool PdfLexoraPageLayoutPlanner::IndexedTextLinePhysicalLess(const IndexedTextLine& a, const IndexedTextLine& b)

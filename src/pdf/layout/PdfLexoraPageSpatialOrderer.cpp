@@ -41,17 +41,10 @@ int PdfLexoraPageSpatialOrderer::CompareSpatialFallback(const PdfLexoraPageLayou
 {
     if (!a || !b)
         return a ? -1 : (b ? 1 : 0);
-    int order = 0;
-    if (SharesHorizontalBand(*a, *b)) {
-        order = PdfLexoraNumerics::CompareDoubles(a->Left(), b->Left());
-    } else {
-        order = PdfLexoraNumerics::CompareDoubles(b->Top(), a->Top());
-        if (order == 0)
-            order = PdfLexoraNumerics::CompareDoubles(a->Left(), b->Left());
-    }
-    if (order != 0)
-        return order;
-    return a->SourceIndex() < b->SourceIndex() ? -1 : (a->SourceIndex() > b->SourceIndex() ? 1 : 0);
+    const int order = SharesHorizontalBand(*a, *b)
+                          ? PdfLexoraNumerics::CompareDoubles(a->Left(), b->Left())
+                          : PdfLexoraLayoutGeometry::CompareTopDownLeftToRight(a->Top(), a->Left(), b->Top(), b->Left());
+    return order != 0 ? order : PdfLexoraLayoutGeometry::CompareKeys(a->SourceIndex(), b->SourceIndex());
 }
 
 PdfLexoraPageLayoutElementList PdfLexoraPageSpatialOrderer::Order(const PdfLexoraPageLayoutElementList& elements,
