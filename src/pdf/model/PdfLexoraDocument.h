@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/kvd/PdfAccessibleStrings.h"
 #include "pdf/model/PdfLexoraPageContent.h"
 
 #include <QString>
@@ -8,11 +9,13 @@
 
 namespace qzo {
 
-// The analysed document: title, normalised language code and pages in page order.
+// The analysed document: title, normalised language code, the accessible texts of that language
+// and the pages in page order.
 struct PdfLexoraDocument
 {
     QString Title;
     QString Language;
+    PdfAccessibleStrings Strings = PdfAccessibleStrings::ForTranslations({});
     std::vector<PdfLexoraPageContent> Pages;
 };
 

@@ -24,7 +24,6 @@ MuPdfDocument::MuPdfDocument(const QString& path)
     }
 
     const QByteArray encodedPath = QFile::encodeName(path);
-    const char* cPath = encodedPath.constData();
     fz_context* ctx = m_context->Context();
     fz_stream* stream = nullptr;
     fz_document* document = nullptr;
@@ -38,7 +37,7 @@ MuPdfDocument::MuPdfDocument(const QString& path)
     fz_try(ctx)
     {
         // Always read as PDF, whatever the file is called.
-        stream = fz_open_file(ctx, cPath);
+        stream = fz_open_file(ctx, encodedPath.constData());
         document = fz_open_document_with_stream(ctx, "application/pdf", stream);
         // An encrypted file with an empty user password opens without asking.
         needsPassword = fz_needs_password(ctx, document) && !fz_authenticate_password(ctx, document, "");

@@ -8,6 +8,8 @@ extern "C" {
 #include <mupdf/fitz.h>
 }
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace qzo {
@@ -23,17 +25,10 @@ struct DrawnPath
     const fz_path* source;
 };
 
-struct DrawnImage
-{
-    fz_image* image; // kept
-    fz_rect bounds;
-};
-
 struct DrawingDevice
 {
     fz_device base;
     std::vector<DrawnPath>* paths;
-    std::vector<DrawnImage>* images;
     bool lastWasFill;
 };
 
@@ -90,36 +85,15 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
     device->lastWasFill = false;
 }
 
-void FillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float, fz_color_params)
+void OtherImage(fz_context*, fz_device* dev, fz_image*, fz_matrix, float, fz_color_params)
 {
-    auto* device = reinterpret_cast<DrawingDevice*>(dev);
-    device->lastWasFill = false;
-    const fz_rect bounds = fz_transform_rect(fz_unit_rect, ctm);
-    fz_image* kept = fz_keep_image(ctx, image);
-    bool failed = false;
-    try {
-        device->images->push_back(DrawnImage{kept, bounds});
-    } catch (...) {
-        failed = true;
-    }
-    if (failed) {
-        fz_drop_image(ctx, kept);
-        fz_throw(ctx, FZ_ERROR_GENERIC, "out of memory while reading images");
-    }
+    reinterpret_cast<DrawingDevice*>(dev)->lastWasFill = false;
 }
 
 void OtherDrawing(fz_context*, fz_device* dev, const fz_text*, fz_matrix, fz_colorspace*, const float*, float,
                   fz_color_params)
 {
     reinterpret_cast<DrawingDevice*>(dev)->lastWasFill = false;
-}
-
-void DropImages(fz_context* ctx, std::vector<DrawnImage>& images)
-{
-    for (DrawnImage& image : images) {
-        fz_drop_image(ctx, image.image);
-    }
-    images.clear();
 }
 
 } // namespace
@@ -174,7 +148,8 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
     fz_try(ctx)
     {
         fz_stext_options options = {};
-        options.flags = 0;
+        // Images come with the text, in content order, so the page is interpreted once.
+        options.flags = FZ_STEXT_PRESERVE_IMAGES;
         stext = fz_new_stext_page_from_page(ctx, m_page, &options);
     }
     fz_catch(ctx)
@@ -189,8 +164,15 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
 
     // Walking the structured text calls no MuPDF function that can throw.
     TextContent content;
+    QHash<const fz_font*, QString> fontNames; // one shared string per font
     try {
         for (fz_stext_block* block = stext->first_block; block != nullptr; block = block->next) {
+            if (block->type == FZ_STEXT_BLOCK_IMAGE) {
+                const fz_rect b = fz_transform_rect(fz_unit_rect, block->u.i.transform);
+                content.Images.push_back(
+                    std::make_shared<MuPdfImage>(m_context, block->u.i.image, ToUserSpace(b.x0, b.y0, b.x1, b.y1)));
+                continue;
+            }
             if (block->type != FZ_STEXT_BLOCK_TEXT) {
                 continue;
             }
@@ -201,7 +183,11 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
                     const char32_t code = static_cast<char32_t>(ch->c);
                     letter.Text = QString::fromUcs4(&code, 1);
                     if (ch->font != nullptr) {
-                        letter.FontName = QString::fromUtf8(fz_font_name(ctx, ch->font));
+                        auto name = fontNames.find(ch->font);
+                        if (name == fontNames.end()) {
+                            name = fontNames.insert(ch->font, QString::fromUtf8(fz_font_name(ctx, ch->font)));
+                        }
+                        letter.FontName = *name;
                     }
                     const fz_rect box = fz_rect_from_quad(ch->quad);
                     letter.Box = ToUserSpace(box.x0, box.y0, box.x1, box.y1);
@@ -264,7 +250,6 @@ std::vector<PdfParserPath> MuPdfPage::Paths() const
 {
     fz_context* ctx = m_context->Context();
     std::vector<DrawnPath> drawn;
-    std::vector<DrawnImage> images;
     DrawingDevice* device = nullptr;
     fz_var(device);
     bool failed = false;
@@ -272,10 +257,9 @@ std::vector<PdfParserPath> MuPdfPage::Paths() const
     {
         device = fz_new_derived_device(ctx, DrawingDevice);
         device->paths = &drawn;
-        device->images = &images;
         device->base.fill_path = FillPath;
         device->base.stroke_path = StrokePath;
-        device->base.fill_image = FillImage;
+        device->base.fill_image = OtherImage;
         device->base.fill_text = OtherDrawing;
         fz_run_page(ctx, m_page, &device->base, fz_identity, nullptr);
         fz_close_device(ctx, &device->base);
@@ -288,7 +272,6 @@ std::vector<PdfParserPath> MuPdfPage::Paths() const
     {
         failed = true;
     }
-    DropImages(ctx, images);
     if (failed) {
         throw PdfParserError(QStringLiteral("Could not read the drawings of page %1: %2")
                                  .arg(m_number)
@@ -310,48 +293,7 @@ std::vector<PdfParserPath> MuPdfPage::Paths() const
 
 std::vector<std::shared_ptr<const IPdfParserImage>> MuPdfPage::Images() const
 {
-    fz_context* ctx = m_context->Context();
-    std::vector<DrawnPath> drawn;
-    std::vector<DrawnImage> images;
-    DrawingDevice* device = nullptr;
-    fz_var(device);
-    bool failed = false;
-    fz_try(ctx)
-    {
-        device = fz_new_derived_device(ctx, DrawingDevice);
-        device->paths = &drawn;
-        device->images = &images;
-        device->base.fill_image = FillImage;
-        fz_run_page(ctx, m_page, &device->base, fz_identity, nullptr);
-        fz_close_device(ctx, &device->base);
-    }
-    fz_always(ctx)
-    {
-        fz_drop_device(ctx, reinterpret_cast<fz_device*>(device));
-    }
-    fz_catch(ctx)
-    {
-        failed = true;
-    }
-    if (failed) {
-        DropImages(ctx, images);
-        throw PdfParserError(QStringLiteral("Could not read the images of page %1: %2")
-                                 .arg(m_number)
-                                 .arg(MuPdfContext::CaughtMessage(ctx)));
-    }
-    std::vector<std::shared_ptr<const IPdfParserImage>> result;
-    try {
-        result.reserve(images.size());
-        for (const DrawnImage& image : images) {
-            const fz_rect& b = image.bounds;
-            result.push_back(std::make_shared<MuPdfImage>(m_context, image.image, ToUserSpace(b.x0, b.y0, b.x1, b.y1)));
-        }
-    } catch (...) {
-        DropImages(ctx, images);
-        throw;
-    }
-    DropImages(ctx, images);
-    return result;
+    return Text().Images;
 }
 
 void MuPdfPage::ReleaseCachedContent()

@@ -42,6 +42,7 @@ private:
         std::vector<PdfParserLetter> Letters;
         // Letters[i] begins a line of the structured text when LineStarts[i] is set.
         std::vector<bool> LineStarts;
+        std::vector<std::shared_ptr<const IPdfParserImage>> Images;
     };
 
     const TextContent& Text() const;

@@ -81,7 +81,8 @@ bool PdfWordGrouper::AreNeighbours(const PdfParserLetter& left, const PdfParserL
     if (!(std::abs(right.OriginY - left.OriginY) <= kBaselineTolerance * size)) {
         return false;
     }
-    if (!(right.OriginX > left.OriginX)) {
+    // Equal origins occur where a ligature is spelled out: its later letters have no width.
+    if (!(right.OriginX >= left.OriginX)) {
         return false;
     }
     return right.Box.Left - left.Box.Right <= kMaxGap * size;
@@ -160,13 +161,14 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const std::vect
         for (auto band = bands.lowerBound(BandOf(letter.OriginY - tolerance));
              band != bands.end() && band.key() <= BandOf(letter.OriginY + tolerance); ++band) {
             const std::vector<size_t>& ids = band.value();
-            auto it = std::upper_bound(ids.begin(), ids.end(), letter.OriginX, [&letters](double x, size_t id) {
-                return PdfLexoraNumerics::IsLess(x, letters[id].OriginX);
+            auto it = std::lower_bound(ids.begin(), ids.end(), letter.OriginX, [&letters](size_t id, double x) {
+                return PdfLexoraNumerics::IsLess(letters[id].OriginX, x);
             });
             for (; it != ids.end() && letters[*it].OriginX <= reach; ++it) {
                 const size_t j = *it;
                 const PdfParserLetter& other = letters[j];
-                if (j == i) {
+                // Only letters further right, or at the same x and drawn later, can follow.
+                if (j == i || (other.OriginX == letter.OriginX && j < i)) {
                     continue;
                 }
                 if (other.IsWhiteSpace()) {
@@ -182,7 +184,7 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const std::vect
                     continue;
                 }
                 if (best == none || other.OriginX < letters[best].OriginX
-                    || (other.OriginX == letters[best].OriginX && !letters[best].IsWhiteSpace() && j < best)) {
+                    || (other.OriginX == letters[best].OriginX && j < best)) {
                     best = j;
                     blocked = false;
                 }
@@ -193,7 +195,8 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const std::vect
         }
         // A letter takes the closest predecessor only.
         const size_t current = predecessor[best];
-        if (current == none || letters[current].OriginX < letter.OriginX) {
+        if (current == none || letters[current].OriginX < letter.OriginX
+            || (letters[current].OriginX == letter.OriginX && current < i)) {
             if (current != none) {
                 successor[current] = none;
             }

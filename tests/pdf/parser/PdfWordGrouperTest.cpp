@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {L("a", 0, 20), L("x", 0, 0), L("b", 6, 20), L("y", 6, 0)}, {"ab", "xy"}, {"a", "x", "b", "y"}},
         GroupingCase{"letters without size use their box height",
                      {L("a", 0, 0, 6, 0), L("b", 6, 0, 6, 0)}, {"ab"}, {"ab"}},
+        GroupingCase{"a spelled-out ligature (zero-width letter sharing the next origin)",
+                     {L("f", 0, 0), L("i", 6, 0, 0), L("x", 6, 0)}, {"fix"}, {"fix"}},
         GroupingCase{"white space only gives no word", {L(" ", 0, 0), L("\t", 6, 0)}, {}, {}}),
     [](const ::testing::TestParamInfo<GroupingCase>& info) { return std::to_string(info.index); });
 

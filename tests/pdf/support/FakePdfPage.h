@@ -3,6 +3,8 @@
 #include "pdf/parser/IPdfParserPage.h"
 #include "pdf/parser/PdfParserError.h"
 
+#include <QStringList>
+
 #include <functional>
 
 namespace qzo::test {
