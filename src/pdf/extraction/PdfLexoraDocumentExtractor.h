@@ -1,0 +1,52 @@
+#pragma once
+
+#include "pdf/extraction/PdfLexoraImageExtractor.h"
+#include "pdf/extraction/PdfLexoraPageArtifactSuppressor.h"
+#include "pdf/extraction/PdfLexoraTextExtractor.h"
+#include "pdf/kvd/PdfAccessibleStrings.h"
+#include "pdf/layout/PdfLexoraTextFlowSegmenter.h"
+#include "pdf/model/PdfLexoraDocument.h"
+#include "pdf/parser/IPdfParser.h"
+#include "pdf/tables/PdfLexoraFragmentedTableRebuilder.h"
+#include "pdf/tables/PdfLexoraTableDetector.h"
+
+#include <memory>
+
+namespace qzo {
+
+// Turns one PDF file into the analysed document: per page its lines, images and tables, with
+// running heads and feet removed and lines split where text flows run side by side.
+class PdfLexoraDocumentExtractor
+{
+public:
+    // Wires a new text extractor, image extractor and table detector and the MuPDF parser.
+    // `translations` gives the UI-text table of a language for the accessible texts; without it
+    // they are English.
+    explicit PdfLexoraDocumentExtractor(PdfAccessibleStrings::TranslationsProvider translations = {});
+    // A missing extractor or detector raises std::invalid_argument naming the parameter. Without
+    // a parser the MuPDF parser is used.
+    PdfLexoraDocumentExtractor(std::shared_ptr<PdfLexoraTextExtractor> textExtractorInstance,
+                               std::shared_ptr<PdfLexoraImageExtractor> imageExtractorInstance,
+                               std::shared_ptr<PdfLexoraTableDetector> tableDetectorInstance,
+                               PdfAccessibleStrings::TranslationsProvider translations = {},
+                               std::shared_ptr<IPdfParser> parser = nullptr);
+
+    // Raises PdfParserError for a file the parser cannot open, and any error of a stage; no
+    // partial document is returned.
+    PdfLexoraDocument Extract(const QString& pdfPath, const QString& languageCode) const;
+
+    static QString GetTitle(const QString& pdfPath);
+    static QString NormalizeLanguageCode(const QString& code);
+
+private:
+    std::shared_ptr<PdfLexoraTextExtractor> m_textExtractor;
+    std::shared_ptr<PdfLexoraImageExtractor> m_imageExtractor;
+    std::shared_ptr<PdfLexoraTableDetector> m_tableDetector;
+    PdfAccessibleStrings::TranslationsProvider m_translations;
+    std::shared_ptr<IPdfParser> m_parser;
+    PdfLexoraFragmentedTableRebuilder m_tableRebuilder;
+    PdfLexoraPageArtifactSuppressor m_artifactSuppressor;
+    PdfLexoraTextFlowSegmenter m_flowSegmenter;
+};
+
+} // namespace qzo
