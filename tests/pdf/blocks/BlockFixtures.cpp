@@ -1,5 +1,9 @@
 #include "blocks/BlockFixtures.h"
 
+#include "pdf/kvd/KvdHeadingBlock.h"
+#include "pdf/kvd/KvdListBlock.h"
+#include "pdf/kvd/KvdParagraphBlock.h"
+
 namespace qzo::test {
 
 PdfLexoraTextLinePtr PlacedLine(const QString& text, double top, const LineStyle& style)
@@ -49,6 +53,37 @@ PdfLexoraTextLineList TextOnlyLines(const QStringList& texts)
     for (const QString& text : texts)
         lines.push_back(PdfLexoraTextLine::FromText(text));
     return lines;
+}
+
+namespace {
+
+QString RunText(const KvdInlineRunList& runs)
+{
+    QString text;
+    for (const auto& run : runs)
+        text += run->Text;
+    return text;
+}
+
+} // namespace
+
+QStringList DescribeBlocks(const KvdBlockList& blocks)
+{
+    QStringList description;
+    for (const auto& block : blocks) {
+        if (const auto* heading = dynamic_cast<const KvdHeadingBlock*>(block.get())) {
+            description << QStringLiteral("H%1 %2").arg(heading->Level).arg(RunText(heading->Runs));
+        } else if (const auto* paragraph = dynamic_cast<const KvdParagraphBlock*>(block.get())) {
+            description << QStringLiteral("P ") + RunText(paragraph->Runs);
+        } else if (const auto* list = dynamic_cast<const KvdListBlock*>(block.get())) {
+            QStringList items;
+            for (const KvdListItem& item : list->Items)
+                items << RunText(item.Runs);
+            description << (list->Kind == KvdListKind::Ordered ? QStringLiteral("OL[") : QStringLiteral("UL["))
+                    + items.join(u'|') + u']';
+        }
+    }
+    return description;
 }
 
 } // namespace qzo::test

@@ -5,10 +5,18 @@
 // a text font sets them. The font size is 0.8 times the line height, as a glyph box is taller than
 // the type size.
 
+#include "pdf/kvd/KvdBlock.h"
 #include "pdf/model/PdfLexoraTextLine.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << "{\n  " << texts.join(QStringLiteral("\n  ")).toStdString() << "\n}";
+}
 
 namespace qzo::test {
 
@@ -43,5 +51,8 @@ private:
 
 // Lines without positions, one per text; an empty text is a blank line.
 PdfLexoraTextLineList TextOnlyLines(const QStringList& texts);
+
+// One entry per block: "H2 text", "P text", "OL[item|item]" or "UL[item]", texts taken from the runs.
+QStringList DescribeBlocks(const KvdBlockList& blocks);
 
 } // namespace qzo::test

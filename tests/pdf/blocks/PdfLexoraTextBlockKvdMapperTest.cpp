@@ -5,19 +5,12 @@
 #include "pdf/blocks/PdfLexoraParagraphTextBuilder.h"
 #include "pdf/blocks/PdfLexoraTextBlockKvdMapper.h"
 #include "pdf/blocks/PdfLexoraUrlLineRepairer.h"
-#include "pdf/kvd/KvdHeadingBlock.h"
 #include "pdf/kvd/KvdInlineRunBuilder.h"
-#include "pdf/kvd/KvdListBlock.h"
 #include "pdf/kvd/KvdParagraphBlock.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-inline void PrintTo(const QStringList& texts, std::ostream* out)
-{
-    *out << '{' << texts.join(QStringLiteral(" / ")).toStdString() << '}';
-}
 
 namespace qzo {
 namespace {
@@ -25,39 +18,11 @@ namespace {
 using test::LineStack;
 using test::LineStyle;
 
-QString RunText(const KvdInlineRunList& runs)
-{
-    QString text;
-    for (const auto& run : runs)
-        text += run->Text;
-    return text;
-}
-
-// One entry per block: "H2 text", "P text", "OL[item|item]" or "UL[item]".
-QStringList Describe(const KvdBlockList& blocks)
-{
-    QStringList description;
-    for (const auto& block : blocks) {
-        if (const auto* heading = dynamic_cast<const KvdHeadingBlock*>(block.get())) {
-            description << QStringLiteral("H%1 %2").arg(heading->Level).arg(RunText(heading->Runs));
-        } else if (const auto* paragraph = dynamic_cast<const KvdParagraphBlock*>(block.get())) {
-            description << QStringLiteral("P ") + RunText(paragraph->Runs);
-        } else if (const auto* list = dynamic_cast<const KvdListBlock*>(block.get())) {
-            QStringList items;
-            for (const KvdListItem& item : list->Items)
-                items << RunText(item.Runs);
-            description << (list->Kind == KvdListKind::Ordered ? QStringLiteral("OL[") : QStringLiteral("UL[")) + items.join(u'|')
-                + u']';
-        }
-    }
-    return description;
-}
-
 QStringList Map(const PdfLexoraTextLineList& lines)
 {
     KvdBlockList blocks;
     PdfLexoraTextBlockKvdMapper().AddBlocks(blocks, lines);
-    return Describe(blocks);
+    return test::DescribeBlocks(blocks);
 }
 
 LineStyle At(double left)
@@ -184,7 +149,7 @@ TEST(PdfLexoraTextBlockKvdMapperTest, AppendsToTheGivenListAndIgnoresNoLines)
     mapper.AddBlocks(blocks, {});
     EXPECT_EQ(blocks.size(), 1);
     mapper.AddBlocks(blocks, test::TextOnlyLines({"Another paragraph of text here.", "  "}));
-    EXPECT_EQ(Describe(blocks), QStringList({"P earlier", "P Another paragraph of text here."}));
+    EXPECT_EQ(test::DescribeBlocks(blocks), QStringList({"P earlier", "P Another paragraph of text here."}));
 }
 
 TEST(PdfLexoraTextBlockKvdMapperTest, RejectsMissingCollaborators)

@@ -1,0 +1,124 @@
+#include "blocks/BlockFixtures.h"
+#include "pdf/blocks/PdfLexoraTextBlockKvdMapper.h"
+#include "pdf/extraction/PdfLexoraPageArtifactSuppressor.h"
+#include "pdf/extraction/PdfLexoraTextExtractor.h"
+#include "pdf/layout/PdfLexoraPageLayoutPlanner.h"
+#include "pdf/layout/PdfLexoraTextFlowSegmenter.h"
+#include "pdf/parser/MuPdfParser.h"
+#include "support/TestPdfWriter.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qzo {
+namespace {
+
+using test::TestPdfWriter;
+using Font = TestPdfWriter::Font;
+
+constexpr double Body = 11.0;
+constexpr double Leading = 14.0;
+
+// A list item whose marker is drawn on its own with the item text at a tab stop; a bullet is
+// the WinAnsi glyph 0x95.
+void Item(TestPdfWriter::Page& page, double y, const QByteArray& marker, const QString& text)
+{
+    page.Raw("BT /F1 11 Tf 72 " + QByteArray::number(y) + " Td (" + marker + ") Tj ET\n");
+    page.Text(90, y, Body, text);
+}
+
+// Blocks of every text element of every page, in reading order, from the stages that exist:
+// positioned lines, header and footer removal, flow splitting and layout planning.
+QStringList ConvertToBlocks(const QString& path)
+{
+    MuPdfParser parser;
+    std::unique_ptr<IPdfParserDocument> document = parser.Open(path);
+    const PdfLexoraTextExtractor extractor;
+    std::vector<PdfLexoraTextLineList> linesPerPage;
+    std::vector<double> widths;
+    std::vector<double> heights;
+    for (int index = 0; index < document->PageCount(); ++index) {
+        const PdfParserPagePtr page = document->LoadPage(index);
+        PdfLexoraTextLineList lines = extractor.TryExtractPositionedLines(*page);
+        if (lines.empty())
+            lines = extractor.ExtractFallbackLines(*page);
+        linesPerPage.push_back(lines);
+        widths.push_back(page->Width());
+        heights.push_back(page->Height());
+    }
+
+    const std::vector<PdfLexoraTextLineList> suppressed = PdfLexoraPageArtifactSuppressor().Suppress(linesPerPage, heights);
+    const PdfLexoraTextFlowSegmenter segmenter;
+    const PdfLexoraPageLayoutPlanner planner;
+    const PdfLexoraTextBlockKvdMapper mapper;
+    KvdBlockList blocks;
+    for (std::size_t index = 0; index < suppressed.size(); ++index) {
+        const PdfLexoraTextFlowSegmentationResult segmented = segmenter.Segment(suppressed[index], {}, widths[index]);
+        PdfLexoraPageContent content;
+        content.Lines = segmented.Lines;
+        content.Tables = segmented.Tables;
+        content.Width = widths[index];
+        content.Height = heights[index];
+        content.PageNumber = static_cast<qint32>(index + 1);
+        for (const PdfLexoraPageLayoutElementPtr& element : planner.Plan(content)) {
+            if (element->Kind() == PdfLexoraPageLayoutElementKind::Text)
+                mapper.AddBlocks(blocks, element->Lines());
+        }
+    }
+    return test::DescribeBlocks(blocks);
+}
+
+TEST(TextBlocksFromPdfTest, GeneratedDocumentBecomesHeadingsParagraphsAndLists)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& first = pdf.AddPage();
+    first.Text(72, 720, 24, "Reading Made Easy", Font::HelveticaBold);
+    first.Text(72, 684, 18, "Getting Started", Font::HelveticaBold);
+    double y = 656;
+    for (const char* line : {"This guide explains how the reader turns documents into pages that are",
+                             "calmer to read. It keeps the order of the text and the meaning of each",
+                             "part, so headings, lists and links stay useful for everyone."}) {
+        first.Text(72, y, Body, line);
+        y -= Leading;
+    }
+    first.Text(72, 590, 12, "Installing the tools", Font::HelveticaBold);
+    Item(first, 566, "\\225", "Download the installer");
+    Item(first, 552, "\\225", "Run it and follow the steps");
+    Item(first, 538, "\\225", "Restart the computer");
+    Item(first, 516, "1.", "Open the settings");
+    Item(first, 502, "2.", "Choose a reading font");
+    Item(first, 488, "3.", "Save your choice");
+    first.Text(72, 462, Body, "The full manual is available online at https://docs.example.org/reader/");
+    first.Text(72, 448, Body, "manual/getting-started/index.html for anyone who wants more detail.");
+    first.Text(90, 434, Body, "When you open a long document, the reader follows the text from one");
+    first.Text(72, 420, Body, "page to the next and keeps every paragraph in the order in which it");
+    first.Text(300, 40, 9, "1");
+    TestPdfWriter::Page& second = pdf.AddPage();
+    second.Text(72, 720, Body, "appears in the original file, even when it is split across pages.");
+    second.Text(300, 40, 9, "2");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("guide.pdf");
+    ASSERT_TRUE(pdf.Save(path));
+
+    EXPECT_EQ(ConvertToBlocks(path),
+              QStringList({
+                  "H2 Reading Made Easy",
+                  "H2 Getting Started",
+                  "P This guide explains how the reader turns documents into pages that are calmer to read. It keeps "
+                  "the order of the text and the meaning of each part, so headings, lists and links stay useful for "
+                  "everyone.",
+                  "H3 Installing the tools",
+                  "UL[Download the installer|Run it and follow the steps|Restart the computer]",
+                  "OL[Open the settings|Choose a reading font|Save your choice]",
+                  "P The full manual is available online at "
+                  "https://docs.example.org/reader/manual/getting-started/index.html for anyone who wants more detail.",
+                  "P When you open a long document, the reader follows the text from one page to the next and keeps "
+                  "every paragraph in the order in which it",
+                  "P appears in the original file, even when it is split across pages.",
+              }));
+}
+
+} // namespace
+} // namespace qzo
