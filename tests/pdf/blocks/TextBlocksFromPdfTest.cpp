@@ -1,10 +1,7 @@
 #include "blocks/BlockFixtures.h"
 #include "pdf/blocks/PdfLexoraTextBlockKvdMapper.h"
-#include "pdf/extraction/PdfLexoraPageArtifactSuppressor.h"
-#include "pdf/extraction/PdfLexoraTextExtractor.h"
+#include "pdf/extraction/PdfLexoraDocumentExtractor.h"
 #include "pdf/layout/PdfLexoraPageLayoutPlanner.h"
-#include "pdf/layout/PdfLexoraTextFlowSegmenter.h"
-#include "pdf/parser/MuPdfParser.h"
 #include "support/TestPdfWriter.h"
 
 #include <QTemporaryDir>
@@ -28,40 +25,16 @@ void Item(TestPdfWriter::Page& page, double y, const QByteArray& marker, const Q
     page.Text(90, y, Body, text);
 }
 
-// Blocks of every text element of every page, in reading order, from the stages that exist:
-// positioned lines, header and footer removal, flow splitting and layout planning.
+// Blocks of every text element of every page, in reading order: the document extraction, the
+// layout planning and the text block mapping.
 QStringList ConvertToBlocks(const QString& path)
 {
-    MuPdfParser parser;
-    std::unique_ptr<IPdfParserDocument> document = parser.Open(path);
-    const PdfLexoraTextExtractor extractor;
-    std::vector<PdfLexoraTextLineList> linesPerPage;
-    std::vector<double> widths;
-    std::vector<double> heights;
-    for (int index = 0; index < document->PageCount(); ++index) {
-        const PdfParserPagePtr page = document->LoadPage(index);
-        PdfLexoraTextLineList lines = extractor.TryExtractPositionedLines(*page);
-        if (lines.empty())
-            lines = extractor.ExtractFallbackLines(*page);
-        linesPerPage.push_back(lines);
-        widths.push_back(page->Width());
-        heights.push_back(page->Height());
-    }
-
-    const std::vector<PdfLexoraTextLineList> suppressed = PdfLexoraPageArtifactSuppressor().Suppress(linesPerPage, heights);
-    const PdfLexoraTextFlowSegmenter segmenter;
+    const PdfLexoraDocument document = PdfLexoraDocumentExtractor().Extract(path, QStringLiteral("en"));
     const PdfLexoraPageLayoutPlanner planner;
     const PdfLexoraTextBlockKvdMapper mapper;
     KvdBlockList blocks;
-    for (std::size_t index = 0; index < suppressed.size(); ++index) {
-        const PdfLexoraTextFlowSegmentationResult segmented = segmenter.Segment(suppressed[index], {}, widths[index]);
-        PdfLexoraPageContent content;
-        content.Lines = segmented.Lines;
-        content.Tables = segmented.Tables;
-        content.Width = widths[index];
-        content.Height = heights[index];
-        content.PageNumber = static_cast<qint32>(index + 1);
-        for (const PdfLexoraPageLayoutElementPtr& element : planner.Plan(content)) {
+    for (const PdfLexoraPageContent& page : document.Pages) {
+        for (const PdfLexoraPageLayoutElementPtr& element : planner.Plan(page)) {
             if (element->Kind() == PdfLexoraPageLayoutElementKind::Text)
                 mapper.AddBlocks(blocks, element->Lines());
         }
