@@ -76,6 +76,17 @@ QString DecodeCharacterReferences(const QString& text)
     return result;
 }
 
+// Median of one value of the word's letters (finite and above 0 only; 0 when none qualifies).
+double LetterMedian(const PdfParserWord& word, double PdfParserLetter::*value)
+{
+    std::vector<double> values;
+    values.reserve(word.Letters.size());
+    for (const PdfParserLetter& letter : word.Letters) {
+        values.push_back(letter.*value);
+    }
+    return PdfLexoraTextExtractor::Median(values);
+}
+
 } // namespace
 
 double PdfLexoraTextExtractor::Median(const std::vector<double>& values)
@@ -92,22 +103,12 @@ QString PdfLexoraTextExtractor::NormalizeExtractedText(const QString& text)
 
 double PdfLexoraTextExtractor::GetPointSize(const PdfParserWord& word)
 {
-    std::vector<double> sizes;
-    sizes.reserve(word.Letters.size());
-    for (const PdfParserLetter& letter : word.Letters) {
-        sizes.push_back(letter.PointSize);
-    }
-    return Median(sizes);
+    return LetterMedian(word, &PdfParserLetter::PointSize);
 }
 
 double PdfLexoraTextExtractor::GetBaselineY(const PdfParserWord& word)
 {
-    std::vector<double> baselines;
-    baselines.reserve(word.Letters.size());
-    for (const PdfParserLetter& letter : word.Letters) {
-        baselines.push_back(letter.OriginY);
-    }
-    return Median(baselines);
+    return LetterMedian(word, &PdfParserLetter::OriginY);
 }
 
 bool PdfLexoraTextExtractor::IsBold(const QString& fontName)

@@ -5,22 +5,17 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "support/PdfRecordBuilders.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace qzo {
 namespace {
 
-using test::TestPdfWriter;
+using test::Texts;
 
-QStringList Texts(const PdfLexoraTextLineList& lines)
-{
-    QStringList texts;
-    for (const auto& line : lines) {
-        texts << line->Text();
-    }
-    return texts;
-}
+using test::TestPdfWriter;
 
 class PdfLexoraDocumentExtractorTest : public ::testing::Test
 {

@@ -8,6 +8,8 @@
 namespace qzo {
 namespace {
 
+using test::Texts;
+
 using test::Line;
 
 constexpr double kHeight = 1000.0; // header band from 880, footer band up to 120
@@ -15,15 +17,6 @@ constexpr double kHeight = 1000.0; // header band from 880, footer band up to 12
 PdfLexoraTextLinePtr Header(const QString& text) { return Line(text, 72, 900); }
 PdfLexoraTextLinePtr Footer(const QString& text) { return Line(text, 72, 50); }
 PdfLexoraTextLinePtr Body(const QString& text) { return Line(text, 72, 500); }
-
-QStringList Texts(const PdfLexoraTextLineList& lines)
-{
-    QStringList texts;
-    for (const auto& line : lines) {
-        texts << line->Text();
-    }
-    return texts;
-}
 
 // `pages` pages of body text; the running head appears on the first `withHead` of them.
 std::vector<PdfLexoraTextLineList> Document(int pages, int withHead, const QString& head = QStringLiteral("Annual Report"))

@@ -10,18 +10,11 @@
 namespace qzo {
 namespace {
 
+using test::Texts;
+
 using test::FakePdfPage;
 using test::ParserWord;
 using test::Word;
-
-QStringList Texts(const PdfLexoraTextLineList& lines)
-{
-    QStringList texts;
-    for (const auto& line : lines) {
-        texts << line->Text();
-    }
-    return texts;
-}
 
 class PdfLexoraTextExtractorTest : public ::testing::Test
 {

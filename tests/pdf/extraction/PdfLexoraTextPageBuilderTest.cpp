@@ -9,16 +9,9 @@
 namespace qzo {
 namespace {
 
-using test::Word;
+using test::Texts;
 
-QStringList Texts(const PdfLexoraTextLineList& lines)
-{
-    QStringList texts;
-    for (const auto& line : lines) {
-        texts << line->Text();
-    }
-    return texts;
-}
+using test::Word;
 
 PdfLexoraWord Bold(PdfLexoraWord word)
 {

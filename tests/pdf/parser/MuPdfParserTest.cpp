@@ -4,11 +4,15 @@
 
 #include <QTemporaryDir>
 
+#include "support/PdfRecordBuilders.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace qzo {
 namespace {
+
+using test::Texts;
 
 using test::TestPdfWriter;
 using ::testing::HasSubstr;
@@ -30,16 +34,7 @@ protected:
         return m_parser.Open(Write(pdf.Bytes()));
     }
 
-    static QStringList Texts(const std::vector<PdfParserWord>& words)
-    {
-        QStringList texts;
-        for (const PdfParserWord& word : words) {
-            texts << word.Text;
-        }
-        return texts;
-    }
-
-    QTemporaryDir m_dir;
+        QTemporaryDir m_dir;
     MuPdfParser m_parser;
 };
 

@@ -2,10 +2,14 @@
 
 #include <QStringList>
 
+#include "support/PdfRecordBuilders.h"
+
 #include <gtest/gtest.h>
 
 namespace qzo {
 namespace {
+
+using test::Texts;
 
 // A letter of a 10-point font: 6 points wide unless told, baseline at y.
 PdfParserLetter L(const QString& text, double x, double y, double width = 6.0, double size = 10.0)
@@ -18,15 +22,6 @@ PdfParserLetter L(const QString& text, double x, double y, double width = 6.0, d
     letter.OriginY = y;
     letter.PointSize = size;
     return letter;
-}
-
-QStringList Texts(const std::vector<PdfParserWord>& words)
-{
-    QStringList texts;
-    for (const PdfParserWord& word : words) {
-        texts << word.Text;
-    }
-    return texts;
 }
 
 struct GroupingCase

@@ -4,6 +4,8 @@
 #include "pdf/model/PdfLexoraWord.h"
 #include "pdf/parser/PdfParserWord.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace qzo::test {
@@ -68,6 +70,25 @@ inline PdfParserWord ParserWord(const QString& text, double left, double baselin
     }
     word.Box = {left, baseline - 0.2 * size, x, baseline + 0.8 * size};
     return word;
+}
+
+// The texts of lines or words, in order, for comparing with an expected list.
+inline QStringList Texts(const PdfLexoraTextLineList& lines)
+{
+    QStringList texts;
+    for (const auto& line : lines) {
+        texts << line->Text();
+    }
+    return texts;
+}
+
+inline QStringList Texts(const std::vector<PdfParserWord>& words)
+{
+    QStringList texts;
+    for (const PdfParserWord& word : words) {
+        texts << word.Text;
+    }
+    return texts;
 }
 
 } // namespace qzo::test
