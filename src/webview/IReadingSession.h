@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+namespace qzo {
+
+// What the web view host asks of the reading session that works on the same page.
+class IReadingSession
+{
+public:
+    virtual ~IReadingSession() = default;
+
+    // A PDF shown in the web view's own viewer: no reading mode can work on it.
+    virtual void SuppressReadingModeForNativeDocument() = 0;
+    // Remember the active reading mode so that it can come back after the navigation.
+    virtual void PreserveActiveReadingModeForNavigation() = 0;
+    // A failed navigation: nothing is to be restored.
+    virtual void ForgetPreservedReadingMode() = 0;
+    // Start restoring the remembered reading mode on the page now shown.
+    virtual void RestoreReadingModeAfterNavigation(const QString& address) = 0;
+
+    // Discard reading work still running for the old page.
+    virtual void RaiseReadingDisplayGeneration() = 0;
+    // Stop the reading displays and reset tabs, selection cache and active mode for a new page.
+    virtual void ResetForNewPage() = 0;
+    // Show or hide the web view as the reading presentation needs.
+    virtual void UpdateWebViewVisibilityForReading() = 0;
+    // Hide every reading display at once (the web view is being replaced).
+    virtual void HideReadingPresentationImmediately() = 0;
+    virtual void CloseReadingTabOverlayWindow() = 0;
+    virtual void UpdateReadingTabWindowBounds() = 0;
+
+    // A blank text marks the page selection as gone; any other is cached.
+    virtual void UpdateReadingSelectionCache(const QString& text) = 0;
+};
+
+} // namespace qzo

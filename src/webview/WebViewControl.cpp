@@ -1,0 +1,596 @@
+#include "webview/WebViewControl.h"
+
+#include "webview/HostWebPage.h"
+#include "webview/NullReadingSession.h"
+#include "webview/PageMessageChannel.h"
+#include "webview/ReadabilityLoadMask.h"
+#include "webview/UiDispatcher.h"
+#include "webview/WebViewProfile.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+namespace qzo {
+
+namespace {
+
+QString LocalDataDirectory()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("Tavix/QzoLexora"));
+}
+
+// Evaluates the expression from inside a function and answers its value as text:
+// the empty text for null, undefined or an error.
+QString DefaultEvaluationWrapper(const QString& expression)
+{
+    const QByteArray json = QJsonDocument(QJsonArray{expression}).toJson(QJsonDocument::Compact);
+    const QString literal = QString::fromUtf8(json.mid(1, json.size() - 2));
+    return QStringLiteral(
+               "(function () {\n"
+               "  try {\n"
+               "    var value = eval(%1);\n"
+               "    return (value === null || value === undefined) ? '' : String(value);\n"
+               "  } catch (error) {\n"
+               "    return '';\n"
+               "  }\n"
+               "})();")
+        .arg(literal);
+}
+
+} // namespace
+
+WebViewControl::WebViewControl(QWidget* parent)
+    : WebViewControl(WebViewHostServices{}, parent)
+{
+}
+
+WebViewControl::WebViewControl(WebViewHostServices services, QWidget* parent)
+    : QWidget(parent)
+{
+    if (services.Clock) {
+        m_clock = services.Clock;
+    } else {
+        m_ownedClock = std::make_unique<QtHostClock>();
+        m_clock = m_ownedClock.get();
+    }
+    if (services.ReadingSession) {
+        m_readingSession = services.ReadingSession;
+    } else {
+        m_ownedReadingSession = std::make_unique<NullReadingSession>();
+        m_readingSession = m_ownedReadingSession.get();
+    }
+    m_profile = services.Profile;
+    if (!m_profile) {
+        m_profile = WebViewProfile::CreatePersistent(
+            QDir(LocalDataDirectory()).filePath(QString::fromLatin1(WebViewProfile::FolderName)), this);
+    }
+    m_coalescingDeadline = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+
+    InitializeComponent();
+
+    m_scriptRunner = new ScriptRunner(
+        *m_clock,
+        [this](const QString& script, std::function<void(QString)> done) {
+            if (!m_page)
+                throw std::runtime_error("no web view");
+            m_page->runJavaScript(script, [done = std::move(done)](const QVariant& value) {
+                done(ScriptRunner::EncodeNativeResult(value));
+            });
+        },
+        [this] { return m_isPageLoaded; },
+        services.EvaluationWrapper ? services.EvaluationWrapper : ScriptRunner::EvaluationWrapper(DefaultEvaluationWrapper),
+        this);
+    m_loadMask = new ReadabilityLoadMask(*m_clock, m_loadMaskLayer, this);
+
+    m_webView = CreateNativeWebView();
+    AddLayer(m_webView, WebViewZ);
+}
+
+WebViewControl::~WebViewControl()
+{
+    // Pages must go before the profile they use; the profile may be one of our children.
+    if (m_webView)
+        delete m_webView;
+    m_readingSession->CloseReadingTabOverlayWindow();
+}
+
+void WebViewControl::InitializeComponent()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_screenBuffer = new QWidget(this);
+    m_screenBuffer->setObjectName(QStringLiteral("ScreenBuffer"));
+    m_screenBuffer->installEventFilter(this);
+    layout->addWidget(m_screenBuffer);
+
+    m_loadMaskLayer = new QFrame(m_screenBuffer);
+    m_loadMaskLayer->setObjectName(QStringLiteral("ReadabilityLoadMask"));
+    m_loadMaskLayer->setAutoFillBackground(true);
+    QPalette maskPalette = m_loadMaskLayer->palette();
+    maskPalette.setColor(QPalette::Window, Qt::black);
+    m_loadMaskLayer->setPalette(maskPalette);
+    m_loadMaskLayer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_loadMaskLayer->hide();
+    AddLayer(m_loadMaskLayer, LoadMaskZ);
+
+    m_cursorOverlayCanvas = new QWidget(m_screenBuffer);
+    m_cursorOverlayCanvas->setObjectName(QStringLiteral("WebCursorOverlayCanvas"));
+    m_cursorOverlayCanvas->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_cursorOverlayCanvas->setAttribute(Qt::WA_NoSystemBackground);
+    AddLayer(m_cursorOverlayCanvas, CursorOverlayZ);
+
+    m_cursorIndicator = new QWidget(m_cursorOverlayCanvas);
+    m_cursorIndicator->setObjectName(QStringLiteral("WebCursorIndicator"));
+    m_cursorIndicator->setFixedSize(28, 28);
+    m_cursorIndicator->hide();
+}
+
+QWebEngineView* WebViewControl::CreateNativeWebView()
+{
+    auto* view = new QWebEngineView(m_screenBuffer);
+    auto* page = new HostWebPage(m_profile, view);
+    view->setPage(page);
+    ConfigureNativeWebView(view, page);
+    m_page = page;
+    return view;
+}
+
+void WebViewControl::ConfigureNativeWebView(QWebEngineView* view, HostWebPage* page)
+{
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->unsetCursor();
+
+    auto* channel = new PageMessageChannel(page);
+    channel->AttachTo(page);
+    connect(channel, &PageMessageChannel::MessageReceived, this, [this, page](const QString& message) {
+        if (IsCurrentPage(page))
+            OnJavascriptMessage(message);
+    });
+    connect(page, &HostWebPage::NavigationStarting, this,
+            [this, page](const QUrl& url) { OnNativeNavigationStarted(page, url); });
+    connect(page, &QWebEnginePage::loadingChanged, this, [this, page](const QWebEngineLoadingInfo& info) {
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            OnNativeNavigationCompleted(page, true);
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            OnNativeNavigationCompleted(page, false);
+            break;
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            break;
+        }
+    });
+    connect(page, &HostWebPage::NewWindowRequested, this,
+            [this, page](const QUrl& url) { OnNativeNewWindowRequested(page, url); });
+}
+
+bool WebViewControl::IsCurrentPage(const HostWebPage* page) const
+{
+    return page && page == m_page.data();
+}
+
+// ---- Layers --------------------------------------------------------------------------------
+
+void WebViewControl::AddLayer(QWidget* layer, int z)
+{
+    if (!layer)
+        return;
+    layer->setParent(m_screenBuffer);
+    auto position = std::upper_bound(m_layers.begin(), m_layers.end(), z,
+                                     [](int value, const Layer& entry) { return value < entry.Z; });
+    m_layers.insert(position, Layer{layer, z});
+    LayOutLayers();
+    RestackLayers();
+    if (layer != m_loadMaskLayer && layer != m_cursorIndicator && !layer->isHidden())
+        layer->show();
+}
+
+void WebViewControl::RestackLayers()
+{
+    std::erase_if(m_layers, [](const Layer& entry) { return entry.Widget.isNull(); });
+    for (const Layer& entry : m_layers)
+        entry.Widget->raise();
+}
+
+void WebViewControl::LayOutLayers()
+{
+    const QRect bounds = m_screenBuffer->rect();
+    for (const Layer& entry : m_layers) {
+        if (entry.Widget)
+            entry.Widget->setGeometry(bounds);
+    }
+}
+
+bool WebViewControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_screenBuffer && event->type() == QEvent::Resize)
+        LayOutLayers();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WebViewControl::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_readingSession->UpdateReadingTabWindowBounds();
+}
+
+void WebViewControl::ShowWebView()
+{
+    m_screenBuffer->setMinimumSize(0, 0);
+    m_screenBuffer->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+void WebViewControl::SwitchBuffer(std::optional<QColor> color)
+{
+    m_bufferColor = color;
+    m_screenBuffer->setAutoFillBackground(color.has_value());
+    QPalette palette = m_screenBuffer->palette();
+    palette.setColor(QPalette::Window, color.value_or(QColor(Qt::transparent)));
+    m_screenBuffer->setPalette(palette);
+}
+
+void WebViewControl::AddZoomListener(double pageZoomFactor)
+{
+    m_pageZoomFactor = pageZoomFactor;
+    ApplyNativeZoom();
+}
+
+void WebViewControl::ApplyNativeZoom()
+{
+    if (m_webView)
+        m_webView->setZoomFactor(m_pageZoomFactor);
+}
+
+QString WebViewControl::CurrentAddressString() const
+{
+    if (!m_webView)
+        return QString();
+    const QUrl url = m_webView->url();
+    return url.isEmpty() ? QStringLiteral("about:blank") : url.toString();
+}
+
+// ---- Recreation ----------------------------------------------------------------------------
+
+QCoro::Task<> WebViewControl::RecreateWebView()
+{
+    const double zoom = m_pageZoomFactor;
+    m_readingSession->HideReadingPresentationImmediately();
+    m_readingSession->CloseReadingTabOverlayWindow();
+
+    if (m_webView) {
+        QWebEngineView* old = m_webView;
+        m_page = nullptr;
+        m_webView = nullptr;
+        old->hide();
+        old->deleteLater();
+    }
+    m_pageMessages.DropReceivers();
+
+    m_webView = CreateNativeWebView();
+    StartNewPageGeneration();
+    AddLayer(m_webView, WebViewZ);
+    ShowWebView();
+
+    m_pageZoomFactor = zoom;
+    ApplyNativeZoom();
+    Q_EMIT WebViewRecreated();
+    co_return;
+}
+
+void WebViewControl::StartNewPageGeneration()
+{
+    m_isPageLoaded = false;
+    ++m_pageGeneration;
+    m_installedGeneration = -1;
+    m_installingGeneration = -1;
+}
+
+// ---- Navigation ----------------------------------------------------------------------------
+
+bool WebViewControl::IsNativePdfAddress(const QString& address)
+{
+    if (address.trimmed().isEmpty())
+        return false;
+    const QUrl url(address, QUrl::StrictMode);
+    if (url.isValid() && !url.isRelative()) {
+        const QString path = url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) == 0
+                                 ? url.toLocalFile()
+                                 : url.path();
+        if (path.size() >= 4 && path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+            return true;
+    }
+    return address.contains(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+QString WebViewControl::ResolveTargetAddress(const QString& address)
+{
+    const QFileInfo file(address);
+    if (!address.isEmpty() && file.exists() && file.isFile())
+        return QUrl::fromLocalFile(file.absoluteFilePath()).toString();
+    return address;
+}
+
+QCoro::Task<> WebViewControl::RenderHTMLCore(QString address, bool addToHistory, bool /*resetScroll*/)
+{
+    try {
+        const QString target = ResolveTargetAddress(address);
+        if (IsNativePdfAddress(target))
+            m_readingSession->SuppressReadingModeForNativeDocument();
+        else
+            m_readingSession->PreserveActiveReadingModeForNavigation();
+        PrepareExistingWebViewForNavigation();
+        SwitchBuffer(m_bufferColor);
+        m_requestedAddress = target;
+        Q_EMIT SourceChanged(target);
+        if (CurrentAddressString().compare(target, Qt::CaseInsensitive) == 0)
+            RefreshNativeWebView(target);
+        else
+            NavigateNativeWebView(target);
+        if (addToHistory) {
+            m_history.NavigateTo(target);
+            BeginCoalescing();
+        }
+    } catch (...) {
+        // The window learns of a failed request only through the missing completion.
+    }
+    co_return;
+}
+
+QCoro::Task<> WebViewControl::RenderHTMLWithFreshWebView(QString address, bool addToHistory, bool resetScroll)
+{
+    const QString target = ResolveTargetAddress(address);
+    if (IsNativePdfAddress(target))
+        m_readingSession->SuppressReadingModeForNativeDocument();
+    co_await RecreateWebView();
+    co_await RenderHTMLCore(target, addToHistory, resetScroll);
+}
+
+QCoro::Task<> WebViewControl::PreviousURL()
+{
+    const std::optional<QString> entry = m_history.Previous();
+    if (!entry)
+        co_return;
+    BeginCoalescing();
+    m_refreshAfterNavigation = true;
+    co_await RenderHTMLWithFreshWebView(*entry, false, true);
+}
+
+QCoro::Task<> WebViewControl::NextURL()
+{
+    const std::optional<QString> entry = m_history.Next();
+    if (!entry)
+        co_return;
+    BeginCoalescing();
+    m_refreshAfterNavigation = true;
+    co_await RenderHTMLWithFreshWebView(*entry, false, true);
+}
+
+void WebViewControl::RecordClientRoute(const QString& address, bool replace)
+{
+    if (address.isEmpty())
+        return;
+    if (replace)
+        m_history.ReplaceCurrent(address);
+    else
+        m_history.NavigateTo(address);
+}
+
+void WebViewControl::NavigateNativeWebView(const QString& address)
+{
+    UiDispatcher::Post(
+        this,
+        [this, address] {
+            if (IsNativePdfAddress(address))
+                m_readingSession->SuppressReadingModeForNativeDocument();
+            m_skipHistoryOnce = true;
+            m_isPageLoaded = false;
+            const QUrl url(address, QUrl::StrictMode);
+            if (!m_webView || !url.isValid() || url.isRelative()) {
+                m_skipHistoryOnce = false;
+                return;
+            }
+            m_webView->setUrl(url);
+        },
+        UiPriority::Loaded);
+}
+
+void WebViewControl::RefreshNativeWebView(const QString& address)
+{
+    if (m_webView && !m_webView->url().isEmpty())
+        m_webView->reload();
+    else
+        NavigateNativeWebView(address);
+}
+
+void WebViewControl::PrepareExistingWebViewForNavigation()
+{
+    m_readingSession->RaiseReadingDisplayGeneration();
+    m_pageMessages.DropReceivers();
+    m_readingSession->ResetForNewPage();
+    m_readingSession->UpdateWebViewVisibilityForReading();
+}
+
+void WebViewControl::BeginCoalescing()
+{
+    m_coalescingDeadline = m_clock->UtcNow().addMSecs(CoalescingWindow.count());
+}
+
+void WebViewControl::EndCoalescing()
+{
+    m_coalescingDeadline = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+}
+
+void WebViewControl::OnNativeNavigationStarted(HostWebPage* sender, const QUrl& url)
+{
+    if (!IsCurrentPage(sender))
+        return;
+    m_loadMask->BeginReadabilityLoadMask();
+    StartNewPageGeneration();
+
+    const QString address = url.toString();
+    if (address.trimmed().isEmpty())
+        return;
+    if (IsNativePdfAddress(address))
+        m_readingSession->SuppressReadingModeForNativeDocument();
+    else
+        m_readingSession->PreserveActiveReadingModeForNavigation();
+    PrepareExistingWebViewForNavigation();
+
+    if (m_skipHistoryOnce) {
+        m_skipHistoryOnce = false;
+        return;
+    }
+    if (m_coalescingDeadline < m_clock->UtcNow()) {
+        m_history.NavigateTo(address);
+        BeginCoalescing();
+    } else {
+        m_history.ReplaceCurrent(address);
+    }
+    Q_EMIT SourceChanged(address);
+}
+
+void WebViewControl::OnNativeNavigationCompleted(HostWebPage* sender, bool success)
+{
+    if (!IsCurrentPage(sender))
+        return;
+    if (!success)
+        m_loadMask->HideReadabilityLoadMask(m_loadMask->KeyCounter());
+    m_isPageLoaded = true;
+    EndCoalescing();
+    ApplyNativeZoom();
+    RestoreNativeWebViewInteraction(!m_controlModeLocked);
+
+    const QString address = CurrentAddressString();
+    if (!success)
+        m_readingSession->ForgetPreservedReadingMode();
+    else if (IsNativePdfAddress(address))
+        m_readingSession->SuppressReadingModeForNativeDocument();
+    else
+        m_readingSession->RestoreReadingModeAfterNavigation(address);
+
+    m_refreshAfterNavigation = false;
+    Q_EMIT NavigationCompleted(WebViewControlNavigationCompletedEventArgs{success});
+}
+
+void WebViewControl::OnNativeNewWindowRequested(HostWebPage* sender, const QUrl& url)
+{
+    if (!IsCurrentPage(sender))
+        return;
+    const QString address = url.toString();
+    if (address.trimmed().isEmpty())
+        return;
+    RenderHTMLCore(address, true, true);
+}
+
+void WebViewControl::RestoreNativeWebViewInteraction(bool focus)
+{
+    if (!m_webView)
+        return;
+    m_webView->show();
+    m_readingSession->UpdateWebViewVisibilityForReading();
+    if (focus && m_webView->focusPolicy() != Qt::NoFocus)
+        m_webView->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- Scripts -------------------------------------------------------------------------------
+
+QCoro::Task<QString> WebViewControl::InvokeScriptOnUiThreadAsync(QString script)
+{
+    return m_scriptRunner->InvokeScriptOnUiThreadAsync(std::move(script));
+}
+
+QCoro::Task<QString> WebViewControl::InvokeScriptOnUiThreadAsync(QString script, std::chrono::milliseconds timeout)
+{
+    return m_scriptRunner->InvokeScriptOnUiThreadAsync(std::move(script), timeout);
+}
+
+QCoro::Task<> WebViewControl::ExecuteScriptAsync(QString script)
+{
+    return m_scriptRunner->ExecuteScriptAsync(std::move(script));
+}
+
+QCoro::Task<QString> WebViewControl::EvaluateScriptAsync(QString expression,
+                                                         std::optional<std::chrono::milliseconds> timeout)
+{
+    return m_scriptRunner->EvaluateScriptAsync(std::move(expression), timeout);
+}
+
+QCoro::Task<QString> WebViewControl::EvaluateStringAsync(QString expression,
+                                                         std::optional<std::chrono::milliseconds> timeout)
+{
+    return m_scriptRunner->EvaluateStringAsync(std::move(expression), timeout);
+}
+
+QCoro::Task<QString> WebViewControl::RunDebugJavaScriptAsync(std::optional<QString> code)
+{
+    return m_scriptRunner->RunDebugJavaScriptAsync(std::move(code));
+}
+
+QString WebViewControl::NormalizeScriptResult(const std::optional<QString>& raw)
+{
+    return ScriptRunner::NormalizeScriptResult(raw);
+}
+
+// ---- Page messages -------------------------------------------------------------------------
+
+void WebViewControl::OnJavascriptMessage(const QString& message)
+{
+    m_pageMessages.Dispatch(message);
+    Q_EMIT JavascriptMessage(message);
+}
+
+void WebViewControl::OnSelectionManipulatorChanged(const QString& text)
+{
+    m_readingSession->UpdateReadingSelectionCache(text);
+    Q_EMIT SelectionChanged(text);
+}
+
+// ---- Load mask -----------------------------------------------------------------------------
+
+void WebViewControl::SetReadabilityLoadMaskEnabled(bool enabled)
+{
+    m_loadMask->SetReadabilityLoadMaskEnabled(enabled);
+}
+
+int WebViewControl::BeginReadabilityLoadMask()
+{
+    return m_loadMask->BeginReadabilityLoadMask();
+}
+
+void WebViewControl::HideReadabilityLoadMask(std::optional<int> key)
+{
+    m_loadMask->HideReadabilityLoadMask(key);
+}
+
+bool WebViewControl::IsReadabilityLoadMaskEnabled() const
+{
+    return m_loadMask->IsEnabled();
+}
+
+int WebViewControl::ReadabilityLoadMaskKeyCounter() const
+{
+    return m_loadMask->KeyCounter();
+}
+
+bool WebViewControl::IsReadabilityLoadMaskShown() const
+{
+    return m_loadMask->IsShown();
+}
+
+} // namespace qzo

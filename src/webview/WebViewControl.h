@@ -1,0 +1,190 @@
+#pragma once
+
+#include "webview/HostClock.h"
+#include "webview/IReadingSession.h"
+#include "webview/IWebView2Handler.h"
+#include "webview/NavigationHistory.h"
+#include "webview/PageMessageDispatcher.h"
+#include "webview/ScriptRunner.h"
+#include "webview/WebCursorStateChangedEventArgs.h"
+#include "webview/WebViewControlNavigationCompletedEventArgs.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+#include <QCoro/QCoroTask>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QFrame;
+class QUrl;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace qzo {
+
+class HostWebPage;
+class ReadabilityLoadMask;
+
+// What a host is built with. Anything left empty gets the real thing: the system
+// clock, a persistent profile in the local folder, no reading session.
+struct WebViewHostServices
+{
+    IHostClock* Clock = nullptr;
+    QWebEngineProfile* Profile = nullptr;
+    IReadingSession* ReadingSession = nullptr;
+    ScriptRunner::EvaluationWrapper EvaluationWrapper;
+};
+
+// Hosts the embedded web view and the layers drawn over it; opens pages, keeps its
+// own history, runs scripts with time-outs, passes page messages on and keeps the
+// load mask. Each concern lives in a small collaborator; this class wires them.
+class WebViewControl : public QWidget, public IWebView2Handler
+{
+    Q_OBJECT
+
+public:
+    // Stacking order of the layers over the web view.
+    static constexpr int WebViewZ = 0;
+    static constexpr int LoadMaskZ = 5;
+    static constexpr int CursorOverlayZ = 50;
+
+    static constexpr std::chrono::milliseconds CoalescingWindow{5000};
+
+    explicit WebViewControl(QWidget* parent = nullptr);
+    WebViewControl(WebViewHostServices services, QWidget* parent = nullptr);
+    ~WebViewControl() override;
+
+    // Structure and life.
+    QCoro::Task<> RecreateWebView();
+    void ShowWebView();
+    QString CurrentAddressString() const;
+    std::optional<QString> RequestedAddress() const { return m_requestedAddress; }
+    // Puts a layer over the web view at stacking order z (higher is above; equal keeps insertion order).
+    void AddLayer(QWidget* layer, int z);
+    void SwitchBuffer(std::optional<QColor> color = std::nullopt);
+    void AddZoomListener(double pageZoomFactor);
+    double PageZoomFactor() const { return m_pageZoomFactor; }
+
+    // Navigation.
+    QCoro::Task<> RenderHTMLCore(QString address, bool addToHistory, bool resetScroll);
+    QCoro::Task<> RenderHTMLWithFreshWebView(QString address, bool addToHistory, bool resetScroll);
+    QCoro::Task<> PreviousURL();
+    QCoro::Task<> NextURL();
+    void RecordClientRoute(const QString& address, bool replace);
+    void NavigateNativeWebView(const QString& address);
+    void PrepareExistingWebViewForNavigation();
+    void BeginCoalescing();
+    void EndCoalescing();
+    static bool IsNativePdfAddress(const QString& address);
+    static QString ResolveTargetAddress(const QString& address);
+    bool RefreshSurfaceAfterNextNavigation() const { return m_refreshAfterNavigation; }
+    void SetRefreshSurfaceAfterNextNavigation(bool value) { m_refreshAfterNavigation = value; }
+
+    // Script execution.
+    QCoro::Task<QString> InvokeScriptOnUiThreadAsync(QString script);
+    QCoro::Task<QString> InvokeScriptOnUiThreadAsync(QString script, std::chrono::milliseconds timeout);
+    QCoro::Task<> ExecuteScriptAsync(QString script) override;
+    QCoro::Task<QString> EvaluateScriptAsync(
+        QString expression, std::optional<std::chrono::milliseconds> timeout = std::nullopt) override;
+    QCoro::Task<QString> EvaluateStringAsync(
+        QString expression, std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+    QCoro::Task<QString> RunDebugJavaScriptAsync(std::optional<QString> code);
+    static QString NormalizeScriptResult(const std::optional<QString>& raw);
+
+    // Page messages.
+    void OnJavascriptMessage(const QString& message);
+    void OnSelectionManipulatorChanged(const QString& text);
+    PageMessageDispatcher& PageMessageReceivers() { return m_pageMessages; }
+
+    // Load mask.
+    void SetReadabilityLoadMaskEnabled(bool enabled);
+    int BeginReadabilityLoadMask();
+    void HideReadabilityLoadMask(std::optional<int> key = std::nullopt);
+    bool IsReadabilityLoadMaskEnabled() const;
+    int ReadabilityLoadMaskKeyCounter() const;
+    bool IsReadabilityLoadMaskShown() const;
+
+    // Page state.
+    bool IsPageLoaded() const { return m_isPageLoaded; }
+    int PageGeneration() const { return m_pageGeneration; }
+    const NavigationHistory& History() const { return m_history; }
+    QWebEngineView* NativeWebView() const { return m_webView; }
+    QWebEngineProfile* Profile() const { return m_profile; }
+    QWidget* ScreenBuffer() const { return m_screenBuffer; }
+    bool IsControlModeLocked() const { return m_controlModeLocked; }
+
+Q_SIGNALS:
+    void WebViewRecreated();
+    void NavigationCompleted(const qzo::WebViewControlNavigationCompletedEventArgs& args);
+    void SourceChanged(const QString& address);
+    void SelectionChanged(const QString& text);
+    void JavascriptMessage(const QString& message);
+    void CursorStateChanged(const qzo::WebCursorStateChangedEventArgs& args);
+    void MediaControlVisibilityChanged(bool wanted);
+    void NextReadingModeRequested();
+    void ReadingModeEscapeCloseRequested();
+    void ReadingModeRestoredAfterNavigation(int mode);
+    void ReadingModeSpeedChanged(int wordSpeedLevel, double lineSpeedFactor);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void InitializeComponent();
+    QWebEngineView* CreateNativeWebView();
+    void ConfigureNativeWebView(QWebEngineView* view, HostWebPage* page);
+    void OnNativeNavigationStarted(HostWebPage* sender, const QUrl& url);
+    void OnNativeNavigationCompleted(HostWebPage* sender, bool success);
+    void OnNativeNewWindowRequested(HostWebPage* sender, const QUrl& url);
+    void RefreshNativeWebView(const QString& address);
+    void ApplyNativeZoom();
+    void RestoreNativeWebViewInteraction(bool focus);
+    void StartNewPageGeneration();
+    void RestackLayers();
+    void LayOutLayers();
+    bool IsCurrentPage(const HostWebPage* page) const;
+
+    struct Layer
+    {
+        QPointer<QWidget> Widget;
+        int Z = 0;
+    };
+
+    std::unique_ptr<IHostClock> m_ownedClock;
+    IHostClock* m_clock = nullptr;
+    std::unique_ptr<IReadingSession> m_ownedReadingSession;
+    IReadingSession* m_readingSession = nullptr;
+    QWebEngineProfile* m_profile = nullptr;
+
+    QWidget* m_screenBuffer = nullptr;
+    QFrame* m_loadMaskLayer = nullptr;
+    QWidget* m_cursorOverlayCanvas = nullptr;
+    QWidget* m_cursorIndicator = nullptr;
+    std::vector<Layer> m_layers;
+    QPointer<QWebEngineView> m_webView;
+    QPointer<HostWebPage> m_page;
+    std::optional<QColor> m_bufferColor;
+
+    ScriptRunner* m_scriptRunner = nullptr;
+    ReadabilityLoadMask* m_loadMask = nullptr;
+    PageMessageDispatcher m_pageMessages;
+    NavigationHistory m_history;
+
+    bool m_isPageLoaded = false;
+    int m_pageGeneration = 0;
+    int m_installedGeneration = -1;
+    int m_installingGeneration = -1;
+    QDateTime m_coalescingDeadline;
+    bool m_skipHistoryOnce = false;
+    bool m_refreshAfterNavigation = false;
+    std::optional<QString> m_requestedAddress;
+    double m_pageZoomFactor = 1.0;
+    double m_applicationZoomFactor = 1.0;
+    bool m_controlModeLocked = false;
+};
+
+} // namespace qzo

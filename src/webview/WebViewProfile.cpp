@@ -1,0 +1,47 @@
+#include "webview/WebViewProfile.h"
+
+#include "webview/PageMessageChannel.h"
+
+#include <QDir>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+namespace qzo {
+
+QWebEngineProfile* WebViewProfile::CreatePersistent(const QString& storageFolder, QObject* parent)
+{
+    QDir().mkpath(storageFolder);
+    auto* profile = new QWebEngineProfile(QStringLiteral("QzoLexora"), parent);
+    profile->setPersistentStoragePath(storageFolder);
+    profile->setCachePath(QDir(storageFolder).filePath(QStringLiteral("Cache")));
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    Configure(profile);
+    return profile;
+}
+
+QWebEngineProfile* WebViewProfile::CreateOffTheRecord(QObject* parent)
+{
+    auto* profile = new QWebEngineProfile(parent);
+    Configure(profile);
+    return profile;
+}
+
+void WebViewProfile::Configure(QWebEngineProfile* profile)
+{
+    QWebEngineSettings* settings = profile->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+
+    QWebEngineScriptCollection* scripts = profile->scripts();
+    const QWebEngineScript bootstrap = PageMessageChannel::BootstrapScript();
+    for (const QWebEngineScript& existing : scripts->find(bootstrap.name()))
+        scripts->remove(existing);
+    scripts->insert(bootstrap);
+}
+
+} // namespace qzo
