@@ -112,6 +112,8 @@ QString NavigationHistory::NormalizeUrl(const QString& address)
     if (url.port() != -1 && url.port() != DefaultPort(scheme))
         rebuilt.setPort(url.port());
     QString path = url.path(QUrl::FullyEncoded);
+    if (path.isEmpty() && !url.host().isEmpty())
+        path = QStringLiteral("/");
     rebuilt.setPath(TrimTrailingSlashes(path), QUrl::StrictMode);
     if (url.hasQuery() && !url.query().isEmpty())
         rebuilt.setQuery(url.query(QUrl::FullyEncoded), QUrl::StrictMode);

@@ -4,13 +4,12 @@
 #include <QString>
 
 class QWebEnginePage;
-class QWebEngineScript;
 
 namespace qzo {
 
 // The one object a page can reach over the web channel. Page scripts call
-// window.chrome.webview.postMessage(text); the bootstrap script forwards that
-// to postMessage here, and the host hears it as MessageReceived.
+// window.chrome.webview.postMessage(text); the message-channel script of the
+// profile forwards that to postMessage here, and the host hears it as MessageReceived.
 class PageMessageChannel : public QObject
 {
     Q_OBJECT
@@ -23,9 +22,6 @@ public:
 
     // Publishes a fresh channel with this object on the page (replacing any earlier one).
     void AttachTo(QWebEnginePage* page);
-
-    // The document-creation script that provides window.chrome.webview.postMessage.
-    static QWebEngineScript BootstrapScript();
 
 public Q_SLOTS:
     // Called by the page. Anything that is not text arrives as the empty text.

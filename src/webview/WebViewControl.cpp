@@ -1,5 +1,7 @@
 #include "webview/WebViewControl.h"
 
+#include "core/SharedDataPaths.h"
+#include "webview/RuntimeWebViewScripts.h"
 #include "webview/HostWebPage.h"
 #include "webview/NullReadingSession.h"
 #include "webview/PageMessageChannel.h"
@@ -11,9 +13,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
@@ -23,34 +22,6 @@
 #include <algorithm>
 
 namespace qzo {
-
-namespace {
-
-QString LocalDataDirectory()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("Tavix/QzoLexora"));
-}
-
-// Evaluates the expression from inside a function and answers its value as text:
-// the empty text for null, undefined or an error.
-QString DefaultEvaluationWrapper(const QString& expression)
-{
-    const QByteArray json = QJsonDocument(QJsonArray{expression}).toJson(QJsonDocument::Compact);
-    const QString literal = QString::fromUtf8(json.mid(1, json.size() - 2));
-    return QStringLiteral(
-               "(function () {\n"
-               "  try {\n"
-               "    var value = eval(%1);\n"
-               "    return (value === null || value === undefined) ? '' : String(value);\n"
-               "  } catch (error) {\n"
-               "    return '';\n"
-               "  }\n"
-               "})();")
-        .arg(literal);
-}
-
-} // namespace
 
 WebViewControl::WebViewControl(QWidget* parent)
     : WebViewControl(WebViewHostServices{}, parent)
@@ -75,7 +46,7 @@ WebViewControl::WebViewControl(WebViewHostServices services, QWidget* parent)
     m_profile = services.Profile;
     if (!m_profile) {
         m_profile = WebViewProfile::CreatePersistent(
-            QDir(LocalDataDirectory()).filePath(QString::fromLatin1(WebViewProfile::FolderName)), this);
+            QDir(SharedDataPaths::LocalDataDirectory()).filePath(QString::fromLatin1(WebViewProfile::FolderName)), this);
     }
     m_coalescingDeadline = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
 
@@ -91,7 +62,7 @@ WebViewControl::WebViewControl(WebViewHostServices services, QWidget* parent)
             });
         },
         [this] { return m_isPageLoaded; },
-        services.EvaluationWrapper ? services.EvaluationWrapper : ScriptRunner::EvaluationWrapper(DefaultEvaluationWrapper),
+        services.EvaluationWrapper ? services.EvaluationWrapper : ScriptRunner::EvaluationWrapper(&RuntimeWebViewScripts::Evaluate),
         this);
     m_loadMask = new ReadabilityLoadMask(*m_clock, m_loadMaskLayer, this);
 
@@ -145,6 +116,7 @@ QWebEngineView* WebViewControl::CreateNativeWebView()
     auto* view = new QWebEngineView(m_screenBuffer);
     auto* page = new HostWebPage(m_profile, view);
     view->setPage(page);
+    view->show();
     ConfigureNativeWebView(view, page);
     m_page = page;
     return view;
@@ -197,8 +169,6 @@ void WebViewControl::AddLayer(QWidget* layer, int z)
     m_layers.insert(position, Layer{layer, z});
     LayOutLayers();
     RestackLayers();
-    if (layer != m_loadMaskLayer && layer != m_cursorIndicator && !layer->isHidden())
-        layer->show();
 }
 
 void WebViewControl::RestackLayers()

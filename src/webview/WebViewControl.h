@@ -1,6 +1,7 @@
 #pragma once
 
 #include "webview/HostClock.h"
+#include "webview/HostWebPage.h"
 #include "webview/IReadingSession.h"
 #include "webview/IWebView2Handler.h"
 #include "webview/NavigationHistory.h"
@@ -12,6 +13,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QPointer>
+#include <QWebEngineView>
 #include <QWidget>
 #include <QCoro/QCoroTask>
 #include <memory>
@@ -21,11 +23,9 @@
 class QFrame;
 class QUrl;
 class QWebEngineProfile;
-class QWebEngineView;
 
 namespace qzo {
 
-class HostWebPage;
 class ReadabilityLoadMask;
 
 // What a host is built with. Anything left empty gets the real thing: the system

@@ -1,6 +1,7 @@
 #include "webview/WebViewProfile.h"
 
 #include "webview/PageMessageChannel.h"
+#include "webview/WebMessageChannelScript.h"
 
 #include <QDir>
 #include <QWebEngineProfile>
@@ -30,7 +31,9 @@ QWebEngineProfile* WebViewProfile::CreateOffTheRecord(QObject* parent)
 void WebViewProfile::Configure(QWebEngineProfile* profile)
 {
     QWebEngineSettings* settings = profile->settings();
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    // Converted documents and the built-in pages show images and follow links to files
+    // beside them, which the engine allows a local page only with file access on.
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::PluginsEnabled, true);
     settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
@@ -38,7 +41,8 @@ void WebViewProfile::Configure(QWebEngineProfile* profile)
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
 
     QWebEngineScriptCollection* scripts = profile->scripts();
-    const QWebEngineScript bootstrap = PageMessageChannel::BootstrapScript();
+    const QWebEngineScript bootstrap =
+        WebMessageChannelScript::Create(QString::fromLatin1(PageMessageChannel::PublishedName));
     for (const QWebEngineScript& existing : scripts->find(bootstrap.name()))
         scripts->remove(existing);
     scripts->insert(bootstrap);

@@ -20,8 +20,8 @@ public:
     // A profile that keeps nothing on disk, configured the same way.
     static QWebEngineProfile* CreateOffTheRecord(QObject* parent);
 
-    // Page settings and the page-message bootstrap script. Local files may not read
-    // other local files or remote addresses; the built-in PDF viewer is on.
+    // Page settings and the page-message bootstrap script. Local pages may reach the
+    // files beside them but no remote address; the built-in PDF viewer is on.
     static void Configure(QWebEngineProfile* profile);
 };
 
