@@ -8,12 +8,14 @@
 #include "core/Color.h"
 #include "core/DataFolderFile.h"
 #include "core/SharedDataPaths.h"
+#include "core/assets/AppAssets.h"
 #include "core/languages/LanguageUtilities.h"
 
 #include <QBrush>
 #include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QPalette>
 #include <QTimer>
@@ -72,6 +74,8 @@ int App::Main(int argc, char** argv)
     ExceptionSafeApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QzoLexora"));
     QApplication::setOrganizationName(QStringLiteral("Tavix"));
+    AppAssets::EnsureRegistered();
+    QApplication::setWindowIcon(QIcon(AppAssets::IconPath));
 
     QFont interfaceFont(QStringLiteral("Inter"));
     QApplication::setFont(interfaceFont);

@@ -127,9 +127,8 @@ private:
             throw JsonContractError("JSON nesting is deeper than "
                                     + std::to_string(JsonStrictParser::MaxDepth) + " levels");
         }
-        // Children are appended to the container in place; a vector of children may
-        // move when it grows, but the stack only points at containers whose own
-        // parents are no longer appended to while they are open.
+        // The stack points into the parents' child lists. That is safe because a
+        // parent gains no further child while one of its children is still open.
         m_stack.push_back(Place(std::move(container)));
         return true;
     }
