@@ -44,6 +44,10 @@ FaviconCache::~FaviconCache()
     const QSet<QNetworkReply*> active = m_activeReplies;
     for (QNetworkReply* reply : active)
         reply->abort();
+    // A download resumes only through its reply, which goes with the manager: answer its callers now.
+    const auto pending = m_pending;
+    for (const auto& promise : pending)
+        Fulfil(*promise, std::nullopt);
 }
 
 FaviconCache& FaviconCache::Shared()
@@ -97,14 +101,26 @@ QFuture<FaviconCache::Favicon> FaviconCache::GetFaviconForOriginAsync(const QStr
 
 void FaviconCache::StartDownload(const QString& origin, QPromise<Favicon>* promise)
 {
-    promise->start();
-    // The coroutine runs on by itself; it owns the promise and fulfils it on every path.
-    [](FaviconCache* self, QString origin, std::unique_ptr<QPromise<Favicon>> promise) -> QCoro::Task<> {
+    const auto shared = std::shared_ptr<QPromise<Favicon>>(promise);
+    shared->start();
+    m_pending.append(shared);
+    // The coroutine runs on by itself and fulfils the promise, unless the cache was destroyed first
+    // and fulfilled it already.
+    [](QPointer<FaviconCache> self, QString origin, std::shared_ptr<QPromise<Favicon>> promise) -> QCoro::Task<> {
         QCoro::Task<Favicon> download = self->DownloadFaviconAsync(origin);
         const Favicon favicon = co_await download;
-        promise->addResult(favicon);
-        promise->finish();
-    }(this, origin, std::unique_ptr<QPromise<Favicon>>(promise));
+        if (self)
+            self->m_pending.removeOne(promise);
+        Fulfil(*promise, favicon);
+    }(QPointer<FaviconCache>(this), origin, shared);
+}
+
+void FaviconCache::Fulfil(QPromise<Favicon>& promise, const Favicon& favicon)
+{
+    if (promise.future().isFinished())
+        return;
+    promise.addResult(favicon);
+    promise.finish();
 }
 
 int FaviconCache::EntryCount() const
@@ -158,17 +174,20 @@ QCoro::Task<std::optional<FaviconCache::Response>> FaviconCache::GetAsync(QUrl u
         co_return std::nullopt;
     QNetworkRequest request(url);
     request.setRawHeader("User-Agent", "QzoLexora");
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> reply(m_network.get(request),
-                                                                  [](QNetworkReply* r) { r->deleteLater(); });
-    bool tooLarge = false;
-    const qint64 cap = m_options.MaxBodyBytes;
-    QNetworkReply* raw = reply.get();
-    m_activeReplies.insert(raw);
+    // The manager owns its replies; when the cache goes first the reply goes with it.
+    const QPointer<QNetworkReply> reply = m_network.get(request);
+    QNetworkReply* const raw = reply.data();
     const QPointer<FaviconCache> alive(this);
-    const auto forget = qScopeGuard([this, alive, raw] {
+    m_activeReplies.insert(raw);
+    const auto release = qScopeGuard([this, alive, reply, raw] {
         if (alive)
             m_activeReplies.remove(raw);
+        if (reply)
+            reply->deleteLater();
     });
+
+    bool tooLarge = false;
+    const qint64 cap = m_options.MaxBodyBytes;
     const QMetaObject::Connection capWatch = QObject::connect(
         raw, &QNetworkReply::downloadProgress, raw, [raw, cap, &tooLarge](qint64 received, qint64 total) {
             if (received > cap || total > cap) {
@@ -179,6 +198,8 @@ QCoro::Task<std::optional<FaviconCache::Response>> FaviconCache::GetAsync(QUrl u
 
     const bool finished = co_await qCoro(raw).waitForFinished(m_options.RequestTimeout);
     QObject::disconnect(capWatch);
+    if (!alive || !reply || m_closing)
+        co_return std::nullopt;
     if (!finished) {
         raw->abort();
         co_return std::nullopt;

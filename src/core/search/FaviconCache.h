@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QMutex>
 #include <QNetworkAccessManager>
+#include <QList>
 #include <QObject>
+#include <QPromise>
 #include <QSet>
 #include <QString>
 #include <QUrl>
@@ -13,6 +15,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 class QNetworkReply;
@@ -69,12 +72,14 @@ private:
     };
     QCoro::Task<std::optional<Response>> GetAsync(QUrl url);
     void StartDownload(const QString& origin, QPromise<Favicon>* promise);
+    static void Fulfil(QPromise<Favicon>& promise, const Favicon& favicon);
 
     FaviconCacheOptions m_options;
     QNetworkAccessManager m_network;
     mutable QMutex m_lock;
     QHash<QString, QFuture<Favicon>> m_favicons;  // key: origin, lower-cased
     QSet<QNetworkReply*> m_activeReplies;
+    QList<std::shared_ptr<QPromise<Favicon>>> m_pending;
     bool m_closing = false;
 };
 

@@ -123,6 +123,16 @@ TEST_F(FaviconCacheTest, SlowSiteTimesOutWithoutAskingTheServiceAndIsNotFetchedA
     EXPECT_EQ(service.Requests().size(), 0);
 }
 
+TEST_F(FaviconCacheTest, DestroyingTheCacheEndsRunningDownloadsWithoutImage)
+{
+    site.SetRoute(u"/favicon.ico"_qs, {200, ImageBytes("PNG", Qt::blue), 1000});
+    const auto pending = cache->GetFaviconForOriginAsync(site.BaseUrl());
+    QCoreApplication::processEvents();
+    cache.reset();
+    ASSERT_TRUE(WaitForFuture(pending, 500));
+    EXPECT_FALSE(pending.result().has_value());
+}
+
 TEST_F(FaviconCacheTest, RefusedConnectionSkipsTheService)
 {
     quint16 closedPort = 0;
