@@ -25,9 +25,17 @@ void RouteError(void*, const char* message)
 
 } // namespace
 
+namespace {
+
+// MuPDF's cache of decoded fonts and images. Pages are read one after the other and every image
+// is converted once, so a modest cache keeps memory bound by the largest page, not the document.
+constexpr size_t kStoreBytes = 64u << 20;
+
+} // namespace
+
 MuPdfContext::MuPdfContext()
 {
-    m_context = fz_new_context(nullptr, nullptr, FZ_STORE_DEFAULT);
+    m_context = fz_new_context(nullptr, nullptr, kStoreBytes);
     if (m_context == nullptr) {
         throw PdfParserError(QStringLiteral("The PDF reader could not start (out of memory)."));
     }

@@ -61,9 +61,15 @@ bool MuPdfImage::TryConvertToPng(QByteArray& png) const
     }
     unsigned char* data = nullptr;
     const size_t length = fz_buffer_storage(ctx, buffer, &data);
-    png = QByteArray(reinterpret_cast<const char*>(data), qsizetype(length));
+    bool copied = false;
+    try {
+        png = QByteArray(reinterpret_cast<const char*>(data), qsizetype(length));
+        copied = true;
+    } catch (...) {
+        copied = false;
+    }
     fz_drop_buffer(ctx, buffer);
-    return !png.isEmpty();
+    return copied && !png.isEmpty();
 }
 
 } // namespace qzo
