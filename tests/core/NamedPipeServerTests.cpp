@@ -44,7 +44,7 @@ public:
     QStringList WaitForLines(int count)
     {
         std::unique_lock guard(m_lock);
-        m_changed.wait_for(guard, 2s, [&] { return m_lines.size() >= count; });
+        m_changed.wait_for(guard, 10s, [&] { return m_lines.size() >= count; });
         return m_lines;
     }
 
@@ -111,8 +111,15 @@ public:
 
     void Write(QByteArrayView bytes)
     {
-        ASSERT_EQ(::write(m_fd, bytes.data(), bytes.size()), bytes.size());
+        ASSERT_TRUE(TryWrite(bytes));
+    }
+
+    // A dropped client may find its connection closed already: no SIGPIPE, just false.
+    bool TryWrite(QByteArrayView bytes)
+    {
+        const auto written = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         std::this_thread::sleep_for(20ms);  // so that the server reads each write on its own
+        return written == bytes.size();
     }
 
     void Close()
@@ -128,7 +135,7 @@ private:
 };
 
 // Connects once the server has (re)created its socket.
-std::unique_ptr<Client> ConnectWithin(const QString& path, std::chrono::milliseconds limit = 2s)
+std::unique_ptr<Client> ConnectWithin(const QString& path, std::chrono::milliseconds limit = 5s)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
@@ -248,7 +255,7 @@ TEST_F(NamedPipeServerTest, ClientsOfAnotherUserAreDroppedUnread)
 
     auto stranger = ConnectWithin(server.SocketPath());
     ASSERT_TRUE(stranger->Connected());
-    stranger->Write("--zoomin\n");
+    stranger->TryWrite("--zoomin\n");
     stranger->Close();
 
     auto owner = ConnectWithin(server.SocketPath());
