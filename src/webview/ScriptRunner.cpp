@@ -1,6 +1,9 @@
 #include "webview/ScriptRunner.h"
 
+#include "core/json/AotJsonUtilities.h"
+#include "core/json/JsonContractError.h"
 #include "webview/CompletionSource.h"
+#include "webview/RuntimeWebViewScripts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,25 +13,6 @@
 namespace qzo {
 
 namespace {
-
-QString JsonStringLiteral(const QString& text)
-{
-    const QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(json.mid(1, json.size() - 2));
-}
-
-std::optional<QString> DecodeJsonString(const QString& quoted)
-{
-    QJsonParseError error{};
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray("[") + quoted.toUtf8() + QByteArray("]"), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return std::nullopt;
-    const QJsonArray array = document.array();
-    if (array.size() != 1 || !(array.at(0).isString() || array.at(0).isNull()))
-        return std::nullopt;
-    return array.at(0).toString();
-}
 
 // Completes the source with the task's text once the task finishes.
 QCoro::Task<> ForwardResult(QCoro::Task<QString> task, CompletionSource<std::optional<QString>> source)
@@ -114,8 +98,11 @@ QString ScriptRunner::NormalizeScriptResult(const std::optional<QString>& raw)
         return QString();
     const QString trimmed = raw->trimmed();
     if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('"')) && trimmed.endsWith(QLatin1Char('"'))) {
-        const std::optional<QString> decoded = DecodeJsonString(trimmed);
-        return decoded ? *decoded : *raw;
+        try {
+            return AotJsonUtilities::Deserialize<QString>(trimmed).value_or(QString());
+        } catch (const JsonContractError&) {
+            return *raw;
+        }
     }
     if (trimmed.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0
         || trimmed.compare(QLatin1String("undefined"), Qt::CaseInsensitive) == 0) {
@@ -148,7 +135,7 @@ QString ScriptRunner::BuildDebugScript(const std::optional<QString>& code)
                "    return 'Error: ' + ((error && error.message) ? error.message : String(error));\n"
                "  }\n"
                "})();")
-        .arg(JsonStringLiteral(code.value_or(QString())));
+        .arg(RuntimeWebViewScripts::ScriptString(code.value_or(QString())));
 }
 
 } // namespace qzo

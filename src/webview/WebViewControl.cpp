@@ -443,6 +443,7 @@ void WebViewControl::OnNativeNavigationCompleted(HostWebPage* sender, bool succe
         m_loadMask->HideReadabilityLoadMask(m_loadMask->KeyCounter());
     m_isPageLoaded = true;
     EndCoalescing();
+    InvokeScriptOnUiThreadAsync(RuntimeWebViewScripts::ContextMenuSuppression(!m_inspectEnabled));
     ApplyNativeZoom();
     RestoreNativeWebViewInteraction(!m_controlModeLocked);
 

@@ -185,6 +185,7 @@ private:
     double m_pageZoomFactor = 1.0;
     double m_applicationZoomFactor = 1.0;
     bool m_controlModeLocked = false;
+    bool m_inspectEnabled = false;
 };
 
 } // namespace qzo

@@ -1,5 +1,7 @@
 #include "webview/ScriptRunner.h"
 
+#include "webview/RuntimeWebViewScripts.h"
+
 #include "ManualHostClock.h"
 #include "TaskProbe.h"
 
@@ -138,7 +140,9 @@ TEST_F(ScriptRunnerTest, DebugScriptUsesFiveSecondsAndQuotesTheCode)
     TaskProbe<QString> probe(runner.RunDebugJavaScriptAsync(QString("alert(\"x\")")));
     clock.Advance(0ms);
     ASSERT_EQ(page.Scripts.size(), 1);
-    EXPECT_TRUE(page.Scripts.first().contains("eval(\"alert(\\\"x\\\")\")"));
+    EXPECT_TRUE(page.Scripts.first().contains(
+        QStringLiteral("eval(%1)").arg(RuntimeWebViewScripts::ScriptString("alert(\"x\")"))))
+        << "the code is placed as a string literal, never as script text";
     clock.Advance(4999ms);
     EXPECT_FALSE(probe.IsDone());
     clock.Advance(1ms);

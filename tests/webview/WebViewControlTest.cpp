@@ -165,6 +165,10 @@ TEST_F(WebViewControlTest, ScriptsAnswerTextAndABusyScriptTimesOutAtTwoSeconds)
     EXPECT_EQ(Evaluate("1 + 41"), "42");
     EXPECT_EQ(Evaluate("null"), "");
     EXPECT_EQ(Evaluate("missingFunction()"), "");
+    EXPECT_EQ(Evaluate("(function () { var e = new MouseEvent('contextmenu', {cancelable: true, bubbles: true});"
+                       " document.body.dispatchEvent(e); return e.defaultPrevented; })()"),
+              "true")
+        << "every completed page gets the context menu switched off while inspecting is off";
     EXPECT_EQ(QCoro::waitFor(control->RunDebugJavaScriptAsync(QString("({a: 1})"))), "{\"a\":1}");
     EXPECT_EQ(QCoro::waitFor(control->RunDebugJavaScriptAsync(QString("throw new Error('boom')"))), "Error: boom");
 
