@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace qzo {
+
+// What the window's opening and navigation need of the PDF workflow.
+class IWindowPdfWorkflow
+{
+public:
+    virtual ~IWindowPdfWorkflow() = default;
+    // A local PDF file that the address names, when there is one.
+    virtual std::optional<QString> TryResolveLocalPdfPath(const QString& address) = 0;
+    virtual QCoro::Task<> OpenPdfThroughAddressBarNavigationAsync(QString path) = 0;
+    virtual void ForgetRememberedPdf() = 0;
+    // The conversion confirmation is open or an automatic offer waits.
+    virtual bool IsDialogFocusHandoffActive() const = 0;
+    virtual bool IsPdfDocumentActiveForAddress(const QString& address) const = 0;
+    // Schedules the automatic conversion offer that waited for start-up to end.
+    virtual void ScheduleHeldBackOffer() = 0;
+};
+
+// The workflow until PDF conversion joins the window: PDFs open in the web view's own viewer.
+class PlainPdfWorkflow final : public IWindowPdfWorkflow
+{
+public:
+    using OpenAction = std::function<QCoro::Task<>(QString)>;
+    explicit PlainPdfWorkflow(OpenAction open)
+        : m_open(std::move(open))
+    {
+    }
+    std::optional<QString> TryResolveLocalPdfPath(const QString&) override { return std::nullopt; }
+    QCoro::Task<> OpenPdfThroughAddressBarNavigationAsync(QString path) override { return m_open(std::move(path)); }
+    void ForgetRememberedPdf() override {}
+    bool IsDialogFocusHandoffActive() const override { return false; }
+    bool IsPdfDocumentActiveForAddress(const QString&) const override { return false; }
+    void ScheduleHeldBackOffer() override {}
+
+private:
+    OpenAction m_open;
+};
+
+} // namespace qzo

@@ -1,0 +1,720 @@
+#include "browser/LexoraWindow.h"
+
+#include "browser/LexoraAddressUtilities.h"
+#include "browser/StartupPageChooser.h"
+#include "browser/WindowPlacement.h"
+#include "browser/pages/BuiltInPageWriter.h"
+#include "core/AppConfig.h"
+#include "core/SharedDataPaths.h"
+#include "core/assets/AppAssets.h"
+#include "core/pipe/NamedPipeServer.h"
+#include "core/search/SearchEngineUtilities.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QScreen>
+#include <QThread>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace qzo {
+
+Q_LOGGING_CATEGORY(lcWindow, "qzo.browser.window")
+
+namespace {
+
+const QString kUrlBoxStyle = QStringLiteral(
+    "QLineEdit { color: #FFFFFF; background: #111111; border: 1px solid #8A8A8A; padding: 0 8px;"
+    " selection-background-color: #55A012; selection-color: #FFFFFF; font-size: 14px; }");
+const QString kChromeButtonStyle = QStringLiteral(
+    "QToolButton { color: #FFFFFF; background: transparent; border: 0; font-size: 24px; }"
+    "QToolButton:hover { color: #55A012; }");
+
+QToolButton* MakeChromeButton(const QString& text, const QString& name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setObjectName(name);
+    button->setAccessibleName(name);
+    button->setFixedSize(35, 35);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(kChromeButtonStyle);
+    return button;
+}
+
+QCoro::Task<> LogFailures(QCoro::Task<> task, const char* what)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& error) {
+        qCWarning(lcWindow) << what << "failed:" << error.what();
+    } catch (...) {
+        qCWarning(lcWindow) << what << "failed";
+    }
+}
+
+} // namespace
+
+void LexoraWindow::DelayAwaiter::await_suspend(std::coroutine_handle<> handle) const
+{
+    QPointer<LexoraWindow> guard(window);
+    window->m_clock->Schedule(delay, [guard, handle] {
+        if (guard)
+            handle.resume();
+    });
+}
+
+void LexoraWindow::YieldAwaiter::await_suspend(std::coroutine_handle<> handle) const
+{
+    UiDispatcher::Post(window, [handle] { handle.resume(); }, priority);
+}
+
+LexoraWindow::LexoraWindow(AppConfig& config, LexoraWindowServices services)
+    : LexoraWindow(&config, nullptr, std::move(services))
+{
+    RestoreSavedPlacement();
+}
+
+LexoraWindow::LexoraWindow(LexoraWindowServices services)
+    : LexoraWindow(nullptr, std::make_unique<AppConfig>(), std::move(services))
+{
+}
+
+LexoraWindow::LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, LexoraWindowServices services)
+    : m_ownConfig(std::move(own))
+    , m_config(shared ? shared : m_ownConfig.get())
+    , m_services(std::move(services))
+{
+    if (m_services.Clock) {
+        m_clock = m_services.Clock;
+    } else {
+        m_ownClock = std::make_unique<QtHostClock>();
+        m_clock = m_ownClock.get();
+    }
+    if (!m_services.HostServices.Clock)
+        m_services.HostServices.Clock = m_clock;
+    m_config->EnsureDefaultSchemes();
+    m_config->EnsureDefaultShortcuts();
+    m_ownPdfWorkflow = std::make_unique<PlainPdfWorkflow>([this](QString path) -> QCoro::Task<> {
+        m_currentPageAddress.clear();
+        co_await m_webView->RenderHTMLCore(std::move(path), true, true);
+    });
+    m_pdfWorkflow = m_ownPdfWorkflow.get();
+
+    InitializeComponent();
+    m_webView->SetReadabilityLoadMaskEnabled(m_config->HidePageUntilReadabilityApplied);
+    m_isMinimized = windowState().testFlag(Qt::WindowMinimized);
+    m_lastWindowState = windowState();
+}
+
+LexoraWindow::~LexoraWindow()
+{
+    // The pipe's listener calls this window; it stops before the window goes.
+    m_pipeServer.reset();
+}
+
+void LexoraWindow::SetPdfWorkflow(IWindowPdfWorkflow* workflow)
+{
+    m_pdfWorkflow = workflow ? workflow : m_ownPdfWorkflow.get();
+}
+
+QString LexoraWindow::DataFolder() const
+{
+    return m_services.DataFolder.isEmpty() ? SharedDataPaths::DataDirectory() : m_services.DataFolder;
+}
+
+// ---- Layout --------------------------------------------------------------------------------
+
+void LexoraWindow::InitializeComponent()
+{
+    setWindowTitle(QStringLiteral("Qzo Lexora"));
+    resize(DefaultWidth, DefaultHeight);
+    setMinimumSize(480, 320);
+
+    auto* root = new QWidget(this);
+    root->setObjectName(QStringLiteral("AppRootGrid"));
+    root->setStyleSheet(QStringLiteral("#AppRootGrid { background: #000000; }"));
+    auto* rows = new QVBoxLayout(root);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(BuildTopPanel());
+    rows->addWidget(BuildContentGrid(), 1);
+    rows->addWidget(BuildWebPanel());
+    setCentralWidget(root);
+
+    m_toastBorder = new QLabel(root);
+    m_toastBorder->setObjectName(QStringLiteral("ToastBorder"));
+    m_toastBorder->setStyleSheet(QStringLiteral(
+        "#ToastBorder { background: rgba(0,0,0,230); color: #FFFFFF; border-radius: 10px; padding: 15px 30px;"
+        " font-size: 20px; font-weight: 700; }"));
+    m_toastBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_toastBorder->hide();
+
+    m_toastAnnouncement = new QLabel(root);
+    m_toastAnnouncement->setObjectName(QStringLiteral("ToastAnnouncementTextBlock"));
+    m_toastAnnouncement->setGeometry(0, 0, 1, 1);
+    m_toastAnnouncement->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_toastAnnouncement->setFocusPolicy(Qt::NoFocus);
+}
+
+QWidget* LexoraWindow::BuildTopPanel()
+{
+    m_topPanel = new QWidget(this);
+    m_topPanel->setObjectName(QStringLiteral("TopPanel"));
+    m_topPanel->setFixedHeight(45);
+    m_topPanel->setFocusPolicy(Qt::NoFocus);
+    auto* row = new QHBoxLayout(m_topPanel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_appImage = new QLabel(m_topPanel);
+    m_appImage->setObjectName(QStringLiteral("AppImage"));
+    m_appImage->setFixedSize(45, 45);
+    m_appImage->setAlignment(Qt::AlignCenter);
+    AppAssets::EnsureRegistered();
+    m_appImage->setPixmap(QPixmap(AppAssets::LogoPath).scaled(45, 45, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    row->addWidget(m_appImage);
+
+    auto* brand = new QLabel(QStringLiteral("LEXORA"), m_topPanel);
+    brand->setStyleSheet(QStringLiteral("color: #FFFFFF; font-size: 9pt; font-weight: 700; margin-left: 5px;"));
+    row->addWidget(brand, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+
+    m_minimizeButton = MakeChromeButton(QStringLiteral("\u2922"), QStringLiteral("MinimizeButton"), m_topPanel);
+    connect(m_minimizeButton, &QToolButton::clicked, this,
+        [this] { SwitchTrueFullscreen(!windowState().testFlag(Qt::WindowFullScreen)); });
+    row->addWidget(m_minimizeButton);
+    row->addSpacing(25);
+    return m_topPanel;
+}
+
+QWidget* LexoraWindow::BuildContentGrid()
+{
+    m_contentGrid = new QWidget(this);
+    m_contentGrid->setObjectName(QStringLiteral("ContentGrid"));
+    m_contentGrid->setMinimumHeight(100);
+    auto* grid = new QGridLayout(m_contentGrid);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_webView = new WebViewControl(m_services.HostServices, m_contentGrid);
+    m_webView->setObjectName(QStringLiteral("MainWebViewControl"));
+    grid->addWidget(m_webView, 0, 0);
+
+    m_inputOverlay = new QWidget(m_contentGrid);
+    m_inputOverlay->setObjectName(QStringLiteral("InputOverlay"));
+    m_inputOverlay->setStyleSheet(QStringLiteral("#InputOverlay { background: rgba(0,0,0,16); }"));
+    m_inputOverlay->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_inputOverlay->hide();
+    grid->addWidget(m_inputOverlay, 0, 0);
+    return m_contentGrid;
+}
+
+QWidget* LexoraWindow::BuildWebPanel()
+{
+    m_webPanel = new QWidget(this);
+    m_webPanel->setObjectName(QStringLiteral("WebPanel"));
+    m_webPanel->setFixedHeight(55);
+    auto* row = new QHBoxLayout(m_webPanel);
+    row->setContentsMargins(15, 5, 5, 5);
+    row->setSpacing(0);
+
+    m_webReturnImage = MakeChromeButton(QStringLiteral("\u2190"), QStringLiteral("WebReturnImage"), m_webPanel);
+    row->addWidget(m_webReturnImage);
+    row->addSpacing(15);
+
+    m_webFaviconImage = new QLabel(m_webPanel);
+    m_webFaviconImage->setObjectName(QStringLiteral("WebFaviconImage"));
+    m_webFaviconImage->setFixedSize(30, 30);
+    m_webFaviconImage->setAlignment(Qt::AlignCenter);
+    m_webFaviconImage->setText(QStringLiteral("\u25CE"));
+    m_webFaviconImage->setStyleSheet(QStringLiteral("color: #FFFFFF; font-size: 18px;"));
+    row->addWidget(m_webFaviconImage);
+    row->addSpacing(12);
+
+    m_urlBox = new QLineEdit(m_webPanel);
+    m_urlBox->setObjectName(QStringLiteral("WebUrlBox"));
+    m_urlBox->setAccessibleName(QStringLiteral("WebUrlBox"));
+    m_urlBox->setFixedHeight(30);
+    m_urlBox->setStyleSheet(kUrlBoxStyle);
+    row->addWidget(m_urlBox, 1);
+    row->addSpacing(8);
+
+    m_scriptsIndicator = MakeChromeButton(QStringLiteral("\u2328"), QStringLiteral("ScriptsIndicatorBorder"), m_webPanel);
+    m_scriptsIndicator->hide();
+    row->addWidget(m_scriptsIndicator);
+
+    m_webRefreshImage = MakeChromeButton(QStringLiteral("\u27F3"), QStringLiteral("WebRefreshImage"), m_webPanel);
+    row->addWidget(m_webRefreshImage);
+    row->addSpacing(15);
+    m_webForwardImage = MakeChromeButton(QStringLiteral("\u2192"), QStringLiteral("WebForwardImage"), m_webPanel);
+    row->addWidget(m_webForwardImage);
+    row->addSpacing(15);
+    return m_webPanel;
+}
+
+void LexoraWindow::RestoreSavedPlacement()
+{
+    if (const std::optional<QRect> saved = WindowPlacement::SavedGeometry(*m_config))
+        setGeometry(*saved);
+}
+
+// ---- Life ----------------------------------------------------------------------------------
+
+void LexoraWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_openedHandlerStarted)
+        return;
+    m_openedHandlerStarted = true;
+    // Opened: runs once the window is on screen.
+    Post([this] { StartDetached(OnOpenedAsync(), "opening the window"); }, UiPriority::Loaded);
+}
+
+void LexoraWindow::closeEvent(QCloseEvent* event)
+{
+    if (!IsFallbackWindow()) {
+        const QRect normal = normalGeometry();
+        WindowPlacement::Store(*m_config, normal.isValid() && !normal.isEmpty() ? normal : geometry());
+        try {
+            QDir().mkpath(SharedDataPaths::DataDirectory());
+            m_config->SaveExistingConfig();
+        } catch (const std::exception& error) {
+            qCWarning(lcWindow) << "the settings could not be saved:" << error.what();
+        }
+    }
+    event->accept();
+}
+
+void LexoraWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        HandleWindowStateChanged();
+}
+
+void LexoraWindow::HandleWindowStateChanged()
+{
+    const Qt::WindowStates state = windowState();
+    const Qt::WindowStates previous = m_lastWindowState;
+    m_lastWindowState = state;
+    const bool minimized = state.testFlag(Qt::WindowMinimized);
+    if (minimized == m_isMinimized && state == previous)
+        return;
+    const bool wasMinimized = m_isMinimized;
+    m_isMinimized = minimized;
+    ++m_hostTransitionGeneration;
+    ApplyWindowDecorationsForCurrentState();
+    if (minimized) {
+        m_hostTransitionDeadline = m_clock->UtcNow().addMSecs(HostTransitionWindow.count());
+        return;
+    }
+    if (wasMinimized)
+        m_hostTransitionDeadline = m_clock->UtcNow().addMSecs(HostTransitionWindow.count());
+    QueueWebViewBrowseFocusRestore();
+}
+
+void LexoraWindow::ApplyWindowDecorationsForCurrentState()
+{
+    if (windowState().testFlag(Qt::WindowMinimized))
+        return;
+    // Full screen has no decorations of its own in Qt; the button shows what it will do.
+    m_minimizeButton->setText(windowState().testFlag(Qt::WindowFullScreen) ? QStringLiteral("\u2921") : QStringLiteral("\u2922"));
+}
+
+void LexoraWindow::SwitchTrueFullscreen(bool enter)
+{
+    if (!TryStartShortcutAction(m_fullscreenStamp))
+        return;
+    if (enter) {
+        if (windowState().testFlag(Qt::WindowFullScreen))
+            return;
+        m_stateBeforeFullscreen = windowState();
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    } else {
+        setWindowState(m_stateBeforeFullscreen & ~Qt::WindowFullScreen);
+    }
+}
+
+void LexoraWindow::OpenOnScreen(int screenIndex)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screenIndex < 0 || screenIndex >= screens.size())
+        return;
+    move(screens.at(screenIndex)->geometry().topLeft());
+    setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+}
+
+// ---- Opening -------------------------------------------------------------------------------
+
+QCoro::Task<> LexoraWindow::OnOpenedAsync()
+{
+    InitializeEventHandlers();
+    m_config->ZoomFactor = std::clamp(m_config->ZoomFactor, 1.0, 5.0);
+    m_webView->AddZoomListener(m_config->ZoomFactor);
+    // Work handed to the web view may finish after the window is gone; nothing follows then.
+    QPointer<LexoraWindow> guard(this);
+    co_await PrepareInitialWebViewLayoutAsync();
+    if (!guard)
+        co_return;
+    if (!m_config->CustomHtmlSources.isEmpty())
+        co_await OpenInitialCustomHtmlSource(m_config->CustomHtmlSources.first(), true);
+    else
+        co_await OpenConfiguredStartupPage(true);
+    if (!guard)
+        co_return;
+    StartPipeServer();
+    WireAddressBar();
+    m_isOpenedSequenceComplete = true;
+    CompleteInteractiveStartupIfAllowed();
+    Q_EMIT OpenedSequenceCompleted();
+}
+
+QCoro::Task<> LexoraWindow::PrepareInitialWebViewLayoutAsync()
+{
+    co_await Yield(UiPriority::Loaded);
+    if (m_config->IsFullscreen)
+        setWindowState(windowState() | Qt::WindowFullScreen);
+    if (m_config->Screen >= 0)
+        OpenOnScreen(m_config->Screen);
+    if (!m_config->IsBrowser)
+        m_webPanel->hide();
+    co_await Yield(UiPriority::Render);
+    m_webView->ShowWebView();
+}
+
+void LexoraWindow::StartPipeServer()
+{
+    if (m_services.PipeBaseName.isEmpty())
+        return;
+    m_pipeServer = std::make_unique<NamedPipeServer>(m_services.PipeBaseName, this);
+    m_pipeServer->Start();
+}
+
+void LexoraWindow::WireAddressBar()
+{
+    m_urlBox->setFocusPolicy(Qt::StrongFocus);
+    connect(m_urlBox, &QLineEdit::returnPressed, this,
+        [this] { StartDetached(SubmitAddressBarTextAsync(m_urlBox->text()), "opening the typed address"); });
+    connect(m_urlBox, &QLineEdit::textEdited, this, [this] { m_addressBarTypingSession = true; });
+    connect(m_urlBox, &QLineEdit::editingFinished, this, [this] {
+        if (m_urlBox->hasFocus())
+            return;
+        m_addressBarTypingSession = false;
+        QString shown = m_currentPageAddress;
+        if (shown.isEmpty())
+            shown = m_webView->CurrentAddressString();
+        if (shown.isEmpty())
+            shown = m_webView->RequestedAddress().value_or(QString());
+        m_urlBox->setText(shown);
+    });
+    connect(m_webRefreshImage, &QToolButton::clicked, this,
+        [this] { StartDetached(ReloadCurrentPage(true), "reloading the page"); });
+    connect(m_webReturnImage, &QToolButton::clicked, this, [this] { StartDetached(PreviousUrl(), "going back"); });
+    connect(m_webForwardImage, &QToolButton::clicked, this, [this] { StartDetached(NextUrl(), "going forward"); });
+}
+
+QCoro::Task<> LexoraWindow::OpenInitialCustomHtmlSource(QString source, bool startup)
+{
+    using Kind = StartupPageChooser::InitialSource::Kind;
+    const StartupPageChooser::InitialSource initial = StartupPageChooser::ClassifyInitialSource(source);
+    if (startup)
+        m_webView->SetRefreshSurfaceAfterNextNavigation(true);
+    if (initial.Source == Kind::Address) {
+        if (const std::optional<QString> pdf = m_pdfWorkflow->TryResolveLocalPdfPath(initial.Text)) {
+            co_await m_pdfWorkflow->OpenPdfThroughAddressBarNavigationAsync(*pdf);
+        } else {
+            m_pdfWorkflow->ForgetRememberedPdf();
+            co_await m_webView->RenderHTMLCore(initial.Text, true, true);
+        }
+        co_return;
+    }
+    if (initial.Source == Kind::File) {
+        QFile file(initial.Text);
+        bool handedOver = false;
+        if (file.open(QIODevice::ReadOnly)) {
+            const QString address = QUrl::fromLocalFile(QFileInfo(initial.Text).absoluteFilePath()).toString();
+            try {
+                if (initial.IsPdfFile) {
+                    co_await m_pdfWorkflow->OpenPdfThroughAddressBarNavigationAsync(address);
+                } else {
+                    m_pdfWorkflow->ForgetRememberedPdf();
+                    co_await m_webView->RenderHTMLCore(address, true, true);
+                }
+                handedOver = true;
+            } catch (const std::exception& error) {
+                qCWarning(lcWindow) << "the start-up file could not be opened:" << error.what();
+            }
+        }
+        if (!handedOver) {
+            qCWarning(lcWindow) << "the start-up file could not be read; ending";
+            QCoreApplication::exit(0);
+        }
+        co_return;
+    }
+    co_await OpenInvalidPage();
+}
+
+QCoro::Task<> LexoraWindow::OpenConfiguredStartupPage(bool startup)
+{
+    using Kind = StartupPageChooser::ConfiguredChoice::Kind;
+    const StartupPageChooser::ConfiguredChoice choice = StartupPageChooser::ChooseConfiguredStartupPage(*m_config);
+    if (choice.Page == Kind::HelpPage) {
+        co_await OpenMyManual(startup);
+    } else if (choice.Page == Kind::Address) {
+        QPointer<LexoraWindow> guard(this);
+        if (!co_await TryOpenStartupAddressAsync(choice.Address, startup) && guard)
+            co_await OpenStartPage(startup);
+    } else {
+        co_await OpenStartPage(startup);
+    }
+}
+
+QCoro::Task<bool> LexoraWindow::TryOpenStartupAddressAsync(QString address, bool startup)
+{
+    const std::optional<QString> resolved = LexoraAddressUtilities::ResolveStoredStartAddress(address);
+    if (!resolved)
+        co_return false;
+    if (startup)
+        m_webView->SetRefreshSurfaceAfterNextNavigation(true);
+    co_await m_webView->RenderHTMLCore(*resolved, false, true);
+    co_return true;
+}
+
+QCoro::Task<> LexoraWindow::OpenStartPage(bool startup)
+{
+    if (startup)
+        m_webView->SetRefreshSurfaceAfterNextNavigation(true);
+    const QString path = BuiltInPageWriter::Write(BuiltInPageWriter::Page::Start, *m_config, DataFolder());
+    co_await m_webView->RenderHTMLCore(QUrl::fromLocalFile(path).toString(), true, true);
+}
+
+QCoro::Task<> LexoraWindow::OpenMyManual(bool startup)
+{
+    if (startup)
+        m_webView->SetRefreshSurfaceAfterNextNavigation(true);
+    const QString path = BuiltInPageWriter::Write(BuiltInPageWriter::Page::Manual, *m_config, DataFolder());
+    co_await m_webView->RenderHTMLCore(QUrl::fromLocalFile(path).toString(), true, true);
+}
+
+QCoro::Task<> LexoraWindow::OpenInvalidPage()
+{
+    const QString path = BuiltInPageWriter::Write(BuiltInPageWriter::Page::Invalid, *m_config, DataFolder());
+    co_await m_webView->RenderHTMLCore(QUrl::fromLocalFile(path).toString(), true, true);
+}
+
+bool LexoraWindow::IsDialogFocusHandoffActive() const
+{
+    return m_pdfWorkflow->IsDialogFocusHandoffActive();
+}
+
+void LexoraWindow::CompleteInteractiveStartupIfAllowed()
+{
+    if (m_isInteractiveStartupComplete || !m_isOpenedSequenceComplete || !isVisible())
+        return;
+    const bool handoff = IsDialogFocusHandoffActive();
+    m_isInteractiveStartupComplete = true;
+    if (handoff) {
+        m_pendingStartupSurfaceRecoveryReason = QStringLiteral("dialog-handoff");
+        m_pdfWorkflow->ScheduleHeldBackOffer();
+        return;
+    }
+    SwitchWebViewAccessible();
+    QueueWebViewBrowseFocusRestore();
+    m_pdfWorkflow->ScheduleHeldBackOffer();
+    ScheduleStartupNavigationSanityCheck();
+}
+
+void LexoraWindow::SchedulePendingStartupSurfaceRecoveryAfterModalDialogs()
+{
+    if (!m_pendingStartupSurfaceRecoveryReason || m_pendingStartupSurfaceRecoveryReason->trimmed().isEmpty()
+        || IsDialogFocusHandoffActive())
+        return;
+    const QString reason = *m_pendingStartupSurfaceRecoveryReason;
+    m_pendingStartupSurfaceRecoveryReason.reset();
+    SwitchWebViewAccessible();
+    QueueWebViewBrowseFocusRestore();
+    ScheduleStartupSurfaceRecoveryAfterBlockingDialog(reason);
+}
+
+void LexoraWindow::SwitchWebViewAccessible()
+{
+    m_controlMode = false;
+    m_inputOverlay->hide();
+    m_webView->setFocusPolicy(Qt::StrongFocus);
+}
+
+void LexoraWindow::QueueWebViewBrowseFocusRestore()
+{
+    const auto pass = [this] {
+        if (!m_isInteractiveStartupComplete || !isVisible() || m_isMinimized || m_settingsVisible || m_controlMode
+            || m_urlBox->hasFocus())
+            return;
+        if (QWidget* native = m_webView->NativeWebView())
+            native->setFocus(Qt::OtherFocusReason);
+    };
+    Post(pass, UiPriority::Input);
+    Post(pass, UiPriority::Render);
+}
+
+void LexoraWindow::ScheduleStartupNavigationSanityCheck()
+{
+    const QString captured = m_webView->RequestedAddress().value_or(QString());
+    if (captured.trimmed().isEmpty())
+        return;
+    if (m_urlBox->text().trimmed().isEmpty() && !m_addressBarTypingSession)
+        m_urlBox->setText(captured);
+    Post([this, captured] { StartDetached(RunStartupNavigationSanityCheck(captured), "start-up check"); },
+        UiPriority::Background);
+}
+
+QCoro::Task<> LexoraWindow::RunStartupNavigationSanityCheck(QString captured)
+{
+    co_await Delay(StartupSanityDelay);
+    QString address = m_webView->RequestedAddress().value_or(QString());
+    if (address.trimmed().isEmpty())
+        address = captured;
+    if (address.trimmed().isEmpty())
+        co_return;
+    if (!m_webView->CurrentAddressString().trimmed().isEmpty())
+        co_return; // the page is there
+    qCInfo(lcWindow) << "the first page did not arrive; opening it again in a fresh web view";
+    if (!m_addressBarTypingSession)
+        m_urlBox->setText(address);
+    m_webView->SetRefreshSurfaceAfterNextNavigation(true);
+    co_await m_webView->RenderHTMLWithFreshWebView(address, false, true);
+}
+
+void LexoraWindow::ScheduleStartupSurfaceRecoveryAfterBlockingDialog(QString reason)
+{
+    Post([this, reason] { StartDetached(RunStartupSurfaceRecovery(reason), "start-up recovery"); },
+        UiPriority::Background);
+}
+
+QCoro::Task<> LexoraWindow::RunStartupSurfaceRecovery(QString reason)
+{
+    const auto parked = [this, &reason] {
+        if (!isVisible() || m_isMinimized)
+            return true;
+        if (IsDialogFocusHandoffActive()) {
+            m_pendingStartupSurfaceRecoveryReason = reason;
+            return true;
+        }
+        return false;
+    };
+    co_await Delay(std::chrono::milliseconds(350));
+    if (parked())
+        co_return;
+    activateWindow();
+    co_await Delay(std::chrono::milliseconds(650));
+    if (parked())
+        co_return;
+    const QString current = m_webView->CurrentAddressString();
+    const QString requested = m_webView->RequestedAddress().value_or(QString());
+    if (current.trimmed().isEmpty() && requested.trimmed().isEmpty()) {
+        m_webView->SetRefreshSurfaceAfterNextNavigation(true);
+        co_await OpenConfiguredStartupPage(true);
+    } else if (!current.trimmed().isEmpty()) {
+        if (IsDialogFocusHandoffActive()) {
+            m_pendingStartupSurfaceRecoveryReason = reason;
+        } else {
+            activateWindow();
+            QueueWebViewBrowseFocusRestore();
+        }
+    } else {
+        m_webView->SetRefreshSurfaceAfterNextNavigation(true);
+        co_await m_webView->RenderHTMLWithFreshWebView(requested, false, true);
+    }
+}
+
+// ---- Pipe commands -------------------------------------------------------------------------
+
+void LexoraWindow::HandleMessage(const QString& message)
+{
+    UiDispatcher::Post(this, [this, message] { StartDetached(ExecutePipeCommandAsync(message), "pipe command"); },
+        UiPriority::Default);
+}
+
+QCoro::Task<> LexoraWindow::ExecutePipeCommandAsync(QString line)
+{
+    const qsizetype space = line.indexOf(QLatin1Char(' '));
+    const QString word = space < 0 ? line : line.left(space);
+    const QString argument = space < 0 ? QString() : line.mid(space + 1);
+    if (word == QLatin1String("--fullscreen")) {
+        if (!windowState().testFlag(Qt::WindowFullScreen)) {
+            m_stateBeforeFullscreen = windowState();
+            setWindowState(windowState() | Qt::WindowFullScreen);
+        }
+    } else if (word == QLatin1String("--screen")) {
+        bool ok = false;
+        const int index = QLocale().toInt(argument.trimmed(), &ok);
+        if (!ok)
+            throw std::invalid_argument("--screen needs a whole number");
+        OpenOnScreen(index);
+    } else if (word == QLatin1String("--source")) {
+        const QString source = LexoraAddressUtilities::TrimSourceText(argument);
+        if (source.isEmpty())
+            co_return;
+        const QFileInfo file(source);
+        if (LexoraAddressUtilities::IsWellFormedAbsoluteAddress(source) || (file.exists() && file.isFile())) {
+            m_config->CustomHtmlSources = QStringList{source};
+            co_await OpenInitialCustomHtmlSource(source, true);
+        }
+    } else {
+        qCDebug(lcWindow) << "pipe command not handled here:" << word;
+    }
+}
+
+// ---- Helpers -------------------------------------------------------------------------------
+
+void LexoraWindow::Post(std::function<void()> action, UiPriority priority)
+{
+    UiDispatcher::Post(this, std::move(action), priority);
+}
+
+void LexoraWindow::StartDetached(QCoro::Task<> task, const char* what)
+{
+    // The task runs on by itself; a failure is logged and ends only that piece of work.
+    LogFailures(std::move(task), what);
+}
+
+bool LexoraWindow::TryStartShortcutAction(QDateTime& stamp)
+{
+    const QDateTime now = m_clock->UtcNow();
+    if (stamp.isValid() && stamp.msecsTo(now) < ShortcutDebounce.count())
+        return false;
+    stamp = now;
+    return true;
+}
+
+QCoro::Task<> LexoraWindow::SubmitAddressBarTextAsync(QString text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        co_return;
+    QString target;
+    const QFileInfo file(trimmed);
+    if (file.exists() && file.isFile()) {
+        target = QUrl::fromLocalFile(file.absoluteFilePath()).toString();
+    } else if (const std::optional<QString> address = LexoraAddressUtilities::ResolveStoredStartAddress(trimmed)) {
+        target = *address;
+    } else {
+        target = SearchEngineUtilities::BuildSearchUrl(m_config->SearchEngine, trimmed);
+    }
+    m_addressBarTypingSession = false;
+    m_addressBarSubmitted = true;
+    if (QWidget* native = m_webView->NativeWebView())
+        native->setFocus(Qt::OtherFocusReason);
+    co_await m_webView->RenderHTMLWithFreshWebView(target, true, true);
+}
+
+} // namespace qzo

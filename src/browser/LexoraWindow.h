@@ -1,0 +1,248 @@
+#pragma once
+
+#include "browser/AsyncLock.h"
+#include "browser/IWindowPdfWorkflow.h"
+#include "core/listeners/INamedMessageHandler.h"
+#include "core/messages/WebRouteChangedPayload.h"
+#include "webview/HostClock.h"
+#include "webview/UiDispatcher.h"
+#include "webview/WebViewControl.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QPointer>
+#include <QCoro/QCoroTask>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+namespace qzo {
+
+class AppConfig;
+class NamedPipeServer;
+
+// What a window is built with. Anything left empty gets the real thing.
+struct LexoraWindowServices
+{
+    IHostClock* Clock = nullptr;
+    WebViewHostServices HostServices;
+    // The data folder for the browser's own pages; the configured one when empty.
+    QString DataFolder;
+    // Base name of the command pipe; the pipe is not opened when empty.
+    QString PipeBaseName = QStringLiteral("kx");
+};
+
+// The browser's main window: the web view host with the address bar below it and the
+// window bar above it. It opens the first page, follows the page's navigations and
+// in-page routes, takes pipe commands and stores its placement when it closes.
+class LexoraWindow : public QMainWindow, public INamedMessageHandler
+{
+    Q_OBJECT
+
+public:
+    static constexpr int DefaultWidth = 1400;
+    static constexpr int DefaultHeight = 720;
+    static constexpr std::chrono::milliseconds StartupSanityDelay{3500};
+    static constexpr std::chrono::milliseconds RouteSettleDelay{850};
+    static constexpr std::chrono::milliseconds ReloadDebounce{250};
+    static constexpr std::chrono::milliseconds ShortcutDebounce{100};
+    static constexpr std::chrono::milliseconds HostTransitionWindow{1200};
+    static constexpr std::chrono::milliseconds TitleTimeout{800};
+
+    // The normal window: shares the start-up's settings record and writes it on close.
+    explicit LexoraWindow(AppConfig& config, LexoraWindowServices services = {});
+    // The fallback window: a fresh default record that is never written.
+    explicit LexoraWindow(LexoraWindowServices services = {});
+    ~LexoraWindow() override;
+
+    // INamedMessageHandler: called on the pipe's thread; runs the command on the UI thread.
+    void HandleMessage(const QString& message) override;
+
+    // Opening.
+    QCoro::Task<> OnOpenedAsync();
+    QCoro::Task<> OpenInitialCustomHtmlSource(QString source, bool startup);
+    QCoro::Task<> OpenConfiguredStartupPage(bool startup);
+    QCoro::Task<bool> TryOpenStartupAddressAsync(QString address, bool startup);
+    QCoro::Task<> OpenStartPage(bool startup);
+    QCoro::Task<> OpenMyManual(bool startup);
+    QCoro::Task<> OpenInvalidPage();
+    void CompleteInteractiveStartupIfAllowed();
+    void SchedulePendingStartupSurfaceRecoveryAfterModalDialogs();
+    void OpenOnScreen(int screenIndex);
+
+    // Navigation.
+    QCoro::Task<> ReloadCurrentPage(bool keepScroll);
+    QCoro::Task<> PreviousUrl();
+    QCoro::Task<> NextUrl();
+    QCoro::Task<> HandleWebRouteChangedAsync(WebRouteChangedPayload payload);
+    void OnJavascriptMessage(const QString& message);
+    void ApplyConfiguredWindowTitle(const QString& pageTitle, const QString& address);
+    void UpdateAddressBarForClientRoute(const QString& address);
+    void UpdateLastVisitedAddress(const QString& address);
+    bool IsGeneratedApplicationPageAddress(const QString& address) const;
+    QCoro::Task<> SubmitAddressBarTextAsync(QString text);
+
+    // State read by tests and by the window's parts.
+    AppConfig& Config() { return *m_config; }
+    WebViewControl* MainWebViewControl() const { return m_webView; }
+    QLineEdit* WebUrlBox() const { return m_urlBox; }
+    QWidget* WebPanel() const { return m_webPanel; }
+    NamedPipeServer* PipeServer() const { return m_pipeServer.get(); }
+    QString CurrentPageAddress() const { return m_currentPageAddress; }
+    bool IsOpenedSequenceComplete() const { return m_isOpenedSequenceComplete; }
+    bool IsInteractiveStartupComplete() const { return m_isInteractiveStartupComplete; }
+    int HostTransitionGeneration() const { return m_hostTransitionGeneration; }
+    QDateTime HostTransitionDeadline() const { return m_hostTransitionDeadline; }
+    std::int32_t NavigationPipelineId() const { return m_navigationPipelineId; }
+    bool IsFallbackWindow() const { return m_ownConfig != nullptr; }
+    QString DataFolder() const;
+
+    // Installs the PDF workflow; until then PDFs open in the web view's own viewer.
+    void SetPdfWorkflow(IWindowPdfWorkflow* workflow);
+
+Q_SIGNALS:
+    void OpenedSequenceCompleted();
+    void NavigationPipelineFinished(std::int32_t id);
+    void SourcePipelineFinished();
+    void RouteSettledReapplied(const QString& address);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, LexoraWindowServices services);
+
+    void InitializeComponent();
+    QWidget* BuildTopPanel();
+    QWidget* BuildContentGrid();
+    QWidget* BuildWebPanel();
+    void RestoreSavedPlacement();
+    void InitializeEventHandlers();
+    void AttachWebViewEventHandlers();
+    QCoro::Task<> PrepareInitialWebViewLayoutAsync();
+    void StartPipeServer();
+    void WireAddressBar();
+
+    void ScheduleStartupNavigationSanityCheck();
+    QCoro::Task<> RunStartupNavigationSanityCheck(QString captured);
+    void ScheduleStartupSurfaceRecoveryAfterBlockingDialog(QString reason);
+    QCoro::Task<> RunStartupSurfaceRecovery(QString reason);
+    bool IsDialogFocusHandoffActive() const;
+    void SwitchWebViewAccessible();
+    void QueueWebViewBrowseFocusRestore();
+
+    void HandleWindowStateChanged();
+    void ApplyWindowDecorationsForCurrentState();
+    void SwitchTrueFullscreen(bool enter);
+
+    void MainWebViewControl_NavigationCompleted(const WebViewControlNavigationCompletedEventArgs& args);
+    void MainWebViewControl_SourceChanged(const QString& address);
+    void OnSourceChanged(const QString& address);
+    void RunSourcePipeline(const QString& address);
+    void OnNavigationCompleted();
+    std::int32_t BeginNavigationPipeline();
+    QCoro::Task<> RunNavigationPipeline(std::int32_t id);
+    void ScheduleRouteSettledVisualReapply(const QString& address);
+    QCoro::Task<> ReapplyVisualSettingsAfterRouteSettledAsync(QString address, int generation, std::optional<int> loadMaskKey);
+    QCoro::Task<> RefreshWindowTitleFromCurrentPageAsync(int requestId);
+    QCoro::Task<> ApplyCurrentSettingsAsync();
+    void OnReadingModeRestoredAfterNavigation(int mode);
+    void OnReadingModeSpeedChanged(int wordSpeedLevel, double lineSpeedFactor);
+    QCoro::Task<> DispatchJavascriptMessageAsync(QString message);
+    QCoro::Task<> ExecutePipeCommandAsync(QString line);
+    void FocusAddressBarFromStartPage();
+    QColor PageBackgroundColor() const;
+    std::optional<int> BeginReadabilityLoadMaskIfEnabled();
+    void HideReadabilityLoadMaskIfCurrent(std::optional<int> key);
+    bool TryStartShortcutAction(QDateTime& stamp);
+    void Post(std::function<void()> action, UiPriority priority);
+    void StartDetached(QCoro::Task<> task, const char* what);
+
+    // co_await Delay(ms): resumes on the UI thread after the delay, never after the window is gone.
+    struct DelayAwaiter
+    {
+        LexoraWindow* window;
+        std::chrono::milliseconds delay;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) const;
+        void await_resume() const noexcept {}
+    };
+    // co_await Yield(priority): resumes when the UI dispatcher reaches that priority.
+    struct YieldAwaiter
+    {
+        LexoraWindow* window;
+        UiPriority priority;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) const;
+        void await_resume() const noexcept {}
+    };
+    DelayAwaiter Delay(std::chrono::milliseconds delay) { return {this, delay}; }
+    YieldAwaiter Yield(UiPriority priority) { return {this, priority}; }
+
+    std::unique_ptr<AppConfig> m_ownConfig;
+    AppConfig* m_config = nullptr;
+    LexoraWindowServices m_services;
+    std::unique_ptr<QtHostClock> m_ownClock;
+    IHostClock* m_clock = nullptr;
+    std::unique_ptr<IWindowPdfWorkflow> m_ownPdfWorkflow;
+    IWindowPdfWorkflow* m_pdfWorkflow = nullptr;
+    std::unique_ptr<NamedPipeServer> m_pipeServer;
+    AsyncLock m_colorLock;
+
+    // Layout.
+    QWidget* m_topPanel = nullptr;
+    QLabel* m_appImage = nullptr;
+    QToolButton* m_minimizeButton = nullptr;
+    QWidget* m_contentGrid = nullptr;
+    WebViewControl* m_webView = nullptr;
+    QWidget* m_inputOverlay = nullptr;
+    QWidget* m_webPanel = nullptr;
+    QToolButton* m_webReturnImage = nullptr;
+    QLabel* m_webFaviconImage = nullptr;
+    QLineEdit* m_urlBox = nullptr;
+    QToolButton* m_scriptsIndicator = nullptr;
+    QToolButton* m_webRefreshImage = nullptr;
+    QToolButton* m_webForwardImage = nullptr;
+    QLabel* m_toastBorder = nullptr;
+    QLabel* m_toastAnnouncement = nullptr;
+
+    // Start-up state.
+    bool m_openedHandlerStarted = false;
+    bool m_isOpenedSequenceComplete = false;
+    bool m_isInteractiveStartupComplete = false;
+    std::optional<QString> m_pendingStartupSurfaceRecoveryReason;
+
+    // Window state.
+    Qt::WindowStates m_lastWindowState = Qt::WindowNoState;
+    Qt::WindowStates m_stateBeforeFullscreen = Qt::WindowNoState;
+    bool m_isMinimized = false;
+    int m_hostTransitionGeneration = 0;
+    QDateTime m_hostTransitionDeadline;
+    QDateTime m_fullscreenStamp;
+
+    // Page state.
+    QString m_currentPageAddress;
+    std::int32_t m_navigationPipelineId = 0;
+    int m_titleRequestId = 0;
+    int m_routeSettleGeneration = 0;
+    int m_faviconRequestId = 0;
+    QDateTime m_lastReloadOrNavigationTime;
+    QDateTime m_backStamp;
+    QDateTime m_forwardStamp;
+    bool m_preserveScrollOnNextSource = false;
+    bool m_addressBarTypingSession = false;
+    bool m_addressBarSubmitted = false;
+    bool m_controlMode = false;
+    bool m_settingsVisible = false;
+    bool m_attached = false;
+};
+
+} // namespace qzo

@@ -1,0 +1,398 @@
+// The browser window's side that follows the page: navigations, in-page routes, the
+// window title, the last visited address and the page's messages to the window.
+#include "browser/LexoraWindow.h"
+
+#include "browser/ClientRouteRules.h"
+#include "browser/LexoraAddressUtilities.h"
+#include "browser/WindowPageMessage.h"
+#include "browser/WindowTitleRule.h"
+#include "core/AppConfig.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QThread>
+#include <QToolButton>
+
+#include <limits>
+
+namespace qzo {
+
+Q_DECLARE_LOGGING_CATEGORY(lcWindow)
+
+namespace {
+
+// Runs the action when the scope ends, also when an exception leaves it.
+template <typename Action>
+class ScopeExit
+{
+public:
+    explicit ScopeExit(Action action)
+        : m_action(std::move(action))
+    {
+    }
+    ~ScopeExit() { m_action(); }
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+
+private:
+    Action m_action;
+};
+
+bool SameAddress(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void LexoraWindow::InitializeEventHandlers()
+{
+    connect(m_webView, &WebViewControl::WebViewRecreated, this, [this] { AttachWebViewEventHandlers(); });
+    connect(m_webView, &WebViewControl::JavascriptMessage, this, &LexoraWindow::OnJavascriptMessage);
+    connect(m_webView, &WebViewControl::ReadingModeRestoredAfterNavigation, this,
+        &LexoraWindow::OnReadingModeRestoredAfterNavigation);
+    connect(m_webView, &WebViewControl::ReadingModeSpeedChanged, this, &LexoraWindow::OnReadingModeSpeedChanged);
+    AttachWebViewEventHandlers();
+}
+
+void LexoraWindow::AttachWebViewEventHandlers()
+{
+    // Each handler is attached exactly once however often this runs.
+    disconnect(m_webView, &WebViewControl::NavigationCompleted, this, nullptr);
+    disconnect(m_webView, &WebViewControl::SourceChanged, this, nullptr);
+    connect(m_webView, &WebViewControl::NavigationCompleted, this, &LexoraWindow::MainWebViewControl_NavigationCompleted);
+    connect(m_webView, &WebViewControl::SourceChanged, this, &LexoraWindow::MainWebViewControl_SourceChanged);
+}
+
+void LexoraWindow::MainWebViewControl_NavigationCompleted(const WebViewControlNavigationCompletedEventArgs& args)
+{
+    const QString address = m_webView->CurrentAddressString();
+    if (args.IsSuccess) {
+        UpdateLastVisitedAddress(address);
+        const int titleRequest = ++m_titleRequestId;
+        StartDetached(RefreshWindowTitleFromCurrentPageAsync(titleRequest), "reading the page title");
+        if (!address.trimmed().isEmpty()) {
+            m_currentPageAddress = address;
+            ScheduleRouteSettledVisualReapply(address);
+        }
+    } else {
+        ApplyConfiguredWindowTitle(QString(), address);
+    }
+    OnNavigationCompleted();
+}
+
+void LexoraWindow::MainWebViewControl_SourceChanged(const QString& address)
+{
+    m_scriptsIndicator->hide();
+    OnSourceChanged(address);
+}
+
+void LexoraWindow::OnSourceChanged(const QString& address)
+{
+    Post([this, address] { RunSourcePipeline(address); }, UiPriority::Default);
+}
+
+void LexoraWindow::RunSourcePipeline(const QString& address)
+{
+    QString shown = address;
+    if (shown.trimmed().isEmpty())
+        shown = m_webView->CurrentAddressString();
+    if (!shown.trimmed().isEmpty() && !m_addressBarTypingSession)
+        m_urlBox->setText(shown);
+    // A favicon still on its way for the previous page is dropped.
+    ++m_faviconRequestId;
+    m_webFaviconImage->setPixmap(QPixmap());
+    m_webFaviconImage->setText(QStringLiteral("\u25CE"));
+    if (m_preserveScrollOnNextSource)
+        m_preserveScrollOnNextSource = false;
+    m_config->SelectedAccessibilityReadMode = ReadModes::Default;
+    m_webView->SwitchBuffer(PageBackgroundColor());
+    Q_EMIT SourcePipelineFinished();
+}
+
+std::int32_t LexoraWindow::BeginNavigationPipeline()
+{
+    m_navigationPipelineId = m_navigationPipelineId == std::numeric_limits<std::int32_t>::max() ? 1 : m_navigationPipelineId + 1;
+    return m_navigationPipelineId;
+}
+
+void LexoraWindow::OnNavigationCompleted()
+{
+    const std::int32_t id = BeginNavigationPipeline();
+    Post([this, id] { StartDetached(RunNavigationPipeline(id), "navigation pipeline"); }, UiPriority::Default);
+}
+
+QCoro::Task<> LexoraWindow::RunNavigationPipeline(std::int32_t id)
+{
+    QString shown = m_webView->CurrentAddressString();
+    if (shown.trimmed().isEmpty())
+        shown = m_webView->RequestedAddress().value_or(QString());
+    if (!shown.trimmed().isEmpty() && !m_addressBarTypingSession)
+        m_urlBox->setText(shown);
+
+    co_await ApplyCurrentSettingsAsync();
+    if (id != m_navigationPipelineId)
+        co_return;
+
+    m_webView->AddZoomListener(m_config->ZoomFactor);
+    if (id != m_navigationPipelineId)
+        co_return;
+
+    m_webView->ShowWebView();
+    const bool pageGetsKeyboard = !m_controlMode || m_addressBarSubmitted;
+    m_addressBarSubmitted = false;
+    if (pageGetsKeyboard) {
+        m_controlMode = false;
+        QueueWebViewBrowseFocusRestore();
+    }
+    m_lastReloadOrNavigationTime = m_clock->UtcNow();
+    Q_EMIT NavigationPipelineFinished(id);
+}
+
+QCoro::Task<> LexoraWindow::ApplyCurrentSettingsAsync()
+{
+    m_config->ZoomFactor = std::clamp(m_config->ZoomFactor, 1.0, 5.0);
+    const std::optional<int> mask = BeginReadabilityLoadMaskIfEnabled();
+    m_webView->AddZoomListener(m_config->ZoomFactor);
+    HideReadabilityLoadMaskIfCurrent(mask);
+    co_return;
+}
+
+QColor LexoraWindow::PageBackgroundColor() const
+{
+    if (m_config->SelectedSchemeName && !m_config->SelectedSchemeName->isEmpty()) {
+        for (const CustomColorScheme& scheme : m_config->CustomColorSchemes) {
+            if (scheme.Name == m_config->SelectedSchemeName && scheme.IsEnabled
+                && scheme.Kind == CustomColorSchemeKind::Fixed)
+                return QColor::fromRgba(scheme.Background.ToArgb());
+        }
+    }
+    return QColor(Qt::white);
+}
+
+std::optional<int> LexoraWindow::BeginReadabilityLoadMaskIfEnabled()
+{
+    if (!m_config->HidePageUntilReadabilityApplied)
+        return std::nullopt;
+    return m_webView->BeginReadabilityLoadMask();
+}
+
+void LexoraWindow::HideReadabilityLoadMaskIfCurrent(std::optional<int> key)
+{
+    if (key)
+        m_webView->HideReadabilityLoadMask(*key);
+}
+
+// ---- Client routes -------------------------------------------------------------------------
+
+QCoro::Task<> LexoraWindow::HandleWebRouteChangedAsync(WebRouteChangedPayload payload)
+{
+    const QString address = payload.Url.value_or(QString()).trimmed();
+    if (address.isEmpty())
+        co_return;
+    const QString reason = payload.Reason.value_or(QString());
+    // The report comes from the page: only a route within the page's own document origin counts.
+    const QString shown = m_webView->CurrentAddressString();
+    if (!ClientRouteRules::IsAcceptableRouteAddress(address, shown)
+        && !ClientRouteRules::IsAcceptableRouteAddress(address, m_currentPageAddress)) {
+        qCWarning(lcWindow) << "ignored a route report outside the page's origin";
+        co_return;
+    }
+    if (!SameAddress(address, m_currentPageAddress)) {
+        m_currentPageAddress = address;
+        m_scriptsIndicator->hide();
+        m_webView->RecordClientRoute(address, ClientRouteRules::ShouldReplaceClientRouteHistoryEntry(reason));
+        OnSourceChanged(address);
+        UpdateLastVisitedAddress(address);
+        const QString title = payload.Title.value_or(QString());
+        if (title.trimmed().isEmpty()) {
+            const int titleRequest = ++m_titleRequestId;
+            StartDetached(RefreshWindowTitleFromCurrentPageAsync(titleRequest), "reading the page title");
+        } else {
+            ApplyConfiguredWindowTitle(title, address);
+        }
+        UpdateAddressBarForClientRoute(address);
+        ScheduleRouteSettledVisualReapply(address);
+    } else if (!ClientRouteRules::IsInitialBridgeRouteReport(reason)) {
+        UpdateAddressBarForClientRoute(address);
+        ScheduleRouteSettledVisualReapply(address);
+    }
+    co_return;
+}
+
+void LexoraWindow::UpdateAddressBarForClientRoute(const QString& address)
+{
+    if (QThread::currentThread() != thread()) {
+        Post([this, address] { UpdateAddressBarForClientRoute(address); }, UiPriority::Input);
+        return;
+    }
+    if (!m_addressBarTypingSession)
+        m_urlBox->setText(address);
+}
+
+void LexoraWindow::ScheduleRouteSettledVisualReapply(const QString& address)
+{
+    if (m_pdfWorkflow->IsPdfDocumentActiveForAddress(address))
+        return;
+    const int generation = ++m_routeSettleGeneration;
+    StartDetached(ReapplyVisualSettingsAfterRouteSettledAsync(address, generation, BeginReadabilityLoadMaskIfEnabled()),
+        "re-applying the reading settings");
+}
+
+QCoro::Task<> LexoraWindow::ReapplyVisualSettingsAfterRouteSettledAsync(
+    QString address, int generation, std::optional<int> loadMaskKey)
+{
+    QPointer<LexoraWindow> guard(this);
+    ScopeExit hideMask([this, guard, loadMaskKey] {
+        if (guard)
+            HideReadabilityLoadMaskIfCurrent(loadMaskKey);
+    });
+    co_await Delay(RouteSettleDelay);
+    if (m_pdfWorkflow->IsPdfDocumentActiveForAddress(address))
+        co_return;
+    const auto isCurrent = [this, &address, generation] {
+        return generation == m_routeSettleGeneration && SameAddress(m_currentPageAddress, address);
+    };
+    if (!isCurrent())
+        co_return;
+    co_await m_colorLock.Acquire();
+    {
+        ScopeExit release([this] { m_colorLock.Release(); });
+        if (isCurrent() && !m_pdfWorkflow->IsPdfDocumentActiveForAddress(address))
+            m_webView->SwitchBuffer(PageBackgroundColor());
+    }
+    if (!isCurrent())
+        co_return;
+    m_webView->AddZoomListener(m_config->ZoomFactor);
+    Q_EMIT RouteSettledReapplied(address);
+}
+
+// ---- Title and last visited address --------------------------------------------------------
+
+QCoro::Task<> LexoraWindow::RefreshWindowTitleFromCurrentPageAsync(int requestId)
+{
+    QString address = m_currentPageAddress;
+    if (address.trimmed().isEmpty())
+        address = m_webView->CurrentAddressString();
+    if (!m_config->UsePageTitleAsWindowTitle) {
+        ApplyConfiguredWindowTitle(QString(), address);
+        co_return;
+    }
+    QPointer<LexoraWindow> guard(this);
+    QString title;
+    try {
+        title = co_await m_webView->EvaluateScriptAsync(QStringLiteral("document.title || ''"), TitleTimeout);
+    } catch (const std::exception&) {
+        title.clear();
+    }
+    if (guard && requestId == m_titleRequestId)
+        ApplyConfiguredWindowTitle(title, address);
+}
+
+void LexoraWindow::ApplyConfiguredWindowTitle(const QString& pageTitle, const QString& address)
+{
+    if (QThread::currentThread() != thread()) {
+        Post([this, pageTitle, address] { ApplyConfiguredWindowTitle(pageTitle, address); }, UiPriority::Input);
+        return;
+    }
+    setWindowTitle(WindowTitleRule::ComposeWindowTitle(m_config->UsePageTitleAsWindowTitle, pageTitle, address, DataFolder()));
+}
+
+void LexoraWindow::UpdateLastVisitedAddress(const QString& address)
+{
+    if (const std::optional<QString> remembered = WindowTitleRule::LastVisitedAddressFor(address, DataFolder()))
+        m_config->LastVisitedUrl = *remembered;
+}
+
+bool LexoraWindow::IsGeneratedApplicationPageAddress(const QString& address) const
+{
+    return LexoraAddressUtilities::IsGeneratedApplicationPageAddress(address, DataFolder());
+}
+
+// ---- Reading-mode reports ------------------------------------------------------------------
+
+void LexoraWindow::OnReadingModeRestoredAfterNavigation(int mode)
+{
+    if (mode == 0 || m_pdfWorkflow->IsPdfDocumentActiveForAddress(m_webView->CurrentAddressString()))
+        return;
+    if (mode >= 1 && mode <= 3)
+        m_config->SelectedAccessibilityReadMode = static_cast<ReadModes>(mode);
+}
+
+void LexoraWindow::OnReadingModeSpeedChanged(int wordSpeedLevel, double lineSpeedFactor)
+{
+    m_config->SingleWordReadingSpeedLevel = wordSpeedLevel;
+    m_config->SingleLineReadingSpeedFactor = lineSpeedFactor;
+}
+
+// ---- Back, forward, reload -----------------------------------------------------------------
+
+QCoro::Task<> LexoraWindow::ReloadCurrentPage(bool keepScroll)
+{
+    const QDateTime now = m_clock->UtcNow();
+    if (m_lastReloadOrNavigationTime.isValid() && m_lastReloadOrNavigationTime.msecsTo(now) < ReloadDebounce.count())
+        co_return;
+    QString address = m_currentPageAddress;
+    if (address.trimmed().isEmpty())
+        address = m_webView->CurrentAddressString();
+    if (address.trimmed().isEmpty())
+        co_return;
+    if (keepScroll)
+        m_preserveScrollOnNextSource = true;
+    QPointer<LexoraWindow> guard(this);
+    co_await m_webView->RenderHTMLWithFreshWebView(address, false, !keepScroll);
+    if (guard)
+        m_lastReloadOrNavigationTime = m_clock->UtcNow();
+}
+
+QCoro::Task<> LexoraWindow::PreviousUrl()
+{
+    if (!TryStartShortcutAction(m_backStamp))
+        co_return;
+    co_await m_webView->PreviousURL();
+}
+
+QCoro::Task<> LexoraWindow::NextUrl()
+{
+    if (!TryStartShortcutAction(m_forwardStamp))
+        co_return;
+    co_await m_webView->NextURL();
+}
+
+// ---- Page messages -------------------------------------------------------------------------
+
+void LexoraWindow::OnJavascriptMessage(const QString& message)
+{
+    StartDetached(DispatchJavascriptMessageAsync(message), "page message");
+}
+
+QCoro::Task<> LexoraWindow::DispatchJavascriptMessageAsync(QString message)
+{
+    const QString shown = m_webView->CurrentAddressString();
+    WindowPageMessage::Context context;
+    context.AddressBarCaptureOn = m_addressBarTypingSession;
+    context.StartPageShown = IsGeneratedApplicationPageAddress(shown)
+        && QFileInfo(QUrl(shown).toLocalFile()).fileName().startsWith(QLatin1String("start_"), Qt::CaseInsensitive);
+    WindowPageMessage::Parsed parsed = WindowPageMessage::Parse(message, context);
+    if (std::holds_alternative<WindowPageMessage::FocusAddress>(parsed)) {
+        FocusAddressBarFromStartPage();
+    } else if (auto* route = std::get_if<WebRouteChangedPayload>(&parsed)) {
+        co_await HandleWebRouteChangedAsync(*route);
+    }
+    // Address-bar typing and relayed keys are taken by the address bar and the shortcut
+    // dispatch; until they are here such messages are dropped.
+}
+
+void LexoraWindow::FocusAddressBarFromStartPage()
+{
+    if (!m_config->IsBrowser)
+        return;
+    Post([this] {
+        m_urlBox->setFocus(Qt::OtherFocusReason);
+        m_urlBox->selectAll();
+    }, UiPriority::Input);
+}
+
+} // namespace qzo

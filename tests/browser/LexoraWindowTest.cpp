@@ -1,0 +1,168 @@
+#include "browser/LexoraWindow.h"
+#include "core/AppConfig.h"
+#include "core/AppConfigFile.h"
+#include "core/SharedDataPaths.h"
+#include "LocalHttpServer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace qzo;
+
+namespace {
+
+constexpr int kPageTimeoutMs = 20000;
+
+const QByteArray kAppPage = R"(<!DOCTYPE html><html><head><title>App home</title></head>
+<body><h1>Inbox</h1><p>A single-page app.</p></body></html>)";
+
+class LexoraWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_data.isValid());
+        SharedDataPaths::SetDataDirectory(m_data.path());
+        m_server.AddPage(QStringLiteral("/app"), kAppPage);
+    }
+
+    std::unique_ptr<LexoraWindow> OpenWindow(AppConfig& config)
+    {
+        LexoraWindowServices services;
+        services.DataFolder = m_data.path();
+        services.PipeBaseName = QStringLiteral("kxtest");
+        auto window = std::make_unique<LexoraWindow>(config, std::move(services));
+        window->show();
+        return window;
+    }
+
+    // Waits until the window has opened and a navigation pipeline has run for the address.
+    static bool WaitForPage(LexoraWindow& window, const QString& addressEnd)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return window.IsOpenedSequenceComplete() && window.CurrentPageAddress().endsWith(addressEnd)
+                    && window.NavigationPipelineId() > 0;
+            },
+            kPageTimeoutMs);
+    }
+
+    static void SendRoute(LexoraWindow& window, const QString& url, const QString& reason, const QString& title = {})
+    {
+        window.MainWebViewControl()->OnJavascriptMessage(
+            QStringLiteral("QZO_ROUTE_{\"url\":\"%1\",\"title\":\"%2\",\"reason\":\"%3\"}").arg(url, title, reason));
+    }
+
+    QTemporaryDir m_data;
+    test::LocalHttpServer m_server;
+};
+
+} // namespace
+
+TEST_F(LexoraWindowTest, OpensTheCommandLineSourceThenFollowsItsRoutes)
+{
+    AppConfig config;
+    const QString home = m_server.Url(QStringLiteral("/app")).toString();
+    config.CustomHtmlSources = {QStringLiteral("\"") + home + QStringLiteral("\"")};
+    auto window = OpenWindow(config);
+
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/app")));
+    EXPECT_NE(window->PipeServer(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == QStringLiteral("App home"); }, kPageTimeoutMs));
+    EXPECT_EQ(window->WebUrlBox()->text(), home);
+    EXPECT_EQ(config.LastVisitedUrl, home);
+    EXPECT_FALSE(QFileInfo::exists(QDir(m_data.path()).filePath(QStringLiteral("start_en.html"))));
+    const qsizetype entries = window->MainWebViewControl()->History().Entries().size();
+
+    // The page moves to a new route without navigating and reports it without a title.
+    const QString inbox = m_server.Url(QStringLiteral("/app/inbox")).toString();
+    QSignalSpy settled(window.get(), &LexoraWindow::RouteSettledReapplied);
+    QCoro::waitFor(window->MainWebViewControl()->ExecuteScriptAsync(
+        QStringLiteral("history.pushState({}, '', '/app/inbox'); document.title = 'Inbox';")));
+    SendRoute(*window, inbox, QStringLiteral("pushState"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == QStringLiteral("Inbox"); }, kPageTimeoutMs));
+    EXPECT_EQ(window->CurrentPageAddress(), inbox);
+    EXPECT_EQ(window->WebUrlBox()->text(), inbox);
+    EXPECT_EQ(config.LastVisitedUrl, inbox);
+    EXPECT_EQ(window->MainWebViewControl()->History().Entries().size(), entries + 1);
+
+    // A replacing route with a title of its own: same history length, that title.
+    const QString replaced = m_server.Url(QStringLiteral("/app/inbox/2")).toString();
+    SendRoute(*window, replaced, QStringLiteral("replaceState"), QStringLiteral("Message 2"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Message 2"));
+    EXPECT_EQ(window->MainWebViewControl()->History().Entries().size(), entries + 1);
+    EXPECT_EQ(window->MainWebViewControl()->History().Entries().last(), replaced);
+
+    // Two quick routes are re-styled once, after the last one settles.
+    ASSERT_TRUE(settled.wait(3000));
+    EXPECT_EQ(settled.size(), 1);
+    EXPECT_EQ(settled.last().at(0).toString(), replaced);
+
+    // Routes outside the page's origin, script addresses and the bridge's first report change nothing.
+    for (const QString& foreign : {QStringLiteral("https://elsewhere.example/"), QStringLiteral("javascript:alert(1)"),
+             QStringLiteral("file:///etc/passwd")})
+        SendRoute(*window, foreign, QStringLiteral("pushState"), QStringLiteral("Foreign"));
+    settled.clear();
+    SendRoute(*window, replaced, QStringLiteral("bridge-installed"), QStringLiteral("Ignored"));
+    QTest::qWait(1200);
+    EXPECT_EQ(window->CurrentPageAddress(), replaced);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Message 2"));
+    EXPECT_TRUE(settled.isEmpty());
+}
+
+TEST_F(LexoraWindowTest, OpensTheBuiltInStartPageOrTheErrorPage)
+{
+    AppConfig config;
+    config.SelectedLanguage = SupportedLanguages::De;
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/start_de.html")));
+    EXPECT_TRUE(window->IsGeneratedApplicationPageAddress(window->CurrentPageAddress()));
+    EXPECT_TRUE(config.LastVisitedUrl.isEmpty());
+    QTest::qWait(300);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Qzo Lexora"));
+
+    AppConfig broken;
+    broken.CustomHtmlSources = {QStringLiteral("neither an address nor a file")};
+    auto second = OpenWindow(broken);
+    ASSERT_TRUE(WaitForPage(*second, QStringLiteral("/invalid_en.html")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(m_data.path()).filePath(QStringLiteral("start_en.html"))));
+}
+
+TEST_F(LexoraWindowTest, ClosingStoresThePlacementAndTheNextStartRestoresIt)
+{
+    AppConfig config;
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/app")).toString()};
+    {
+        auto window = OpenWindow(config);
+        ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/app")));
+        window->setGeometry(100, 120, 900, 600);
+        QTest::qWait(50);
+        window->close();
+    }
+    const AppConfig saved = AppConfigFile::Read(SharedDataPaths::SettingsFilePath());
+    EXPECT_EQ(saved.PrefWindowLeft, 100.0);
+    EXPECT_EQ(saved.PrefWindowTop, 120.0);
+    EXPECT_EQ(saved.PrefWindowWidth, 900.0);
+    EXPECT_EQ(saved.PrefWindowHeight, 600.0);
+
+    AppConfig next = saved;
+    LexoraWindowServices services;
+    services.DataFolder = m_data.path();
+    services.PipeBaseName.clear();
+    LexoraWindow reopened(next, services);
+    EXPECT_EQ(reopened.geometry(), QRect(100, 120, 900, 600));
+
+    // The fallback window never writes the settings file.
+    QFile::remove(SharedDataPaths::SettingsFilePath());
+    LexoraWindow fallback(services);
+    fallback.show();
+    fallback.close();
+    EXPECT_FALSE(QFileInfo::exists(SharedDataPaths::SettingsFilePath()));
+}
