@@ -3,7 +3,7 @@
 #include "app/CommandLineOptions.h"
 #include "app/ExceptionSafeApplication.h"
 #include "app/PrintServiceStandIn.h"
-#include "app/StandInWindowFactory.h"
+#include "app/LexoraWindowFactory.h"
 #include "core/AppConfigFile.h"
 #include "core/Color.h"
 #include "core/DataFolderFile.h"
@@ -85,7 +85,7 @@ int App::Main(int argc, char** argv)
     environment.SystemFontFamilies = QFontDatabase::families();
     environment.DefaultFontFamily = QApplication::font().family();
 
-    StandInWindowFactory windowFactory;
+    LexoraWindowFactory windowFactory;
     App app(windowFactory);
     app.OnFrameworkInitializationCompleted(environment);
     return QApplication::exec();

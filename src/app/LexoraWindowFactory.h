@@ -4,8 +4,8 @@
 
 namespace qzo {
 
-// Makes the stand-in main window until the full browser window exists.
-class StandInWindowFactory : public IMainWindowFactory
+// Makes the browser window.
+class LexoraWindowFactory : public IMainWindowFactory
 {
 public:
     std::unique_ptr<QWidget> CreateMainWindow(AppConfig& config) override;
