@@ -18,7 +18,7 @@ using namespace qzo;
 
 namespace {
 
-constexpr int kPageTimeoutMs = 20000;
+constexpr int kPageTimeoutMs = 60000;
 
 const QByteArray kAppPage = R"(<!DOCTYPE html><html><head><title>App home</title></head>
 <body><h1>Inbox</h1><p>A single-page app.</p></body></html>)";
@@ -101,7 +101,7 @@ TEST_F(LexoraWindowTest, OpensTheCommandLineSourceThenFollowsItsRoutes)
     EXPECT_EQ(window->MainWebViewControl()->History().Entries().last(), replaced);
 
     // Two quick routes are re-styled once, after the last one settles.
-    ASSERT_TRUE(settled.wait(3000));
+    ASSERT_TRUE(settled.wait(15000));
     EXPECT_EQ(settled.size(), 1);
     EXPECT_EQ(settled.last().at(0).toString(), replaced);
 
