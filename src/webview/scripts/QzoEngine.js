@@ -126,8 +126,840 @@
   };
 
   // ---------------------------------------------------------------------------------------------
-  // Colour work. The recolouring and the colour-range rules fill these procedures; the structure
-  // below calls them at the documented moments.
+  // Colour values.
+
+  var colorNames = {
+    aliceblue: [240, 248, 255], antiquewhite: [250, 235, 215], azure: [240, 255, 255], beige: [245, 245, 220],
+    black: [0, 0, 0], blue: [0, 0, 255], brown: [165, 42, 42], cyan: [0, 255, 255], darkgray: [169, 169, 169],
+    darkgrey: [169, 169, 169], gainsboro: [220, 220, 220], gray: [128, 128, 128], green: [0, 128, 0],
+    grey: [128, 128, 128], lightgray: [211, 211, 211], lightgrey: [211, 211, 211], lime: [0, 255, 0],
+    magenta: [255, 0, 255], orange: [255, 165, 0], pink: [255, 192, 203], purple: [128, 0, 128], red: [255, 0, 0],
+    silver: [192, 192, 192], white: [255, 255, 255], whitesmoke: [245, 245, 245], yellow: [255, 255, 0]
+  };
+  var colorNameList = Object.keys(colorNames).sort(function (a, b) { return b.length - a.length; });
+
+  var NUM = '[+-]?(?:\\d+\\.?\\d*|\\.\\d+)(?:e[+-]?\\d+)?';
+  var rgbCommaPattern = new RegExp('rgba?\\(\\s*(' + NUM + '%?)\\s*,\\s*(' + NUM + '%?)\\s*,\\s*(' + NUM + '%?)\\s*(?:,\\s*(' + NUM + '%?)\\s*)?\\)?', 'i');
+  var rgbSpacePattern = new RegExp('rgba?\\(\\s*(' + NUM + '%?)\\s+(' + NUM + '%?)\\s+(' + NUM + '%?)\\s*(?:\\/\\s*(' + NUM + '%?)\\s*)?\\)', 'i');
+  var hslCommaPattern = new RegExp('hsla?\\(\\s*(' + NUM + ')(?:deg)?\\s*,\\s*(' + NUM + ')%\\s*,\\s*(' + NUM + ')%\\s*(?:,\\s*(' + NUM + '%?)\\s*)?\\)', 'i');
+  var hslSpacePattern = new RegExp('hsla?\\(\\s*(' + NUM + ')(?:deg)?\\s+(' + NUM + ')%\\s+(' + NUM + ')%\\s*(?:\\/\\s*(' + NUM + '%?)\\s*)?\\)', 'i');
+  var hexPattern = /^#([0-9a-f]{3,4}|[0-9a-f]{6}|[0-9a-f]{8})$/i;
+
+  var clamp = function (value, low, high) {
+    return Math.min(high, Math.max(low, value));
+  };
+
+  var readChannel = function (text) {
+    var value = parseFloat(text);
+    if (text.charAt(text.length - 1) === '%') {
+      value = 255 * value / 100;
+    }
+    return clamp(value, 0, 255);
+  };
+
+  var readAlpha = function (text) {
+    if (text === undefined || text === null || text === '') {
+      return 1;
+    }
+    var value = parseFloat(text);
+    if (text.charAt(text.length - 1) === '%') {
+      value = value / 100;
+    }
+    return clamp(value, 0, 1);
+  };
+
+  var hslToColor = function (hue, saturation, lightness, alpha) {
+    var h = ((hue % 360) + 360) % 360 / 360;
+    var s = clamp(saturation / 100, 0, 1);
+    var l = clamp(lightness / 100, 0, 1);
+    var channel = function (t) {
+      var q = l < 0.5 ? l * (1 + s) : l + s - l * s;
+      var p = 2 * l - q;
+      t = t < 0 ? t + 1 : (t > 1 ? t - 1 : t);
+      if (t < 1 / 6) return p + (q - p) * 6 * t;
+      if (t < 1 / 2) return q;
+      if (t < 2 / 3) return p + (q - p) * (2 / 3 - t) * 6;
+      return p;
+    };
+    return {
+      r: Math.round(channel(h + 1 / 3) * 255), g: Math.round(channel(h) * 255),
+      b: Math.round(channel(h - 1 / 3) * 255), a: alpha
+    };
+  };
+
+  var measureElement = null;
+  var normalising = false;
+
+  // Lets the browser read a colour notation that the engine does not know itself.
+  var browserColor = function (text) {
+    if (normalising) {
+      return null;
+    }
+    if (!measureElement) {
+      measureElement = document.createElement('span');
+      measureElement.setAttribute('data-qzo-internal', 'true');
+      measureElement.style.cssText = 'position:absolute;left:-99999px;top:-99999px;width:0;height:0;overflow:hidden';
+    }
+    measureElement.style.color = '';
+    measureElement.style.color = text;
+    if (measureElement.style.color === '') {
+      return null;
+    }
+    if (!measureElement.isConnected && document.documentElement) {
+      document.documentElement.appendChild(measureElement);
+    }
+    var computed = window.getComputedStyle(measureElement).color;
+    measureElement.style.color = '';
+    if (!computed || computed === text) {
+      return null;
+    }
+    normalising = true;
+    try {
+      return parseColorText(computed);
+    } finally {
+      normalising = false;
+    }
+  };
+
+  var parseColorText = function (input) {
+    var text = String(input).trim();
+    if (text === '' || text.toLowerCase() === 'transparent') {
+      return { r: 0, g: 0, b: 0, a: 0 };
+    }
+    var match = rgbCommaPattern.exec(text) || rgbSpacePattern.exec(text);
+    if (match) {
+      return { r: readChannel(match[1]), g: readChannel(match[2]), b: readChannel(match[3]), a: readAlpha(match[4]) };
+    }
+    match = hslCommaPattern.exec(text) || hslSpacePattern.exec(text);
+    if (match) {
+      return hslToColor(parseFloat(match[1]), parseFloat(match[2]), parseFloat(match[3]), readAlpha(match[4]));
+    }
+    match = hexPattern.exec(text);
+    if (match) {
+      var digits = match[1];
+      if (digits.length <= 4) {
+        digits = digits.split('').map(function (digit) { return digit + digit; }).join('');
+      }
+      var pair = function (index) { return parseInt(digits.substr(index * 2, 2), 16); };
+      return { r: pair(0), g: pair(1), b: pair(2), a: digits.length === 8 ? pair(3) / 255 : 1 };
+    }
+    var read = browserColor(text);
+    if (read) {
+      return read;
+    }
+    var named = colorNames[text.toLowerCase()];
+    return named ? { r: named[0], g: named[1], b: named[2], a: 1 } : null;
+  };
+
+  var colorCache = new Map();
+
+  // Reads a CSS colour text: {r, g, b, a}, or null when it is no colour.
+  Q.__qzoParseCssColor = function (input) {
+    if (input === undefined || input === null) {
+      return null;
+    }
+    var key = String(input);
+    if (colorCache.has(key)) {
+      return colorCache.get(key);
+    }
+    var color = parseColorText(key);
+    if (colorCache.size > 4000) {
+      colorCache.clear();
+    }
+    colorCache.set(key, color);
+    return color;
+  };
+  var parseColor = Q.__qzoParseCssColor;
+
+  var isTransparent = function (color) {
+    return !color || color.a <= 0.05;
+  };
+
+  var toHsl = function (color) {
+    var r = color.r / 255, g = color.g / 255, b = color.b / 255;
+    var max = Math.max(r, g, b), min = Math.min(r, g, b);
+    var l = (max + min) / 2;
+    var d = max - min;
+    var h = 0, s = 0;
+    if (d > 0) {
+      s = d / (1 - Math.abs(2 * l - 1));
+      if (max === r) h = ((g - b) / d) % 6;
+      else if (max === g) h = (b - r) / d + 2;
+      else h = (r - g) / d + 4;
+      h = (h * 60 + 360) % 360;
+    }
+    return { h: h, s: clamp(s, 0, 1), l: l };
+  };
+
+  var relativeLuminance = function (color) {
+    var channel = function (value) {
+      var c = value / 255;
+      return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.r) + 0.7152 * channel(color.g) + 0.0722 * channel(color.b);
+  };
+
+  var contrastRatio = function (a, b) {
+    if (isTransparent(a) || isTransparent(b)) {
+      return 21;
+    }
+    var la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
+  };
+
+  var hasPaintedBackground = function (snapshot) {
+    var image = snapshot.get('background-image');
+    return !isTransparent(parseColor(snapshot.get('background-color'))) || (image !== '' && image !== 'none');
+  };
+
+  // ---------------------------------------------------------------------------------------------
+  // Style snapshots: the computed values that one decision reads, taken before it changes anything.
+
+  var overrideProperties = [
+    'color', 'caret-color', '-webkit-text-fill-color', '-webkit-text-stroke-color', 'text-decoration',
+    'text-decoration-color', 'text-emphasis-color', 'accent-color', 'fill', 'stroke', 'stop-color', 'flood-color',
+    'lighting-color', 'text-shadow', 'background', 'background-color', 'background-image', 'box-shadow', 'border',
+    'border-color', 'border-top', 'border-top-color', 'border-right', 'border-right-color', 'border-bottom',
+    'border-bottom-color', 'border-left', 'border-left-color', 'outline', 'outline-color', 'column-rule',
+    'column-rule-color'
+  ];
+  var overrideSuffix = {};
+  overrideProperties.forEach(function (name) {
+    overrideSuffix[name] = name.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-+|-+$/g, '');
+  });
+  var snapshotProperties = ['display', 'visibility', 'opacity', 'position', 'content'].concat(overrideProperties);
+
+  // `eager` reads every held value at once; otherwise each value is read on first use (the scheme
+  // reads a handful and changes nothing on the element before reading them).
+  var styleSnapshot = function (element, pseudo, eager) {
+    var view = (element.ownerDocument && element.ownerDocument.defaultView) || window;
+    var computed = view.getComputedStyle(element, pseudo || null);
+    if (!computed) {
+      throw new Error('no computed style');
+    }
+    var values = Object.create(null);
+    var read = function (name) {
+      if (!(name in values)) {
+        values[name] = snapshotProperties.indexOf(name) >= 0 ? (computed.getPropertyValue(name) || '') : '';
+      }
+      return values[name];
+    };
+    if (eager) {
+      snapshotProperties.forEach(read);
+    }
+    var custom = null;
+    return {
+      get: read,
+      customProperties: function () {
+        if (!custom) {
+          custom = [];
+          customPropertyNames(element, computed).forEach(function (name) {
+            var value = computed.getPropertyValue(name).trim();
+            if (value !== '') {
+              custom.push({ name: name, value: value });
+            }
+          });
+        }
+        return custom;
+      }
+    };
+  };
+
+  // Names of the custom properties that may apply to an element: those its computed style lists,
+  // and, where the browser lists none, those declared inline on it or its ancestors and in the
+  // stylesheets of its document and shadow roots.
+  var stylesheetNameCache = new WeakMap();
+  var collectRuleNames = function (rules, names, depth) {
+    for (var i = 0; rules && i < rules.length && depth < 8; i += 1) {
+      var rule = rules[i];
+      if (rule.style) {
+        for (var j = 0; j < rule.style.length; j += 1) {
+          if (rule.style[j].indexOf('--') === 0) {
+            names.add(rule.style[j]);
+          }
+        }
+      }
+      if (rule.cssRules) {
+        collectRuleNames(rule.cssRules, names, depth + 1);
+      }
+    }
+  };
+  var stylesheetNames = function (root) {
+    var cached = stylesheetNameCache.get(root);
+    if (cached && cached.generation === Q.__qzoColorWorkVersion) {
+      return cached.names;
+    }
+    var names = new Set();
+    var sheets = Array.from(root.styleSheets || []).concat(Array.from(root.adoptedStyleSheets || []));
+    sheets.forEach(function (sheet) {
+      try {
+        collectRuleNames(sheet.cssRules, names, 0);
+      } catch (error) {
+        // A stylesheet of another origin cannot be read.
+      }
+    });
+    stylesheetNameCache.set(root, { generation: Q.__qzoColorWorkVersion, names: names });
+    return names;
+  };
+  var customPropertyNames = function (element, computed) {
+    var names = new Set();
+    for (var i = 0; i < computed.length; i += 1) {
+      if (computed[i].indexOf('--') === 0) {
+        names.add(computed[i]);
+      }
+    }
+    if (names.size > 0) {
+      return Array.from(names);
+    }
+    for (var node = element; node; node = node.parentElement || (node.parentNode && node.parentNode.host) || null) {
+      var style = node.style;
+      for (var k = 0; style && k < style.length; k += 1) {
+        if (style[k].indexOf('--') === 0) {
+          names.add(style[k]);
+        }
+      }
+      var root = node.getRootNode ? node.getRootNode() : null;
+      if (root && (isDocument(root) || isShadowRoot(root)) && node.parentNode === root) {
+        stylesheetNames(root).forEach(function (name) { names.add(name); });
+      }
+    }
+    return Array.from(names);
+  };
+
+  // ---------------------------------------------------------------------------------------------
+  // Recolouring with a simple scheme: sorting elements into kinds, the scheme's stylesheet and
+  // the custom properties of components.
+
+  var schemeAttributes = ['data-qzo-color', 'data-qzo-color-text', 'data-qzo-color-surface',
+    'data-qzo-color-transparent', 'data-qzo-color-control'];
+  var schemeAttributeSelector = schemeAttributes.map(function (name) { return '[' + name + ']'; }).join(', ');
+  var tagSet = function (names) {
+    var set = Object.create(null);
+    names.split(' ').forEach(function (name) { set[name] = true; });
+    return set;
+  };
+  var skippedTags = tagSet('script style noscript link meta title head source track br wbr');
+  var mediaTags = tagSet('img picture video canvas iframe embed object');
+  var controlTags = tagSet('button input select textarea option optgroup');
+  var textTags = tagSet('a abbr b cite code dd dt em figcaption h1 h2 h3 h4 h5 h6 label legend li p pre q small span strong summary td th');
+  var letterOrDigitText = /[\p{L}\p{N}]/u;
+
+  var tagOf = function (element) {
+    return String(element.localName || element.tagName || '').toLowerCase();
+  };
+
+  var setTrue = function (element, name) {
+    if (element.getAttribute(name) !== 'true') {
+      element.setAttribute(name, 'true');
+    }
+  };
+  var removeAttributes = function (element, names) {
+    names.forEach(function (name) {
+      if (element.hasAttribute(name)) {
+        element.removeAttribute(name);
+      }
+    });
+  };
+
+  var hasOwnText = function (element) {
+    for (var child = element.firstChild; child; child = child.nextSibling) {
+      if (child.nodeType === 3 && letterOrDigitText.test(child.data)) {
+        return true;
+      }
+    }
+    return false;
+  };
+
+  var isLargeEmptyOverlay = function (element, snapshot) {
+    var position = snapshot.get('position');
+    if (element.childElementCount > 0 || hasOwnText(element)
+      || (position !== 'fixed' && position !== 'absolute' && position !== 'sticky')) {
+      return false;
+    }
+    var box = element.getBoundingClientRect();
+    return box.width >= 0.85 * window.innerWidth && box.height >= 0.85 * window.innerHeight;
+  };
+
+  // The page's own inline style text, kept so that taking every change back gives it back as written.
+  var rememberStyleText = function (element) {
+    if (element.__qzoOwnStyleText === undefined) {
+      element.__qzoOwnStyleText = element.getAttribute('style');
+      element.__qzoOwnStyleCss = element.style.cssText;
+    }
+  };
+  var restoreStyleText = function (element) {
+    var own = element.__qzoOwnStyleText;
+    if (own === undefined) {
+      return;
+    }
+    if (!Q.__qzoSchemeOverrides.has(element) && !Q.__qzoRuleOverrides.has(element)) {
+      element.__qzoOwnStyleText = undefined;
+      if (own !== null && element.style.cssText === element.__qzoOwnStyleCss
+        && element.getAttribute('style') !== own) {
+        Q.__qzoStyleMutationMarks.set(element, true);
+        element.setAttribute('style', own);
+      }
+      element.__qzoOwnStyleCss = undefined;
+    }
+  };
+
+  // Sets an inline property with the "important" priority and keeps the page's own value once.
+  var overrideInline = function (map, element, name, value) {
+    var records = map.get(element);
+    if (!records) {
+      records = Object.create(null);
+      map.set(element, records);
+    }
+    if (!records[name] || records[name].viaStylesheet) {
+      rememberStyleText(element);
+      records[name] = {
+        ownValue: element.style.getPropertyValue(name), ownPriority: element.style.getPropertyPriority(name)
+      };
+    }
+    records[name].appliedValue = value;
+    records[name].appliedPriority = 'important';
+    Q.__qzoSetStyleProperty(element, name, value, 'important');
+  };
+
+  var restoreInline = function (element, name, record) {
+    if (record.ownValue) {
+      Q.__qzoSetStyleProperty(element, name, record.ownValue, record.ownPriority);
+    } else {
+      Q.__qzoRemoveStyleProperty(element, name);
+    }
+  };
+
+  var schemeBackgroundNames = /background|surface|canvas|page|body|panel|menu|popover|dialog|card|sheet|overlay|drawer|base|raised/;
+  var schemeForegroundNames = /foreground|text|font|ink|icon|glyph|label|title|heading|link|accent|action|border|outline|stroke|fill|separator|divider|focus|caret|placeholder/;
+
+  var declaresCustomProperty = function (element) {
+    var style = element.style;
+    for (var i = 0; style && i < style.length; i += 1) {
+      if (style[i].indexOf('--') === 0 && style[i].indexOf('--qzo-') !== 0) {
+        return true;
+      }
+    }
+    return false;
+  };
+
+  var recolourSchemeCustomProperties = function (element, snapshot) {
+    var tag = tagOf(element);
+    if (tag !== 'html' && tag !== 'body' && tag.indexOf('-') < 0 && !declaresCustomProperty(element)) {
+      return;
+    }
+    var scheme = settings().color;
+    snapshot.customProperties().forEach(function (entry) {
+      var name = entry.name.toLowerCase();
+      if (name.indexOf('--') !== 0 || name.indexOf('--qzo-') === 0) {
+        return;
+      }
+      var target = schemeBackgroundNames.test(name) ? scheme.bg
+        : (schemeForegroundNames.test(name) ? scheme.fg : null);
+      if (target === null || isTransparent(parseColor(entry.value))) {
+        return;
+      }
+      overrideInline(Q.__qzoSchemeOverrides, element, entry.name, target);
+      Q.__qzoSchemeOverrideElements.add(element);
+    });
+  };
+
+  var takeBackSchemeOverridesOf = function (element) {
+    var records = Q.__qzoSchemeOverrides.get(element);
+    Q.__qzoSchemeOverrides.delete(element);
+    Q.__qzoSchemeOverrideElements.delete(element);
+    if (records) {
+      Object.keys(records).forEach(function (name) {
+        restoreInline(element, name, records[name]);
+      });
+      restoreStyleText(element);
+    }
+  };
+
+  Q.__qzoTakeBackSchemeOverrides = function () {
+    Array.from(Q.__qzoSchemeOverrideElements).forEach(takeBackSchemeOverridesOf);
+    Q.__qzoSchemeOverrideElements.clear();
+  };
+
+  var takeBackSchemeOverridesInside = function (top) {
+    Array.from(Q.__qzoSchemeOverrideElements).forEach(function (element) {
+      if (element === top || top.contains(element)) {
+        takeBackSchemeOverridesOf(element);
+      }
+    });
+  };
+
+  // Every element matches ":not(#a#b)" (no element has two ids), which lifts the engine's rules
+  // above page rules that use ids, "!important" ones included.
+  var specificityLift = ':not(#qzo-lift#qzo-lift)';
+  var descendantRule = function (rootSelectors, descendants, declarations) {
+    return scoped(rootSelectors, descendants.map(function (descendant) {
+      var pseudoAt = descendant.indexOf('::');
+      return pseudoAt < 0 ? descendant + specificityLift
+        : descendant.slice(0, pseudoAt) + specificityLift + descendant.slice(pseudoAt);
+    })) + ' { ' + declarations + ' }\n';
+  };
+
+  Q.__qzoSchemeCss = function (rootSelectors) {
+    var scheme = settings().color;
+    if (!scheme) {
+      return '';
+    }
+    var fg = 'var(--qzo-fg) !important';
+    var bg = 'var(--qzo-bg) !important';
+    var rule = function (descendants, declarations) {
+      return descendantRule(rootSelectors, descendants, declarations);
+    };
+    var surfaceTables = ['table', 'thead', 'tbody', 'tfoot', 'tr', 'th', 'td'].map(function (tag) {
+      return tag + '[data-qzo-color-surface="true"]';
+    });
+    return scoped(rootSelectors) + ' { --qzo-fg: ' + scheme.fg + '; --qzo-bg: ' + scheme.bg + '; color: ' + fg
+        + '; background-color: ' + bg + '; caret-color: ' + fg + '; accent-color: ' + fg + '; color-scheme: '
+        + (scheme.scheme || 'light') + ' !important; scrollbar-color: var(--qzo-fg) var(--qzo-bg) !important; }\n'
+      + rule(['[data-qzo-color-text="true"]'], 'color: ' + fg + '; border-color: ' + fg + '; outline-color: ' + fg
+        + '; text-decoration-color: ' + fg + '; column-rule-color: ' + fg + '; caret-color: ' + fg
+        + '; text-shadow: none !important; forced-color-adjust: none !important;')
+      + rule(['[data-qzo-color-text="true"]::before', '[data-qzo-color-text="true"]::after'], 'color: ' + fg
+        + '; border-color: ' + fg + '; outline-color: ' + fg + '; text-decoration-color: ' + fg
+        + '; text-shadow: none !important;')
+      + rule(['[data-qzo-color-surface="true"]'], 'background-color: ' + bg + '; background-image: none !important;'
+        + ' color: ' + fg + '; border-color: ' + fg + '; outline-color: ' + fg
+        + '; box-shadow: none !important; forced-color-adjust: none !important;')
+      + rule(['[data-qzo-color-transparent="true"]'],
+        'background-color: transparent !important; box-shadow: none !important;')
+      + rule(['[data-qzo-color-control="true"]'], 'appearance: auto !important; background-color: ' + bg
+        + '; color: ' + fg + '; border-color: ' + fg + '; outline-color: ' + fg + '; caret-color: ' + fg
+        + '; accent-color: ' + fg + '; forced-color-adjust: none !important;')
+      + rule(['input::placeholder', 'textarea::placeholder'], 'color: ' + fg + '; opacity: 0.75 !important;')
+      + rule(['svg', 'svg *'], 'color: ' + fg + ';')
+      + rule(['svg *:not([fill="none"])'], 'fill: currentColor !important;')
+      + rule(['svg *:not([stroke="none"])'], 'stroke: currentColor !important;')
+      + rule(['hr'], 'border-color: ' + fg + '; background-color: ' + fg + '; color: ' + fg + ';')
+      + rule(surfaceTables, 'background-color: ' + bg + '; border-color: ' + fg + '; color: ' + fg + ';')
+      + rule(['::selection'], 'background-color: ' + fg + '; color: ' + bg + ';')
+      + rule(['::-webkit-scrollbar'], 'background-color: ' + bg + ';')
+      + rule(['::-webkit-scrollbar-thumb'], 'background-color: ' + fg + '; border: 2px solid ' + bg + ';');
+  };
+
+  // Sorts one element into the scheme's kinds, or works out its colour-range rules.
+  Q.__qzoClassifyColorElement = function (element) {
+    if (suspended() || !isElement(element)) {
+      return;
+    }
+    var tag = tagOf(element);
+    if (skippedTags[tag] || element.closest('[data-qzo-internal]')) {
+      return;
+    }
+    var scheme = settings().color;
+    var rules = hasRules();
+    if (rules && !scheme && Q.__qzoRuleOverrideElements.has(element)
+      && element.__qzoRuleGeneration === Q.__qzoColorGeneration && !element.__qzoRecompute) {
+      Q.__qzoReassertRuleOverrides(element);
+      element.__qzoRecompute = false;
+      return;
+    }
+    removeAttributes(element, schemeAttributes);
+    takeBackRuleOverridesOf(element);
+    if (!colorActive() || mediaTags[tag]) {
+      return;
+    }
+    var snapshot;
+    try {
+      snapshot = styleSnapshot(element, null, rules);
+    } catch (error) {
+      return;
+    }
+    if (snapshot.get('display') === 'none' || snapshot.get('visibility') === 'hidden'
+      || parseFloat(snapshot.get('opacity')) <= 0.01) {
+      return;
+    }
+    if (scheme) {
+      recolourSchemeCustomProperties(element, snapshot);
+    }
+    if (rules) {
+      applyRulesToElement(element, snapshot);
+      element.__qzoRuleGeneration = Q.__qzoRuleOverrideElements.has(element) ? Q.__qzoColorGeneration : undefined;
+      element.__qzoRecompute = false;
+      if (!scheme) {
+        return;
+      }
+    }
+    setTrue(element, 'data-qzo-color');
+    if (controlTags[tag]) {
+      setTrue(element, 'data-qzo-color-control');
+      setTrue(element, 'data-qzo-color-text');
+      return;
+    }
+    if (hasPaintedBackground(snapshot)) {
+      setTrue(element, isLargeEmptyOverlay(element, snapshot) ? 'data-qzo-color-transparent' : 'data-qzo-color-surface');
+    }
+    if (textTags[tag] || hasOwnText(element)) {
+      setTrue(element, 'data-qzo-color-text');
+    }
+  };
+
+  Q.__qzoClearColorTree = function (node) {
+    if (!node) {
+      return;
+    }
+    if (isDocument(node)) {
+      Q.__qzoClearColorTree(node.documentElement);
+      return;
+    }
+    if (isShadowRoot(node)) {
+      Array.prototype.forEach.call(node.children, Q.__qzoClearColorTree);
+      return;
+    }
+    if (!isElement(node)) {
+      return;
+    }
+    takeBackRuleSubtree(node);
+    takeBackSchemeOverridesInside(node);
+    removeAttributes(node, schemeAttributes);
+    Array.prototype.forEach.call(node.querySelectorAll(schemeAttributeSelector), function (element) {
+      removeAttributes(element, schemeAttributes);
+    });
+  };
+
+  // ---------------------------------------------------------------------------------------------
+  // The colour queue shared by the scheme and the rules: elements are sorted in time-sliced
+  // batches, at animation frames for the scheme and in idle time for the rules.
+
+  var now = function () {
+    return (window.performance && typeof window.performance.now === 'function') ? window.performance.now() : Date.now();
+  };
+  var rulesOnly = function () {
+    return hasRules() && !settings().color;
+  };
+
+  var queueColorElement = function (element, withChildren) {
+    if (suspended() || !isElement(element)) {
+      return;
+    }
+    if (withChildren) {
+      element.__qzoQueueChildren = true;
+    }
+    if (Q.__qzoColorQueued.has(element)) {
+      return;
+    }
+    Q.__qzoColorQueued.add(element);
+    Q.__qzoColorQueue.push(element);
+  };
+
+  Q.__qzoQueueColorElement = function (element) {
+    queueColorElement(element, false);
+  };
+
+  Q.__qzoQueueColorTree = function (node) {
+    if (suspended() || !node) {
+      return;
+    }
+    if (!colorActive()) {
+      Q.__qzoClearColorTree(node);
+      return;
+    }
+    var levelByLevel = rulesOnly();
+    if (isDocument(node)) {
+      if (node.documentElement) {
+        queueColorElement(node.documentElement, levelByLevel);
+        Q.__qzoQueueColorTree(node.documentElement);
+      }
+      return;
+    }
+    if (isShadowRoot(node)) {
+      Array.prototype.forEach.call(node.children, function (child) {
+        if (levelByLevel) {
+          queueColorElement(child, true);
+        } else {
+          Q.__qzoQueueColorTree(child);
+        }
+      });
+      Q.__qzoScheduleColorFlush();
+      return;
+    }
+    if (!isElement(node)) {
+      return;
+    }
+    if (levelByLevel) {
+      queueColorElement(node, true);
+    } else {
+      queueColorElement(node, false);
+      Array.prototype.forEach.call(node.querySelectorAll('*'), function (element) {
+        queueColorElement(element, false);
+      });
+    }
+    Q.__qzoScheduleColorFlush();
+  };
+
+  Q.__qzoRefreshColorTree = function (root) {
+    if (suspended() || !colorActive()) {
+      return;
+    }
+    Q.__qzoQueueColorTree(root);
+  };
+
+  Q.__qzoRefreshAllColorTrees = function () {
+    if (suspended()) {
+      return;
+    }
+    Q.__qzoRefreshColorTree(document);
+    Array.from(Q.__qzoRoots).forEach(function (root) {
+      if (root !== document) {
+        Q.__qzoRefreshColorTree(root);
+      }
+    });
+  };
+
+  var cancelScheduledFlush = function () {
+    var handle = Q.__qzoColorFlushHandle;
+    Q.__qzoColorFlushHandle = null;
+    if (!handle) {
+      return;
+    }
+    try {
+      if (handle.kind === 'frame') {
+        window.cancelAnimationFrame(handle.id);
+      } else if (handle.kind === 'idle') {
+        window.cancelIdleCallback(handle.id);
+      } else {
+        window.clearTimeout(handle.id);
+      }
+    } catch (error) {
+    }
+  };
+
+  Q.__qzoCancelColorWork = function () {
+    Q.__qzoColorWorkVersion += 1;
+    cancelScheduledFlush();
+    Q.__qzoColorQueue = [];
+    Q.__qzoColorQueueIndex = 0;
+    Q.__qzoColorQueued = new WeakSet();
+  };
+
+  var queueChildrenOf = function (element) {
+    if (element.shadowRoot) {
+      Array.prototype.forEach.call(element.shadowRoot.children, function (child) {
+        queueColorElement(child, true);
+      });
+    }
+    Array.prototype.forEach.call(element.children, function (child) {
+      queueColorElement(child, true);
+    });
+  };
+
+  Q.__qzoFlushColorQueue = function (version, deadline, atOnce) {
+    if (version !== Q.__qzoColorWorkVersion) {
+      return;
+    }
+    if (suspended()) {
+      Q.__qzoCancelColorWork();
+      return;
+    }
+    var rulesMode = hasRules();
+    var batchLimit = rulesMode ? 24 : 250;
+    var minimumDone = rulesMode ? 4 : 40;
+    var idleFloorMs = rulesMode ? 6 : 2;
+    var budgetMs = rulesMode ? 3 : 10;
+    var started = now();
+    var done = 0;
+    while (Q.__qzoColorQueueIndex < Q.__qzoColorQueue.length) {
+      if (version !== Q.__qzoColorWorkVersion) {
+        return;
+      }
+      if (!atOnce) {
+        if (deadline && typeof deadline.timeRemaining === 'function') {
+          if (done > minimumDone && deadline.timeRemaining() < idleFloorMs) {
+            break;
+          }
+        } else if (done >= batchLimit || (done > minimumDone && now() - started > budgetMs)) {
+          break;
+        }
+      }
+      var element = Q.__qzoColorQueue[Q.__qzoColorQueueIndex];
+      Q.__qzoColorQueueIndex += 1;
+      Q.__qzoColorQueued.delete(element);
+      try {
+        Q.__qzoClassifyColorElement(element);
+      } catch (error) {
+      }
+      done += 1;
+      if (rulesOnly() && element.__qzoQueueChildren) {
+        element.__qzoQueueChildren = false;
+        queueChildrenOf(element);
+      }
+    }
+    if (Q.__qzoColorQueueIndex >= Q.__qzoColorQueue.length) {
+      Q.__qzoColorQueue = [];
+      Q.__qzoColorQueueIndex = 0;
+      return;
+    }
+    if (Q.__qzoColorQueueIndex > 1000 && Q.__qzoColorQueueIndex > Q.__qzoColorQueue.length / 2) {
+      Q.__qzoColorQueue = Q.__qzoColorQueue.slice(Q.__qzoColorQueueIndex);
+      Q.__qzoColorQueueIndex = 0;
+    }
+    Q.__qzoScheduleColorFlush();
+  };
+
+  Q.__qzoScheduleColorFlush = function () {
+    if (suspended() || Q.__qzoColorFlushHandle || Q.__qzoColorQueueIndex >= Q.__qzoColorQueue.length) {
+      return;
+    }
+    var version = Q.__qzoColorWorkVersion;
+    var run = function (deadline) {
+      Q.__qzoColorFlushHandle = null;
+      try {
+        Q.__qzoFlushColorQueue(version, deadline && typeof deadline === 'object' ? deadline : null, false);
+      } catch (error) {
+      }
+    };
+    if (hasRules()) {
+      if (typeof window.requestIdleCallback === 'function') {
+        Q.__qzoColorFlushHandle = { kind: 'idle', id: window.requestIdleCallback(run, { timeout: 1000 }) };
+      } else {
+        Q.__qzoColorFlushHandle = { kind: 'timer', id: window.setTimeout(run, 60) };
+      }
+    } else if (typeof window.requestAnimationFrame === 'function') {
+      Q.__qzoColorFlushHandle = { kind: 'frame', id: window.requestAnimationFrame(function () { run(null); }) };
+    } else {
+      Q.__qzoColorFlushHandle = { kind: 'timer', id: window.setTimeout(run, 16) };
+    }
+  };
+
+  Q.__qzoFlushColorQueueNow = function () {
+    cancelScheduledFlush();
+    Q.__qzoFlushColorQueue(Q.__qzoColorWorkVersion, null, true);
+  };
+
+  Q.__qzoCancelSettledRefreshes = function () {
+    Q.__qzoSettledRefreshTimerSet.forEach(function (timer) {
+      window.clearTimeout(timer);
+    });
+    Q.__qzoSettledRefreshTimerSet.clear();
+    Q.__qzoSettledRefreshTimers = new WeakMap();
+  };
+
+  // After the page's changes have paused for 250 ms, the whole root is sorted again (scheme only).
+  Q.__qzoScheduleSettledColorRefresh = function (root) {
+    if (suspended() || !colorActive() || rulesOnly()) {
+      return;
+    }
+    var previous = Q.__qzoSettledRefreshTimers.get(root);
+    if (previous) {
+      window.clearTimeout(previous);
+      Q.__qzoSettledRefreshTimerSet.delete(previous);
+    }
+    var timer = window.setTimeout(function () {
+      Q.__qzoSettledRefreshTimerSet.delete(timer);
+      Q.__qzoSettledRefreshTimers.delete(root);
+      try {
+        if (!rulesOnly()) {
+          Q.__qzoRefreshColorTree(root);
+        }
+      } catch (error) {
+      }
+    }, 250);
+    Q.__qzoSettledRefreshTimers.set(root, timer);
+    Q.__qzoSettledRefreshTimerSet.add(timer);
+  };
 
   Q.__qzoRaiseColorGeneration = function () {
     Q.__qzoColorGeneration += 1;
@@ -140,169 +972,12 @@
     });
   };
 
-  Q.__qzoCancelColorWork = function () {
-    Q.__qzoColorWorkVersion += 1;
-    var handle = Q.__qzoColorFlushHandle;
-    Q.__qzoColorFlushHandle = null;
-    if (handle) {
-      try {
-        if (handle.kind === 'frame') {
-          window.cancelAnimationFrame(handle.id);
-        } else if (handle.kind === 'idle') {
-          window.cancelIdleCallback(handle.id);
-        } else {
-          window.clearTimeout(handle.id);
-        }
-      } catch (error) {
-      }
-    }
-  };
-
-  Q.__qzoCancelSettledRefreshes = function () {
-    Q.__qzoSettledRefreshTimerSet.forEach(function (timer) {
-      window.clearTimeout(timer);
-    });
-    Q.__qzoSettledRefreshTimerSet.clear();
-    Q.__qzoSettledRefreshTimers = new WeakMap();
-  };
-
-  Q.__qzoScheduleSettledRefresh = function (root) {
-    if (suspended() || !colorActive()) {
-      return;
-    }
-    var previous = Q.__qzoSettledRefreshTimers.get(root);
-    if (previous) {
-      window.clearTimeout(previous);
-      Q.__qzoSettledRefreshTimerSet.delete(previous);
-    }
-    var timer = window.setTimeout(function () {
-      Q.__qzoSettledRefreshTimerSet.delete(timer);
-      Q.__qzoSettledRefreshTimers.delete(root);
-      try {
-        Q.__qzoRefreshColorTree(root);
-      } catch (error) {
-      }
-    }, 250);
-    Q.__qzoSettledRefreshTimers.set(root, timer);
-    Q.__qzoSettledRefreshTimerSet.add(timer);
-  };
-
-  Q.__qzoQueueColorElement = function (element) {
-    if (suspended() || !colorActive() || !isElement(element) || Q.__qzoColorQueued.has(element)) {
-      return;
-    }
-    Q.__qzoColorQueued.add(element);
-    Q.__qzoColorQueue.push(element);
-  };
-
-  Q.__qzoQueueColorTree = function (node) {
-    if (suspended() || !colorActive() || !node) {
-      return;
-    }
-    var start = isDocument(node) ? node.documentElement : node;
-    if (!start) {
-      return;
-    }
-    if (isElement(start)) {
-      Q.__qzoQueueColorElement(start);
-    }
-    if (typeof start.querySelectorAll === 'function') {
-      Array.prototype.forEach.call(start.querySelectorAll('*'), Q.__qzoQueueColorElement);
-    }
-  };
-
-  Q.__qzoClassifyColorElement = function (element) {
-  };
-
-  Q.__qzoClearColorTree = function (root) {
-  };
-
-  Q.__qzoRefreshColorTree = function (root) {
-    if (suspended()) {
-      return;
-    }
-    Q.__qzoQueueColorTree(root);
-    Q.__qzoScheduleColorFlush();
-  };
-
-  Q.__qzoRefreshAllColorTrees = function () {
-    if (suspended()) {
-      return;
-    }
-    Q.__qzoRefreshColorTree(document);
-    Array.from(Q.__qzoRoots).forEach(function (root) {
-      Q.__qzoRefreshColorTree(root);
-    });
-  };
-
-  Q.__qzoFlushColorQueue = function () {
-    if (suspended()) {
-      return;
-    }
-    var queue = Q.__qzoColorQueue;
-    while (Q.__qzoColorQueueIndex < queue.length) {
-      var element = queue[Q.__qzoColorQueueIndex];
-      Q.__qzoColorQueueIndex += 1;
-      Q.__qzoColorQueued.delete(element);
-      try {
-        Q.__qzoClassifyColorElement(element);
-      } catch (error) {
-      }
-    }
-    Q.__qzoColorQueue = [];
-    Q.__qzoColorQueueIndex = 0;
-  };
-
-  Q.__qzoScheduleColorFlush = function () {
-    if (suspended() || Q.__qzoColorFlushHandle) {
-      return;
-    }
-    var version = Q.__qzoColorWorkVersion;
-    var run = function () {
-      Q.__qzoColorFlushHandle = null;
-      if (version === Q.__qzoColorWorkVersion) {
-        Q.__qzoFlushColorQueue();
-      }
-    };
-    if (typeof window.requestAnimationFrame === 'function') {
-      Q.__qzoColorFlushHandle = { kind: 'frame', id: window.requestAnimationFrame(run) };
-    } else {
-      Q.__qzoColorFlushHandle = { kind: 'timer', id: window.setTimeout(run, 0) };
-    }
-  };
-
-  Q.__qzoFlushColorQueueNow = function () {
-    Q.__qzoCancelColorWork();
-    Q.__qzoFlushColorQueue();
-  };
-
-  Q.__qzoTakeBackSchemeOverrides = function () {
-  };
-
-  Q.__qzoTakeBackRuleOverrides = function () {
-  };
-
-  // Re-asserts the rule overrides of an element; answers whether anything was set again.
-  Q.__qzoReassertRuleOverrides = function (element) {
-    return false;
-  };
-
-  Q.__qzoAdoptInlineStyle = function (element) {
-  };
-
-  // The stylesheet rules of the colour scheme and of the colour-range rules for one root.
-  Q.__qzoSchemeCss = function (rootSelectors) {
-    return '';
-  };
-
-  Q.__qzoRuleCss = function (rootSelectors) {
-    return '';
-  };
-
   Q.__qzoPrepareColorChange = function () {
     Q.__qzoCancelColorWork();
     Q.__qzoCancelSettledRefreshes();
-    Q.__qzoTakeBackRuleOverrides();
+    if (hasRules() || Q.__qzoRuleOverrideElements.size > 0) {
+      Q.__qzoTakeBackRuleOverrides();
+    }
     Q.__qzoTakeBackSchemeOverrides();
     Q.__qzoMarkRootsDirty();
   };
@@ -333,6 +1008,520 @@
     }
     Q.__qzoEnsureStyleNode(root);
     Q.__qzoRefreshColorTree(root);
+  };
+
+  // ---------------------------------------------------------------------------------------------
+  // Colour-range rules: each rule replaces the colours close to its source by its target, for
+  // backgrounds, text, borders or all of them.
+
+  var compiledRulesSource = null;
+  var compiledRules = [];
+  var targetCache = new Map();
+
+  var currentRules = function () {
+    var rules = settings().colorMappings;
+    if (rules !== compiledRulesSource) {
+      compiledRulesSource = rules;
+      targetCache = new Map();
+      compiledRules = (Array.isArray(rules) ? rules : []).map(function (rule) {
+        rule = rule && typeof rule === 'object' ? rule : {};
+        var tolerance = typeof rule.tolerance === 'number' && isFinite(rule.tolerance) ? rule.tolerance : 0;
+        var source = typeof rule.source === 'string' ? parseColor(rule.source) : null;
+        var target = typeof rule.target === 'string' ? rule.target.trim() : '';
+        var property = typeof rule.property === 'string' && rule.property !== '' ? rule.property.toLowerCase() : 'background';
+        return {
+          source: source, sourceHsl: source ? toHsl(source) : null, target: target,
+          tolerance: clamp(tolerance, 0, 100), property: property
+        };
+      }).filter(function (rule) {
+        return rule.source && rule.target !== '';
+      });
+    }
+    return compiledRules;
+  };
+
+  var colorMatches = function (candidate, rule) {
+    var source = rule.source;
+    if (isTransparent(candidate) || isTransparent(source)) {
+      return false;
+    }
+    var distance = Math.sqrt(Math.pow(candidate.r - source.r, 2) + Math.pow(candidate.g - source.g, 2)
+      + Math.pow(candidate.b - source.b, 2));
+    if (rule.tolerance === 0) {
+      return distance <= 1;
+    }
+    var r = rule.tolerance / 100;
+    var c = toHsl(candidate);
+    var s = rule.sourceHsl;
+    var lightnessDifference = Math.abs(c.l - s.l);
+    if (s.s <= 0.08) {
+      var weight = (s.l <= 0.15 || s.l >= 0.85) ? 0.16 : 0.35;
+      return c.s <= 0.08 + 0.22 * r && lightnessDifference <= 0.02 + weight * r;
+    }
+    if ((c.l >= 0.88 && s.l < 0.88) || (c.l <= 0.12 && s.l > 0.12) || (s.s >= 0.18 && c.s <= 0.10)) {
+      return false;
+    }
+    var hueDifference = Math.abs(c.h - s.h) % 360;
+    hueDifference = hueDifference > 180 ? 360 - hueDifference : hueDifference;
+    return distance <= 2 + 275 * r && hueDifference <= 2 + 78 * r && c.s >= Math.min(0.08, s.s / 2)
+      && Math.abs(c.s - s.s) <= 0.04 + 0.86 * r && lightnessDifference <= 0.04 + 0.68 * r;
+  };
+
+  // The target of one colour text in a group ("background", "text", "border" or "any"), or null.
+  var findTarget = function (text, group) {
+    var key = group + '\n' + text;
+    if (targetCache.has(key)) {
+      return targetCache.get(key);
+    }
+    var result = null;
+    var color = parseColor(text);
+    if (!isTransparent(color)) {
+      currentRules().forEach(function (rule) {
+        if ((group === 'any' || rule.property === 'all' || rule.property === group) && colorMatches(color, rule)) {
+          result = rule.target;
+        }
+      });
+      if (result !== null && color.a < 0.999) {
+        var target = parseColor(result);
+        if (target) {
+          var alpha = Math.round(clamp(target.a * color.a, 0, 1) * 1000) / 1000;
+          result = 'rgba(' + Math.round(target.r) + ', ' + Math.round(target.g) + ', ' + Math.round(target.b)
+            + ', ' + String(alpha) + ')';
+        }
+      }
+    }
+    if (targetCache.size > 4000) {
+      targetCache.clear();
+    }
+    targetCache.set(key, result);
+    return result;
+  };
+
+  var tokenNumber = '[+-]?(?:\\d+\\.?\\d*|\\.\\d+)%?';
+  var tokenPatterns = [
+    new RegExp('rgba?\\(\\s*' + tokenNumber + '\\s*,\\s*' + tokenNumber + '\\s*,\\s*' + tokenNumber + '\\s*(?:,\\s*' + tokenNumber + '\\s*)?\\)', 'gi'),
+    new RegExp('rgba?\\(\\s*' + tokenNumber + '\\s+' + tokenNumber + '\\s+' + tokenNumber + '\\s*(?:\\/\\s*' + tokenNumber + '\\s*)?\\)', 'gi'),
+    new RegExp('hsla?\\(\\s*' + tokenNumber + '(?:deg)?\\s*,\\s*' + tokenNumber + '\\s*,\\s*' + tokenNumber + '\\s*(?:,\\s*' + tokenNumber + '\\s*)?\\)', 'gi'),
+    new RegExp('hsla?\\(\\s*' + tokenNumber + '(?:deg)?\\s+' + tokenNumber + '\\s+' + tokenNumber + '\\s*(?:\\/\\s*' + tokenNumber + '\\s*)?\\)', 'gi'),
+    /(?:oklch|oklab|lch|lab|color)\([^)]*\)/gi,
+    /#[0-9a-f]{3,8}\b/gi,
+    new RegExp('\\b(?:' + colorNameList.join('|') + ')\\b', 'gi')
+  ];
+  var namePatternIndex = tokenPatterns.length - 1;
+
+  // Replaces the colours inside a CSS value (shorthands, gradients, shadows); null when none changes.
+  var replaceColorsInValue = function (value, group) {
+    var text = String(value || '').trim();
+    if (text === '' || text === 'none') {
+      return null;
+    }
+    var targets = [];
+    tokenPatterns.forEach(function (pattern, index) {
+      pattern.lastIndex = 0;
+      text = text.replace(pattern, function (token, offset, whole) {
+        if (index === namePatternIndex && offset > 0 && /[-_]/.test(whole.charAt(offset - 1))) {
+          return token;
+        }
+        var target = findTarget(token, group);
+        if (target === null) {
+          return token;
+        }
+        targets.push(target);
+        return '__QZO_COLOR_REPLACEMENT_' + (targets.length - 1) + '__';
+      });
+    });
+    if (targets.length === 0) {
+      return null;
+    }
+    return text.replace(/__QZO_COLOR_REPLACEMENT_(\d+)__/g, function (placeholder, n) {
+      return targets[Number(n)];
+    });
+  };
+
+  // The colour that shows behind an element: its background over its parents', white at the top.
+  var visualBackdrop = function (element, ownBackground) {
+    var layers = [];
+    var current = element;
+    var background = ownBackground;
+    for (var level = 0; current && level <= 12; level += 1) {
+      var color = parseColor(background);
+      if (color && color.a > 0.001) {
+        layers.push(color);
+        if (color.a >= 1) {
+          break;
+        }
+      }
+      current = current.parentElement || (current.parentNode && current.parentNode.host) || null;
+      if (current) {
+        try {
+          var view = (current.ownerDocument && current.ownerDocument.defaultView) || window;
+          background = view.getComputedStyle(current).backgroundColor;
+        } catch (error) {
+          background = '';
+        }
+      }
+    }
+    var result = { r: 255, g: 255, b: 255, a: 1 };
+    for (var i = layers.length - 1; i >= 0; i -= 1) {
+      var top = layers[i];
+      result = {
+        r: top.r * top.a + result.r * (1 - top.a), g: top.g * top.a + result.g * (1 - top.a),
+        b: top.b * top.a + result.b * (1 - top.a), a: 1
+      };
+    }
+    return result;
+  };
+
+  var colorText = function (color) {
+    return 'rgba(' + color.r + ', ' + color.g + ', ' + color.b + ', ' + color.a + ')';
+  };
+
+  // Whether a new text colour reads at least about as well as the old one on the element's backdrop.
+  var isLegible = function (element, snapshot, sourceText, targetText) {
+    var source = parseColor(sourceText);
+    var target = parseColor(targetText);
+    if (isTransparent(source) || isTransparent(target)) {
+      return true;
+    }
+    var ownBackground = snapshot.get('background-color');
+    var backdrop = null;
+    var mapped = findTarget(ownBackground, 'background');
+    if (mapped !== null && !isTransparent(parseColor(mapped))) {
+      backdrop = parseColor(mapped);
+    } else {
+      backdrop = visualBackdrop(element, ownBackground);
+      var mappedBackdrop = findTarget(colorText(backdrop), 'background');
+      if (mappedBackdrop !== null && !isTransparent(parseColor(mappedBackdrop))) {
+        backdrop = parseColor(mappedBackdrop);
+      }
+    }
+    if (isTransparent(backdrop)) {
+      return true;
+    }
+    var targetContrast = contrastRatio(target, backdrop);
+    var sourceContrast = contrastRatio(source, backdrop);
+    if (targetContrast < 3 && sourceContrast >= targetContrast) {
+      return false;
+    }
+    return !(targetContrast < 4.5 && targetContrast + 0.75 < sourceContrast);
+  };
+
+  var pseudoNames = ['before', 'after', 'marker', 'placeholder'];
+  var pseudoKinds = ['color', 'background', 'border'];
+  var pseudoAttributes = [];
+  var pseudoProperties = [];
+  pseudoNames.forEach(function (pseudo) {
+    pseudoKinds.forEach(function (kind) {
+      pseudoAttributes.push('data-qzo-advanced-' + pseudo + '-' + kind);
+      pseudoProperties.push('--qzo-advanced-' + pseudo + '-' + kind);
+    });
+  });
+  var propAttributes = overrideProperties.map(function (name) { return 'data-qzo-advanced-prop-' + overrideSuffix[name]; });
+  var propProperties = overrideProperties.map(function (name) { return '--qzo-advanced-prop-' + overrideSuffix[name]; });
+  var ruleSubtreeSelector = ['[data-qzo-advanced-color]'].concat(pseudoAttributes.map(function (name) {
+    return '[' + name + ']';
+  })).concat(['[style*="--qzo-advanced"]']).join(', ');
+
+  var markRuleElement = function (element) {
+    Q.__qzoRuleOverrideElements.add(element);
+    setTrue(element, 'data-qzo-advanced-color');
+  };
+
+  // Stores an override of a property: the main colour properties through an attribute and a custom
+  // property that the root's stylesheet applies, any other property inline with "important".
+  // A page declaration marked important inline outranks any stylesheet, so it is overridden inline.
+  var storeRuleOverride = function (element, name, value, inline) {
+    if (!element || !name || !value) {
+      return;
+    }
+    markRuleElement(element);
+    var suffix = overrideSuffix[name];
+    if (name.indexOf('--') === 0 || !suffix || inline) {
+      overrideInline(Q.__qzoRuleOverrides, element, name, value);
+      return;
+    }
+    var records = Q.__qzoRuleOverrides.get(element);
+    if (!records) {
+      records = Object.create(null);
+      Q.__qzoRuleOverrides.set(element, records);
+    }
+    rememberStyleText(element);
+    if (!records[name] || records[name].viaStylesheet) {
+      records[name] = { viaStylesheet: true, appliedValue: value, appliedPriority: '' };
+    }
+    setTrue(element, 'data-qzo-advanced-prop-' + suffix);
+    Q.__qzoSetStyleProperty(element, '--qzo-advanced-prop-' + suffix, value, '');
+  };
+
+  var storePseudoOverride = function (element, pseudo, kind, value) {
+    markRuleElement(element);
+    rememberStyleText(element);
+    if (!Q.__qzoRuleOverrides.has(element)) {
+      Q.__qzoRuleOverrides.set(element, Object.create(null));
+    }
+    setTrue(element, 'data-qzo-advanced-' + pseudo + '-' + kind);
+    Q.__qzoSetStyleProperty(element, '--qzo-advanced-' + pseudo + '-' + kind, value, '');
+  };
+
+  var textSingles = ['-webkit-text-fill-color', '-webkit-text-stroke-color', 'text-decoration-color',
+    'text-emphasis-color', 'accent-color', 'fill', 'stroke', 'stop-color', 'flood-color', 'lighting-color'];
+  var borderOrder = ['border', 'border-top', 'border-top-color', 'border-right', 'border-right-color', 'border-bottom',
+    'border-bottom-color', 'border-left', 'border-left-color', 'outline', 'outline-color', 'column-rule',
+    'column-rule-color'];
+  var singleColorProperties = tagSet('border-top-color border-right-color border-bottom-color border-left-color outline-color column-rule-color');
+  var textGroupNames = tagSet('color caret-color text-decoration text-decoration-color text-emphasis-color accent-color fill stroke stop-color flood-color lighting-color -webkit-text-fill-color -webkit-text-stroke -webkit-text-stroke-color text-shadow');
+  var borderGroupNames = tagSet('border border-color border-top border-right border-bottom border-left border-top-color border-right-color border-bottom-color border-left-color outline outline-color column-rule column-rule-color');
+
+  var inlineGroup = function (name) {
+    if (name.indexOf('--') === 0 || name === 'scrollbar-color') return 'any';
+    if (textGroupNames[name]) return 'text';
+    if (name === 'background' || name === 'box-shadow' || name.indexOf('background-') === 0) return 'background';
+    if (borderGroupNames[name] || /^(border-|outline-|column-rule-)/.test(name)) return 'border';
+    return null;
+  };
+
+  var applyRulesToPseudo = function (element, pseudo) {
+    var snapshot;
+    try {
+      snapshot = styleSnapshot(element, '::' + pseudo, true);
+    } catch (error) {
+      return;
+    }
+    var content = snapshot.get('content');
+    if ((pseudo === 'before' || pseudo === 'after') && (content === '' || content === 'none')) {
+      return;
+    }
+    var color = snapshot.get('color');
+    var text = findTarget(color, 'text');
+    if (text !== null && isLegible(element, snapshot, color, text)) {
+      storePseudoOverride(element, pseudo, 'color', text);
+    }
+    var background = findTarget(snapshot.get('background-color'), 'background');
+    if (background !== null) {
+      storePseudoOverride(element, pseudo, 'background', background);
+    }
+    var borderColor = snapshot.get('border-top-color') || snapshot.get('outline-color');
+    var border = findTarget(borderColor, 'border');
+    if (border !== null) {
+      storePseudoOverride(element, pseudo, 'border', border);
+    }
+  };
+
+  var applyRulesToElement = function (element, snapshot) {
+    var single = function (name, group, fromName, checkLegibility) {
+      var source = snapshot.get(fromName || name);
+      var target = findTarget(source, group);
+      if (target !== null && (!checkLegibility || isLegible(element, snapshot, source, target))) {
+        storeRuleOverride(element, name, target);
+      }
+    };
+    var within = function (name, group) {
+      var replaced = replaceColorsInValue(snapshot.get(name), group);
+      if (replaced !== null) {
+        storeRuleOverride(element, name, replaced);
+      }
+    };
+    single('color', 'text', null, true);
+    single('caret-color', 'text', 'color', true);
+    textSingles.forEach(function (name) { single(name, 'text', null, true); });
+    within('text-shadow', 'text');
+    within('text-decoration', 'text');
+    single('background-color', 'background');
+    ['background', 'background-image', 'box-shadow'].forEach(function (name) { within(name, 'background'); });
+    borderOrder.forEach(function (name) {
+      if (singleColorProperties[name]) {
+        single(name, 'border');
+      } else {
+        within(name, 'border');
+      }
+    });
+
+    var tag = tagOf(element);
+    var customElement = tag.indexOf('-') >= 0;
+    var inline = element.style;
+    snapshot.customProperties().forEach(function (entry) {
+      if (entry.name.indexOf('--qzo-') === 0 || (!customElement && inline.getPropertyValue(entry.name) === '')) {
+        return;
+      }
+      var replaced = replaceColorsInValue(entry.value, 'any');
+      if (replaced !== null) {
+        storeRuleOverride(element, entry.name, replaced);
+      }
+    });
+
+    var pseudos = [];
+    if (element.hasAttribute('class') || element.hasAttribute('style')) pseudos.push('before', 'after');
+    if (tag === 'li' || tag === 'summary') pseudos.push('marker');
+    if (tag === 'input' || tag === 'textarea') pseudos.push('placeholder');
+    pseudos.forEach(function (pseudo) { applyRulesToPseudo(element, pseudo); });
+
+    var records = Q.__qzoRuleOverrides.get(element) || {};
+    var names = [];
+    for (var i = 0; i < inline.length; i += 1) {
+      names.push(inline[i]);
+    }
+    names.forEach(function (name) {
+      if (name.indexOf('--qzo-') === 0) {
+        return;
+      }
+      var value = inline.getPropertyValue(name);
+      var priority = inline.getPropertyPriority(name);
+      var record = records[name];
+      if (record && !record.viaStylesheet && record.appliedValue === value && record.appliedPriority === priority) {
+        return;
+      }
+      var group = inlineGroup(name);
+      if (!group) {
+        return;
+      }
+      var target = findTarget(value, group);
+      if (target !== null) {
+        if (group === 'text' && !isLegible(element, snapshot, value, target)) {
+          return;
+        }
+      } else {
+        target = replaceColorsInValue(value, group);
+      }
+      if (target !== null) {
+        storeRuleOverride(element, name, target, priority === 'important');
+      }
+    });
+  };
+
+  Q.__qzoRuleCss = function (rootSelectors) {
+    var css = '';
+    overrideProperties.forEach(function (name) {
+      var suffix = overrideSuffix[name];
+      css += descendantRule(rootSelectors,
+        ['[data-qzo-advanced-color="true"][data-qzo-advanced-prop-' + suffix + '="true"]'],
+        name + ': var(--qzo-advanced-prop-' + suffix + ') !important;');
+    });
+    pseudoNames.forEach(function (pseudo) {
+      var on = function (kind) {
+        return ['[data-qzo-advanced-' + pseudo + '-' + kind + '="true"]::' + pseudo];
+      };
+      var value = function (kind) {
+        return 'var(--qzo-advanced-' + pseudo + '-' + kind + ') !important';
+      };
+      css += descendantRule(rootSelectors, on('color'), 'color: ' + value('color') + '; -webkit-text-fill-color: ' + value('color') + ';')
+        + descendantRule(rootSelectors, on('background'), 'background-color: ' + value('background') + ';')
+        + descendantRule(rootSelectors, on('border'), 'border-color: ' + value('border') + '; outline-color: ' + value('border') + ';');
+    });
+    return css;
+  };
+
+  // Sets an element's overrides again after the page rewrote them; answers whether anything was set.
+  Q.__qzoReassertRuleOverrides = function (element) {
+    var records = Q.__qzoRuleOverrides.get(element);
+    if (!records || !Q.__qzoRuleOverrideElements.has(element)) {
+      return false;
+    }
+    var changed = false;
+    Object.keys(records).forEach(function (name) {
+      var record = records[name];
+      if (!record.appliedValue) {
+        return;
+      }
+      if (record.viaStylesheet) {
+        var suffix = overrideSuffix[name];
+        var property = '--qzo-advanced-prop-' + suffix;
+        if (element.getAttribute('data-qzo-advanced-color') !== 'true'
+          || element.getAttribute('data-qzo-advanced-prop-' + suffix) !== 'true'
+          || element.style.getPropertyValue(property) !== record.appliedValue) {
+          changed = true;
+        }
+        setTrue(element, 'data-qzo-advanced-color');
+        setTrue(element, 'data-qzo-advanced-prop-' + suffix);
+        Q.__qzoSetStyleProperty(element, property, record.appliedValue, '');
+      } else if (element.style.getPropertyValue(name) !== record.appliedValue
+        || element.style.getPropertyPriority(name) !== record.appliedPriority) {
+        changed = true;
+        Q.__qzoSetStyleProperty(element, name, record.appliedValue, record.appliedPriority);
+      }
+    });
+    return changed;
+  };
+
+  // The page changed an inline value that the engine overrides: its new value is what comes back.
+  Q.__qzoAdoptInlineStyle = function (element) {
+    var records = Q.__qzoRuleOverrides.get(element);
+    if (!records) {
+      return;
+    }
+    Object.keys(records).forEach(function (name) {
+      var record = records[name];
+      if (name.indexOf('--qzo-') === 0 || record.viaStylesheet) {
+        return;
+      }
+      var value = element.style.getPropertyValue(name);
+      var priority = element.style.getPropertyPriority(name);
+      if (value !== record.appliedValue || priority !== record.appliedPriority) {
+        record.ownValue = value;
+        record.ownPriority = priority;
+      }
+    });
+    // The page wrote its style attribute itself: that text is no longer the one to give back.
+    element.__qzoOwnStyleText = undefined;
+    element.__qzoOwnStyleCss = undefined;
+  };
+
+  var takeBackRuleOverridesOf = function (element) {
+    var records = Q.__qzoRuleOverrides.get(element);
+    var marked = records || element.hasAttribute('data-qzo-advanced-color')
+      || (element.getAttribute('style') || '').indexOf('--qzo-advanced') >= 0;
+    if (!marked) {
+      return;
+    }
+    Q.__qzoRuleOverrides.delete(element);
+    Q.__qzoRuleOverrideElements.delete(element);
+    if (records) {
+      Object.keys(records).forEach(function (name) {
+        if (!records[name].viaStylesheet) {
+          restoreInline(element, name, records[name]);
+        }
+      });
+    }
+    removeAttributes(element, propAttributes);
+    removeAttributes(element, pseudoAttributes);
+    removeAttributes(element, ['data-qzo-advanced-color']);
+    propProperties.concat(pseudoProperties).forEach(function (name) {
+      Q.__qzoRemoveStyleProperty(element, name);
+    });
+    element.__qzoRuleGeneration = undefined;
+    element.__qzoRecompute = false;
+    restoreStyleText(element);
+  };
+
+  var takeBackRuleSubtree = function (node) {
+    if (isDocument(node)) {
+      if (node.documentElement) {
+        takeBackRuleSubtree(node.documentElement);
+      }
+      return;
+    }
+    if (isShadowRoot(node)) {
+      Array.prototype.forEach.call(node.children, takeBackRuleSubtree);
+      return;
+    }
+    if (!isElement(node)) {
+      return;
+    }
+    takeBackRuleOverridesOf(node);
+    Array.prototype.forEach.call(node.querySelectorAll(ruleSubtreeSelector), takeBackRuleOverridesOf);
+  };
+
+  Q.__qzoTakeBackRuleOverrides = function () {
+    Array.from(Q.__qzoRuleOverrideElements).forEach(takeBackRuleOverridesOf);
+    Q.__qzoRuleOverrideElements.clear();
+    takeBackRuleSubtree(document);
+    Q.__qzoRoots.forEach(function (root) {
+      if (root !== document) {
+        try {
+          takeBackRuleSubtree(root);
+        } catch (error) {
+        }
+      }
+    });
   };
 
   // ---------------------------------------------------------------------------------------------
@@ -762,7 +1951,7 @@
     }
     if (settledWanted) {
       Q.__qzoScheduleColorFlush();
-      Q.__qzoScheduleSettledRefresh(root);
+      Q.__qzoScheduleSettledColorRefresh(root);
     }
   };
 
