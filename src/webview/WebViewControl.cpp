@@ -333,17 +333,16 @@ QCoro::Task<> WebViewControl::RenderHTMLWithFreshWebView(QString address, bool a
 
 QCoro::Task<> WebViewControl::PreviousURL()
 {
-    const std::optional<QString> entry = m_history.Previous();
-    if (!entry)
-        co_return;
-    BeginCoalescing();
-    m_refreshAfterNavigation = true;
-    co_await RenderHTMLWithFreshWebView(*entry, false, true);
+    return ShowHistoryEntryAsync(m_history.Previous());
 }
 
 QCoro::Task<> WebViewControl::NextURL()
 {
-    const std::optional<QString> entry = m_history.Next();
+    return ShowHistoryEntryAsync(m_history.Next());
+}
+
+QCoro::Task<> WebViewControl::ShowHistoryEntryAsync(std::optional<QString> entry)
+{
     if (!entry)
         co_return;
     BeginCoalescing();

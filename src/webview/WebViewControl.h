@@ -141,6 +141,7 @@ private:
     void OnNativeNavigationCompleted(HostWebPage* sender, bool success);
     void OnNativeNewWindowRequested(HostWebPage* sender, const QUrl& url);
     void RefreshNativeWebView(const QString& address);
+    QCoro::Task<> ShowHistoryEntryAsync(std::optional<QString> entry);
     void ApplyNativeZoom();
     void RestoreNativeWebViewInteraction(bool focus);
     void StartNewPageGeneration();
