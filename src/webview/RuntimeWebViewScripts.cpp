@@ -2,6 +2,8 @@
 
 #include "webview/WebViewScriptResources.h"
 
+#include "core/json/AotJsonUtilities.h"
+
 #include <QList>
 #include <QLocale>
 #include <QPair>
@@ -20,40 +22,6 @@ QString Fill(const QString& fileName, const Replacements& replacements)
         text.replace(placeholder, value, Qt::CaseSensitive);
     }
     return text;
-}
-
-// Writes a text as a compact JSON string literal that is also a safe JavaScript literal: no raw
-// quote, apostrophe, angle bracket, ampersand, plus, backslash, grave accent or line separator.
-QString JsonStringLiteral(const QString& text)
-{
-    static const char* const hex = "0123456789ABCDEF";
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (const QChar ch : text) {
-        const char16_t code = ch.unicode();
-        switch (code) {
-        case u'\b': out += QLatin1String("\\b"); continue;
-        case u'\t': out += QLatin1String("\\t"); continue;
-        case u'\n': out += QLatin1String("\\n"); continue;
-        case u'\f': out += QLatin1String("\\f"); continue;
-        case u'\r': out += QLatin1String("\\r"); continue;
-        case u'\\': out += QLatin1String("\\\\"); continue;
-        default: break;
-        }
-        const bool escaped = code < 0x20 || code >= 0x7F || code == u'"' || code == u'&' || code == u'\''
-            || code == u'+' || code == u'<' || code == u'>' || code == u'`';
-        if (!escaped) {
-            out += ch;
-            continue;
-        }
-        out += QLatin1String("\\u");
-        for (int shift = 12; shift >= 0; shift -= 4) {
-            out += QLatin1Char(hex[(code >> shift) & 0xF]);
-        }
-    }
-    out += QLatin1Char('"');
-    return out;
 }
 
 } // namespace
@@ -79,7 +47,8 @@ QString RuntimeWebViewScripts::ScriptNumber(double value)
 
 QString RuntimeWebViewScripts::ScriptString(const QString& text)
 {
-    return JsonStringLiteral(text);
+    // A missing text is written as the empty one, so that a script always receives a string.
+    return AotJsonUtilities::Serialize<QString>(text.isNull() ? QStringLiteral("") : text);
 }
 
 QString RuntimeWebViewScripts::Bridge(const QString& keyboardPrefix, const QString& routePrefix)
