@@ -1608,7 +1608,7 @@
           cut += 1; // never split a character in two
         }
         var heavy = doc.createElement('span');
-        heavy.style.fontWeight = '800';
+        heavy.setAttribute('style', 'font-weight: 800');
         heavy.textContent = token.slice(0, cut);
         span.appendChild(heavy);
         if (cut < token.length) {
@@ -1623,9 +1623,6 @@
 
   var replaceWithBionicSpan = function (textNode) {
     var parent = textNode.parentNode;
-    if (!parent || bionicExcluded(textNode.parentElement)) {
-      return;
-    }
     var span = makeBionicSpan(textNode);
     if (span) {
       parent.replaceChild(span, textNode);
@@ -1644,7 +1641,9 @@
       return;
     }
     if (node.nodeType === 3) {
-      replaceWithBionicSpan(node);
+      if (node.parentNode && !bionicExcluded(node.parentElement)) {
+        replaceWithBionicSpan(node);
+      }
       return;
     }
     var container = isDocument(node) ? bionicContainer(node) : node;
@@ -1659,6 +1658,8 @@
         found.push(current);
       }
     }
+    // Every check is made before the first change: checking editability after a change would make
+    // the browser work out the page's styles again for every text node.
     found.forEach(function (textNode) {
       if (textNode.parentNode && container.contains(textNode)) {
         replaceWithBionicSpan(textNode);
