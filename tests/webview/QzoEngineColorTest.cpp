@@ -356,5 +356,34 @@ TEST(QzoEngineColour, SchemeReplacesRulesAndRulesReplaceTheScheme)
         QStringLiteral("--panel-bg: rgb(0, 0, 255); background: var(--panel-bg)"));
 }
 
+TEST(QzoEngineColour, ColoursFollowThePagesOwnChanges)
+{
+    PageScriptHarness page;
+    ASSERT_TRUE(LoadWithEngine(page, QStringLiteral(
+        "<style>.filled { background: rgb(0, 0, 255); }</style><div id=box>text</div><div id=other>other</div>")));
+    page.Run(QStringLiteral("Qzo.setColors('rgba(0, 0, 0, 1)', 'rgba(255, 255, 224, 1)'); Qzo.__qzoFlushColorQueueNow();"));
+    EXPECT_FALSE(page.RunBool(QStringLiteral("document.getElementById('box').hasAttribute('data-qzo-color-surface')")));
+    page.Run(QStringLiteral("document.getElementById('box').className = 'filled'"));
+    EXPECT_TRUE(page.WaitFor(QStringLiteral("document.getElementById('box').hasAttribute('data-qzo-color-surface')")));
+    EXPECT_EQ(Computed(page, QStringLiteral("box"), QStringLiteral("background-color")), QStringLiteral("rgb(255, 255, 224)"));
+
+    // With rules: a class change, a rewritten style attribute and a new stylesheet are all recoloured.
+    page.Run(QStringLiteral("Qzo.setColorMappingsImmediate(%1); document.getElementById('box').className = '';").arg(kBlueToRed));
+    page.Run(QStringLiteral("document.getElementById('box').className = 'filled';"
+                            " document.getElementById('other').style.cssText = 'border: 1px solid rgb(0, 0, 255)';"
+                            " var sheet = document.createElement('style'); sheet.textContent = 'body { background-color: rgb(0, 0, 255); }';"
+                            " document.head.appendChild(sheet);"));
+    const QString red = QStringLiteral("rgb(255, 0, 0)");
+    EXPECT_TRUE(page.WaitFor(QStringLiteral("getComputedStyle(document.getElementById('box')).backgroundColor === '%1'"
+                                            " && getComputedStyle(document.getElementById('other')).borderTopColor === '%1'"
+                                            " && getComputedStyle(document.body).backgroundColor === '%1'")
+                                 .arg(red)));
+    page.Run(QStringLiteral("Qzo.restore()"));
+    EXPECT_EQ(page.RunText(QStringLiteral("document.getElementById('other').getAttribute('style')")),
+        QStringLiteral("border: 1px solid rgb(0, 0, 255);"));
+    EXPECT_FALSE(page.RunBool(QStringLiteral(
+        "!!document.querySelector('[data-qzo-advanced-color], [data-qzo-color], style[data-qzo-engine]')")));
+}
+
 } // namespace
 } // namespace qzo
