@@ -9,6 +9,13 @@
 #   Pure tests are discovered per case; a WEBENGINE executable is one CTest test,
 #   so the browser engine starts once per executable.
 
+# Headers that the glob picks up after a rebase or pull must reach moc, but Ninja only reruns a
+# target's moc step for headers it has seen before. Every configure (which the glob triggers when
+# files come or go) therefore drops the step's time stamp; moc's own cache keeps the rerun cheap.
+function(qzo_rerun_moc_on_header_changes target)
+  file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+endfunction()
+
 function(qzo_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -20,6 +27,7 @@ function(qzo_add_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_library(qzo_${name} STATIC ${sources})
+  qzo_rerun_moc_on_header_changes(qzo_${name})
   target_include_directories(qzo_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(qzo_${name} PRIVATE -Wall -Wextra)
   target_compile_definitions(qzo_${name} PUBLIC QT_NO_KEYWORDS)
@@ -52,6 +60,7 @@ const bool kSourceDirSet = [] {
 }
 ]=] @ONLY)
   add_executable(${target} ${sources} ${source_dir_file})
+  qzo_rerun_moc_on_header_changes(${target})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   if(ARG_GUI OR ARG_WEBENGINE)
     target_link_libraries(${target} PRIVATE qzo_test_main_gui)

@@ -439,6 +439,7 @@ QCoro::Task<> LexoraWindow::OpenInitialCustomHtmlSource(QString source, bool sta
         co_return;
     }
     if (initial.Source == Kind::File) {
+        QPointer<LexoraWindow> guard(this);
         QFile file(initial.Text);
         bool handedOver = false;
         if (file.open(QIODevice::ReadOnly)) {
@@ -456,8 +457,11 @@ QCoro::Task<> LexoraWindow::OpenInitialCustomHtmlSource(QString source, bool sta
             }
         }
         if (!handedOver) {
-            qCWarning(lcWindow) << "the start-up file could not be read; ending";
-            QCoreApplication::exit(0);
+            // An unreadable file must not end the program (and with it the user's session):
+            // show the error page, as for any other source that cannot be opened.
+            qCWarning(lcWindow) << "the start-up file could not be read; showing the error page";
+            if (guard)
+                co_await OpenInvalidPage();
         }
         co_return;
     }

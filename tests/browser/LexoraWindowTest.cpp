@@ -135,6 +135,21 @@ TEST_F(LexoraWindowTest, OpensTheBuiltInStartPageOrTheErrorPage)
     EXPECT_FALSE(QFileInfo::exists(QDir(m_data.path()).filePath(QStringLiteral("start_en.html"))));
 }
 
+TEST_F(LexoraWindowTest, AnUnreadableStartupFileShowsTheErrorPage)
+{
+    // A regular file that even root cannot open for reading.
+    const QString unreadable = QStringLiteral("/proc/sys/vm/compact_memory");
+    QFile probe(unreadable);
+    if (!QFileInfo(unreadable).isFile() || probe.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no unreadable regular file on this machine";
+
+    AppConfig config;
+    config.CustomHtmlSources = {unreadable};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/invalid_en.html")));
+    EXPECT_TRUE(window->isVisible());
+}
+
 TEST_F(LexoraWindowTest, ClosingStoresThePlacementAndTheNextStartRestoresIt)
 {
     AppConfig config;
