@@ -238,11 +238,14 @@ void NavigationBar::ApplyNavigationModeAvailability()
         button->setVisible(available);
         button->setEnabled(available);
     };
+    // Hiding the focused button hands the focus on; that is not a selection by the reader.
+    m_isFocusingSelection = true;
     setAvailable(EyeButton(), !IsPdfDocumentMode);
     setAvailable(TextButton(), !IsPdfDocumentMode);
     setAvailable(FontButton(), !IsPdfDocumentMode && IsFontButtonAvailable);
     setAvailable(ReadModeButton(), !IsPdfDocumentMode && IsReadModeButtonAvailable);
     setAvailable(MakeLexoraButton(), IsPdfDocumentMode);
+    m_isFocusingSelection = false;
     MakeLexoraButton()->setToolTip(
         IsPdfDocumentMode ? LanguageUtilities::GetTranslation(QStringLiteral("ShortcutMakeLexora")) : QString());
     if (m_selected && !IsUsable(m_selected)) {
@@ -552,9 +555,14 @@ bool NavigationBar::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseMove:
             OnNavigationPanelPointerMoved(panelPoint(button, static_cast<QMouseEvent*>(event)->position()));
             break;
-        case QEvent::FocusIn:
-            OnNavigationButtonGotFocus(button);
+        case QEvent::FocusIn: {
+            // Focus moved on by the toolkit (a hidden button handing it on) is no selection.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+                OnNavigationButtonGotFocus(button);
+            }
             break;
+        }
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             const int key = static_cast<QKeyEvent*>(event)->key();

@@ -182,7 +182,9 @@ QCoro::Task<> ReadingSettingsApplier::ApplyQueuedColorSchemeAsync()
     if (applied != m_colorVersion) {
         PostQueueColorSchemeApply();
     }
-    Q_EMIT QueuedColorApplyFinished();
+    if (QueuedColorApplyFinished) {
+        QueuedColorApplyFinished();
+    }
     if (failure) {
         std::rethrow_exception(failure);
     }

@@ -22,8 +22,6 @@ class IPageReadabilityHost;
 // before it touches the page.
 class ReadingSettingsApplier : public QObject
 {
-    Q_OBJECT
-
 public:
     ReadingSettingsApplier(AppConfig& settings, IPageReadabilityHost& host, QObject* parent = nullptr);
 
@@ -31,6 +29,8 @@ public:
     std::function<void(Color, std::optional<Color>)> RecolorMenu;
     // Reading overlays, media bar and cursor looks follow the scheme.
     std::function<void()> RefreshReadingModeAppearance;
+    // Told when a queued restyling has finished, by success or failure.
+    std::function<void()> QueuedColorApplyFinished;
 
     QCoro::Task<> ApplyColorScheme(std::optional<QString> schemeName, bool blocking);
     QCoro::Task<> ApplyFontFamily(std::optional<QString> family);
@@ -46,9 +46,6 @@ public:
     AsyncLock& ColorLock() { return m_colorLock; }
     int ColorVersion() const { return m_colorVersion; }
     bool IsColorApplyQueued() const { return m_colorApplyQueued; }
-
-Q_SIGNALS:
-    void QueuedColorApplyFinished();
 
 private:
     QCoro::Task<> ResetPageColors(bool blocking);

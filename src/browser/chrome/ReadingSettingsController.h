@@ -23,8 +23,6 @@ class ToastPresenter;
 // the application scale. The window supplies what only it can do through the hooks below.
 class ReadingSettingsController : public QObject
 {
-    Q_OBJECT
-
 public:
     ReadingSettingsController(AppConfig& settings, IPageReadabilityHost& host, ToastPresenter& toast,
                               NavigationBar* menu, QObject* parent = nullptr);

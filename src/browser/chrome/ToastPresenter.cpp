@@ -29,6 +29,7 @@ ToastPresenter::ToastPresenter(QWidget* host)
     : QObject(host)
     , m_host(host)
 {
+    AccessibilityUpdate = [](QAccessibleEvent* event) { QAccessible::updateAccessibility(event); };
     m_border = new QFrame(host);
     m_border->setObjectName(QStringLiteral("ToastBorder"));
     m_border->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -108,9 +109,9 @@ void ToastPresenter::AnnounceToastMessage(const QString& text)
         label->setText(text);
         label->setAccessibleName(text);
         QAccessibleEvent nameChanged(label.data(), QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&nameChanged);
+        AccessibilityUpdate(&nameChanged);
         QAccessibleEvent alert(label.data(), QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
+        AccessibilityUpdate(&alert);
     });
 }
 

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
+class QAccessibleEvent;
 class QFrame;
 class QLabel;
 class QTimer;
@@ -40,6 +43,9 @@ public:
     QLabel* ToastTextBlock() const { return m_text; }
     QLabel* ToastAnnouncementTextBlock() const { return m_announcement; }
     bool IsToastVisible() const;
+
+    // Where accessibility events go; the platform's accessibility bridge unless replaced.
+    std::function<void(QAccessibleEvent*)> AccessibilityUpdate;
 
 Q_SIGNALS:
     void ToastHidden();

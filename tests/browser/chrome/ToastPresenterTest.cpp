@@ -1,0 +1,86 @@
+#include "browser/chrome/ToastPresenter.h"
+
+#include <QAccessible>
+#include <QFrame>
+#include <QLabel>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace qzo;
+
+namespace {
+
+struct AccessibleLog
+{
+    static inline QList<QPair<QAccessible::Event, QString>> Events;
+    static void Handler(QAccessibleEvent* event)
+    {
+        auto* label = qobject_cast<QLabel*>(event->object());
+        Events.append({event->type(), label ? label->accessibleName() : QString()});
+    }
+};
+
+class ToastPresenterTest : public ::testing::Test
+{
+protected:
+    ToastPresenterTest()
+    {
+        host.resize(2000, 900);
+        host.show();
+    }
+    QWidget host;
+    ToastPresenter toast{&host};
+};
+
+}  // namespace
+
+TEST_F(ToastPresenterTest, ASecondToastReplacesTheFirstAndKeepsItsOwnTime)
+{
+    toast.ShowToastMessage(QStringLiteral("first"), 150, {});
+    QTest::qWait(60);
+    toast.ShowToastMessage(QStringLiteral("second"), 300, {});
+    EXPECT_EQ(toast.ToastTextBlock()->text(), QStringLiteral("second"));
+    QTest::qWait(170);  // past the first toast's end
+    EXPECT_TRUE(toast.IsToastVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.IsToastVisible(); }, 1000));
+}
+
+TEST_F(ToastPresenterTest, WithdrawingHidesAtOnce)
+{
+    toast.ShowToastMessage(QStringLiteral("x"), 5000, {});
+    toast.CancelAndHideToast();
+    EXPECT_FALSE(toast.IsToastVisible());
+}
+
+TEST_F(ToastPresenterTest, InvertedSchemeColoursAndScaledSizes)
+{
+    ToastPresenter::Look look{Color::FromArgb(0xFFFFFFFF), Color::FromArgb(0xFF000000), 2.0};
+    toast.ShowToastMessage(QStringLiteral("dark scheme"), 1000, look);
+    const QString style = toast.ToastBorder()->styleSheet();
+    EXPECT_TRUE(style.contains(QStringLiteral("background: rgba(255, 255, 255, 0.950)"))) << style.toStdString();
+    EXPECT_TRUE(style.contains(QStringLiteral("color: rgba(0, 0, 0, 1.000)"))) << style.toStdString();
+    EXPECT_TRUE(style.contains(QStringLiteral("font-size: 40px")));
+    EXPECT_EQ(toast.ToastBorder()->maximumWidth(), 1800);
+    EXPECT_EQ(toast.ToastBorder()->geometry().bottom() + 1, host.height() - 120);
+}
+
+TEST_F(ToastPresenterTest, AnnouncementEmptiesTheLabelThenNamesTheText)
+{
+    AccessibleLog::Events.clear();
+    toast.AccessibilityUpdate = &AccessibleLog::Handler;
+    toast.AnnounceToastMessage(QStringLiteral("Color: Default"));
+    EXPECT_TRUE(toast.ToastAnnouncementTextBlock()->accessibleName().isEmpty());
+    QCoreApplication::processEvents();
+    toast.AnnounceToastMessage(QStringLiteral("Color: Default"));  // a repeat is announced again
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(toast.ToastAnnouncementTextBlock()->accessibleName(), QStringLiteral("Color: Default"));
+    int nameChanges = 0;
+    for (const auto& [type, name] : AccessibleLog::Events) {
+        if (type == QAccessible::NameChanged && name == QStringLiteral("Color: Default")) {
+            ++nameChanges;
+        }
+    }
+    EXPECT_EQ(nameChanges, 2);
+}
