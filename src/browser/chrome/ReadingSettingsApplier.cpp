@@ -15,10 +15,12 @@ const Color kWhite = Color::FromArgb(0xFFFFFFFF);
 
 }  // namespace
 
-ReadingSettingsApplier::ReadingSettingsApplier(AppConfig& settings, IPageReadabilityHost& host, QObject* parent)
+ReadingSettingsApplier::ReadingSettingsApplier(AppConfig& settings, IPageReadabilityHost& host, AsyncLock* colorLock,
+                                               QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_host(host)
+    , m_colorLock(colorLock ? colorLock : &m_ownColorLock)
 {
 }
 
@@ -137,9 +139,9 @@ QCoro::Task<> ReadingSettingsApplier::ApplyQueuedColorSchemeAsync()
         while (true) {
             const int version = m_colorVersion;
             const std::optional<QString> name = m_settings.SelectedSchemeName;
-            co_await m_colorLock.LockAsync();
+            co_await m_colorLock->Acquire();
             if (m_colorVersion != version) {
-                m_colorLock.Unlock();
+                m_colorLock->Release();
                 continue;
             }
             applied = version;
@@ -164,7 +166,7 @@ QCoro::Task<> ReadingSettingsApplier::ApplyQueuedColorSchemeAsync()
             } catch (...) {
                 passFailure = std::current_exception();
             }
-            m_colorLock.Unlock();
+            m_colorLock->Release();
             if (passFailure) {
                 std::rethrow_exception(passFailure);
             }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/chrome/AsyncLock.h"
+#include "browser/AsyncLock.h"
 #include "core/Color.h"
 #include "core/SettingsEnums.h"
 
@@ -23,7 +23,9 @@ class IPageReadabilityHost;
 class ReadingSettingsApplier : public QObject
 {
 public:
-    ReadingSettingsApplier(AppConfig& settings, IPageReadabilityHost& host, QObject* parent = nullptr);
+    // colorLock: the lock shared with the window's other restylings; the applier's own without one.
+    ReadingSettingsApplier(AppConfig& settings, IPageReadabilityHost& host, AsyncLock* colorLock = nullptr,
+                           QObject* parent = nullptr);
 
     // The side menu's label colours (foreground, background).
     std::function<void(Color, std::optional<Color>)> RecolorMenu;
@@ -43,7 +45,7 @@ public:
     void QueueColorSchemeApply();
     QCoro::Task<> ApplyQueuedColorSchemeAsync();
 
-    AsyncLock& ColorLock() { return m_colorLock; }
+    AsyncLock& ColorLock() { return *m_colorLock; }
     int ColorVersion() const { return m_colorVersion; }
     bool IsColorApplyQueued() const { return m_colorApplyQueued; }
 
@@ -53,7 +55,8 @@ private:
 
     AppConfig& m_settings;
     IPageReadabilityHost& m_host;
-    AsyncLock m_colorLock;
+    AsyncLock m_ownColorLock;
+    AsyncLock* m_colorLock = nullptr;
     int m_colorVersion = 0;
     bool m_colorApplyQueued = false;
 };

@@ -16,13 +16,14 @@
 namespace qzo {
 
 ReadingSettingsController::ReadingSettingsController(AppConfig& settings, IPageReadabilityHost& host,
-                                                     ToastPresenter& toast, NavigationBar* menu, QObject* parent)
+                                                     ToastPresenter& toast, NavigationBar* menu, AsyncLock* colorLock,
+                                                     QObject* parent)
     : QObject(parent)
     , m_settings(settings)
     , m_host(host)
     , m_toast(toast)
     , m_menu(menu)
-    , m_applier(new ReadingSettingsApplier(settings, host, this))
+    , m_applier(new ReadingSettingsApplier(settings, host, colorLock, this))
 {
     m_applier->RecolorMenu = [this](Color foreground, std::optional<Color> background) {
         if (m_menu) {

@@ -13,6 +13,7 @@
 namespace qzo {
 
 class AppConfig;
+class AsyncLock;
 class IPageReadabilityHost;
 class NavigationBar;
 class ReadingSettingsApplier;
@@ -25,7 +26,7 @@ class ReadingSettingsController : public QObject
 {
 public:
     ReadingSettingsController(AppConfig& settings, IPageReadabilityHost& host, ToastPresenter& toast,
-                              NavigationBar* menu, QObject* parent = nullptr);
+                              NavigationBar* menu, AsyncLock* colorLock = nullptr, QObject* parent = nullptr);
 
     // Hooks of the window; each may stay empty.
     std::function<void()> RefreshReadingModeAppearance;
