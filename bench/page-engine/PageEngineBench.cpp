@@ -1,9 +1,13 @@
 // Benchmark of the page engine on a large page: setFont and setWeight("bioniq") until the styles
 // have settled, then restore; prints the times and the growth of the page's JavaScript heap.
+// Then recolouring: setColors and setColorMappings to settled colours on the same page and on a page
+// with 2,000 style rules, beside the darkreader package's dynamic theme in the same engine when
+// QZO_DARKREADER_JS names its darkreader.js (npm install darkreader).
 
 #include "webview/WebViewScriptResources.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -85,6 +89,18 @@ public:
         return Run(QStringLiteral("window.__benchEnd - window.__benchStart")).toDouble();
     }
 
+    // Runs `operation`, then checks `settled` at every animation frame; answers the time in ms from
+    // the start of the call until `settled` first held, measured in the page.
+    double TimeUntil(const QString& operation, const QString& settled)
+    {
+        Run(QStringLiteral("window.__benchStart = performance.now(); window.__benchEnd = 0; %1;"
+                           "(function check() { if (%2) { window.__benchEnd = performance.now(); return; }"
+                           "  requestAnimationFrame(check); })();")
+                .arg(operation, settled));
+        Spin([&] { return Run(QStringLiteral("window.__benchEnd > 0")).toBool(); }, 120000);
+        return Run(QStringLiteral("window.__benchEnd > 0 ? window.__benchEnd - window.__benchStart : -1")).toDouble();
+    }
+
     double lastScriptMs = 0;
 
     double HeapMegabytes()
@@ -107,6 +123,81 @@ private:
     std::unique_ptr<QWebEngineView> m_view;
     QWebEnginePage* m_page = nullptr;
 };
+
+// A page of 2,000 class rules, each with its own text and background colour, used by 2,000 elements.
+QString GenerateStyledPage()
+{
+    QString css;
+    QString body;
+    for (int i = 0; i < 2000; ++i) {
+        css += QStringLiteral(".c%1 { color: rgb(%2, %3, 200); background-color: rgb(%4, 240, %5); border: 1px solid rgb(0, 0, %6); }\n")
+                   .arg(i).arg(i % 200).arg((i * 7) % 200).arg(200 + i % 56).arg(200 + (i * 3) % 56).arg(i % 256);
+        body += QStringLiteral("<div class=c%1>styled block %1</div>").arg(i);
+    }
+    return QStringLiteral("<!doctype html><html><head><style>") + css + QStringLiteral("</style></head><body>") + body
+        + QStringLiteral("</body></html>");
+}
+
+// The last element of the page shows a colour other than `original` text colour.
+QString LastElementChanged(const QString& original)
+{
+    return QStringLiteral("getComputedStyle(document.body.lastElementChild).color !== '%1'").arg(original);
+}
+
+const QString EngineSettled = QStringLiteral(
+    "Qzo.__qzoColorQueueIndex >= Qzo.__qzoColorQueue.length && !Qzo.__qzoColorFlushHandle && !Qzo.__qzoRuleApplyHandle");
+
+struct RecolourTimes
+{
+    double scheme = -1;
+    double rules = -1;
+    double darkReader = -1;
+};
+
+RecolourTimes TimeRecolouring(const QString& html, const QString& darkReaderScript)
+{
+    RecolourTimes times;
+    const QString engine = qzo::WebViewScriptResources::Load(QStringLiteral("QzoEngine.js"));
+    {
+        Page page;
+        if (!page.Load(html)) {
+            return times;
+        }
+        page.Run(engine);
+        times.scheme = page.TimeUntil(
+            QStringLiteral("Qzo.setColors('rgba(255, 255, 0, 1)', 'rgba(0, 0, 139, 1)')"), EngineSettled);
+        page.Run(QStringLiteral("Qzo.restore()"));
+        times.rules = page.TimeUntil(
+            QStringLiteral("Qzo.setColorMappings([{ source: 'rgb(255, 255, 255)', target: 'rgb(20, 20, 20)',"
+                           " tolerance: 30, property: 'background' }, { source: 'rgb(0, 0, 0)',"
+                           " target: 'rgb(235, 235, 235)', tolerance: 40, property: 'text' }])"),
+            EngineSettled + QStringLiteral(" && !!Qzo.settings.colorMappings"));
+    }
+    if (!darkReaderScript.isEmpty()) {
+        Page page;
+        if (!page.Load(html)) {
+            return times;
+        }
+        page.Run(darkReaderScript);
+        const QString original = page.Run(QStringLiteral("getComputedStyle(document.body.lastElementChild).color")).toString();
+        times.darkReader = page.TimeUntil(
+            QStringLiteral("DarkReader.enable({ brightness: 100, contrast: 100, sepia: 0 })"), LastElementChanged(original));
+    }
+    return times;
+}
+
+void PrintRecolouring(const char* label, const RecolourTimes& times)
+{
+    std::printf("recolouring, %s\n", label);
+    std::printf("  setColors to settled colours:        %8.1f ms\n", times.scheme);
+    std::printf("  setColorMappings to settled colours: %8.1f ms\n", times.rules);
+    if (times.darkReader > 0) {
+        std::printf("  darkreader dynamic theme:            %8.1f ms (setColors %.2fx, setColorMappings %.2fx of it)\n",
+            times.darkReader, times.scheme / times.darkReader, times.rules / times.darkReader);
+    } else {
+        std::printf("  darkreader dynamic theme:            not measured (set QZO_DARKREADER_JS)\n");
+    }
+}
 
 } // namespace
 
@@ -143,5 +234,13 @@ int main(int argc, char** argv)
         restoreScript, left);
     std::printf("  JS heap: %.1f MB before, %.1f MB styled (+%.1f), %.1f MB after restore (+%.1f)\n", heapBefore,
         heapStyled, heapStyled - heapBefore, heapAfter, heapAfter - heapBefore);
+
+    QString darkReader;
+    QFile darkReaderFile(QString::fromLocal8Bit(qgetenv("QZO_DARKREADER_JS")));
+    if (!darkReaderFile.fileName().isEmpty() && darkReaderFile.open(QIODevice::ReadOnly)) {
+        darkReader = QString::fromUtf8(darkReaderFile.readAll());
+    }
+    PrintRecolouring("generated page of 10,000 text elements", TimeRecolouring(GeneratePage(), darkReader));
+    PrintRecolouring("page of 2,000 style rules", TimeRecolouring(GenerateStyledPage(), darkReader));
     return left == 0 ? 0 : 1;
 }

@@ -1183,6 +1183,20 @@
     if (isTransparent(source) || isTransparent(target)) {
       return true;
     }
+    var backdrop = snapshot.backdrop !== undefined ? snapshot.backdrop : (snapshot.backdrop = backdropOf(element, snapshot));
+    if (isTransparent(backdrop)) {
+      return true;
+    }
+    var targetContrast = contrastRatio(target, backdrop);
+    var sourceContrast = contrastRatio(source, backdrop);
+    if (targetContrast < 3 && sourceContrast >= targetContrast) {
+      return false;
+    }
+    return !(targetContrast < 4.5 && targetContrast + 0.75 < sourceContrast);
+  };
+
+  // The colour behind an element's text once the rules apply, worked out once per decision.
+  var backdropOf = function (element, snapshot) {
     var ownBackground = snapshot.get('background-color');
     var backdrop = null;
     var mapped = findTarget(ownBackground, 'background');
@@ -1195,15 +1209,7 @@
         backdrop = parseColor(mappedBackdrop);
       }
     }
-    if (isTransparent(backdrop)) {
-      return true;
-    }
-    var targetContrast = contrastRatio(target, backdrop);
-    var sourceContrast = contrastRatio(source, backdrop);
-    if (targetContrast < 3 && sourceContrast >= targetContrast) {
-      return false;
-    }
-    return !(targetContrast < 4.5 && targetContrast + 0.75 < sourceContrast);
+    return backdrop;
   };
 
   var pseudoNames = ['before', 'after', 'marker', 'placeholder'];
