@@ -590,7 +590,7 @@
 
   // Every element matches ":not(#a#b)" (no element has two ids), which lifts the engine's rules
   // above page rules that use ids, "!important" ones included.
-  var specificityLift = ':not(#qzo-lift#qzo-lift)';
+  var specificityLift = ':not(#qzo-lift-a#qzo-lift-b)';
   var descendantRule = function (rootSelectors, descendants, declarations) {
     return scoped(rootSelectors, descendants.map(function (descendant) {
       var pseudoAt = descendant.indexOf('::');
