@@ -32,6 +32,9 @@ public:
 
     // A blank text marks the page selection as gone; any other is cached.
     virtual void UpdateReadingSelectionCache(const QString& text) = 0;
+
+    // The application cursor was switched; the reading controls show or hide the system pointer.
+    virtual void SetUseApplicationCursor(bool /*use*/) {}
 };
 
 } // namespace qzo

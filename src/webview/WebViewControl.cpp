@@ -7,12 +7,30 @@
 #include "webview/PageMessageChannel.h"
 #include "webview/ReadabilityLoadMask.h"
 #include "webview/UiDispatcher.h"
+#include "webview/WebView2DevToolsUtilities.h"
+#include "webview/WebViewScriptResources.h"
 #include "webview/WebViewProfile.h"
+#include "webview/manipulators/AdvancedColorManipulator.h"
+#include "webview/manipulators/BionicWeightManipulator.h"
+#include "webview/manipulators/BoldWeightManipulator.h"
+#include "webview/manipulators/ColorManipulator.h"
+#include "webview/manipulators/CursorManipulator.h"
+#include "webview/manipulators/FontFamilyManipulator.h"
+#include "webview/manipulators/GestureManipulator.h"
+#include "webview/manipulators/ItalicWeightManipulator.h"
+#include "webview/manipulators/NormalWeightManipulator.h"
+#include "webview/manipulators/OperationModeManipulator.h"
+#include "webview/manipulators/ScrollManipulator.h"
+#include "webview/manipulators/ZoomManipulator.h"
+#include "core/cursors/CursorStateUtilities.h"
+#include "core/icons/CursorIconCatalog.h"
+#include "core/json/AotJsonUtilities.h"
 
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
@@ -20,6 +38,7 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <cmath>
 
 namespace qzo {
 
@@ -65,6 +84,9 @@ WebViewControl::WebViewControl(WebViewHostServices services, QWidget* parent)
         services.EvaluationWrapper ? services.EvaluationWrapper : ScriptRunner::EvaluationWrapper(&RuntimeWebViewScripts::Evaluate),
         this);
     m_loadMask = new ReadabilityLoadMask(*m_clock, m_loadMaskLayer, this);
+    m_engineInstaller = std::make_unique<QzoEngineInstaller>(
+        [this](QString script) { return InvokeScriptOnUiThreadAsync(std::move(script)); },
+        [this] { return m_isPageLoaded; }, [this] { return m_pageGeneration; });
 
     m_webView = CreateNativeWebView();
     AddLayer(m_webView, WebViewZ);
@@ -215,16 +237,9 @@ void WebViewControl::SwitchBuffer(std::optional<QColor> color)
     m_screenBuffer->setPalette(palette);
 }
 
-void WebViewControl::AddZoomListener(double pageZoomFactor)
+void WebViewControl::SetApplicationZoomFactor(double factor)
 {
-    m_pageZoomFactor = pageZoomFactor;
-    ApplyNativeZoom();
-}
-
-void WebViewControl::ApplyNativeZoom()
-{
-    if (m_webView)
-        m_webView->setZoomFactor(m_pageZoomFactor);
+    m_applicationZoomFactor = std::isfinite(factor) ? std::clamp(factor, 0.1, 5.0) : 1.0;
 }
 
 QString WebViewControl::CurrentAddressString() const
@@ -251,6 +266,8 @@ QCoro::Task<> WebViewControl::RecreateWebView()
         old->deleteLater();
     }
     m_pageMessages.DropReceivers();
+    DropPageManipulators();
+    m_pointer.ClearFlags();
 
     m_webView = CreateNativeWebView();
     StartNewPageGeneration();
@@ -258,7 +275,9 @@ QCoro::Task<> WebViewControl::RecreateWebView()
     ShowWebView();
 
     m_pageZoomFactor = zoom;
-    ApplyNativeZoom();
+    TryApplyNativeWebViewZoom(std::clamp(zoom, MinimumNativeZoom, MaximumNativeZoom));
+    WebView2DevToolsUtilities::ApplyInspectMode(m_webView, m_inspectEnabled);
+    RefreshCursorMode();
     Q_EMIT WebViewRecreated();
     co_return;
 }
@@ -267,8 +286,7 @@ void WebViewControl::StartNewPageGeneration()
 {
     m_isPageLoaded = false;
     ++m_pageGeneration;
-    m_installedGeneration = -1;
-    m_installingGeneration = -1;
+    m_engineInstaller->StartNewGeneration();
 }
 
 // ---- Navigation ----------------------------------------------------------------------------
@@ -391,6 +409,8 @@ void WebViewControl::PrepareExistingWebViewForNavigation()
 {
     m_readingSession->RaiseReadingDisplayGeneration();
     m_pageMessages.DropReceivers();
+    DropPageManipulators();
+    m_pointer.ClearFlags();
     m_readingSession->ResetForNewPage();
     m_readingSession->UpdateWebViewVisibilityForReading();
 }
@@ -442,8 +462,12 @@ void WebViewControl::OnNativeNavigationCompleted(HostWebPage* sender, bool succe
         m_loadMask->HideReadabilityLoadMask(m_loadMask->KeyCounter());
     m_isPageLoaded = true;
     EndCoalescing();
+    InstallBridgeAsync();
+    UpdateControlModeScriptAsync();
+    UpdateNativeCursorSuppressionAsync();
     InvokeScriptOnUiThreadAsync(RuntimeWebViewScripts::ContextMenuSuppression(!m_inspectEnabled));
-    ApplyNativeZoom();
+    WebView2DevToolsUtilities::ApplyInspectMode(m_webView, m_inspectEnabled);
+    ApplyNativeZoomAsync(m_pageZoomFactor);
     RestoreNativeWebViewInteraction(!m_controlModeLocked);
 
     const QString address = CurrentAddressString();
@@ -455,6 +479,7 @@ void WebViewControl::OnNativeNavigationCompleted(HostWebPage* sender, bool succe
         m_readingSession->RestoreReadingModeAfterNavigation(address);
 
     m_refreshAfterNavigation = false;
+    PreloadQzoEngineAsync();
     Q_EMIT NavigationCompleted(WebViewControlNavigationCompletedEventArgs{success});
 }
 
@@ -561,6 +586,409 @@ int WebViewControl::ReadabilityLoadMaskKeyCounter() const
 bool WebViewControl::IsReadabilityLoadMaskShown() const
 {
     return m_loadMask->IsShown();
+}
+
+// ---- Page engine and per-page manipulators -------------------------------------------------
+
+namespace {
+
+// Keeps the manipulator alive while its script runs, whatever the host does with it meanwhile.
+QCoro::Task<> ApplyManipulatorAsync(std::shared_ptr<ScriptManipulator> manipulator)
+{
+    co_await manipulator->ApplyScriptAsync();
+}
+
+} // namespace
+
+QCoro::Task<> WebViewControl::EnsureQzoEngineAsync(QString engineScript)
+{
+    return m_engineInstaller->EnsureQzoEngineAsync(std::move(engineScript));
+}
+
+QCoro::Task<> WebViewControl::PreloadQzoEngineAsync()
+{
+    try {
+        co_await EnsureQzoEngineAsync(ScriptManipulator::EngineScript());
+    } catch (...) {
+        // A page that cannot take the engine now gets another attempt from the first manipulator.
+    }
+}
+
+QCoro::Task<> WebViewControl::InstallBridgeAsync()
+{
+    const QString bridge = RuntimeWebViewScripts::Bridge(QStringLiteral("QZO_KEYBOARD_"), QStringLiteral("QZO_ROUTE_"));
+    if (!bridge.trimmed().isEmpty())
+        co_await InvokeScriptOnUiThreadAsync(bridge);
+}
+
+void WebViewControl::DropPageManipulators()
+{
+    DetachCursorManipulator();
+    m_zoomManipulator.reset();
+    m_gestureManipulator.reset();
+    m_operationModeManipulator.reset();
+    m_scrollManipulator.reset();
+}
+
+void WebViewControl::DetachCursorManipulator()
+{
+    if (!m_cursorManipulator)
+        return;
+    disconnect(m_cursorManipulator.get(), nullptr, this, nullptr);
+    m_cursorManipulator.reset();
+    m_pageMessages.SetCursorReceiver(nullptr);
+}
+
+QCoro::Task<> WebViewControl::AddOperationModeIntercept()
+{
+    m_operationModeManipulator = std::make_shared<OperationModeManipulator>(*this);
+    co_await ApplyManipulatorAsync(m_operationModeManipulator);
+}
+
+QCoro::Task<> WebViewControl::AddZoomListener(double zoomFactor)
+{
+    auto manipulator = std::make_shared<ZoomManipulator>(*this);
+    m_zoomManipulator = manipulator;
+    m_pageZoomFactor = zoomFactor;
+    co_await ApplyNativeZoomAsync(zoomFactor);
+    if (m_zoomManipulator == manipulator)
+        co_await ApplyManipulatorAsync(manipulator);
+}
+
+QCoro::Task<> WebViewControl::AddCursorListener()
+{
+    if (!m_useApplicationCursor)
+        co_return;
+    DetachCursorManipulator();
+    auto manipulator = std::make_shared<CursorManipulator>(*this);
+    connect(manipulator.get(), &CursorManipulator::CursorModeChanged, this, &WebViewControl::OnCursorModeChanged);
+    m_cursorManipulator = manipulator;
+    m_pageMessages.SetCursorReceiver(manipulator);
+    co_await ApplyManipulatorAsync(manipulator);
+}
+
+QCoro::Task<> WebViewControl::AddGestureListener()
+{
+    m_gestureManipulator = std::make_shared<GestureManipulator>(*this);
+    co_await ApplyManipulatorAsync(m_gestureManipulator);
+}
+
+QCoro::Task<> WebViewControl::RestoreScrollPosition()
+{
+    if (std::shared_ptr<ScrollManipulator> manipulator = m_scrollManipulator)
+        co_await ApplyManipulatorAsync(std::move(manipulator));
+}
+
+void WebViewControl::SetScrollManipulator(std::shared_ptr<ScrollManipulator> manipulator)
+{
+    m_scrollManipulator = std::move(manipulator);
+}
+
+// ---- Page styling --------------------------------------------------------------------------
+
+QCoro::Task<> WebViewControl::ResetColors()
+{
+    try {
+        SwitchBuffer();
+        co_await ApplyManipulatorAsync(std::make_shared<ColorManipulator>(*this, false));
+    } catch (...) {
+        // Resetting is best effort: the next page starts with its own colours anyway.
+    }
+}
+
+QCoro::Task<> WebViewControl::ChangeColor(Color foreground, Color background)
+{
+    SwitchBuffer(background.ToQColor());
+    co_await ApplyManipulatorAsync(std::make_shared<ColorManipulator>(*this, foreground, background, false));
+}
+
+QCoro::Task<> WebViewControl::ChangeAdvancedColorMappings(std::optional<QList<ColorRangeMapping>> rules)
+{
+    SwitchBuffer();
+    co_await ApplyManipulatorAsync(std::make_shared<AdvancedColorManipulator>(*this, rules, false));
+}
+
+QCoro::Task<> WebViewControl::ResetColorsBlocking()
+{
+    try {
+        SwitchBuffer();
+        co_await ApplyColorScriptWithExtendedTimeoutAsync(std::make_shared<ColorManipulator>(*this, true));
+    } catch (...) {
+        // As ResetColors.
+    }
+}
+
+QCoro::Task<> WebViewControl::ChangeColorBlocking(Color foreground, Color background)
+{
+    SwitchBuffer(background.ToQColor());
+    co_await ApplyColorScriptWithExtendedTimeoutAsync(
+        std::make_shared<ColorManipulator>(*this, foreground, background, true));
+}
+
+QCoro::Task<> WebViewControl::ChangeAdvancedColorMappingsBlocking(std::optional<QList<ColorRangeMapping>> rules)
+{
+    SwitchBuffer();
+    co_await ApplyColorScriptWithExtendedTimeoutAsync(std::make_shared<AdvancedColorManipulator>(*this, rules, true));
+}
+
+QCoro::Task<> WebViewControl::ApplyColorScriptWithExtendedTimeoutAsync(std::shared_ptr<ScriptManipulator> manipulator)
+{
+    if (!manipulator)
+        co_return;
+    std::optional<QString> script = manipulator->GetScript();
+    if (!script)
+        co_return;
+    co_await EnsureQzoEngineAsync(ScriptManipulator::EngineScript());
+    co_await InvokeScriptOnUiThreadAsync(std::move(*script), ColorScriptExtendedTimeout);
+}
+
+QCoro::Task<> WebViewControl::ResetFontFamily()
+{
+    try {
+        co_await ExecuteScriptAsync(QStringLiteral("if (window.Qzo) window.Qzo.setFont(null);"));
+    } catch (...) {
+        // As ResetColors.
+    }
+}
+
+QCoro::Task<> WebViewControl::ChangeFontFamily(QString family)
+{
+    co_await ApplyManipulatorAsync(std::make_shared<FontFamilyManipulator>(*this, std::move(family)));
+}
+
+QCoro::Task<> WebViewControl::SetNormalReading()
+{
+    const bool anySent = m_bionicReading || m_italicReading || m_boldReading;
+    m_bionicReading = m_italicReading = m_boldReading = false;
+    if (anySent)
+        co_await ApplyNormalReading();
+}
+
+QCoro::Task<> WebViewControl::SetBioniqReading(bool on)
+{
+    m_bionicReading = on;
+    if (!on)
+        co_return;
+    m_italicReading = m_boldReading = false;
+    co_await ApplyBionicReading();
+}
+
+QCoro::Task<> WebViewControl::SetItalicReading(bool on)
+{
+    m_italicReading = on;
+    if (!on)
+        co_return;
+    m_bionicReading = m_boldReading = false;
+    co_await ApplyItalicReading();
+}
+
+QCoro::Task<> WebViewControl::SetBoldReading(bool on)
+{
+    m_boldReading = on;
+    if (!on)
+        co_return;
+    m_bionicReading = m_italicReading = false;
+    co_await ApplyBoldReading();
+}
+
+QCoro::Task<> WebViewControl::ApplyNormalReading()
+{
+    return ApplyManipulatorAsync(std::make_shared<NormalWeightManipulator>(*this));
+}
+
+QCoro::Task<> WebViewControl::ApplyBionicReading()
+{
+    return ApplyManipulatorAsync(std::make_shared<BionicWeightManipulator>(*this));
+}
+
+QCoro::Task<> WebViewControl::ApplyItalicReading()
+{
+    return ApplyManipulatorAsync(std::make_shared<ItalicWeightManipulator>(*this));
+}
+
+QCoro::Task<> WebViewControl::ApplyBoldReading()
+{
+    return ApplyManipulatorAsync(std::make_shared<BoldWeightManipulator>(*this));
+}
+
+QCoro::Task<> WebViewControl::Zoom(double zoomFactor)
+{
+    m_pageZoomFactor = zoomFactor;
+    co_await ApplyNativeZoomAsync(zoomFactor);
+    if (std::shared_ptr<ZoomManipulator> manipulator = m_zoomManipulator)
+        co_await ApplyManipulatorAsync(std::move(manipulator));
+    else
+        co_await AddZoomListener(zoomFactor);
+}
+
+QCoro::Task<> WebViewControl::ApplyNativeZoomAsync(double zoomFactor)
+{
+    const double clamped = std::isfinite(zoomFactor) ? std::clamp(zoomFactor, MinimumNativeZoom, MaximumNativeZoom) : 1.0;
+    if (TryApplyNativeWebViewZoom(clamped)) {
+        co_await ExecuteScriptAsync(QStringLiteral(
+            "(function () { var root = document.documentElement; "
+            "if (root && root.style && root.style.zoom) { root.style.removeProperty('zoom'); } })();"));
+    } else {
+        co_await ExecuteScriptAsync(BuildRootZoomScript(clamped));
+    }
+}
+
+bool WebViewControl::TryApplyNativeWebViewZoom(double zoomFactor)
+{
+    try {
+        if (!m_webView || !m_page)
+            return false;
+        m_webView->setZoomFactor(zoomFactor);
+        return std::abs(m_webView->zoomFactor() - zoomFactor) < 1e-6;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString WebViewControl::BuildRootZoomScript(double zoomFactor)
+{
+    const QString value = AotJsonUtilities::Serialize(QString::number(zoomFactor, 'g', QLocale::FloatingPointShortest));
+    return QStringLiteral(
+               "(function () { var root = document.documentElement; if (!root || !root.style) { return; } "
+               "var value = %1; if (root.style.zoom === value) { return; } "
+               "if (window.Qzo && typeof window.Qzo.__qzoSetStyleProperty === 'function') { "
+               "window.Qzo.__qzoSetStyleProperty(root, 'zoom', value); } else { root.style.setProperty('zoom', value); } "
+               "})();")
+        .arg(value);
+}
+
+void WebViewControl::RefreshApplicationZoomSharpness()
+{
+    if (QThread::currentThread() == thread())
+        ApplySharpApplicationZoomAsync();
+    else
+        UiDispatcher::Post(this, [this] { ApplySharpApplicationZoomAsync(); }, UiPriority::Render);
+}
+
+QCoro::Task<> WebViewControl::ApplySharpApplicationZoomAsync()
+{
+    // The view's own zoom factor already renders sharply; a root zoom is sent only when the
+    // candidate really differs from the last one sent, and none has been sent so far.
+    const double candidate = std::max(0.1, m_pageZoomFactor * m_applicationZoomFactor);
+    if (!m_isPageLoaded || !(std::abs(candidate - m_lastRootZoom) >= 0.001))
+        co_return;
+    m_lastRootZoom = candidate;
+    co_await ExecuteScriptAsync(BuildRootZoomScript(candidate));
+}
+
+QCoro::Task<> WebViewControl::SetControlModeLockedAsync(bool locked)
+{
+    m_controlModeLocked = locked;
+    co_await UpdateControlModeScriptAsync();
+}
+
+QCoro::Task<> WebViewControl::UpdateControlModeScriptAsync()
+{
+    if (m_isPageLoaded)
+        co_await InvokeScriptOnUiThreadAsync(RuntimeWebViewScripts::ControlModeState(m_controlModeLocked));
+}
+
+void WebViewControl::SetInspectEnabled(bool enabled)
+{
+    m_inspectEnabled = enabled;
+    WebView2DevToolsUtilities::ApplyInspectMode(m_webView, enabled);
+    if (m_isPageLoaded)
+        InvokeScriptOnUiThreadAsync(RuntimeWebViewScripts::ContextMenuSuppression(!enabled));
+}
+
+// ---- Cursor mode ---------------------------------------------------------------------------
+
+void WebViewControl::OnCursorModeChanged(CursorManipulator* /*sender*/, const CursorHoverChangedEventArgs& report)
+{
+    if (!m_useApplicationCursor)
+        return;
+    const bool changed = m_pointer.Update(report);
+    const QPointF local = GetLocalCursorPoint(m_pointer.PagePosition());
+    Q_EMIT CursorStateChanged(
+        WebCursorStateChangedEventArgs{m_pointer.IsInside(), m_pointer.IsOverText(), m_pointer.IsOverLink(), local.x(), local.y()});
+    if (changed)
+        RefreshCursorMode();
+}
+
+QPointF WebViewControl::GetLocalCursorPoint(QPointF pagePosition) const
+{
+    const double width = m_screenBuffer->width() > 0 ? m_screenBuffer->width() : this->width();
+    const double height = m_screenBuffer->height() > 0 ? m_screenBuffer->height() : this->height();
+    return m_pointer.MapToTarget(pagePosition, QSizeF(width, height));
+}
+
+bool WebViewControl::IsWebContentPointerSource(const QObject* source) const
+{
+    const auto* widget = qobject_cast<const QWidget*>(source);
+    if (!widget || !m_webView)
+        return false;
+    for (const QWidget* current = widget; current; current = current->parentWidget()) {
+        if (current == m_webView.data())
+            return true;
+    }
+    return false;
+}
+
+void WebViewControl::RefreshCursorMode()
+{
+    if (QThread::currentThread() == thread())
+        RefreshCursorModeCore();
+    else
+        UiDispatcher::Post(this, [this] { RefreshCursorModeCore(); }, UiPriority::Default);
+}
+
+void WebViewControl::RefreshCursorModeCore()
+{
+    for (QWidget* target : {static_cast<QWidget*>(this), m_screenBuffer, static_cast<QWidget*>(m_webView.data())}) {
+        if (!target)
+            continue;
+        CursorStateUtilities::ApplyCursor(target, m_useApplicationCursor);
+        // The page is drawn by the view's render widget, which keeps a pointer of its own.
+        if (target == m_webView.data() && m_webView->focusProxy())
+            CursorStateUtilities::ApplyCursor(m_webView->focusProxy(), m_useApplicationCursor);
+    }
+    m_cursorIndicator->hide();
+}
+
+void WebViewControl::UpdateCursorAppearance(QString indicatorIcon, QColor indicatorAccent, double indicatorScale,
+                                            bool indicatorFrame, QString standardIcon, QColor standardAccent,
+                                            double standardScale, bool standardFrame, QString linkIcon,
+                                            QColor linkAccent, double linkScale, bool linkFrame)
+{
+    const auto look = [](QString icon, QColor accent, double scale, bool frame) {
+        return WebCursorLook{CursorIconCatalog::Shared().NormalizeIcon(icon), accent,
+                             std::isfinite(scale) ? std::clamp(scale, 0.5, 3.0) : 1.0, frame};
+    };
+    m_indicatorLook = look(indicatorIcon, indicatorAccent, indicatorScale, indicatorFrame);
+    m_standardLook = look(standardIcon, standardAccent, standardScale, standardFrame);
+    m_linkLook = look(linkIcon, linkAccent, linkScale, linkFrame);
+    m_cursorIndicator->hide();
+}
+
+void WebViewControl::SetUseApplicationCursor(bool use)
+{
+    m_useApplicationCursor = use;
+    m_readingSession->SetUseApplicationCursor(use);
+    if (!use) {
+        DetachCursorManipulator();
+        m_pointer.ClearFlags();
+        Q_EMIT CursorStateChanged(WebCursorStateChangedEventArgs{false, false, false, 0.0, 0.0});
+        if (m_isPageLoaded)
+            InvokeScriptOnUiThreadAsync(WebViewScriptResources::Load(QStringLiteral("CursorDisable.js")));
+    } else if (m_isPageLoaded && !m_cursorManipulator) {
+        AddCursorListener();
+    }
+    UpdateNativeCursorSuppressionAsync();
+    RefreshCursorMode();
+}
+
+QCoro::Task<> WebViewControl::UpdateNativeCursorSuppressionAsync()
+{
+    if (!m_isPageLoaded)
+        co_return;
+    const QString styleId = QString::fromLatin1(NativeCursorStyleId);
+    co_await InvokeScriptOnUiThreadAsync(m_useApplicationCursor ? RuntimeWebViewScripts::NativeCursorSuppression(styleId)
+                                                                : RuntimeWebViewScripts::NativeCursorRestore(styleId));
 }
 
 } // namespace qzo

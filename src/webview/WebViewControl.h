@@ -6,16 +6,24 @@
 #include "webview/IWebView2Handler.h"
 #include "webview/NavigationHistory.h"
 #include "webview/PageMessageDispatcher.h"
+#include "webview/QzoEngineInstaller.h"
+#include "webview/WebCursorPointerState.h"
+#include "webview/manipulators/CursorHoverChangedEventArgs.h"
 #include "webview/ScriptRunner.h"
 #include "webview/WebCursorStateChangedEventArgs.h"
 #include "webview/WebViewControlNavigationCompletedEventArgs.h"
 
+#include "core/Color.h"
+#include "core/ColorRangeMapping.h"
+
 #include <QColor>
+#include <QList>
 #include <QDateTime>
 #include <QPointer>
 #include <QWebEngineView>
 #include <QWidget>
 #include <QCoro/QCoroTask>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,6 +35,12 @@ class QWebEngineProfile;
 namespace qzo {
 
 class ReadabilityLoadMask;
+class ScriptManipulator;
+class CursorManipulator;
+class ZoomManipulator;
+class GestureManipulator;
+class OperationModeManipulator;
+class ScrollManipulator;
 
 // What a host is built with. Anything left empty gets the real thing: the system
 // clock, a persistent profile in the local folder, no reading session.
@@ -65,8 +79,9 @@ public:
     // Puts a layer over the web view at stacking order z (higher is above; equal keeps insertion order).
     void AddLayer(QWidget* layer, int z);
     void SwitchBuffer(std::optional<QColor> color = std::nullopt);
-    void AddZoomListener(double pageZoomFactor);
     double PageZoomFactor() const { return m_pageZoomFactor; }
+    double ApplicationZoomFactor() const { return m_applicationZoomFactor; }
+    void SetApplicationZoomFactor(double factor);
 
     // Navigation.
     QCoro::Task<> RenderHTMLCore(QString address, bool addToHistory, bool resetScroll);
@@ -93,6 +108,73 @@ public:
         QString expression, std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     QCoro::Task<QString> RunDebugJavaScriptAsync(std::optional<QString> code);
     static QString NormalizeScriptResult(const std::optional<QString>& raw);
+
+    // Page generations and the page engine.
+    QCoro::Task<> EnsureQzoEngineAsync(QString engineScript) override;
+    int InstalledQzoEngineGeneration() const { return m_engineInstaller->InstalledGeneration(); }
+    QCoro::Task<> PreloadQzoEngineAsync();
+    QCoro::Task<> InstallBridgeAsync();
+
+    // Per-page listeners, installed by the window after each completed navigation.
+    QCoro::Task<> AddOperationModeIntercept();
+    QCoro::Task<> AddZoomListener(double zoomFactor);
+    QCoro::Task<> AddCursorListener();
+    QCoro::Task<> AddGestureListener();
+    QCoro::Task<> RestoreScrollPosition();
+    void ResetScrollPosition() {}
+    void SetScrollManipulator(std::shared_ptr<ScrollManipulator> manipulator);
+
+    // Page styling.
+    QCoro::Task<> ResetColors();
+    QCoro::Task<> ChangeColor(Color foreground, Color background);
+    QCoro::Task<> ChangeAdvancedColorMappings(std::optional<QList<ColorRangeMapping>> rules);
+    QCoro::Task<> ResetColorsBlocking();
+    QCoro::Task<> ChangeColorBlocking(Color foreground, Color background);
+    QCoro::Task<> ChangeAdvancedColorMappingsBlocking(std::optional<QList<ColorRangeMapping>> rules);
+    QCoro::Task<> ApplyColorScriptWithExtendedTimeoutAsync(std::shared_ptr<ScriptManipulator> manipulator);
+    QCoro::Task<> ResetFontFamily();
+    QCoro::Task<> ChangeFontFamily(QString family);
+    QCoro::Task<> SetNormalReading();
+    QCoro::Task<> SetBioniqReading(bool on);
+    QCoro::Task<> SetItalicReading(bool on);
+    QCoro::Task<> SetBoldReading(bool on);
+    QCoro::Task<> ApplyNormalReading();
+    QCoro::Task<> ApplyBionicReading();
+    QCoro::Task<> ApplyItalicReading();
+    QCoro::Task<> ApplyBoldReading();
+    QCoro::Task<> Zoom(double zoomFactor);
+    QCoro::Task<> ApplyNativeZoomAsync(double zoomFactor);
+    bool TryApplyNativeWebViewZoom(double zoomFactor);
+    static QString BuildRootZoomScript(double zoomFactor);
+    void RefreshApplicationZoomSharpness();
+    QCoro::Task<> ApplySharpApplicationZoomAsync();
+    QCoro::Task<> SetControlModeLockedAsync(bool locked);
+    QCoro::Task<> UpdateControlModeScriptAsync();
+    void SetInspectEnabled(bool enabled);
+    bool IsInspectEnabled() const { return m_inspectEnabled; }
+
+    static constexpr double MinimumNativeZoom = 0.25;
+    static constexpr double MaximumNativeZoom = 5.0;
+    static constexpr std::chrono::milliseconds ColorScriptExtendedTimeout{10000};
+
+    // Cursor mode.
+    static constexpr const char* NativeCursorStyleId = "qzo-native-cursor-hidden-style";
+    void SetUseApplicationCursor(bool use);
+    bool UseApplicationCursor() const { return m_useApplicationCursor; }
+    void OnCursorModeChanged(CursorManipulator* sender, const CursorHoverChangedEventArgs& report);
+    bool IsWebContentPointerSource(const QObject* source) const;
+    void RefreshCursorMode();
+    void RefreshCursorModeCore();
+    QPointF GetLocalCursorPoint(QPointF pagePosition) const;
+    void UpdateCursorAppearance(QString indicatorIcon, QColor indicatorAccent, double indicatorScale,
+                                bool indicatorFrame, QString standardIcon, QColor standardAccent,
+                                double standardScale, bool standardFrame, QString linkIcon, QColor linkAccent,
+                                double linkScale, bool linkFrame);
+    const WebCursorLook& IndicatorCursorLook() const { return m_indicatorLook; }
+    const WebCursorLook& StandardCursorLook() const { return m_standardLook; }
+    const WebCursorLook& LinkCursorLook() const { return m_linkLook; }
+    const WebCursorPointerState& PointerState() const { return m_pointer; }
+    QCoro::Task<> UpdateNativeCursorSuppressionAsync();
 
     // Page messages.
     void OnJavascriptMessage(const QString& message);
@@ -142,7 +224,8 @@ private:
     void OnNativeNewWindowRequested(HostWebPage* sender, const QUrl& url);
     void RefreshNativeWebView(const QString& address);
     QCoro::Task<> ShowHistoryEntryAsync(std::optional<QString> entry);
-    void ApplyNativeZoom();
+    void DropPageManipulators();
+    void DetachCursorManipulator();
     void RestoreNativeWebViewInteraction(bool focus);
     void StartNewPageGeneration();
     void RestackLayers();
@@ -177,8 +260,12 @@ private:
 
     bool m_isPageLoaded = false;
     int m_pageGeneration = 0;
-    int m_installedGeneration = -1;
-    int m_installingGeneration = -1;
+    std::unique_ptr<QzoEngineInstaller> m_engineInstaller;
+    std::shared_ptr<CursorManipulator> m_cursorManipulator;
+    std::shared_ptr<ZoomManipulator> m_zoomManipulator;
+    std::shared_ptr<GestureManipulator> m_gestureManipulator;
+    std::shared_ptr<OperationModeManipulator> m_operationModeManipulator;
+    std::shared_ptr<ScrollManipulator> m_scrollManipulator;
     QDateTime m_coalescingDeadline;
     bool m_skipHistoryOnce = false;
     bool m_refreshAfterNavigation = false;
@@ -187,6 +274,16 @@ private:
     double m_applicationZoomFactor = 1.0;
     bool m_controlModeLocked = false;
     bool m_inspectEnabled = false;
+    bool m_bionicReading = false;
+    bool m_italicReading = false;
+    bool m_boldReading = false;
+    double m_lastRootZoom = std::numeric_limits<double>::quiet_NaN();
+
+    bool m_useApplicationCursor = false;
+    WebCursorPointerState m_pointer;
+    WebCursorLook m_indicatorLook;
+    WebCursorLook m_standardLook;
+    WebCursorLook m_linkLook;
 };
 
 } // namespace qzo

@@ -1,0 +1,74 @@
+#include "webview/QzoEngineInstaller.h"
+
+#include "webview/ScriptRunner.h"
+
+namespace qzo {
+
+QzoEngineInstaller::QzoEngineInstaller(ScriptCall runScript, std::function<bool()> isPageLoaded,
+                                       std::function<int()> pageGeneration)
+    : m_state(std::make_shared<State>())
+{
+    m_state->runScript = std::move(runScript);
+    m_state->isPageLoaded = std::move(isPageLoaded);
+    m_state->pageGeneration = std::move(pageGeneration);
+}
+
+QzoEngineInstaller::~QzoEngineInstaller()
+{
+    // A running attempt outlives us: it must neither call back into the host nor leave waiters hanging.
+    m_state->detached = true;
+    if (m_state->installation)
+        m_state->installation->Complete();
+}
+
+void QzoEngineInstaller::StartNewGeneration()
+{
+    m_state->installedGeneration = -1;
+    m_state->installingGeneration = -1;
+    m_state->installation.reset();
+}
+
+QCoro::Task<> QzoEngineInstaller::EnsureQzoEngineAsync(QString engineScript)
+{
+    if (!m_state->isPageLoaded() || engineScript.trimmed().isEmpty())
+        co_return;
+    const int generation = m_state->pageGeneration();
+    if (generation == m_state->installedGeneration)
+        co_return;
+    if (m_state->installation && m_state->installingGeneration == generation) {
+        const SharedCompletion running = *m_state->installation;
+        co_await running;
+        co_return;
+    }
+    const SharedCompletion installation;
+    m_state->installingGeneration = generation;
+    m_state->installation = installation;
+    InstallQzoEngineForGenerationAsync(m_state, std::move(engineScript), generation, installation);
+    co_await installation;
+}
+
+QCoro::Task<> QzoEngineInstaller::InstallQzoEngineForGenerationAsync(std::shared_ptr<State> state,
+                                                                    QString engineScript, int generation,
+                                                                    SharedCompletion done)
+{
+    QString answer;
+    try {
+        answer = ScriptRunner::NormalizeScriptResult(
+            co_await state->runScript(engineScript + QLatin1Char('\n') + QLatin1String(BootstrapProbe)));
+    } catch (...) {
+        answer.clear();
+    }
+    if (!state->detached) {
+        if (state->isPageLoaded() && state->pageGeneration() == generation
+            && answer.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+            state->installedGeneration = generation;
+        }
+        if (state->installingGeneration == generation) {
+            state->installation.reset();
+            state->installingGeneration = -1;
+        }
+    }
+    done.Complete();
+}
+
+} // namespace qzo
