@@ -987,8 +987,10 @@ QCoro::Task<> WebViewControl::UpdateNativeCursorSuppressionAsync()
     if (!m_isPageLoaded)
         co_return;
     const QString styleId = QString::fromLatin1(NativeCursorStyleId);
-    co_await InvokeScriptOnUiThreadAsync(m_useApplicationCursor ? RuntimeWebViewScripts::NativeCursorSuppression(styleId)
-                                                                : RuntimeWebViewScripts::NativeCursorRestore(styleId));
+    // Chosen before the await: a conditional inside a co_await expression is miscompiled by GCC.
+    QString script = m_useApplicationCursor ? RuntimeWebViewScripts::NativeCursorSuppression(styleId)
+                                            : RuntimeWebViewScripts::NativeCursorRestore(styleId);
+    co_await InvokeScriptOnUiThreadAsync(std::move(script));
 }
 
 } // namespace qzo
