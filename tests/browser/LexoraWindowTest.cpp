@@ -20,7 +20,9 @@ namespace {
 
 constexpr int kPageTimeoutMs = 60000;
 
-const QByteArray kAppPage = R"(<!DOCTYPE html><html><head><title>App home</title></head>
+// The page keeps the bridge's own route reports away: the tests report its routes by hand.
+const QByteArray kAppPage = R"(<!DOCTYPE html><html><head><title>App home</title>
+<script>window.__qzoRouteBridgeInstalled = true;</script></head>
 <body><h1>Inbox</h1><p>A single-page app.</p></body></html>)";
 
 class LexoraWindowTest : public ::testing::Test

@@ -190,6 +190,11 @@ TEST_F(WebViewControlTest, PageMessagesReachTheReceiversInOrderThenTheWindow)
     ASSERT_TRUE(SpinUntil([&] { return messages.count() >= 2; }));
     EXPECT_EQ(messages.at(0).at(0).toString(), "QZO_ROUTE_early") << "messages sent while the page loads are kept";
     EXPECT_EQ(messages.at(1).at(0).toString(), "") << "an empty message arrives as the empty text";
+    // The bridge installed after the completion reports the page once; let that pass first.
+    ASSERT_TRUE(SpinUntil([&] {
+        return std::any_of(messages.begin(), messages.end(),
+                           [](const QList<QVariant>& m) { return m.at(0).toString().contains("bridge-installed"); });
+    }));
 
     control->PageMessageReceivers().SetSelectionReceiver(std::make_shared<RecordingReceiver>(&log, "selection"));
     control->PageMessageReceivers().SetPageTextReceiver(std::make_shared<RecordingReceiver>(&log, "text"));
