@@ -297,7 +297,7 @@ void NavigationBar::SetSelected(NavigationBarButton* button)
     m_isFocusingSelection = false;
 }
 
-void NavigationBar::SelectionNextButton()
+void NavigationBar::MoveKeyboardSelection(bool forward)
 {
     m_keyboardActive = true;
     m_pointerButton = nullptr;
@@ -313,27 +313,22 @@ void NavigationBar::SelectionNextButton()
     }
     const qsizetype n = candidates.size();
     const qsizetype i = candidates.indexOf(m_selected);
-    SetSelected(candidates[(i + 1) % n]);
+    if (forward) {
+        SetSelected(candidates[(i + 1) % n]);
+    } else {
+        // Without a selection, going back starts at the last button.
+        SetSelected(candidates[i < 0 ? n - 1 : (i + n - 1) % n]);
+    }
+}
+
+void NavigationBar::SelectionNextButton()
+{
+    MoveKeyboardSelection(true);
 }
 
 void NavigationBar::SelectionPreviousButton()
 {
-    m_keyboardActive = true;
-    m_pointerButton = nullptr;
-    ResetButtonsAndZIndex();
-    QList<NavigationBarButton*> candidates;
-    for (NavigationBarButton* button : m_buttons) {
-        if (button->isEnabled()) {
-            candidates.append(button);
-        }
-    }
-    if (candidates.isEmpty()) {
-        return;
-    }
-    const qsizetype n = candidates.size();
-    const qsizetype i = candidates.indexOf(m_selected);
-    // Without a selection, going back starts at the last button.
-    SetSelected(candidates[i < 0 ? n - 1 : (i + n - 1) % n]);
+    MoveKeyboardSelection(false);
 }
 
 bool NavigationBar::FocusSelectedOrFirstButton()

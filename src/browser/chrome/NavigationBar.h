@@ -79,6 +79,7 @@ private:
     void Click(int index);
     bool IsUsable(const NavigationBarButton* button) const;
     void SetSelected(NavigationBarButton* button);
+    void MoveKeyboardSelection(bool forward);
     void SetPointerButton(NavigationBarButton* button);
     void ClearPointerButton();
     void ResetButtonsExcept(NavigationBarButton* keep);

@@ -145,7 +145,7 @@ QCoro::Task<> ReadingSettingsController::CycleWeight(bool reverse)
 
 QCoro::Task<> ReadingSettingsController::CycleReadMode(bool reverse)
 {
-    co_await OnAccessibilityReadModeChange(ReadingSettingsTexts::GetNextReadMode(m_settings, reverse));
+    co_await OnAccessibilityReadModeChange(SettingsVisualUtilities::GetNextReadMode(m_settings, reverse));
 }
 
 void ReadingSettingsController::ClampConfiguredPageZoom()

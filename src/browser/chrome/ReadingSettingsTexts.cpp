@@ -43,24 +43,6 @@ std::pair<Color, Color> ReadingSettingsTexts::RetrieveColorScheme(const AppConfi
     return {Color::FromArgb(0xFF000000), Color::FromArgb(0xFFFFFFFF)};
 }
 
-ReadModes ReadingSettingsTexts::GetNextReadMode(const AppConfig& settings, bool reverse)
-{
-    QList<ReadModes> cycle{ReadModes::Default};
-    if (settings.EnabledAccessibilityReadModes) {
-        for (const ReadModes mode : *settings.EnabledAccessibilityReadModes) {
-            if (!cycle.contains(mode)) {
-                cycle.append(mode);
-            }
-        }
-    }
-    const qsizetype index = cycle.indexOf(settings.SelectedAccessibilityReadMode);
-    const qsizetype count = cycle.size();
-    if (reverse) {
-        return index <= 0 ? cycle[count - 1] : cycle[index - 1];
-    }
-    return cycle[(std::max<qsizetype>(index, 0) + 1) % count];
-}
-
 QString ReadingSettingsTexts::GetReadModeDisplayName(ReadModes mode)
 {
     switch (mode) {

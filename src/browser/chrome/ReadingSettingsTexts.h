@@ -13,8 +13,8 @@ namespace qzo {
 class AppConfig;
 struct CustomColorScheme;
 
-// What the reading settings look like to the reader: the selected scheme, its colours, the next
-// read mode of the cycle, and the texts of the confirmation toasts.
+// What the reading settings look like to the reader: the selected scheme, its colours, the read
+// mode names and the texts of the confirmation toasts.
 class ReadingSettingsTexts
 {
 public:
@@ -29,8 +29,6 @@ public:
     // Foreground and background of the selected scheme; black on white without one.
     static std::pair<Color, Color> RetrieveColorScheme(const AppConfig& settings);
 
-    // Default, then the enabled modes other than Default, each once.
-    static ReadModes GetNextReadMode(const AppConfig& settings, bool reverse);
     static QString GetReadModeDisplayName(ReadModes mode);
 
     // Rounded to one decimal and written in the current locale without fixed decimals.

@@ -219,4 +219,16 @@ ViewerWeights SettingsVisualUtilities::GetNextWeight(const AppConfig& settings, 
     return Step(cycle, settings.SelectedAccessibilityWeight, reverse);
 }
 
+ReadModes SettingsVisualUtilities::GetNextReadMode(const AppConfig& settings, bool reverse)
+{
+    QList<ReadModes> cycle{ReadModes::Default};
+    if (settings.EnabledAccessibilityReadModes) {
+        for (const ReadModes mode : *settings.EnabledAccessibilityReadModes) {
+            if (!cycle.contains(mode))
+                cycle.append(mode);
+        }
+    }
+    return Step(cycle, settings.SelectedAccessibilityReadMode, reverse);
+}
+
 } // namespace qzo

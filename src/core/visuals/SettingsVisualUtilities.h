@@ -43,6 +43,7 @@ public:
     static std::optional<QString> GetNextColorSchemeName(const AppConfig& settings, bool reverse);
     static std::optional<QString> GetNextFontFamily(const AppConfig& settings, bool reverse);
     static ViewerWeights GetNextWeight(const AppConfig& settings, bool reverse);
+    static ReadModes GetNextReadMode(const AppConfig& settings, bool reverse);
 };
 
 } // namespace qzo
