@@ -10,9 +10,11 @@ namespace qzo {
 class PdfLexoraPendingTableHeaderAttacher
 {
 public:
+    virtual ~PdfLexoraPendingTableHeaderAttacher() = default;
+
     // False with the given table and 0 consumed when no header lines are attached; on success
     // the caller removes `consumed` lines from the end of its pending list.
-    bool TryAttach(const PdfLexoraTextLineList& pendingLines, const PdfLexoraTextLineList& pageLines,
+    virtual bool TryAttach(const PdfLexoraTextLineList& pendingLines, const PdfLexoraTextLineList& pageLines,
                    const PdfLexoraTablePtr& table, PdfLexoraTablePtr& result, int& consumed) const;
 };
 

@@ -1,0 +1,25 @@
+#include "pdf/convert/PdfToKvdConverter.h"
+
+#include "pdf/convert/PdfLexoraPageKvdMapper.h"
+
+#include <stdexcept>
+
+namespace qzo {
+
+PdfToKvdConverter::PdfToKvdConverter(std::shared_ptr<const PdfLexoraPageKvdMapper> pageMapperInstance)
+    : m_pageMapper(std::move(pageMapperInstance))
+{
+    if (!m_pageMapper)
+        throw std::invalid_argument("pageMapperInstance");
+}
+
+KvdDocument PdfToKvdConverter::Convert(const PdfLexoraDocument& document) const
+{
+    QList<KvdPage> pages;
+    pages.reserve(qsizetype(document.Pages.size()));
+    for (const PdfLexoraPageContent& page : document.Pages)
+        pages << m_pageMapper->Map(page, document.Strings);
+    return KvdDocument(document.Title, document.Language, pages);
+}
+
+} // namespace qzo

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "pdf/kvd/KvdDocument.h"
+#include "pdf/model/PdfLexoraDocument.h"
+
+#include <memory>
+
+namespace qzo {
+
+class PdfLexoraPageKvdMapper;
+
+// Maps the analysed document page by page into the document model.
+class PdfToKvdConverter
+{
+public:
+    // Throws std::invalid_argument "pageMapperInstance" without a mapper.
+    explicit PdfToKvdConverter(std::shared_ptr<const PdfLexoraPageKvdMapper> pageMapperInstance);
+
+    KvdDocument Convert(const PdfLexoraDocument& document) const;
+
+private:
+    std::shared_ptr<const PdfLexoraPageKvdMapper> m_pageMapper;
+};
+
+} // namespace qzo

@@ -1,0 +1,51 @@
+#include "pdf/output/PdfKvdImageAssetWriter.h"
+
+#include "pdf/convert/PdfLexoraImageKvdMapper.h"
+#include "pdf/output/PdfLexoraOutputError.h"
+#include "pdf/output/PdfLexoraOutputFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace qzo {
+
+KvdImageSourceMap PdfKvdImageAssetWriter::WriteImages(const PdfLexoraDocument& document, const QString& htmlPath) const
+{
+    const QString folder = BuildImageFolderPath(htmlPath);
+    const QString prefix = QFileInfo(folder).fileName();
+    QHash<QString, QString> sources;
+    for (const PdfLexoraPageContent& page : document.Pages) {
+        for (const PdfLexoraImage& image : page.Images) {
+            if (image.Data.isEmpty())
+                continue;
+            if (!QDir().mkpath(folder))
+                throw PdfLexoraOutputError(QStringLiteral("Could not create the folder %1.").arg(folder));
+            const QString fileName = BuildImageFileName(page.PageNumber, image);
+            PdfLexoraOutputFile::WriteBytes(QDir(folder).filePath(fileName), image.Data);
+            sources.insert(BuildImageSourceId(page.PageNumber, image.Number), prefix + QLatin1Char('/') + fileName);
+        }
+    }
+    return KvdImageSourceMap(sources);
+}
+
+QString PdfKvdImageAssetWriter::BuildImageFolderPath(const QString& htmlPath)
+{
+    const QFileInfo html(htmlPath);
+    const QString folderName = html.completeBaseName() + QStringLiteral("-assets");
+    const QString parent = htmlPath.contains(QLatin1Char('/')) ? html.path() : QString();
+    return parent.isEmpty() ? folderName : QDir(parent).filePath(folderName);
+}
+
+QString PdfKvdImageAssetWriter::BuildImageFileName(int pageNumber, const PdfLexoraImage& image)
+{
+    return QStringLiteral("page-") + QString::number(pageNumber) + QStringLiteral("-image-")
+        + QString::number(image.Number) + image.FileExtension;
+}
+
+QString PdfKvdImageAssetWriter::BuildImageSourceId(int pageNumber, int imageNumber)
+{
+    return PdfLexoraImageKvdMapper::BuildImageSourceId(pageNumber, imageNumber);
+}
+
+} // namespace qzo
