@@ -7,24 +7,35 @@
 #include <QPromise>
 #include <QThreadPool>
 
+#include <exception>
 #include <stdexcept>
 
 namespace qzo {
 namespace {
 
-// Starts the conversion on the global thread pool; the future ends with the path or the error.
-QFuture<QString> StartConversion(std::shared_ptr<const IPdfLexoraConverter> converter,
-                                 PdfLexoraConversionRequest request)
+// The path, or the error the conversion ended with, carried as one value and rethrown by the
+// awaiting coroutine.
+struct ConversionOutcome
 {
-    auto promise = std::make_shared<QPromise<QString>>();
-    QFuture<QString> future = promise->future();
+    QString HtmlPath;
+    std::exception_ptr Error;
+};
+
+// Starts the conversion on the global thread pool.
+QFuture<ConversionOutcome> StartConversion(std::shared_ptr<const IPdfLexoraConverter> converter,
+                                           PdfLexoraConversionRequest request)
+{
+    auto promise = std::make_shared<QPromise<ConversionOutcome>>();
+    QFuture<ConversionOutcome> future = promise->future();
     promise->start();
     QThreadPool::globalInstance()->start([promise, converter = std::move(converter), request = std::move(request)] {
+        ConversionOutcome outcome;
         try {
-            promise->addResult(converter->ConvertToLexoraFile(request));
+            outcome.HtmlPath = converter->ConvertToLexoraFile(request);
         } catch (...) {
-            promise->setException(std::current_exception());
+            outcome.Error = std::current_exception();
         }
+        promise->addResult(std::move(outcome));
         promise->finish();
     });
     return future;
@@ -42,8 +53,10 @@ PdfLexoraConversionService::PdfLexoraConversionService(std::shared_ptr<const IPd
 QCoro::Task<PdfLexoraConversionResult> PdfLexoraConversionService::ConvertAsync(PdfLexoraConversionRequest request)
 {
     // The converter is kept alive by the task, so the service may go away while one runs.
-    const QString htmlPath = co_await StartConversion(m_converter, std::move(request));
-    co_return PdfLexoraConversionResult{htmlPath};
+    const ConversionOutcome outcome = co_await StartConversion(m_converter, std::move(request));
+    if (outcome.Error)
+        std::rethrow_exception(outcome.Error);
+    co_return PdfLexoraConversionResult{outcome.HtmlPath};
 }
 
 } // namespace qzo

@@ -1,0 +1,289 @@
+#include "pdf/convert/IPdfLexoraConversionDebugSink.h"
+#include "pdf/convert/PdfLexoraConversionLog.h"
+#include "pdf/convert/PdfLexoraConversionService.h"
+#include "pdf/convert/PdfLexoraConverter.h"
+#include "pdf/convert/PdfLexoraFileNotFoundError.h"
+#include "pdf/parser/PdfParserError.h"
+#include "support/TestPdfWriter.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QEventLoop>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace qzo {
+namespace {
+
+using test::TestPdfWriter;
+using Font = TestPdfWriter::Font;
+
+class RecordingSink : public IPdfLexoraConversionDebugSink
+{
+public:
+    explicit RecordingSink(bool enabled, bool failing = false) : m_enabled(enabled), m_failing(failing) {}
+
+    bool IsEnabled() const override { return m_enabled; }
+    void Write(const QString& reportText) override
+    {
+        if (m_failing)
+            throw std::runtime_error("console gone");
+        Reports << reportText;
+        WriterThread = QThread::currentThread();
+    }
+
+    QStringList Reports;
+    QThread* WriterThread = nullptr;
+
+private:
+    bool m_enabled;
+    bool m_failing;
+};
+
+QCoro::Task<> Collect(QCoro::Task<PdfLexoraConversionResult> task, std::optional<PdfLexoraConversionResult>& result,
+                      std::exception_ptr& error, QEventLoop& loop)
+{
+    try {
+        result = co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    loop.quit();
+}
+
+// Waits for the conversion in a nested event loop and rethrows its error.
+PdfLexoraConversionResult Await(QCoro::Task<PdfLexoraConversionResult> task)
+{
+    QEventLoop loop;
+    std::optional<PdfLexoraConversionResult> result;
+    std::exception_ptr error;
+    QCoro::Task<> collector = Collect(std::move(task), result, error, loop);
+    if (!result && !error)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    return *result;
+}
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class PdfLexoraConversionTest : public ::testing::Test
+{
+protected:
+    QString DataFolder() const { return m_dir.filePath("data"); }
+    QString LocalFolder() const { return m_dir.filePath("local"); }
+    QString LogText() const { return ReadText(QDir(LocalFolder()).filePath("PdfConversion.log")); }
+
+    std::shared_ptr<PdfLexoraConverter> Converter(std::shared_ptr<IPdfLexoraConversionDebugSink> sink = nullptr) const
+    {
+        return std::make_shared<PdfLexoraConverter>(DataFolder(), LocalFolder(),
+                                                    PdfAccessibleStrings::TranslationsProvider{}, std::move(sink));
+    }
+
+    QStringList OutputFiles() const
+    {
+        QStringList files;
+        QDirIterator it(DataFolder(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        return files;
+    }
+
+    QString Save(const TestPdfWriter& pdf, const QString& name)
+    {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(pdf.Save(path));
+        return path;
+    }
+
+    QString SmallPdf()
+    {
+        TestPdfWriter pdf;
+        pdf.AddPage().Text(72, 700, 11, "A single sentence of body text on one page.");
+        return Save(pdf, "small.pdf");
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// Header, body of a page, footer with the page number; every body word is unique in the document.
+void RunningPage(TestPdfWriter::Page& page, int number)
+{
+    page.Text(72, 760, 9, "Harbour Quarterly Bulletin");
+    page.Text(300, 40, 9, QStringLiteral("Page %1 of 3").arg(number));
+}
+
+TEST_F(PdfLexoraConversionTest, GeneratedDocumentConvertsWithEveryBodyWordOnceInOrder)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& first = pdf.AddPage();
+    RunningPage(first, 1);
+    first.Text(72, 710, 24, "Lighthouse Keeping Today", Font::HelveticaBold);
+    first.Text(72, 672, 16, "Daily Duties", Font::HelveticaBold);
+    first.Text(72, 646, 11, "Keepers polish every lens before sunset and record weather changes in");
+    first.Text(72, 632, 11, "journals that visitors rarely see, although archives hold copies since");
+    first.Text(72, 618, 11, "eighteen ninety when the station opened beside rocky cliffs.");
+    first.Text(72, 590, 12, "Supplies", Font::HelveticaBold);
+    first.Raw("BT /F1 11 Tf 72 566 Td (\\225) Tj ET\n");
+    first.Text(90, 566, 11, "Kerosene barrels");
+    first.Raw("BT /F1 11 Tf 72 552 Td (\\225) Tj ET\n");
+    first.Text(90, 552, 11, "Spare wicks");
+    const QByteArray pixels(8 * 8 * 3, char(0x40));
+    first.Image(72, 380, 120, 120, 8, 8, pixels);
+    first.Text(72, 340, 11, "Guides live at https://example.org/keepers for curious readers plus");
+    first.Text(72, 326, 11, "students who continue onto following pages without interruption");
+    TestPdfWriter::Page& second = pdf.AddPage();
+    RunningPage(second, 2);
+    second.Text(72, 710, 11, "because storms demand attention whatever season arrives next.");
+    TestPdfWriter::Page& third = pdf.AddPage();
+    RunningPage(third, 3);
+    third.Text(72, 710, 11, "Finally retirement brings quiet mornings.");
+    const QString path = Save(pdf, "keepers.pdf");
+
+    PdfLexoraConversionService service(Converter());
+    const PdfLexoraConversionResult result =
+        Await(service.ConvertAsync({path, QStringLiteral("en")}));
+
+    const QString html = ReadText(result.HtmlFilePath);
+    ASSERT_FALSE(html.isEmpty());
+    EXPECT_TRUE(result.HtmlFilePath.startsWith(QDir(DataFolder()).filePath("Temp/HTML/lexora-keepers-")));
+    EXPECT_TRUE(QFile::exists(result.HtmlFilePath.chopped(5) + ".kvd"));
+
+    const qsizetype articleStart = html.indexOf("<article");
+    QString body = html.mid(articleStart);
+    body.remove(QRegularExpression("<h1[^>]*>.*?</h1>"));
+    body.remove(QRegularExpression("<[^>]*>"));
+    const QStringList expected =
+        QStringLiteral("Lighthouse Keeping Today Daily Duties Keepers polish every lens before sunset and record "
+                       "weather changes in journals that visitors rarely see, although archives hold copies since "
+                       "eighteen ninety when the station opened beside rocky cliffs. Supplies Kerosene barrels Spare "
+                       "wicks Guides live at https://example.org/keepers for curious readers plus students who "
+                       "continue onto following pages without interruption because storms demand attention whatever "
+                       "season arrives next. Finally retirement brings quiet mornings.")
+            .split(' ');
+    qsizetype position = 0;
+    for (const QString& word : expected) {
+        const QRegularExpression whole("(?<![\\w/.])" + QRegularExpression::escape(word) + "(?![\\w/])");
+        const QRegularExpressionMatch match = whole.match(body, position);
+        ASSERT_TRUE(match.hasMatch()) << "missing or out of order: " << word.toStdString() << "\n"
+                                      << body.toStdString();
+        EXPECT_FALSE(whole.match(body, match.capturedEnd()).hasMatch()) << "twice: " << word.toStdString();
+        position = match.capturedEnd();
+    }
+    EXPECT_FALSE(body.contains("Harbour")) << body.toStdString();
+    EXPECT_FALSE(body.contains("of 3"));
+    EXPECT_TRUE(html.contains("href=\"https://example.org/keepers\""));
+
+    const QRegularExpressionMatch image = QRegularExpression("<img[^>]*src=\"([^\"]+)\"").match(html);
+    ASSERT_TRUE(image.hasMatch());
+    const QString imageFile = QFileInfo(result.HtmlFilePath).dir().filePath(image.captured(1));
+    EXPECT_TRUE(image.captured(1).contains("-assets/page-1-image-1.png"));
+    EXPECT_TRUE(ReadText(imageFile).size() > 0);
+
+    const QString log = LogText();
+    QFile logFile(QDir(LocalFolder()).filePath("PdfConversion.log"));
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(logFile.readAll().startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(log.contains(" Source=" + path + " Bytes="));
+    EXPECT_TRUE(log.contains("Output=" + result.HtmlFilePath + "\r\n"));
+    EXPECT_TRUE(log.contains(QRegularExpression("Pages=3 Lines=\\d+ Images=1 RenderableImages=1 Tables=0\r\n")));
+    EXPECT_TRUE(log.contains(QRegularExpression("  Page 3: Lines=\\d+ Images=0 RenderableImages=0 Tables=0\r\n")));
+}
+
+TEST_F(PdfLexoraConversionTest, CorruptPdfFailsAndLeavesNoOutput)
+{
+    QFile corrupt(m_dir.filePath("broken.pdf"));
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    corrupt.write(TestPdfWriter::CorruptFile());
+    corrupt.close();
+
+    PdfLexoraConversionService service(Converter());
+    QString error;
+    try {
+        Await(service.ConvertAsync({corrupt.fileName(), QStringLiteral("en")}));
+    } catch (const PdfParserError& e) {
+        error = e.Message();
+        // What the window does with a failed conversion.
+        PdfLexoraConversionLog(LocalFolder()).AppendFailure("conversion", corrupt.fileName(), error);
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(OutputFiles().isEmpty());
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains(QRegularExpression(
+        "^\uFEFF?\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{7}Z Stage=conversion\r\nSource=.*broken.pdf\r\n")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("Pages="));
+}
+
+TEST_F(PdfLexoraConversionTest, InputErrorsComeBeforeAnyFileIsTouched)
+{
+    const auto converter = Converter();
+    try {
+        converter->ConvertToLexoraFile("   ", "en");
+        FAIL();
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "PDF path is empty. (Parameter 'pdfFilePathString')");
+    }
+    try {
+        converter->ConvertToLexoraFile(m_dir.filePath("missing.pdf"), "en");
+        FAIL();
+    } catch (const PdfLexoraFileNotFoundError& error) {
+        EXPECT_STREQ(error.what(), "PDF file not found.");
+        EXPECT_EQ(error.Path(), m_dir.filePath("missing.pdf"));
+    }
+    EXPECT_FALSE(QDir(DataFolder()).exists());
+    EXPECT_FALSE(QDir(LocalFolder()).exists());
+}
+
+TEST_F(PdfLexoraConversionTest, ReportOnlyForAnEnabledSinkOnTheWorkerThread)
+{
+    const QString path = SmallPdf();
+    auto disabled = std::make_shared<RecordingSink>(false);
+    Converter(disabled)->ConvertToLexoraFile(path, "en");
+    EXPECT_TRUE(disabled->Reports.isEmpty());
+
+    auto enabled = std::make_shared<RecordingSink>(true);
+    PdfLexoraConversionService service(Converter(enabled));
+    const QString htmlPath = Await(service.ConvertAsync({path, "en"})).HtmlFilePath;
+    ASSERT_EQ(enabled->Reports.size(), 1);
+    EXPECT_NE(enabled->WriterThread, QThread::currentThread());
+    const QString report = enabled->Reports.front();
+    EXPECT_TRUE(report.startsWith("PDF conversion debug report\r\n"));
+    EXPECT_TRUE(report.contains("Output HTML: " + htmlPath + "\r\n"));
+    EXPECT_TRUE(report.contains("text=\"A single sentence of body text on one page.\""));
+    EXPECT_TRUE(report.contains("  Layout order\r\n    [0] kind=Text source=0 x=72.."));
+    QString xml = ReadText(htmlPath.chopped(5) + ".kvd");
+    if (xml.startsWith(QChar(0xFEFF)))
+        xml.remove(0, 1);
+    EXPECT_TRUE(report.contains("KVD XML\r\n=======\r\n" + xml));
+}
+
+TEST_F(PdfLexoraConversionTest, FailingSinkFailsTheConversionWithoutLeavingOutput)
+{
+    PdfLexoraConversionService service(Converter(std::make_shared<RecordingSink>(true, true)));
+    EXPECT_THROW(Await(service.ConvertAsync({SmallPdf(), "en"})), std::runtime_error);
+    EXPECT_TRUE(OutputFiles().isEmpty());
+}
+
+TEST_F(PdfLexoraConversionTest, UnwritableLogStillReturnsTheHtmlPath)
+{
+    QFile blocker(LocalFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString htmlPath = Converter()->ConvertToLexoraFile(SmallPdf(), "en");
+    EXPECT_TRUE(QFile::exists(htmlPath));
+}
+
+} // namespace
+} // namespace qzo

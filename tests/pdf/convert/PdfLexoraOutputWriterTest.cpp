@@ -1,0 +1,167 @@
+#include "pdf/kvd/KvdXmlSerializer.h"
+#include "pdf/kvd/html/KvdHtmlRenderer.h"
+#include "pdf/output/PdfKvdImageAssetWriter.h"
+#include "pdf/output/PdfLexoraOutputError.h"
+#include "pdf/output/PdfLexoraOutputPathProvider.h"
+#include "pdf/output/PdfLexoraOutputWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qzo {
+namespace {
+
+TEST(PdfLexoraOutputPathProviderTest, SanitizedBaseNames)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"/docs/Annual report 2023 (final).pdf", "Annual-report-2023--final"},
+        {"/docs/---.pdf", "document"},
+        {"/docs/!?;.pdf", "document"},
+        {"/docs/   .pdf", "document"},
+        {"/docs/.pdf", "document"},
+        {"/docs/Überblick_straße.pdf", "Überblick-straße"},
+        {"/docs/" + QString(60, 'a') + ".pdf", QString(48, 'a')},
+        {"/docs/" + QString(47, 'a') + "-----x.pdf", QString(47, 'a')},
+    };
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(PdfLexoraOutputPathProvider::SanitizeBaseName(path), expected) << path.toStdString();
+}
+
+TEST(PdfLexoraOutputPathProviderTest, NameFolderHashAndTicks)
+{
+    QTemporaryDir data;
+    qint64 ticks = 638000000000000000LL;
+    const PdfLexoraOutputPathProvider provider(data.filePath("data"), [&ticks] { return ticks++; });
+    const QString first = provider.CreateOutputFilePath("/docs/Guide.pdf");
+    const QString second = provider.CreateOutputFilePath("/docs/Guide.pdf");
+    EXPECT_TRUE(QDir(data.filePath("data/Temp/HTML")).exists());
+    EXPECT_EQ(first, data.filePath("data/Temp/HTML/lexora-Guide-")
+                         + PdfLexoraOutputPathProvider::HashPath("/docs/Guide.pdf") + "-638000000000000000.html");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.section('-', 0, -2), second.section('-', 0, -2));
+    const QString hash = PdfLexoraOutputPathProvider::HashPath("/docs/Guide.pdf");
+    EXPECT_EQ(hash.size(), 12);
+    EXPECT_EQ(hash, hash.toLower());
+    EXPECT_NE(hash, PdfLexoraOutputPathProvider::HashPath("/docs/guide.pdf"));
+    // The ticks of the real clock count from the year 1.
+    EXPECT_GT(PdfLexoraOutputPathProvider::CurrentUtcTicks(), 638000000000000000LL);
+}
+
+class FixedPathProvider : public IPdfLexoraOutputPathProvider
+{
+public:
+    explicit FixedPathProvider(QString path) : m_path(std::move(path)) {}
+    QString CreateOutputFilePath(const QString&) const override { return m_path; }
+
+private:
+    QString m_path;
+};
+
+class FailingAssetWriter : public PdfKvdImageAssetWriter
+{
+public:
+    KvdImageSourceMap WriteImages(const PdfLexoraDocument& document, const QString& htmlPath) const override
+    {
+        PdfKvdImageAssetWriter::WriteImages(document, htmlPath);
+        throw PdfLexoraOutputError("disk full");
+    }
+};
+
+PdfLexoraImage ImageWithData(int number, const QByteArray& data)
+{
+    PdfLexoraImage image;
+    image.Number = number;
+    image.Data = data;
+    image.FileExtension = data.isEmpty() ? QString() : QStringLiteral(".png");
+    return image;
+}
+
+PdfLexoraDocument DocumentWithImages(std::vector<PdfLexoraImage> images)
+{
+    PdfLexoraDocument document;
+    PdfLexoraPageContent page;
+    page.PageNumber = 2;
+    page.Images = std::move(images);
+    document.Pages.push_back(page);
+    return document;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(PdfLexoraOutputWriterTest, WritesXmlImagesAndHtmlWithByteOrderMarks)
+{
+    QTemporaryDir dir;
+    const QString htmlPath = dir.filePath("out.html");
+    const PdfLexoraOutputWriter writer(std::make_shared<FixedPathProvider>(htmlPath),
+                                       std::make_shared<KvdXmlSerializer>(),
+                                       std::make_shared<PdfKvdImageAssetWriter>(), std::make_shared<KvdHtmlRenderer>());
+    const PdfLexoraDocument document = DocumentWithImages({ImageWithData(1, "png-bytes"), ImageWithData(2, {})});
+    KvdDocument kvd("Title", "en", {KvdPage("Page 2", {}, 612, 792, 2)});
+    EXPECT_EQ(writer.Write("/docs/a.pdf", document, kvd), htmlPath);
+    EXPECT_TRUE(ReadAll(htmlPath).startsWith("\xEF\xBB\xBF<!doctype html>"));
+    EXPECT_TRUE(ReadAll(dir.filePath("out.kvd")).startsWith("\xEF\xBB\xBF<"));
+    EXPECT_EQ(ReadAll(dir.filePath("out-assets/page-2-image-1.png")), "png-bytes");
+    // The placeholder without data gets no file.
+    EXPECT_EQ(QDir(dir.filePath("out-assets")).entryList(QDir::Files).size(), 1);
+    // No temporary files stay behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST(PdfKvdImageAssetWriterTest, SourceMapAndFolderOnlyForImagesWithData)
+{
+    QTemporaryDir dir;
+    const PdfKvdImageAssetWriter writer;
+    const KvdImageSourceMap empty = writer.WriteImages(DocumentWithImages({ImageWithData(1, {})}), dir.filePath("x.html"));
+    QString source;
+    EXPECT_FALSE(empty.TryGetSource("2:1", source));
+    EXPECT_FALSE(QDir(dir.filePath("x-assets")).exists());
+
+    const KvdImageSourceMap map =
+        writer.WriteImages(DocumentWithImages({ImageWithData(1, {}), ImageWithData(2, "jpeg")}), dir.filePath("x.html"));
+    ASSERT_TRUE(map.TryGetSource("2:2", source));
+    EXPECT_EQ(source, "x-assets/page-2-image-2.png");
+    EXPECT_EQ(PdfKvdImageAssetWriter::BuildImageFolderPath("doc.html"), "doc-assets");
+}
+
+TEST(PdfLexoraOutputWriterTest, FailureRemovesEverythingAlreadyWritten)
+{
+    QTemporaryDir dir;
+    const QString htmlPath = dir.filePath("out.html");
+    const PdfLexoraOutputWriter writer(std::make_shared<FixedPathProvider>(htmlPath),
+                                       std::make_shared<KvdXmlSerializer>(), std::make_shared<FailingAssetWriter>(),
+                                       std::make_shared<KvdHtmlRenderer>());
+    EXPECT_THROW(writer.Write("/docs/a.pdf", DocumentWithImages({ImageWithData(1, "png")}), KvdDocument()),
+                 PdfLexoraOutputError);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(PdfLexoraOutputWriterTest, UnwritableDataFolderFails)
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("data"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const PdfLexoraOutputWriter writer(dir.filePath("data"));
+    EXPECT_THROW(writer.Write("/docs/a.pdf", PdfLexoraDocument(), KvdDocument()), PdfLexoraOutputError);
+}
+
+TEST(PdfLexoraOutputWriterTest, MissingCollaboratorIsNamed)
+{
+    try {
+        PdfLexoraOutputWriter(std::make_shared<FixedPathProvider>("x"), nullptr,
+                              std::make_shared<PdfKvdImageAssetWriter>(), std::make_shared<KvdHtmlRenderer>());
+        FAIL();
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "kvdXmlSerializerInstance");
+    }
+}
+
+} // namespace
+} // namespace qzo
