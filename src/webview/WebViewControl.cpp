@@ -766,29 +766,30 @@ QCoro::Task<> WebViewControl::SetNormalReading()
 
 QCoro::Task<> WebViewControl::SetBioniqReading(bool on)
 {
-    m_bionicReading = on;
-    if (!on)
-        co_return;
-    m_italicReading = m_boldReading = false;
-    co_await ApplyBionicReading();
+    return SelectWeightAsync(m_bionicReading, on, &WebViewControl::ApplyBionicReading);
 }
 
 QCoro::Task<> WebViewControl::SetItalicReading(bool on)
 {
-    m_italicReading = on;
-    if (!on)
-        co_return;
-    m_bionicReading = m_boldReading = false;
-    co_await ApplyItalicReading();
+    return SelectWeightAsync(m_italicReading, on, &WebViewControl::ApplyItalicReading);
 }
 
 QCoro::Task<> WebViewControl::SetBoldReading(bool on)
 {
-    m_boldReading = on;
+    return SelectWeightAsync(m_boldReading, on, &WebViewControl::ApplyBoldReading);
+}
+
+QCoro::Task<> WebViewControl::SelectWeightAsync(bool& chosen, bool on, QCoro::Task<> (WebViewControl::*apply)())
+{
+    // Switching a weight off sends nothing: the page keeps it until another weight is sent.
+    chosen = on;
     if (!on)
         co_return;
-    m_bionicReading = m_italicReading = false;
-    co_await ApplyBoldReading();
+    for (bool* flag : {&m_bionicReading, &m_italicReading, &m_boldReading}) {
+        if (flag != &chosen)
+            *flag = false;
+    }
+    co_await (this->*apply)();
 }
 
 QCoro::Task<> WebViewControl::ApplyNormalReading()

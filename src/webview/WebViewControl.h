@@ -226,6 +226,7 @@ private:
     QCoro::Task<> ShowHistoryEntryAsync(std::optional<QString> entry);
     void DropPageManipulators();
     void DetachCursorManipulator();
+    QCoro::Task<> SelectWeightAsync(bool& chosen, bool on, QCoro::Task<> (WebViewControl::*apply)());
     void RestoreNativeWebViewInteraction(bool focus);
     void StartNewPageGeneration();
     void RestackLayers();

@@ -1,6 +1,7 @@
 #include "webview/WebViewControl.h"
 
 #include "webview/WebView2DevToolsUtilities.h"
+#include "webview/manipulators/ScriptManipulator.h"
 #include "webview/WebViewProfile.h"
 
 #include "LocalHttpServer.h"
@@ -120,6 +121,32 @@ TEST_F(PageManipulationTest, StylesEachPageGenerationWithOneEngineInstallation)
 
     ApplyReadingSettings();
     ExpectReadingSettingsInPage();
+}
+
+TEST_F(PageManipulationTest, SendsTheNormalWeightOnlyAfterAnotherWeightWasSent)
+{
+    ASSERT_TRUE(Open("/two"));
+    const auto run = [&](QCoro::Task<> task) {
+        TaskProbe<void> probe(std::move(task));
+        ASSERT_TRUE(SpinUntil([&] { return probe.IsDone(); }));
+    };
+    const auto weight = [&] { return Evaluate("String(window.Qzo.settings.weight)"); };
+    run(control->EnsureQzoEngineAsync(ScriptManipulator::EngineScript()));
+    Evaluate("window.Qzo.settings.weight = 'marker'");
+    run(control->SetNormalReading());
+    EXPECT_EQ(weight(), "marker") << "no weight was sent, so the normal one is not either";
+
+    run(control->SetItalicReading(true));
+    EXPECT_EQ(weight(), "italic");
+    run(control->SetItalicReading(false));
+    EXPECT_EQ(weight(), "italic") << "switching off sends nothing";
+    run(control->SetBoldReading(true));
+    EXPECT_EQ(weight(), "bold");
+    run(control->SetNormalReading());
+    EXPECT_EQ(weight(), "null");
+    Evaluate("window.Qzo.settings.weight = 'marker'");
+    run(control->SetNormalReading());
+    EXPECT_EQ(weight(), "marker") << "the normal weight goes once";
 }
 
 TEST_F(PageManipulationTest, CursorKindsOverLinkAndTextRaiseCursorStateChanged)
