@@ -1,0 +1,120 @@
+#include "support/BenchSupport.h"
+
+#include "support/TestPdfWriter.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace qzo::bench {
+namespace {
+
+using qzo::test::TestPdfWriter;
+
+QString Sentence(int page, int line)
+{
+    static const QStringList words = {
+        QStringLiteral("reading"), QStringLiteral("letters"), QStringLiteral("document"), QStringLiteral("page"),
+        QStringLiteral("accessible"), QStringLiteral("the"), QStringLiteral("of"), QStringLiteral("and"),
+        QStringLiteral("converted"), QStringLiteral("paragraph"), QStringLiteral("column"), QStringLiteral("text"),
+    };
+    QStringList parts;
+    for (int i = 0; i < 12; ++i) {
+        parts << words[(page * 7 + line * 3 + i * 5) % words.size()];
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+Run Measure(const QStringList& command, const QString& outputFile)
+{
+    std::vector<QByteArray> storage;
+    for (const QString& part : command) {
+        storage.push_back(part.toLocal8Bit());
+    }
+    std::vector<char*> argv;
+    for (QByteArray& part : storage) {
+        argv.push_back(part.data());
+    }
+    argv.push_back(nullptr);
+
+    std::fflush(stdout);
+    QElapsedTimer timer;
+    timer.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen("/dev/null", "w", stderr);
+        std::freopen(outputFile.toLocal8Bit().constData(), "w", stdout);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    Run run;
+    if (child < 0) {
+        return run;
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) < 0) {
+        return run;
+    }
+    run.Seconds = double(timer.nsecsElapsed()) / 1e9;
+    run.PeakMegabytes = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    QFile output(outputFile);
+    if (output.open(QIODevice::ReadOnly)) {
+        run.Output = output.readAll();
+    }
+    return run;
+}
+
+QString Generate(const QDir& folder, const QString& name, int pages)
+{
+    TestPdfWriter pdf;
+    const QByteArray pixels(64 * 64 * 3, char(0x7f));
+    for (int p = 1; p <= pages; ++p) {
+        TestPdfWriter::Page& page = pdf.AddPage();
+        page.Text(72, 760, 9, QStringLiteral("Generated corpus running head"));
+        page.Text(72, 730, 16, QStringLiteral("Section %1").arg(p), TestPdfWriter::Font::HelveticaBold);
+        for (int line = 0; line < 45; ++line) {
+            page.Text(72, 700 - line * 14.0, 11, Sentence(p, line));
+        }
+        page.Line(72, 60, 540, 60);
+        if (p % 10 == 0) {
+            page.Image(400, 500, 64, 64, 64, 64, pixels);
+        }
+        page.Text(300, 40, 9, QStringLiteral("Page %1 of %2").arg(p).arg(pages));
+    }
+    const QString path = folder.filePath(name);
+    pdf.Save(path);
+    return path;
+}
+
+QStringList CollectPdfs(const QStringList& arguments)
+{
+    QStringList files;
+    for (const QString& argument : arguments) {
+        const QFileInfo info(argument);
+        if (info.isDir()) {
+            QDirIterator it(argument, {QStringLiteral("*.pdf"), QStringLiteral("*.PDF")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                files << it.next();
+            }
+        } else if (info.isFile()) {
+            files << argument;
+        }
+    }
+    files.sort();
+    return files;
+}
+
+} // namespace qzo::bench

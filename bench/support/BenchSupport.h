@@ -1,0 +1,32 @@
+#pragma once
+
+// Helpers shared by the PDF benchmarks: a child process measured for wall time and peak memory,
+// a generated corpus and the PDFs named on the command line.
+
+#include <QByteArray>
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+namespace qzo::bench {
+
+struct Run
+{
+    bool Ok = false;
+    double Seconds = 0.0;
+    double PeakMegabytes = 0.0;
+    QByteArray Output;
+};
+
+// Runs the command in a child process, its error output silenced: its wall time, peak resident
+// memory and standard output (kept in outputFile).
+Run Measure(const QStringList& command, const QString& outputFile);
+
+// A generated PDF of the given number of pages: running head, heading, 45 body lines, a rule, an
+// image on every tenth page and a page-number foot.
+QString Generate(const QDir& folder, const QString& name, int pages);
+
+// The PDF files among the arguments, folders searched recursively, sorted.
+QStringList CollectPdfs(const QStringList& arguments);
+
+} // namespace qzo::bench
