@@ -3,6 +3,12 @@
 #include "browser/LexoraAddressUtilities.h"
 #include "browser/StartupPageChooser.h"
 #include "browser/WindowPlacement.h"
+#include "browser/chrome/NavigationBar.h"
+#include "browser/chrome/NavigationBarButton.h"
+#include "browser/chrome/ReadingSettingsController.h"
+#include "browser/chrome/ReadingSettingsTexts.h"
+#include "browser/chrome/ToastPresenter.h"
+#include "browser/chrome/WebViewReadabilityHost.h"
 #include "browser/pages/BuiltInPageWriter.h"
 #include "core/AppConfig.h"
 #include "core/SharedDataPaths.h"
@@ -15,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +33,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace qzo {
@@ -113,6 +122,7 @@ LexoraWindow::LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, Le
     m_pdfWorkflow = m_ownPdfWorkflow.get();
 
     InitializeComponent();
+    InitializeReadingSettings();
     m_webView->SetReadabilityLoadMaskEnabled(m_config->HidePageUntilReadabilityApplied);
     m_isMinimized = windowState().testFlag(Qt::WindowMinimized);
     m_lastWindowState = windowState();
@@ -122,6 +132,9 @@ LexoraWindow::~LexoraWindow()
 {
     // The pipe's listener calls this window; it stops before the window goes.
     m_pipeServer.reset();
+    // The controller restyles through the readability host: it goes first.
+    delete m_readingSettings;
+    m_readingSettings = nullptr;
 }
 
 void LexoraWindow::SetPdfWorkflow(IWindowPdfWorkflow* workflow)
@@ -153,19 +166,36 @@ void LexoraWindow::InitializeComponent()
     rows->addWidget(BuildWebPanel());
     setCentralWidget(root);
 
-    m_toastBorder = new QLabel(root);
-    m_toastBorder->setObjectName(QStringLiteral("ToastBorder"));
-    m_toastBorder->setStyleSheet(QStringLiteral(
-        "#ToastBorder { background: rgba(0,0,0,230); color: #FFFFFF; border-radius: 10px; padding: 15px 30px;"
-        " font-size: 20px; font-weight: 700; }"));
-    m_toastBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_toastBorder->hide();
+    m_toast = new ToastPresenter(root);
+}
 
-    m_toastAnnouncement = new QLabel(root);
-    m_toastAnnouncement->setObjectName(QStringLiteral("ToastAnnouncementTextBlock"));
-    m_toastAnnouncement->setGeometry(0, 0, 1, 1);
-    m_toastAnnouncement->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_toastAnnouncement->setFocusPolicy(Qt::NoFocus);
+void LexoraWindow::InitializeReadingSettings()
+{
+    m_readabilityHost = std::make_unique<WebViewReadabilityHost>(m_webView);
+    m_readingSettings = new ReadingSettingsController(*m_config, *m_readabilityHost, *m_toast, m_navigationBar,
+                                                      &m_colorLock, this);
+    m_readingSettings->AvailableSize = [this] { return QSizeF(size()); };
+    m_readingSettings->AppScaleApplied = [this](double scale) {
+        m_navigationBar->SetScale(scale);
+        FitSideMenuWidth();
+    };
+    m_navigationBar->SetListener(this);
+    m_navigationBar->IsFontButtonAvailable = true;
+    m_navigationBar->ApplyNavigationModeAvailability();
+    m_navigationBar->SetScale(m_config->AppScaleFactor);
+    FitSideMenuWidth();
+    m_readingSettings->ApplyColorSchemeChrome();
+    m_readingSettings->ClampConfiguredPageZoom();
+}
+
+void LexoraWindow::FitSideMenuWidth()
+{
+    // One column of buttons, with the menu's own side margins and room for its scroll bar.
+    const double scale = std::max(1.0, m_config->AppScaleFactor);
+    int widest = 0;
+    for (const NavigationBarButton* button : m_navigationBar->Buttons())
+        widest = std::max(widest, button->SlotSize().width());
+    m_navigationBar->setFixedWidth(widest + int(std::lround(110 * scale)) + 20);
 }
 
 QWidget* LexoraWindow::BuildTopPanel()
@@ -208,14 +238,21 @@ QWidget* LexoraWindow::BuildContentGrid()
     grid->setContentsMargins(0, 0, 0, 0);
     m_webView = new WebViewControl(m_services.HostServices, m_contentGrid);
     m_webView->setObjectName(QStringLiteral("MainWebViewControl"));
-    grid->addWidget(m_webView, 0, 0);
+    grid->addWidget(m_webView, 0, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setSpacing(0);
+
+    // The side menu, docked beside the page so every reading command is one click away.
+    m_navigationBar = new NavigationBar(m_contentGrid);
+    m_navigationBar->setObjectName(QStringLiteral("LocalNavigationBar"));
+    grid->addWidget(m_navigationBar, 0, 0);
 
     m_inputOverlay = new QWidget(m_contentGrid);
     m_inputOverlay->setObjectName(QStringLiteral("InputOverlay"));
     m_inputOverlay->setStyleSheet(QStringLiteral("#InputOverlay { background: rgba(0,0,0,16); }"));
     m_inputOverlay->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_inputOverlay->hide();
-    grid->addWidget(m_inputOverlay, 0, 0);
+    grid->addWidget(m_inputOverlay, 0, 1);
     return m_contentGrid;
 }
 
@@ -653,7 +690,25 @@ QCoro::Task<> LexoraWindow::ExecutePipeCommandAsync(QString line)
     const qsizetype space = line.indexOf(QLatin1Char(' '));
     const QString word = space < 0 ? line : line.left(space);
     const QString argument = space < 0 ? QString() : line.mid(space + 1);
-    if (word == QLatin1String("--fullscreen")) {
+    if (word == QLatin1String("--weight")) {
+        m_readingSettings->CancelAndHideToast();
+        co_await m_readingSettings->CycleWeight(false);
+    } else if (word == QLatin1String("--readmode")) {
+        m_readingSettings->CancelAndHideToast();
+        co_await m_readingSettings->CycleReadMode(false);
+    } else if (word == QLatin1String("--typeface")) {
+        m_readingSettings->CancelAndHideToast();
+        co_await m_readingSettings->CycleTypeface(false);
+    } else if (word == QLatin1String("--colorassist")) {
+        m_readingSettings->CancelAndHideToast();
+        co_await m_readingSettings->CycleColor(false);
+    } else if (word == QLatin1String("--zoomin")) {
+        m_readingSettings->CancelAndHideToast();
+        co_await m_readingSettings->IncreaseZoom();
+    } else if (word == QLatin1String("--zoomout")) {
+        m_readingSettings->CancelAndHideToast();
+        co_await m_readingSettings->DecreaseZoom();
+    } else if (word == QLatin1String("--fullscreen")) {
         if (!windowState().testFlag(Qt::WindowFullScreen)) {
             m_stateBeforeFullscreen = windowState();
             setWindowState(windowState() | Qt::WindowFullScreen);

@@ -3,6 +3,8 @@
 #include "browser/AsyncLock.h"
 #include "browser/IWindowPdfWorkflow.h"
 #include "core/listeners/INamedMessageHandler.h"
+#include "core/listeners/INavigationBarListener.h"
+#include "core/listeners/ISettingsUpdatedCallback.h"
 #include "core/messages/WebRouteChangedPayload.h"
 #include "webview/HostClock.h"
 #include "webview/UiDispatcher.h"
@@ -14,6 +16,7 @@
 #include <QCoro/QCoroTask>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -26,6 +29,10 @@ namespace qzo {
 
 class AppConfig;
 class NamedPipeServer;
+class NavigationBar;
+class ReadingSettingsController;
+class ToastPresenter;
+class WebViewReadabilityHost;
 
 // What a window is built with. Anything left empty gets the real thing.
 struct LexoraWindowServices
@@ -38,10 +45,14 @@ struct LexoraWindowServices
     QString PipeBaseName = QStringLiteral("kx");
 };
 
-// The browser's main window: the web view host with the address bar below it and the
-// window bar above it. It opens the first page, follows the page's navigations and
-// in-page routes, takes pipe commands and stores its placement when it closes.
-class LexoraWindow : public QMainWindow, public INamedMessageHandler
+// The browser's main window: the web view host with the side menu beside it, the address bar
+// below it and the window bar above it. It opens the first page, follows the page's navigations
+// and in-page routes, restyles each page with the reading settings, takes pipe commands and
+// stores its placement when it closes.
+class LexoraWindow : public QMainWindow,
+                     public INamedMessageHandler,
+                     public INavigationBarListener,
+                     public ISettingsUpdatedCallback
 {
     Q_OBJECT
 
@@ -63,6 +74,28 @@ public:
 
     // INamedMessageHandler: called on the pipe's thread; runs the command on the UI thread.
     void HandleMessage(const QString& message) override;
+
+    // INavigationBarListener: the side menu's buttons (and the same commands from shortcuts).
+    void OnColorClick() override;
+    void OnFontClick() override;
+    void OnTextClick() override;
+    void OnReadModeClick() override;
+    void OnMakeLexoraClick() override;
+    void OnZoomInClick() override;
+    void OnZoomOutClick() override;
+    void OnHelpClick() override;
+    void OnSettingsClick() override;
+
+    // ISettingsUpdatedCallback: the settings record changed in place; re-read and re-apply.
+    void UpdatedColor() override;
+    void UpdatedFont() override;
+    void UpdatedMode() override;
+    void UpdatedWeight() override;
+    void UpdatedUIScale() override;
+    void UpdatedAccent() override;
+    void UpdatedWindowTitle() override;
+    void UpdatedCursor() override;
+    void UpdatedCrashPrevention() override;
 
     // Opening.
     QCoro::Task<> OnOpenedAsync();
@@ -93,6 +126,9 @@ public:
     WebViewControl* MainWebViewControl() const { return m_webView; }
     QLineEdit* WebUrlBox() const { return m_urlBox; }
     QWidget* WebPanel() const { return m_webPanel; }
+    NavigationBar* SideMenu() const { return m_navigationBar; }
+    ToastPresenter* Toast() const { return m_toast; }
+    ReadingSettingsController& ReadingSettings() { return *m_readingSettings; }
     NamedPipeServer* PipeServer() const { return m_pipeServer.get(); }
     QString CurrentPageAddress() const { return m_currentPageAddress; }
     bool IsOpenedSequenceComplete() const { return m_isOpenedSequenceComplete; }
@@ -116,11 +152,16 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, LexoraWindowServices services);
 
     void InitializeComponent();
+    void InitializeReadingSettings();
+    void FitSideMenuWidth();
+    static bool IsShiftDown();
+    QCoro::Task<> OpenHelpAsync();
     QWidget* BuildTopPanel();
     QWidget* BuildContentGrid();
     QWidget* BuildWebPanel();
@@ -211,8 +252,10 @@ private:
     QToolButton* m_scriptsIndicator = nullptr;
     QToolButton* m_webRefreshImage = nullptr;
     QToolButton* m_webForwardImage = nullptr;
-    QLabel* m_toastBorder = nullptr;
-    QLabel* m_toastAnnouncement = nullptr;
+    NavigationBar* m_navigationBar = nullptr;
+    ToastPresenter* m_toast = nullptr;
+    std::unique_ptr<WebViewReadabilityHost> m_readabilityHost;
+    ReadingSettingsController* m_readingSettings = nullptr;
 
     // Start-up state.
     bool m_openedHandlerStarted = false;

@@ -2,6 +2,9 @@
 // window title, the last visited address and the page's messages to the window.
 #include "browser/LexoraWindow.h"
 
+#include "browser/chrome/ReadingSettingsApplier.h"
+#include "browser/chrome/ReadingSettingsController.h"
+
 #include "browser/ClientRouteRules.h"
 #include "browser/LexoraAddressUtilities.h"
 #include "browser/WindowPageMessage.h"
@@ -153,11 +156,20 @@ QCoro::Task<> LexoraWindow::RunNavigationPipeline(std::int32_t id)
 
 QCoro::Task<> LexoraWindow::ApplyCurrentSettingsAsync()
 {
-    m_config->ZoomFactor = std::clamp(m_config->ZoomFactor, 1.0, 5.0);
+    m_readingSettings->ClampConfiguredPageZoom();
     const std::optional<int> mask = BeginReadabilityLoadMaskIfEnabled();
+    QPointer<LexoraWindow> guard(this);
+    ScopeExit hideMask([this, guard, mask] {
+        if (guard)
+            HideReadabilityLoadMaskIfCurrent(mask);
+    });
+    co_await m_readingSettings->Applier().ApplyWebPageReadabilityManipulations(m_config->HidePageUntilReadabilityApplied);
+    if (!guard)
+        co_return;
+    m_webView->SetUseApplicationCursor(m_config->UseApplicationCursor);
+    m_webView->SetInspectEnabled(m_config->InspectEnabled);
+    m_webView->SetReadabilityLoadMaskEnabled(m_config->HidePageUntilReadabilityApplied);
     m_webView->AddZoomListener(m_config->ZoomFactor);
-    HideReadabilityLoadMaskIfCurrent(mask);
-    co_return;
 }
 
 QColor LexoraWindow::PageBackgroundColor() const
@@ -260,8 +272,10 @@ QCoro::Task<> LexoraWindow::ReapplyVisualSettingsAfterRouteSettledAsync(
     co_await m_colorLock.Acquire();
     {
         ScopeExit release([this] { m_colorLock.Release(); });
-        if (isCurrent() && !m_pdfWorkflow->IsPdfDocumentActiveForAddress(address))
+        if (isCurrent() && !m_pdfWorkflow->IsPdfDocumentActiveForAddress(address)) {
             m_webView->SwitchBuffer(PageBackgroundColor());
+            co_await m_readingSettings->Applier().ApplyWebPageReadabilityManipulations(false);
+        }
     }
     if (!isCurrent())
         co_return;

@@ -1,0 +1,149 @@
+#include "browser/LexoraWindow.h"
+
+#include "browser/chrome/ReadingSettingsController.h"
+#include "browser/chrome/ReadingSettingsTexts.h"
+#include "core/AppConfig.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QResizeEvent>
+
+namespace qzo {
+
+Q_DECLARE_LOGGING_CATEGORY(lcWindow)
+
+// ---- Side menu -----------------------------------------------------------------------------
+
+bool LexoraWindow::IsShiftDown()
+{
+    // Read at the moment the command runs, so Shift with a click or a shortcut reverses a cycle.
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+void LexoraWindow::OnColorClick()
+{
+    m_readingSettings->CancelAndHideToast();
+    StartDetached(m_readingSettings->CycleColor(IsShiftDown()), "colour cycle");
+}
+
+void LexoraWindow::OnFontClick()
+{
+    m_readingSettings->CancelAndHideToast();
+    StartDetached(m_readingSettings->CycleTypeface(IsShiftDown()), "font cycle");
+}
+
+void LexoraWindow::OnTextClick()
+{
+    m_readingSettings->CancelAndHideToast();
+    StartDetached(m_readingSettings->CycleWeight(IsShiftDown()), "weight cycle");
+}
+
+void LexoraWindow::OnReadModeClick()
+{
+    m_readingSettings->CancelAndHideToast();
+    if (m_settingsVisible)
+        return;
+    StartDetached(m_readingSettings->CycleReadMode(IsShiftDown()), "read mode cycle");
+}
+
+void LexoraWindow::OnMakeLexoraClick()
+{
+    // The button is offered only in PDF document mode, which arrives with the PDF conversion.
+    m_readingSettings->CancelAndHideToast();
+    qCDebug(lcWindow) << "PDF conversion is not available in this window";
+}
+
+void LexoraWindow::OnZoomInClick()
+{
+    m_readingSettings->CancelAndHideToast();
+    if (m_settingsVisible)
+        m_readingSettings->IncreaseAppZoom();
+    else
+        StartDetached(m_readingSettings->IncreaseZoom(), "zooming in");
+}
+
+void LexoraWindow::OnZoomOutClick()
+{
+    m_readingSettings->CancelAndHideToast();
+    if (m_settingsVisible)
+        m_readingSettings->DecreaseAppZoom();
+    else
+        StartDetached(m_readingSettings->DecreaseZoom(), "zooming out");
+}
+
+void LexoraWindow::OnHelpClick()
+{
+    m_readingSettings->CancelAndHideToast();
+    StartDetached(OpenHelpAsync(), "opening the manual");
+}
+
+QCoro::Task<> LexoraWindow::OpenHelpAsync()
+{
+    QPointer<LexoraWindow> guard(this);
+    co_await OpenMyManual(false);
+    if (guard)
+        m_readingSettings->ShowToastMessage(ReadingSettingsTexts::HelpToastText(), ReadingSettingsTexts::ShortToastDuration);
+}
+
+void LexoraWindow::OnSettingsClick()
+{
+    // The settings panel is not part of this window yet.
+    m_readingSettings->CancelAndHideToast();
+    qCDebug(lcWindow) << "the settings panel is not available in this window";
+}
+
+// ---- Settings changed elsewhere ------------------------------------------------------------
+
+void LexoraWindow::UpdatedColor()
+{
+    m_readingSettings->UpdatedColor();
+}
+
+void LexoraWindow::UpdatedFont()
+{
+    m_readingSettings->UpdatedFont();
+}
+
+void LexoraWindow::UpdatedMode()
+{
+    m_readingSettings->UpdatedMode();
+}
+
+void LexoraWindow::UpdatedWeight()
+{
+    m_readingSettings->UpdatedWeight();
+}
+
+void LexoraWindow::UpdatedUIScale()
+{
+    m_readingSettings->UpdatedUIScale();
+}
+
+void LexoraWindow::UpdatedAccent()
+{
+    m_readingSettings->ApplyColorSchemeChrome();
+}
+
+void LexoraWindow::UpdatedWindowTitle()
+{
+    StartDetached(RefreshWindowTitleFromCurrentPageAsync(++m_titleRequestId), "reading the page title");
+}
+
+void LexoraWindow::UpdatedCursor()
+{
+    m_webView->SetUseApplicationCursor(m_config->UseApplicationCursor);
+}
+
+void LexoraWindow::UpdatedCrashPrevention()
+{
+    // The web view host has no crash-prevention switch; nothing on the page changes.
+}
+
+void LexoraWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_readingSettings)
+        m_readingSettings->OnAvailableSizeChanged();
+}
+
+} // namespace qzo
