@@ -1,4 +1,9 @@
 #include "browser/LexoraWindow.h"
+#include "browser/chrome/NavigationBar.h"
+#include "browser/chrome/NavigationBarButton.h"
+#include "browser/chrome/ReadingSettingsTexts.h"
+#include "browser/chrome/ToastPresenter.h"
+#include "core/CustomColorScheme.h"
 #include "core/AppConfig.h"
 #include "core/AppConfigFile.h"
 #include "core/SharedDataPaths.h"
@@ -6,7 +11,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QWebEngineView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +32,9 @@ const QByteArray kAppPage = R"(<!DOCTYPE html><html><head><title>App home</title
 <script>window.__qzoRouteBridgeInstalled = true;</script></head>
 <body><h1>Inbox</h1><p>A single-page app.</p></body></html>)";
 
+const QByteArray kReadingPage = R"(<!DOCTYPE html><html><head><title>Article</title></head>
+<body style="color:#000;background:#fff"><p id="p">Some text to read.</p></body></html>)";
+
 class LexoraWindowTest : public ::testing::Test
 {
 protected:
@@ -33,6 +43,7 @@ protected:
         ASSERT_TRUE(m_data.isValid());
         SharedDataPaths::SetDataDirectory(m_data.path());
         m_server.AddPage(QStringLiteral("/app"), kAppPage);
+        m_server.AddPage(QStringLiteral("/article"), kReadingPage);
     }
 
     std::unique_ptr<LexoraWindow> OpenWindow(AppConfig& config)
@@ -182,4 +193,46 @@ TEST_F(LexoraWindowTest, ClosingStoresThePlacementAndTheNextStartRestoresIt)
     fallback.show();
     fallback.close();
     EXPECT_FALSE(QFileInfo::exists(SharedDataPaths::SettingsFilePath()));
+}
+
+// The side menu alone makes a page readable: the colour button restyles the page and says so in a
+// toast, the zoom button enlarges it, and the pipe's colour command steps on from there.
+TEST_F(LexoraWindowTest, SideMenuRestylesAndZoomsTheOpenPage)
+{
+    AppConfig config;
+    config.CustomColorSchemes = {CustomColorScheme(QStringLiteral("Night"), Color::FromArgb(0xFFFFFF00),
+                                                   Color::FromArgb(0xFF000080))};
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    ASSERT_TRUE(window->SideMenu()->isVisible());
+    WebViewControl* view = window->MainWebViewControl();
+    const auto textColour = [&] {
+        return QCoro::waitFor(view->EvaluateScriptAsync(
+            QStringLiteral("getComputedStyle(document.getElementById('p')).color")));
+    };
+    EXPECT_EQ(textColour(), QStringLiteral("rgb(0, 0, 0)"));
+
+    QTest::mouseClick(window->SideMenu()->EyeButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textColour() == QStringLiteral("rgb(255, 255, 0)"); }, 10000))
+        << textColour().toStdString();
+    EXPECT_EQ(config.SelectedSchemeName, QStringLiteral("Night"));
+    EXPECT_TRUE(window->Toast()->IsToastVisible());
+    EXPECT_EQ(window->Toast()->ToastTextBlock()->text(), ReadingSettingsTexts::ColorToastText(config));
+    EXPECT_TRUE(window->Toast()->ToastTextBlock()->text().contains(QStringLiteral("Night")));
+
+    const double before = view->NativeWebView()->zoomFactor();
+    QTest::mouseClick(window->SideMenu()->ZoomInButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->NativeWebView()->zoomFactor() > before; }, 10000))
+        << view->NativeWebView()->zoomFactor();
+    EXPECT_GT(config.ZoomFactor, 1.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return window->Toast()->ToastTextBlock()->text() == ReadingSettingsTexts::ZoomToastText(config.ZoomFactor, true);
+    }, 10000));
+
+    // The pipe's colour command moves on to the next choice, away from the scheme just chosen.
+    window->HandleMessage(QStringLiteral("--colorassist"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return config.SelectedSchemeName != QStringLiteral("Night"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return textColour() != QStringLiteral("rgb(255, 255, 0)"); }, 10000));
+    EXPECT_EQ(window->Toast()->ToastTextBlock()->text(), ReadingSettingsTexts::ColorToastText(config));
 }
