@@ -2,7 +2,25 @@
 
 #include "webview/WebViewControl.h"
 
+#include <coroutine>
+
 namespace qzo {
+
+namespace {
+
+// An awaiter that never resumes: the waiting coroutines stay suspended for good.
+struct NeverResume
+{
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+};
+
+}  // namespace
+
+// Every restyling waits for the page through a copy of the view pointer. When the window and its
+// view are gone by the time the page answers, the waiting chain stops there for good: the window's
+// restyling code above it must not run on objects that no longer exist.
 
 WebViewReadabilityHost::WebViewReadabilityHost(WebViewControl* webView)
     : m_webView(webView)
@@ -11,37 +29,58 @@ WebViewReadabilityHost::WebViewReadabilityHost(WebViewControl* webView)
 
 QCoro::Task<> WebViewReadabilityHost::ResetColors(bool blocking)
 {
-    if (!m_webView) {
+    const QPointer<WebViewControl> view = m_webView;
+    if (!view) {
         co_return;
     }
     if (blocking) {
-        co_await m_webView->ResetColorsBlocking();
+        co_await view->ResetColorsBlocking();
+        if (!view) {
+            co_await NeverResume{};
+        }
     } else {
-        co_await m_webView->ResetColors();
+        co_await view->ResetColors();
+        if (!view) {
+            co_await NeverResume{};
+        }
     }
 }
 
 QCoro::Task<> WebViewReadabilityHost::ChangeColor(Color foreground, Color background, bool blocking)
 {
-    if (!m_webView) {
+    const QPointer<WebViewControl> view = m_webView;
+    if (!view) {
         co_return;
     }
     if (blocking) {
-        co_await m_webView->ChangeColorBlocking(foreground, background);
+        co_await view->ChangeColorBlocking(foreground, background);
+        if (!view) {
+            co_await NeverResume{};
+        }
     } else {
-        co_await m_webView->ChangeColor(foreground, background);
+        co_await view->ChangeColor(foreground, background);
+        if (!view) {
+            co_await NeverResume{};
+        }
     }
 }
 
 QCoro::Task<> WebViewReadabilityHost::ChangeAdvancedColorMappings(QList<ColorRangeMapping> rules, bool blocking)
 {
-    if (!m_webView) {
+    const QPointer<WebViewControl> view = m_webView;
+    if (!view) {
         co_return;
     }
     if (blocking) {
-        co_await m_webView->ChangeAdvancedColorMappingsBlocking(std::move(rules));
+        co_await view->ChangeAdvancedColorMappingsBlocking(std::move(rules));
+        if (!view) {
+            co_await NeverResume{};
+        }
     } else {
-        co_await m_webView->ChangeAdvancedColorMappings(std::move(rules));
+        co_await view->ChangeAdvancedColorMappings(std::move(rules));
+        if (!view) {
+            co_await NeverResume{};
+        }
     }
 }
 
@@ -53,50 +92,71 @@ QCoro::Task<> WebViewReadabilityHost::UpdateTextSelectionAppearance(bool, Color,
 
 QCoro::Task<> WebViewReadabilityHost::ResetFontFamily()
 {
-    if (m_webView) {
-        co_await m_webView->ResetFontFamily();
+    if (const QPointer<WebViewControl> view = m_webView) {
+        co_await view->ResetFontFamily();
+        if (!view) {
+            co_await NeverResume{};
+        }
     }
 }
 
 QCoro::Task<> WebViewReadabilityHost::ChangeFontFamily(QString family)
 {
-    if (m_webView) {
-        co_await m_webView->ChangeFontFamily(std::move(family));
+    if (const QPointer<WebViewControl> view = m_webView) {
+        co_await view->ChangeFontFamily(std::move(family));
+        if (!view) {
+            co_await NeverResume{};
+        }
     }
 }
 
 QCoro::Task<> WebViewReadabilityHost::SetItalicReading(bool on)
 {
-    if (m_webView) {
-        co_await m_webView->SetItalicReading(on);
+    if (const QPointer<WebViewControl> view = m_webView) {
+        co_await view->SetItalicReading(on);
+        if (!view) {
+            co_await NeverResume{};
+        }
     }
 }
 
 QCoro::Task<> WebViewReadabilityHost::SetBoldReading(bool on)
 {
-    if (m_webView) {
-        co_await m_webView->SetBoldReading(on);
+    if (const QPointer<WebViewControl> view = m_webView) {
+        co_await view->SetBoldReading(on);
+        if (!view) {
+            co_await NeverResume{};
+        }
     }
 }
 
 QCoro::Task<> WebViewReadabilityHost::SetBioniqReading(bool on)
 {
-    if (m_webView) {
-        co_await m_webView->SetBioniqReading(on);
+    if (const QPointer<WebViewControl> view = m_webView) {
+        co_await view->SetBioniqReading(on);
+        if (!view) {
+            co_await NeverResume{};
+        }
     }
 }
 
 QCoro::Task<> WebViewReadabilityHost::SetNormalReading()
 {
-    if (m_webView) {
-        co_await m_webView->SetNormalReading();
+    if (const QPointer<WebViewControl> view = m_webView) {
+        co_await view->SetNormalReading();
+        if (!view) {
+            co_await NeverResume{};
+        }
     }
 }
 
 QCoro::Task<> WebViewReadabilityHost::Zoom(double factor)
 {
-    if (m_webView) {
-        co_await m_webView->Zoom(factor);
+    if (const QPointer<WebViewControl> view = m_webView) {
+        co_await view->Zoom(factor);
+        if (!view) {
+            co_await NeverResume{};
+        }
     }
 }
 
