@@ -47,7 +47,7 @@ TEST(PdfLexoraHeadingClassifierTest, ScoresLinesBySizeWeightSpacingAndWording)
         // 0.1 + 0.16 + 0.08 + 0.25 + 0.1 + 0.12 + 0.06 + 0.1 + 0.06 + 0.08 = 1.11, limited to 1.
         {"bold word after a break", PlacedLine("Introduction", 500, Bold()), nullptr,
          PlacedLine("Body text", 484), true, false, 1.0},
-        // Size part 0.1 + min(0.35, 0.45); the type is prominent against the median height
+        // Size score 0.1 + min(0.35, 0.45); the type is prominent against the median height
         // (+0.08); then n <= 4 (+0.18), title case (+0.1) and the assumed gap below of one line
         // height (+0.08); too little space above for more.
         {"double height", PlacedLine("Overview", 500, Tall(20)), PlacedLine("Text above", 505, Tall(10, 20)),
