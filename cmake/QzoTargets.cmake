@@ -20,12 +20,11 @@ function(qzo_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
-  list(FILTER sources INCLUDE REGEX "\\.(cpp|qrc)$")
-  if(NOT sources)
+  set(compiled_sources ${sources})
+  list(FILTER compiled_sources INCLUDE REGEX "\\.(cpp|qrc)$")
+  if(NOT compiled_sources)
     return()  # nothing built here yet
   endif()
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   add_library(qzo_${name} STATIC ${sources})
   qzo_rerun_moc_on_header_changes(qzo_${name})
   target_include_directories(qzo_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
