@@ -1,0 +1,154 @@
+#include "pdf/tables/PdfLexoraTableRowGrouper.h"
+
+#include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/PdfLexoraTextLineMetrics.h"
+#include "pdf/tables/PdfLexoraTableCellAssigner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace qzo {
+
+namespace {
+
+constexpr double FallbackLineHeight = 10.0;
+
+// Smallest left and largest right edge of the words of the lines; false when there is no word.
+bool WordExtent(const PdfLexoraTextLineList& lines, double& left, double& right)
+{
+    left = std::numeric_limits<double>::infinity();
+    right = -std::numeric_limits<double>::infinity();
+    bool any = false;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        for (const PdfLexoraWord& word : line->Words()) {
+            left = std::min(left, word.Left);
+            right = std::max(right, word.Right);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void AddWordColumns(const PdfLexoraTextLine& line, const PdfLexoraTableColumnList& columns, std::set<int>& occupied)
+{
+    for (const PdfLexoraWord& word : line.Words())
+        occupied.insert(PdfLexoraTableCellAssigner::FindBestColumnIndex(word, columns));
+}
+
+} // namespace
+
+PdfLexoraTableTextRowList PdfLexoraTableRowGrouper::GroupRows(const PdfLexoraTextLineList& lines,
+                                                              const PdfLexoraTableColumnList& columns) const
+{
+    PdfLexoraTableTextRowList rows;
+    if (lines.empty())
+        return rows;
+    const double rowBreakGap = CalculateRowBreakGap(lines);
+    const double medianHeight = MedianLineHeight(lines);
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (rows.empty() || IsVisualRowBreak(rows.back().Lines, *line, rowBreakGap, medianHeight, columns))
+            rows.push_back(PdfLexoraTableTextRow{{line}});
+        else
+            rows.back().Lines.push_back(line);
+    }
+    return rows;
+}
+
+double PdfLexoraTableRowGrouper::CalculateRowBreakGap(const PdfLexoraTextLineList& lines)
+{
+    if (lines.size() < 2)
+        return 0.0;
+    std::vector<double> gaps;
+    gaps.reserve(lines.size() - 1);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        gaps.push_back(PdfLexoraTextLineMetrics::VerticalGap(*lines[i - 1], *lines[i]));
+    std::sort(gaps.begin(), gaps.end());
+    const double median = PdfLexoraTableStatistics::Median(gaps, 0.0);
+
+    double threshold = median + 0.5;
+    double bestJump = 0.0;
+    for (std::size_t k = 1; k < gaps.size(); ++k) {
+        const double jump = gaps[k] - gaps[k - 1];
+        if (jump > bestJump && gaps[k] > median + 1.0) {
+            bestJump = jump;
+            threshold = (gaps[k - 1] + gaps[k]) * 0.5;
+        }
+    }
+    return std::max(threshold, std::max(2.0, 0.35 * MedianLineHeight(lines)));
+}
+
+bool PdfLexoraTableRowGrouper::IsVisualRowBreak(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,
+                                                double rowBreakGap, double medianLineHeight,
+                                                const PdfLexoraTableColumnList& columns)
+{
+    if (rowLines.empty())
+        return true;
+    const double gap = PdfLexoraTextLineMetrics::VerticalGap(*rowLines.back(), line);
+    if (gap > std::max(rowBreakGap, 1.35 * medianLineHeight))
+        return true;
+    if (columns.empty())
+        return false;
+    if (gap <= std::max(1.0, 0.18 * medianLineHeight))
+        return false;
+
+    const std::set<int> rowColumns = GetOccupiedColumnSet(rowLines, columns);
+    std::set<int> lineColumns;
+    AddWordColumns(line, columns, lineColumns);
+    if (lineColumns.empty() || rowColumns.empty())
+        return gap > rowBreakGap;
+
+    const auto shared = std::count_if(lineColumns.begin(), lineColumns.end(),
+                                      [&](int column) { return rowColumns.count(column) > 0; });
+    const double lineCount = double(lineColumns.size());
+    const double rowCount = double(rowColumns.size());
+    const double overlapRatio = double(shared) / std::max(1.0, std::min(lineCount, rowCount));
+    const bool looksLikeNewRow =
+        lineCount >= std::max(2.0, std::ceil(0.22 * double(columns.size()))) && overlapRatio >= 0.5;
+    const bool isContinuation = lineCount <= std::max(1.0, std::ceil(0.34 * rowCount))
+                                || IsIndentedContinuation(rowLines, line, medianLineHeight);
+    if (isContinuation)
+        return false;
+    return looksLikeNewRow || gap > rowBreakGap;
+}
+
+std::set<int> PdfLexoraTableRowGrouper::GetOccupiedColumnSet(const PdfLexoraTextLineList& lines,
+                                                             const PdfLexoraTableColumnList& columns)
+{
+    std::set<int> occupied;
+    for (const PdfLexoraTextLinePtr& line : lines)
+        AddWordColumns(*line, columns, occupied);
+    return occupied;
+}
+
+bool PdfLexoraTableRowGrouper::IsIndentedContinuation(const PdfLexoraTextLineList& rowLines,
+                                                      const PdfLexoraTextLine& line, double medianLineHeight)
+{
+    if (rowLines.empty() || line.Words().empty())
+        return false;
+    double rowLeft = 0.0;
+    double rowRight = 0.0;
+    if (!WordExtent(rowLines, rowLeft, rowRight))
+        return false;
+    double lineLeft = line.Words().front().Left;
+    double lineRight = line.Words().front().Right;
+    for (const PdfLexoraWord& word : line.Words()) {
+        lineLeft = std::min(lineLeft, word.Left);
+        lineRight = std::max(lineRight, word.Right);
+    }
+    if (lineLeft <= rowLeft + std::max(2.0, 0.25 * medianLineHeight))
+        return false;
+    const double overlap = std::max(0.0, std::min(rowRight, lineRight) - std::max(rowLeft, lineLeft));
+    return overlap / std::max(1.0, lineRight - lineLeft) >= 0.45;
+}
+
+double PdfLexoraTableRowGrouper::MedianLineHeight(const PdfLexoraTextLineList& lines)
+{
+    std::vector<double> heights;
+    heights.reserve(lines.size());
+    for (const PdfLexoraTextLinePtr& line : lines)
+        heights.push_back(line->Height());
+    return PdfLexoraTableStatistics::Median(heights, FallbackLineHeight);
+}
+
+} // namespace qzo

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "pdf/model/PdfLexoraTextLine.h"
+#include "pdf/tables/PdfLexoraTableColumn.h"
+#include "pdf/tables/PdfLexoraTableTextRow.h"
+
+#include <set>
+
+namespace qzo {
+
+// Splits the lines of a table region into visual rows: a row spans several lines when the text
+// of a cell wraps onto a line of its own.
+class PdfLexoraTableRowGrouper
+{
+public:
+    PdfLexoraTableRowGrouper() = default;
+
+    // Every line in exactly one row, in line order; no lines give no rows.
+    PdfLexoraTableTextRowList GroupRows(const PdfLexoraTextLineList& lines,
+                                        const PdfLexoraTableColumnList& columns) const;
+
+    // The gap above which a line opens a new row: the largest jump in the sorted line gaps that
+    // lies above their median, never below 2 points nor 0.35 of a line height. 0 for fewer
+    // than two lines.
+    static double CalculateRowBreakGap(const PdfLexoraTextLineList& lines);
+
+    // True when `line` opens a new row below the row's lines, given the row-break gap and the
+    // median line height.
+    static bool IsVisualRowBreak(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,
+                                 double rowBreakGap, double medianLineHeight,
+                                 const PdfLexoraTableColumnList& columns);
+
+    // The columns that the words of the lines go to.
+    static std::set<int> GetOccupiedColumnSet(const PdfLexoraTextLineList& lines,
+                                              const PdfLexoraTableColumnList& columns);
+
+    // True when `line` starts to the right of the row's words and lies mostly within them.
+    static bool IsIndentedContinuation(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,
+                                       double medianLineHeight);
+
+private:
+    static double MedianLineHeight(const PdfLexoraTextLineList& lines);
+};
+
+} // namespace qzo

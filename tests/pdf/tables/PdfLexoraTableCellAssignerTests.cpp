@@ -1,0 +1,77 @@
+#include "pdf/tables/PdfLexoraTableCellAssigner.h"
+#include "pdf/tables/PdfLexoraTableColumnLocator.h"
+#include "support/PdfRecordBuilders.h"
+#include "tables/TableKit.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace qzo {
+namespace {
+
+using namespace qzo::test;
+
+TEST(PdfLexoraTableCellAssignerTest, WordGoesToTheColumnItOverlapsMost)
+{
+    const PdfLexoraTableColumnList two = {{0, 100}, {100, 200}};
+    struct Case { const char* name; double left; double right; PdfLexoraTableColumnList columns; int expected; };
+    const Case cases[] = {
+        {"centre on the shared edge, equal overlaps", 90, 110, two, 0},
+        {"more than 0.1 further into the second", 89.9, 110.5, two, 1},
+        {"overlaps within 0.1, second centre nearer", 90, 110.08, two, 1},
+        {"left of every column", -30, -10, two, 0},
+        {"right of every column", 250, 260, two, 1},
+        {"overlapping intervals: the earlier holding the centre", 40, 60, {{0, 100}, {0, 100}}, 0},
+        {"no columns", 10, 20, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PdfLexoraTableCellAssigner::FindBestColumnIndex(Word("w", c.left, 0, c.right, 10), c.columns),
+                  c.expected);
+    }
+}
+
+TEST(PdfLexoraTableCellAssignerTest, ColumnLocatorFallsBackToTheNearestCentre)
+{
+    const PdfLexoraTableColumnList columns = {{10, 20}, {20, 40}, {60, 80}};
+    EXPECT_EQ(PdfLexoraTableColumnLocator::FindColumnIndex(20, columns), 0);  // both ends inclusive
+    EXPECT_EQ(PdfLexoraTableColumnLocator::FindColumnIndex(40, columns), 1);
+    EXPECT_EQ(PdfLexoraTableColumnLocator::FindColumnIndex(55, columns), 2);
+    EXPECT_EQ(PdfLexoraTableColumnLocator::FindColumnIndex(50, columns), 1);  // equal distances: the earlier
+    EXPECT_EQ(PdfLexoraTableColumnLocator::FindColumnIndex(5, {}), 0);
+}
+
+TEST(PdfLexoraTableCellAssignerTest, CellTextReadsVisualLinesTopDown)
+{
+    struct Case { const char* name; std::vector<PdfLexoraWord> words; QString expected; };
+    const Case cases[] = {
+        {"no words", {}, ""},
+        {"upper line first, given in any order",
+         {Word("below", 10, 80, 40, 90), Word("right", 50, 100, 80, 110), Word("left", 10, 100, 40, 110)},
+         "left right below"},
+        {"baselines 1.0 apart with height 2 share a line",
+         {Word("b", 30, 101, 40, 103), Word("a", 10, 100, 20, 102)}, "a b"},
+        {"baselines 1.3 apart with height 2 do not",
+         {Word("b", 10, 100, 20, 102), Word("a", 30, 101.3, 40, 103.3)}, "a b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PdfLexoraTableCellAssigner::BuildCellText(c.words), c.expected);
+    }
+}
+
+TEST(PdfLexoraTableCellAssignerTest, WordsNeedAColumn)
+{
+    const PdfLexoraTableCellAssigner assigner;
+    const PdfLexoraTableTextRow row{{TableLine({"Apples@50"}, 700)}};
+    EXPECT_THROW(assigner.CreateRow(row, {}), std::invalid_argument);
+
+    const PdfLexoraTableRow empty =
+        assigner.CreateRow({{PdfLexoraTextLine::WithoutWords("", 50, 712, 700, 12, 12, 0, false)}}, {});
+    EXPECT_TRUE(empty.Cells().empty());
+    EXPECT_EQ(Dump(assigner.CreateRow(row, {{0, 10}, {40, 100}})), "B [] [Apples]");
+}
+
+} // namespace
+} // namespace qzo

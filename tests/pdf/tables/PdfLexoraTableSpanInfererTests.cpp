@@ -1,0 +1,95 @@
+#include "pdf/tables/PdfLexoraTableSpanInferer.h"
+#include "tables/TableKit.h"
+
+#include <gtest/gtest.h>
+
+namespace qzo {
+namespace {
+
+using namespace qzo::test;
+using Mode = PdfLexoraTableSpanInferenceMode;
+
+struct SpanCase
+{
+    std::string Name;
+    Mode InferenceMode;
+    std::vector<QStringList> Grid;
+    int HeaderCount;
+    std::string Expected;
+};
+
+class PdfLexoraTableSpanInfererTest : public ::testing::TestWithParam<SpanCase>
+{
+};
+
+TEST_P(PdfLexoraTableSpanInfererTest, RowsGetTheirFinalStructure)
+{
+    const SpanCase& c = GetParam();
+    EXPECT_EQ(Dump(PdfLexoraTableSpanInferer().ApplySpans(GridRows(c.Grid, c.HeaderCount), c.InferenceMode)),
+              c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PdfLexoraTableSpanInfererTest,
+    ::testing::Values(
+        SpanCase{"NoRows", Mode::Full, {}, 0, ""},
+        SpanCase{"HeaderTextSpansTheEmptyCellsBesideIt", Mode::HeaderOnly,
+                 {{"Region", "", "", "Total"}, {"North", "1", "2", "3"}}, 1,
+                 "H [Region{c3}] [~] [~] [Total]\nB [North] [1] [2] [3]"},
+        SpanCase{"TrailingEmptyHeaderCellsWidenTheLastText", Mode::HeaderOnly, {{"Name", "", ""}, {"a", "1", ""}}, 1,
+                 "H [Name{c3}] [~] [~]\nB [a] [1] []"},
+        SpanCase{"HeaderTextSpansTheEmptyHeaderCellsBelow", Mode::HeaderOnly,
+                 {{"Item", "Q1", "Q2"}, {"", "Jan", "Feb"}, {"Pens", "1", "2"}}, 2,
+                 "H [Item{r2}] [Q1] [Q2]\nH [~] [Jan] [Feb]\nB [Pens] [1] [2]"},
+        SpanCase{"EmptyHeaderRowsStayAndAreCovered", Mode::HeaderOnly, {{"A", "B"}, {"", ""}, {"1", "2"}}, 2,
+                 "H [A{r2}] [B{r2}]\nH [~] [~]\nB [1] [2]"},
+        SpanCase{"PackedSubheadersMoveUnderTheirParent", Mode::Full,
+                 {{"Name", "Group", "", "Other"}, {"a", "b", "", ""}}, 2,
+                 "H [Name] [Group{c2}] [~] [Other{r2}]\nH [] [a] [b] [~]"},
+        SpanCase{"LoneGroupLabelMovesToTheTopOfItsGroup", Mode::Full,
+                 {{"Region", "A", "B"}, {"", "1", "2"}, {"North", "", ""}, {"", "3", "4"}}, 1,
+                 "H [Region] [A] [B]\nB [North{r2}] [1] [2]\nB [~] [3] [4]"},
+        SpanCase{"LoneGroupLabelMovesDownIntoTheRowBelow", Mode::Full,
+                 {{"Region", "A", "B"}, {"North", "", ""}, {"", "1", "2"}, {"", "3", "4"}, {"South", "5", "6"}}, 1,
+                 "H [Region] [A] [B]\nB [North{r2}] [1] [2]\nB [~] [3] [4]\nB [South] [5] [6]"},
+        SpanCase{"GroupLabelSpansTheBlankFirstCellsBelow", Mode::Full,
+                 {{"Region", "A", "B"}, {"North", "1", "2"}, {"", "3", "4"}, {"South", "5", "6"}, {"", "7", "8"}}, 1,
+                 "H [Region] [A] [B]\nB [North{r2}] [1] [2]\nB [~] [3] [4]\nB [South{r2}] [5] [6]\nB [~] [7] [8]"},
+        SpanCase{"OverwideBodyRowSplitsInTwo", Mode::Full, {{"A", "B", "C"}, {"1", "2", "3", "4", "5", "6"}}, 1,
+                 "H [A] [B] [C]\nB [1] [2] [3]\nB [] [4] [5 6]"},
+        SpanCase{"OverwideRowWithAGroupLabelPutsTheLabelFirst", Mode::Full,
+                 {{"A", "B", "C"}, {"North", "1", "2", "3", "4", "5"}}, 1,
+                 "H [A] [B] [C]\nB [North{r2}] [3] [4 5]\nB [~] [1] [2]"},
+        SpanCase{"SlightlyWideRowKeepsItsTextInTheLastCell", Mode::Full,
+                 {{"A", "B", "C", "D"}, {"1", "2", "3", "4", "5", "6"}}, 1,
+                 "H [A] [B] [C] [D]\nB [1] [2] [3] [4 5 6]"},
+        SpanCase{"OverflowGoesToTheLastUncoveredCell", Mode::HeaderOnly,
+                 {{"A", "B"}, {"x", "y", "z"}, {"p{c2}", "~", "q"}}, 1, "H [A] [B]\nB [x] [y z]\nB [p q{c2}] [~]"},
+        SpanCase{"EmptyBodyRowGoesAndSpansAboveItShrink", Mode::HeaderOnly,
+                 {{"Item", "Qty"}, {"Pens{r3}", "1"}, {"~", ""}, {"~", "2"}}, 1,
+                 "H [Item] [Qty]\nB [Pens{r2}] [1]\nB [~] [2]"},
+        SpanCase{"WidestHeaderRowSetsTheWidth", Mode::HeaderOnly,
+                 {{"a", "b", "c"}, {"d", "e", "f", "g", "h"}}, 2, "H [a] [b] [c] [] []\nH [d] [e] [f] [g] [h]"},
+        SpanCase{"MostCommonBodyWidthWinsTiesToTheWider", Mode::HeaderOnly,
+                 {{"Title"}, {"1", "2", "3", "4"}, {"1", "2", "3", "4"}, {"1", "2", "3", "4", "5"},
+                  {"1", "2", "3", "4", "5"}},
+                 1,
+                 "H [Title] [] [] [] []\nB [1] [2] [3] [4] []\nB [1] [2] [3] [4] []\nB [1] [2] [3] [4] [5]\n"
+                 "B [1] [2] [3] [4] [5]"},
+        SpanCase{"SparseColumnGetsRowSpans", Mode::Full,
+                 {{"Name", "Dept", "Score"}, {"Ann", "Sales", "1"}, {"Bob", "", "2"}, {"Cy", "", "3"},
+                  {"Di", "Ops", "4"}},
+                 1, "H [Name] [Dept] [Score]\nB [Ann] [Sales{r3}] [1]\nB [Bob] [~] [2]\nB [Cy] [~] [3]\nB [Di] [Ops] [4]"},
+        SpanCase{"DenseColumnKeepsItsBlankCells", Mode::Full,
+                 {{"Name", "Dept", "Score"}, {"Ann", "Sales", "1"}, {"Bob", "", "2"}, {"Cy", "IT", "3"},
+                  {"Di", "Ops", "4"}},
+                 1, "H [Name] [Dept] [Score]\nB [Ann] [Sales] [1]\nB [Bob] [] [2]\nB [Cy] [IT] [3]\nB [Di] [Ops] [4]"},
+        SpanCase{"HeaderOnlyLeavesBodyStructureAlone", Mode::HeaderOnly,
+                 {{"Name", "Dept", "Score"}, {"Ann", "Sales", "1"}, {"Bob", "", "2"}, {"North", "", ""},
+                  {"", "3", "4"}},
+                 1, "H [Name] [Dept] [Score]\nB [Ann] [Sales] [1]\nB [Bob] [] [2]\nB [North] [] []\nB [] [3] [4]"},
+        SpanCase{"AllBodyRowsEmpty", Mode::Full, {{"A", "B"}, {"", ""}, {" ", ""}}, 1, "H [A] [B]"}),
+    CaseName());
+
+} // namespace
+} // namespace qzo
