@@ -12,8 +12,6 @@ namespace qzo {
 
 namespace {
 
-constexpr double FallbackLineHeight = 10.0;
-
 // Smallest left and largest right edge of the words of the lines; false when there is no word.
 bool WordExtent(const PdfLexoraTextLineList& lines, double& left, double& right)
 {
@@ -45,7 +43,7 @@ PdfLexoraTableTextRowList PdfLexoraTableRowGrouper::GroupRows(const PdfLexoraTex
     if (lines.empty())
         return rows;
     const double rowBreakGap = CalculateRowBreakGap(lines);
-    const double medianHeight = MedianLineHeight(lines);
+    const double medianHeight = PdfLexoraTextLineMetrics::GetMedianLineHeight(lines);
     for (const PdfLexoraTextLinePtr& line : lines) {
         if (rows.empty() || IsVisualRowBreak(rows.back().Lines, *line, rowBreakGap, medianHeight, columns))
             rows.push_back(PdfLexoraTableTextRow{{line}});
@@ -75,7 +73,7 @@ double PdfLexoraTableRowGrouper::CalculateRowBreakGap(const PdfLexoraTextLineLis
             threshold = (gaps[k - 1] + gaps[k]) * 0.5;
         }
     }
-    return std::max(threshold, std::max(2.0, 0.35 * MedianLineHeight(lines)));
+    return std::max(threshold, std::max(2.0, 0.35 * PdfLexoraTextLineMetrics::GetMedianLineHeight(lines)));
 }
 
 bool PdfLexoraTableRowGrouper::IsVisualRowBreak(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,
@@ -140,15 +138,6 @@ bool PdfLexoraTableRowGrouper::IsIndentedContinuation(const PdfLexoraTextLineLis
         return false;
     const double overlap = std::max(0.0, std::min(rowRight, lineRight) - std::max(rowLeft, lineLeft));
     return overlap / std::max(1.0, lineRight - lineLeft) >= 0.45;
-}
-
-double PdfLexoraTableRowGrouper::MedianLineHeight(const PdfLexoraTextLineList& lines)
-{
-    std::vector<double> heights;
-    heights.reserve(lines.size());
-    for (const PdfLexoraTextLinePtr& line : lines)
-        heights.push_back(line->Height());
-    return PdfLexoraTableStatistics::Median(heights, FallbackLineHeight);
 }
 
 } // namespace qzo

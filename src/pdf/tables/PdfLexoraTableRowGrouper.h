@@ -37,9 +37,6 @@ public:
     // True when `line` starts to the right of the row's words and lies mostly within them.
     static bool IsIndentedContinuation(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,
                                        double medianLineHeight);
-
-private:
-    static double MedianLineHeight(const PdfLexoraTextLineList& lines);
 };
 
 } // namespace qzo
