@@ -2,7 +2,6 @@
 
 #include "app/CommandLineOptions.h"
 #include "app/ExceptionSafeApplication.h"
-#include "app/PrintServiceStandIn.h"
 #include "app/LexoraWindowFactory.h"
 #include "core/AppConfigFile.h"
 #include "core/Color.h"
@@ -10,6 +9,8 @@
 #include "core/SharedDataPaths.h"
 #include "core/assets/AppAssets.h"
 #include "core/languages/LanguageUtilities.h"
+#include "print/LexoraPrintService.h"
+#include "print/QtApplicationLifetime.h"
 
 #include <QBrush>
 #include <QEvent>
@@ -95,11 +96,15 @@ App::RunMode App::OnFrameworkInitializationCompleted(const AppEnvironment& envir
 {
     SetDataPath();
 
-    if (PrintServiceStandIn::ShouldRun(environment.Arguments)) {
+    if (LexoraPrintService::ShouldRun(environment.Arguments)) {
         if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
             application->setQuitOnLastWindowClosed(false);
         }
-        PrintServiceStandIn::Start(environment.Arguments);
+        m_printService =
+            LexoraPrintServiceTraySession::Start(std::make_shared<QtApplicationLifetime>(), environment.Arguments);
+        if (m_printService) {
+            m_printService->ShowTrayIcon();
+        }
         return RunMode::PrintService;
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/IMainWindowFactory.h"
 #include "core/AppConfig.h"
+#include "print/LexoraPrintServiceTraySession.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -73,6 +74,7 @@ private:
     std::function<void()> m_shutdown;
     std::unique_ptr<AppConfig> m_config;
     std::unique_ptr<QWidget> m_mainWindow;
+    std::unique_ptr<LexoraPrintServiceTraySession> m_printService;  // the print-service run mode only
 };
 
 } // namespace qzo

@@ -1,0 +1,12 @@
+#include "print/QtApplicationLifetime.h"
+
+#include <QCoreApplication>
+
+namespace qzo {
+
+void QtApplicationLifetime::Shutdown(int exitCode)
+{
+    QCoreApplication::exit(exitCode);
+}
+
+} // namespace qzo
