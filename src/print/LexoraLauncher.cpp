@@ -4,8 +4,6 @@
 #include "print/PrintServiceLogger.h"
 #include "print/PrintWatcherOptions.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 namespace qzo {
@@ -33,10 +31,8 @@ bool LexoraLauncher::Launch(const QString& pdfPath)
         m_logger.Write(QStringLiteral("Printed PDF was not found: ") + pdfPath);
         return false;
     }
-    QString workingFolder = executable.contains(QLatin1Char('/')) ? QFileInfo(executable).absolutePath() : QString();
-    if (workingFolder.isEmpty() && QCoreApplication::instance() != nullptr) {
-        workingFolder = QCoreApplication::applicationDirPath();
-    }
+    const QString workingFolder = executable.contains(QLatin1Char('/')) ? QFileInfo(executable).absolutePath()
+                                                                          : PrintWatcherOptions::ApplicationBaseFolder();
     const IProcessStarter::Result started =
         m_processes.StartDetached(executable, BuildLaunchArguments(pdfPath), workingFolder);
     if (!started.Started) {

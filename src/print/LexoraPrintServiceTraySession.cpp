@@ -8,7 +8,6 @@
 #include "print/PrintServiceLogger.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -156,8 +155,7 @@ QString LexoraPrintServiceTraySession::ResolveLexoraExecutablePath(const PrintWa
     if (!runningExecutable.trimmed().isEmpty() && QFileInfo(runningExecutable).isFile()) {
         return runningExecutable;
     }
-    const QString baseFolder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return QDir(baseFolder).filePath(QStringLiteral("qzolexora"));
+    return PrintWatcherOptions::FallbackLexoraExecutablePath();
 }
 
 void LexoraPrintServiceTraySession::OpenLexoraApplication()

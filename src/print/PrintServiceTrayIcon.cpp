@@ -3,9 +3,9 @@
 #include "core/assets/AppAssets.h"
 #include "core/languages/LanguageUtilities.h"
 #include "print/PrintServiceLogger.h"
+#include "print/PrintWatcherOptions.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -54,8 +54,8 @@ QPixmap ReadImage(const QString& path, QString& error)
 PrintServiceTrayIcon::ImageSources PrintServiceTrayIcon::ImageSources::Default()
 {
     AppAssets::EnsureRegistered();
-    const QString baseFolder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return {AppAssets::IconPath, QDir(baseFolder).filePath(QStringLiteral("Qzo.ico")), AppAssets::LogoPath};
+    return {AppAssets::IconPath, QDir(PrintWatcherOptions::ApplicationBaseFolder()).filePath(QStringLiteral("Qzo.ico")),
+            AppAssets::LogoPath};
 }
 
 QString PrintServiceTrayIcon::ResolveOpenText(const QString& languageName)

@@ -7,20 +7,20 @@
 
 namespace qzo {
 
-namespace {
+QString PrintWatcherOptions::ApplicationBaseFolder()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+}
 
-const QString kExecutableName = QStringLiteral("qzolexora");
-
-} // namespace
+QString PrintWatcherOptions::FallbackLexoraExecutablePath()
+{
+    return QDir(ApplicationBaseFolder()).filePath(QStringLiteral("qzolexora"));
+}
 
 QString PrintWatcherOptions::ResolveDefaultLexoraExecutablePath()
 {
     const QString running = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
-    if (!running.trimmed().isEmpty()) {
-        return running;
-    }
-    const QString baseFolder = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return QDir(baseFolder).filePath(kExecutableName);
+    return running.trimmed().isEmpty() ? FallbackLexoraExecutablePath() : running;
 }
 
 PrintWatcherOptions PrintWatcherOptions::Defaults()

@@ -30,6 +30,10 @@ struct PrintWatcherOptions
 
     // The running executable's full path, or "qzolexora" in the executable's folder when unknown.
     static QString ResolveDefaultLexoraExecutablePath();
+    // "qzolexora" in the application's base folder.
+    static QString FallbackLexoraExecutablePath();
+    // The folder of the running executable (the working folder before the application exists).
+    static QString ApplicationBaseFolder();
 };
 
 } // namespace qzo
