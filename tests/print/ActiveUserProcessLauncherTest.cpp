@@ -27,6 +27,12 @@ protected:
     QStringList Log() const { return LogMessages(m_logger.LogFilePath()); }
 
     void RunAsSystem() { m_services.identity = {QStringLiteral("root"), QStringLiteral("s-1-5-18")}; }
+    void RunAsSystemWithAliceAtTheConsole()
+    {
+        RunAsSystem();
+        m_services.consoleSession = 2;
+        m_services.sessionUsers[2] = QStringLiteral("S-1-22-1-1000");
+    }
 
     QTemporaryDir m_folder;
     PrintServiceLogger m_logger{m_folder.filePath("log.txt")};
@@ -70,9 +76,7 @@ TEST_F(ActiveUserProcessLauncherTest, AnUnreadableIdentityIsNeitherTheSystemNorT
 
 TEST_F(ActiveUserProcessLauncherTest, ASecondSystemStartRefusesWithoutStartingAnything)
 {
-    RunAsSystem();
-    m_services.consoleSession = 1;
-    m_services.sessionUsers[1] = QStringLiteral("S-1-22-1-1000");
+    RunAsSystemWithAliceAtTheConsole();
     m_options.SystemRelaunchAttempted = true;
     EXPECT_TRUE(m_launcher.TryRelaunchIfRunningAsSystem({"--service", "--system-relaunch-attempted"}, m_options, m_exitCode));
     EXPECT_EQ(m_exitCode, 1);
@@ -103,9 +107,7 @@ TEST_F(ActiveUserProcessLauncherTest, WithoutAConsoleUserTheSystemStartRefuses)
 
 TEST_F(ActiveUserProcessLauncherTest, AConsoleUserOtherThanTheExpectedOneIsNotUsed)
 {
-    RunAsSystem();
-    m_services.consoleSession = 2;
-    m_services.sessionUsers[2] = QStringLiteral("S-1-22-1-1000");
+    RunAsSystemWithAliceAtTheConsole();
     m_options.ExpectedUserSid = QStringLiteral("S-1-22-1-2000");
     EXPECT_TRUE(m_launcher.TryRelaunchIfRunningAsSystem({"--service"}, m_options, m_exitCode));
     EXPECT_EQ(m_exitCode, 1);
@@ -118,9 +120,7 @@ TEST_F(ActiveUserProcessLauncherTest, AConsoleUserOtherThanTheExpectedOneIsNotUs
 
 TEST_F(ActiveUserProcessLauncherTest, RelaunchStartsTheCopyAsTheConsoleUserAndClosesEverything)
 {
-    RunAsSystem();
-    m_services.consoleSession = 2;
-    m_services.sessionUsers[2] = QStringLiteral("S-1-22-1-1000");
+    RunAsSystemWithAliceAtTheConsole();
     m_options.ExpectedUserSid = QStringLiteral("s-1-22-1-1000");
     EXPECT_TRUE(m_launcher.TryRelaunchIfRunningAsSystem({"--service", "--data-dir", "/srv/print dir"}, m_options,
                                                         m_exitCode));
@@ -140,9 +140,7 @@ TEST_F(ActiveUserProcessLauncherTest, RelaunchStartsTheCopyAsTheConsoleUserAndCl
 
 TEST_F(ActiveUserProcessLauncherTest, FailuresToCreateTheEnvironmentOrTheProcessQuoteTheSystemError)
 {
-    RunAsSystem();
-    m_services.consoleSession = 2;
-    m_services.sessionUsers[2] = QStringLiteral("S-1-22-1-1000");
+    RunAsSystemWithAliceAtTheConsole();
     m_services.environmentFails = true;
     EXPECT_TRUE(m_launcher.TryRelaunchIfRunningAsSystem({"--service"}, m_options, m_exitCode));
     EXPECT_EQ(m_exitCode, 1);
