@@ -184,7 +184,7 @@ TEST_F(AppStartupTest, ServiceInAnyCaseChoosesThePrintServiceWithoutAWindow)
     EXPECT_EQ(app.MainWindow(), nullptr);
     EXPECT_DOUBLE_EQ(app.Config().ZoomFactor, 1.5);  // the settings file is not read
     qApp->setQuitOnLastWindowClosed(true);
-    QTest::qWait(5);  // lets the stand-in's posted exit pass harmlessly outside an event loop
+    QTest::qWait(5);  // lets a posted exit pass harmlessly outside an event loop
 }
 
 TEST(AppAccentTest, WritesTheAccentUnderEveryColourAndBrushKey)
