@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -85,11 +86,11 @@ QJsonObject TruthFor(const QString& pdf)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
-// The HTML file our converter wrote into the folder.
+// The HTML file our converter wrote somewhere under the folder.
 QString OurHtml(const QString& folder)
 {
-    const QStringList found = QDir(folder).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
-    return found.isEmpty() ? QString() : QDir(folder).filePath(found.front());
+    QDirIterator it(folder, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
 }
 
 struct ScoreRow
@@ -152,8 +153,10 @@ int main(int argc, char** argv)
         const QString target = folder.filePath(QStringLiteral("out"));
         QDir(target).removeRecursively();
         QDir().mkpath(target);
-        const Run our = Measure({self, QStringLiteral("--convert-one"), file, target}, output);
-        const qint64 pages = LoggedPages(QDir(target).filePath(QStringLiteral("PdfConversion.log")));
+        const QString ourFolder = QDir(target).filePath(QStringLiteral("ours"));
+        QDir().mkpath(ourFolder);
+        const Run our = Measure({self, QStringLiteral("--convert-one"), file, ourFolder}, output);
+        const qint64 pages = LoggedPages(QDir(ourFolder).filePath(QStringLiteral("PdfConversion.log")));
         Run mutoolRun;
         if (!mutool.isEmpty())
             mutoolRun = Measure({mutool, QStringLiteral("convert"), QStringLiteral("-F"), QStringLiteral("html"),
@@ -177,7 +180,7 @@ int main(int argc, char** argv)
                     Ratio(our.PeakMegabytes, popplerRun.PeakMegabytes));
         const QJsonObject truth = TruthFor(file);
         if (!truth.isEmpty()) {
-            const QString ourHtml = OurHtml(target);
+            const QString ourHtml = OurHtml(ourFolder);
             scores.push_back({name, QStringLiteral("ours"), !ourHtml.isEmpty(),
                               CorpusScorer::Score(truth, ReadText(ourHtml))});
             if (!mutool.isEmpty())

@@ -99,7 +99,8 @@ double Share(int found, int total)
 QStringList CorpusScorer::Words(const QString& text)
 {
     QStringList words;
-    for (const QString& piece : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    static const QRegularExpression space(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    for (const QString& piece : text.split(space, Qt::SkipEmptyParts)) {
         qsizetype first = 0;
         qsizetype last = piece.size();
         while (first < last && !piece.at(first).isLetterOrNumber())

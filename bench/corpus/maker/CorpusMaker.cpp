@@ -290,19 +290,19 @@ std::vector<Document> BuildDocuments()
                    u" .title { width: 300pt; font-size: 17pt; }"_qs,
                    {}};
         for (int p = 1; p <= 3; ++p) {
-            Page page{u"Harbour council quarterly report"_qs, u"Two-column report, page %1 of 3"_qs.arg(p)};
+            Page page{u"Harbour council quarterly report"_qs, u"Page %1 of 3"_qs.arg(p)};
             if (p == 1) {
                 Block title = Heading(1, u"Quarterly notes of the harbour council and its offices"_qs);
                 title.className = u"title"_qs;
                 page.top.push_back(title);
             }
             page.flow.push_back(Heading(2, u"Section %1: %2"_qs.arg(p).arg(prose.Sentence(3).chopped(1))));
-            for (int i = 0; i < 6; ++i)
+            for (int i = 0; i < 5; ++i)
                 page.flow.push_back(Paragraph(prose.Paragraph(4)));
             if (p == 2)
                 page.flow.push_back(Paragraph(u"The full budget is at [www.example.org/harbour/budget](https://www.example.org/harbour/budget) for every reader."_qs));
             page.flow.push_back(Heading(2, u"Notes %1"_qs.arg(p)));
-            for (int i = 0; i < 5; ++i)
+            for (int i = 0; i < 4; ++i)
                 page.flow.push_back(Paragraph(prose.Paragraph(3)));
             d.pages.push_back(page);
         }
@@ -319,13 +319,15 @@ std::vector<Document> BuildDocuments()
             Page page{u"Village weather notes"_qs, u"Page %1"_qs.arg(p)};
             if (p == 1)
                 page.top.push_back(Heading(1, u"Weather across the northern villages"_qs));
-            for (int s = 0; s < 3; ++s) {
+            for (int s = 0; s < 4; ++s) {
                 page.flow.push_back(Heading(2, u"Measure %1.%2"_qs.arg(p).arg(s + 1)));
                 page.flow.push_back(Paragraph(prose.Paragraph(4)));
                 if (s == 1) {
                     page.flow.push_back(Bullets({prose.Sentence(5), prose.Sentence(6), prose.Sentence(4)}));
                 }
                 page.flow.push_back(Paragraph(prose.Paragraph(3)));
+                if (s == 3)
+                    page.flow.push_back(Paragraph(prose.Paragraph(4)));
             }
             d.pages.push_back(page);
         }
@@ -341,12 +343,12 @@ std::vector<Document> BuildDocuments()
                    u" p { font-size: 12pt; line-height: 1.3; }"_qs,
                    {}};
         for (int p = 1; p <= 3; ++p) {
-            Page page{u"Library evening bulletin"_qs, u"Bulletin page %1"_qs.arg(p)};
+            Page page{u"Library evening bulletin"_qs, u"Library evening bulletin, weekly edition"_qs};
             page.headClass = u"closehead"_qs;
-            for (int i = 0; i < 6; ++i)
+            for (int i = 0; i < 5; ++i)
                 page.top.push_back(Paragraph(prose.Paragraph(5)));
             page.top.push_back(Heading(2, u"Evening %1"_qs.arg(p)));
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 2; ++i)
                 page.top.push_back(Paragraph(prose.Paragraph(4)));
             d.pages.push_back(page);
         }
@@ -360,7 +362,7 @@ std::vector<Document> BuildDocuments()
                    u" .narrow { width: 190pt; }"_qs,
                    {}};
         for (int p = 1; p <= 2; ++p) {
-            Page page{u"Office profile files"_qs, u"Files, page %1"_qs.arg(p)};
+            Page page{u"Office profile files"_qs, u"Page %1"_qs.arg(p)};
             page.top.push_back(Heading(1, p == 1 ? u"Final office profiles"_qs : u"Further office profiles"_qs));
             page.top.push_back(Paragraph(u"The first office defines its final profile, fills the field figures and finds"
                                          u" fluent official flows for the fifty fine offices."_qs));
@@ -383,7 +385,7 @@ std::vector<Document> BuildDocuments()
         Prose prose(71);
         Document d{u"headings-lists-images"_qs, u" img { width: 160pt; height: 100pt; display: block; }"_qs, {}};
         for (int p = 1; p <= 2; ++p) {
-            Page page{u"Garden school handbook"_qs, u"Handbook page %1"_qs.arg(p)};
+            Page page{u"Garden school handbook, spring term"_qs, u"%1 / 2"_qs.arg(p)};
             page.top.push_back(Heading(1, p == 1 ? u"Garden school handbook"_qs : u"Travel and weather"_qs));
             page.top.push_back(Paragraph(prose.Paragraph(3)));
             page.top.push_back(Heading(2, u"Morning tasks %1"_qs.arg(p)));

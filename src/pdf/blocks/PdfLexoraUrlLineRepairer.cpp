@@ -82,6 +82,9 @@ PdfLexoraTextLinePtr PdfLexoraUrlLineRepairer::TryMerge(const PdfLexoraTextLine&
     const QString head = PdfLexoraLineText::FirstToken(b);
     if (!LooksLikeUrlStart(tail) && !LooksLikeUrlContinuation(head))
         return nullptr;
+    // A line that opens with a whole address begins it there: the word before stays a word.
+    if (!LooksLikeUrlStart(tail) && StartsAddress(head))
+        return nullptr;
 
     const QString candidate = TrimUrlBreak(tail, head) + head;
     if (ScoreMergeCandidate(tail, head, candidate) < MergeScoreThreshold || candidate.size() > MaxCandidateLength)
@@ -150,6 +153,13 @@ QString PdfLexoraUrlLineRepairer::TrimUrlBreak(const QString& tail, const QStrin
     if (!head.isEmpty() && PdfLexoraTextStructureAnalyzer::IsDecimalDigit(head.front()))
         return tail;
     return BreaksAfterHost(tail) ? tail : tail.chopped(1);
+}
+
+bool PdfLexoraUrlLineRepairer::StartsAddress(const QString& token)
+{
+    return PdfLexoraLineText::StartsWithIgnoringCase(token, "http://")
+           || PdfLexoraLineText::StartsWithIgnoringCase(token, "https://")
+           || PdfLexoraLineText::StartsWithIgnoringCase(token, "www.");
 }
 
 bool PdfLexoraUrlLineRepairer::BreaksAfterHost(const QString& tail)
