@@ -105,20 +105,21 @@ void PrintScores(const std::vector<ScoreRow>& rows)
 {
     if (rows.empty())
         return;
-    std::printf("\n%-24s %-9s | %6s %6s %6s %6s %6s %6s %7s\n", "file", "tool", "words", "heads", "levels", "items",
-                "links", "images", "running");
+    std::printf("\n%-24s %-9s | %6s %6s %6s %6s %6s %6s %6s %7s\n", "file", "tool", "words", "heads", "levels",
+                "items", "false", "links", "images", "running");
     for (const ScoreRow& row : rows) {
         if (!row.Ok) {
             std::printf("%-24s %-9s | failed\n", qPrintable(row.File), qPrintable(row.Tool));
             continue;
         }
         const CorpusScore& s = row.Score;
-        std::printf("%-24s %-9s | %6.3f %6.3f %6.3f %6.3f %6.3f %6.3f %7d\n", qPrintable(row.File),
-                    qPrintable(row.Tool), s.Words, s.Headings, s.HeadingLevels, s.ListItems, s.Links, s.Images,
-                    s.RunningLeft);
+        std::printf("%-24s %-9s | %6.3f %6.3f %6.3f %6.3f %6d %6.3f %6.3f %7d\n", qPrintable(row.File),
+                    qPrintable(row.Tool), s.Words, s.Headings, s.HeadingLevels, s.ListItems, s.FalseListItems, s.Links,
+                    s.Images, s.RunningLeft);
     }
     std::printf("words: share of the truth's words found in order; heads: headings found; levels: heads with\n"
-                "their relative levels kept; running: running heads and feet left in the text.\n");
+                "their relative levels kept; items: list items found; false: list items written that are none;\n"
+                "running: running heads and feet left in the text.\n");
 }
 
 } // namespace

@@ -183,6 +183,13 @@ CorpusScore CorpusScorer::Score(const QJsonObject& truth, const QString& html)
             ++itemsFound;
     }
     score.ListItems = Share(itemsFound, int(items.size()));
+    for (const QString& item : outputItems) {
+        if (std::none_of(items.begin(), items.end(), [&](const QJsonValue& value) {
+                const QString text = Joined(value.toString());
+                return !text.isEmpty() && item.contains(text);
+            }))
+            ++score.FalseListItems;
+    }
 
     static const QRegularExpression linkPattern(QStringLiteral("<a\\b[^>]*\\bhref=\"([^\"]*)\""),
                                                 QRegularExpression::CaseInsensitiveOption);

@@ -2,8 +2,8 @@
 
 // Scores an HTML conversion against the truth file of a corpus document: the share of the truth's
 // words found in reading order (longest common subsequence), the headings found and whether their
-// levels keep the truth's relations, the list items, the links and the images found, and how many
-// running heads and feet were left in the text.
+// levels keep the truth's relations, the list items found and the false ones written, the links
+// and the images found, and how many running heads and feet were left in the text.
 
 #include <QJsonObject>
 #include <QString>
@@ -17,6 +17,7 @@ struct CorpusScore
     double Headings = 0.0;
     double HeadingLevels = 0.0;
     double ListItems = 0.0;
+    int FalseListItems = 0; // list items written that hold no list item of the truth
     double Links = 0.0;
     double Images = 0.0;
     int RunningLeft = 0;

@@ -234,9 +234,8 @@ body { margin: 0; font-family: 'DejaVu Serif', serif; font-size: 11pt; line-heig
 .foot { position: absolute; bottom: 0; left: 0; right: 0; text-align: center;
         font: 8pt 'DejaVu Sans', sans-serif; color: #555; }
 .body { position: absolute; top: 30pt; left: 0; right: 0; }
-h1 { font: bold 20pt 'DejaVu Sans', sans-serif; margin: 0 0 10pt; }
-h2 { font: bold 14pt 'DejaVu Sans', sans-serif; margin: 10pt 0 5pt; }
-h3 { font: bold 12pt 'DejaVu Sans', sans-serif; margin: 8pt 0 4pt; }
+h1, h2, h3 { font-family: 'DejaVu Sans', sans-serif; line-height: 1.2; }
+h1 { margin: 0 0 10pt; }
 p { margin: 0 0 6pt; text-align: left; }
 ul { list-style-type: '\2022  '; margin: 0 0 6pt; padding-left: 18pt; }
 ol { margin: 0 0 6pt; padding-left: 22pt; }
@@ -313,7 +312,7 @@ std::vector<Document> BuildDocuments()
         Prose prose(23);
         Document d{u"three-columns"_qs,
                    u".flow { column-count: 3; column-gap: 18pt; column-fill: auto; height: 650pt; font-size: 12pt; }"
-                   u" h2 { font-size: 13pt; }"_qs,
+                   u""_qs,
                    {}};
         for (int p = 1; p <= 3; ++p) {
             Page page{u"Village weather notes"_qs, u"Page %1"_qs.arg(p)};
