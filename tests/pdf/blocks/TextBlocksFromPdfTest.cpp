@@ -112,5 +112,25 @@ TEST(TextBlocksFromPdfTest, AddressBrokenAfterItsOwnHyphenKeepsIt)
               "|P Mail the office at https://my-longhost.example.org/path for help");
 }
 
+// A narrow column of ragged prose has short lines of few words, like a list drawn without
+// markers; its lines carry on each other's sentences in lower case, so it stays a paragraph.
+TEST(TextBlocksFromPdfTest, NarrowColumnOfProseIsNoList)
+{
+    const QStringList lines = {
+        "Simple field reflects bridge", "letters fills keeps define", "traffic office summer",
+        "simple reflects energy. Brings", "fills letters careful window", "travel flower station",
+        "teacher field reading. Keeps", "simple weather measure", "traffic window across figure",
+    };
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    for (int row = 0; row < lines.size(); ++row)
+        page.Text(72, 700 - 15.0 * row, 12, lines.at(row));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("column.pdf");
+    ASSERT_TRUE(pdf.Save(path));
+    EXPECT_EQ(ConvertToBlocks(path).join(u'|').toStdString(), ("P " + lines.join(u' ')).toStdString());
+}
+
 } // namespace
 } // namespace qzo
