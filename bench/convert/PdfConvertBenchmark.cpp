@@ -1,19 +1,26 @@
-// Converts every PDF given (files or folders; without arguments a generated corpus) to HTML with
-// our converter, with `mutool convert -F xhtml` and with `pdftohtml -s -i`, each file in a child
-// process of its own, and prints pages per second and peak resident memory side by side.
+// Converts every PDF given (files or folders) and the committed corpus under bench/corpus to HTML
+// with our converter, with `mutool convert -F html` and with `pdftohtml -s -i`, each file in a
+// child process of its own, and prints pages per second and peak resident memory side by side.
+// Files with a truth file beside them (name.truth.json) are scored too: words in reading order,
+// headings and their levels, list items, links, images and the running heads and feet left.
 
 #include "pdf/convert/PdfLexoraConverter.h"
 #include "support/BenchSupport.h"
+#include "support/CorpusScorer.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -63,6 +70,58 @@ double Ratio(double ours, double theirs)
     return theirs > 0 ? ours / theirs : 0.0;
 }
 
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The truth file beside a corpus PDF, empty when there is none.
+QJsonObject TruthFor(const QString& pdf)
+{
+    const QFileInfo info(pdf);
+    QFile file(info.dir().filePath(info.completeBaseName() + QStringLiteral(".truth.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// The HTML file our converter wrote somewhere under the folder.
+QString OurHtml(const QString& folder)
+{
+    QDirIterator it(folder, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+struct ScoreRow
+{
+    QString File;
+    QString Tool;
+    bool Ok = false;
+    CorpusScore Score;
+};
+
+void PrintScores(const std::vector<ScoreRow>& rows)
+{
+    if (rows.empty())
+        return;
+    std::printf("\n%-24s %-9s | %6s %6s %6s %6s %6s %6s %6s %7s\n", "file", "tool", "words", "heads", "levels",
+                "items", "false", "links", "images", "running");
+    for (const ScoreRow& row : rows) {
+        if (!row.Ok) {
+            std::printf("%-24s %-9s | failed\n", qPrintable(row.File), qPrintable(row.Tool));
+            continue;
+        }
+        const CorpusScore& s = row.Score;
+        std::printf("%-24s %-9s | %6.3f %6.3f %6.3f %6.3f %6d %6.3f %6.3f %7d\n", qPrintable(row.File),
+                    qPrintable(row.Tool), s.Words, s.Headings, s.HeadingLevels, s.ListItems, s.FalseListItems, s.Links,
+                    s.Images, s.RunningLeft);
+    }
+    std::printf("words: share of the truth's words found in order; heads: headings found; levels: heads with\n"
+                "their relative levels kept; items: list items found; false: list items written that are none;\n"
+                "running: running heads and feet left in the text.\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -74,8 +133,10 @@ int main(int argc, char** argv)
 
     QTemporaryDir work;
     const QDir folder(work.path());
-    // The generated corpus is always part of the run; PDFs given are added to it.
-    arguments << Generate(folder, QStringLiteral("short-10.pdf"), 10)
+    // The committed corpus and the generated speed files are always part of the run; PDFs given are
+    // added to them.
+    arguments << QStringLiteral(QZO_BENCH_CORPUS_DIR)
+              << Generate(folder, QStringLiteral("short-10.pdf"), 10)
               << Generate(folder, QStringLiteral("book-200.pdf"), 200)
               << Generate(folder, QStringLiteral("long-500.pdf"), 500);
     const QStringList files = CollectPdfs(arguments);
@@ -87,17 +148,20 @@ int main(int argc, char** argv)
     std::printf("%-24s %5s | %8s %7s | %8s %7s | %8s %7s | %13s | %13s\n", "file", "pages", "ours p/s", "ours MB",
                 "mutool", "MB", "pdftohtml", "MB", "vs mutool", "vs pdftohtml");
     Totals ours, mu, poppler;
+    std::vector<ScoreRow> scores;
     qint64 totalPages = 0;
     for (const QString& file : files) {
         const QString target = folder.filePath(QStringLiteral("out"));
         QDir(target).removeRecursively();
         QDir().mkpath(target);
-        const Run our = Measure({self, QStringLiteral("--convert-one"), file, target}, output);
-        const qint64 pages = LoggedPages(QDir(target).filePath(QStringLiteral("PdfConversion.log")));
+        const QString ourFolder = QDir(target).filePath(QStringLiteral("ours"));
+        QDir().mkpath(ourFolder);
+        const Run our = Measure({self, QStringLiteral("--convert-one"), file, ourFolder}, output);
+        const qint64 pages = LoggedPages(QDir(ourFolder).filePath(QStringLiteral("PdfConversion.log")));
         Run mutoolRun;
         if (!mutool.isEmpty())
-            mutoolRun = Measure({mutool, QStringLiteral("convert"), QStringLiteral("-F"), QStringLiteral("xhtml"),
-                                 QStringLiteral("-o"), folder.filePath(QStringLiteral("out/mutool.xhtml")), file},
+            mutoolRun = Measure({mutool, QStringLiteral("convert"), QStringLiteral("-F"), QStringLiteral("html"),
+                                 QStringLiteral("-o"), folder.filePath(QStringLiteral("out/mutool.html")), file},
                                 output);
         Run popplerRun;
         if (!pdftohtml.isEmpty())
@@ -115,6 +179,18 @@ int main(int argc, char** argv)
                     Ratio(Rate(pages, our), Rate(pages, mutoolRun)), Ratio(our.PeakMegabytes, mutoolRun.PeakMegabytes),
                     Ratio(Rate(pages, our), Rate(pages, popplerRun)),
                     Ratio(our.PeakMegabytes, popplerRun.PeakMegabytes));
+        const QJsonObject truth = TruthFor(file);
+        if (!truth.isEmpty()) {
+            const QString ourHtml = OurHtml(ourFolder);
+            scores.push_back({name, QStringLiteral("ours"), !ourHtml.isEmpty(),
+                              CorpusScorer::Score(truth, ReadText(ourHtml))});
+            if (!mutool.isEmpty())
+                scores.push_back({name, QStringLiteral("mutool"), mutoolRun.Ok,
+                                  CorpusScorer::Score(truth, ReadText(folder.filePath(QStringLiteral("out/mutool.html"))))});
+            if (!pdftohtml.isEmpty())
+                scores.push_back({name, QStringLiteral("pdftohtml"), popplerRun.Ok,
+                                  CorpusScorer::Score(truth, ReadText(folder.filePath(QStringLiteral("out/poppler-html.html"))))});
+        }
         totalPages += pages;
         ours.Add(our);
         mu.Add(mutoolRun);
@@ -126,5 +202,6 @@ int main(int argc, char** argv)
                     poppler.Seconds > 0 ? totalPages / poppler.Seconds : 0.0, poppler.Peak);
     }
     std::printf("ratios: our pages per second / theirs, our peak memory / theirs.\n");
+    PrintScores(scores);
     return 0;
 }

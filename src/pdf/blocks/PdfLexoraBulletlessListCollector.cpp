@@ -143,6 +143,16 @@ bool PdfLexoraBulletlessListCollector::LooksLikeBulletlessListGeometry(const Pdf
         fills.push_back(widths[index] / std::max(1.0, maxWidth));
     if (Mean(fills) >= 0.82 && shortShare <= 0.2 && medianGap <= 0.35 * h)
         return false;
+    // Prose wrapped in a narrow column: most lines carry on the sentence of the line above, in
+    // lower case, and fill a good part of the column.
+    std::size_t carriedOn = 0;
+    for (std::size_t index = 1; index < lines.size(); ++index) {
+        if (!PdfLexoraLineText::EndsParagraphSentence(lines[index - 1]->Text())
+            && PdfLexoraLineText::FirstLetterIsLowercase(lines[index]->Text()))
+            ++carriedOn;
+    }
+    if (Share(carriedOn, lines.size() - 1) >= 0.5 && Mean(fills) >= 0.6)
+        return false;
 
     if (meanWords > 5.5 || sentenceShare > 0.34)
         return false;

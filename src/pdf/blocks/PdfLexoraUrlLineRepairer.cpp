@@ -82,8 +82,11 @@ PdfLexoraTextLinePtr PdfLexoraUrlLineRepairer::TryMerge(const PdfLexoraTextLine&
     const QString head = PdfLexoraLineText::FirstToken(b);
     if (!LooksLikeUrlStart(tail) && !LooksLikeUrlContinuation(head))
         return nullptr;
+    // A line that opens with a whole address begins it there: the word before stays a word.
+    if (!LooksLikeUrlStart(tail) && StartsAddress(head))
+        return nullptr;
 
-    const QString candidate = TrimUrlBreak(tail) + head;
+    const QString candidate = TrimUrlBreak(tail, head) + head;
     if (ScoreMergeCandidate(tail, head, candidate) < MergeScoreThreshold || candidate.size() > MaxCandidateLength)
         return nullptr;
 
@@ -140,9 +143,35 @@ bool PdfLexoraUrlLineRepairer::IsBareScheme(const QString& token)
     });
 }
 
-QString PdfLexoraUrlLineRepairer::TrimUrlBreak(const QString& tail)
+QString PdfLexoraUrlLineRepairer::TrimUrlBreak(const QString& tail, const QString& head)
 {
-    return tail.endsWith(u'-') ? tail.chopped(1) : tail;
+    if (!tail.endsWith(u'-'))
+        return tail;
+    // A hyphen before a digit, or one in the path, query or fragment, belongs to the address:
+    // browsers break addresses after their own hyphens and never add one there. Only a break in
+    // the host name may be a hyphenation mark.
+    if (!head.isEmpty() && PdfLexoraTextStructureAnalyzer::IsDecimalDigit(head.front()))
+        return tail;
+    return BreaksAfterHost(tail) ? tail : tail.chopped(1);
+}
+
+bool PdfLexoraUrlLineRepairer::StartsAddress(const QString& token)
+{
+    return PdfLexoraLineText::StartsWithIgnoringCase(token, "http://")
+           || PdfLexoraLineText::StartsWithIgnoringCase(token, "https://")
+           || PdfLexoraLineText::StartsWithIgnoringCase(token, "www.");
+}
+
+bool PdfLexoraUrlLineRepairer::BreaksAfterHost(const QString& tail)
+{
+    qsizetype hostStart = tail.indexOf(QStringLiteral("//"));
+    hostStart = hostStart < 0 ? 0 : hostStart + 2;
+    for (qsizetype i = hostStart; i < tail.size(); ++i) {
+        const QChar c = tail.at(i);
+        if (c == u'/' || c == u'?' || c == u'#')
+            return true;
+    }
+    return false;
 }
 
 PdfLexoraTextLinePtr PdfLexoraUrlLineRepairer::MergeLines(const PdfLexoraTextLine& upper,

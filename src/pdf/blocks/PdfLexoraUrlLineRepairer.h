@@ -24,7 +24,12 @@ public:
     static bool IsBareScheme(const QString& token);
 
 private:
-    static QString TrimUrlBreak(const QString& tail);
+    // The tail without a trailing hyphen that only marks the break.
+    static QString TrimUrlBreak(const QString& tail, const QString& head);
+    // The token opens with a scheme or with www.
+    static bool StartsAddress(const QString& token);
+    // The tail reaches past the host name into the path, query or fragment.
+    static bool BreaksAfterHost(const QString& tail);
     static PdfLexoraTextLinePtr MergeLines(const PdfLexoraTextLine& upper, const PdfLexoraTextLine& lower,
                                            const QString& text);
 };

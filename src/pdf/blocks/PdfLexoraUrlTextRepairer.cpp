@@ -95,9 +95,12 @@ bool PdfLexoraUrlTextRepairer::IsLikelyTextAfterUrl(const QString& text, qsizety
     qsizetype tokenEnd = position;
     while (tokenEnd < text.size() && !IsWhiteSpace(text.at(tokenEnd)))
         ++tokenEnd;
-    const QString token = text.mid(position, tokenEnd - position);
+    QString token = text.mid(position, tokenEnd - position);
     if (!PdfLexoraTextStructureAnalyzer::IsLetter(token.front()))
         return false;
+    // The full stop or comma that ends a sentence or clause is no part of a host name.
+    while (token.size() > 1 && QStringView(u".,;:!").contains(token.back()))
+        token.chop(1);
     return !PdfLexoraLineText::ContainsAnyOf(token, u"./?&=");
 }
 

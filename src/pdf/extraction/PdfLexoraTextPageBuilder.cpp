@@ -157,6 +157,42 @@ bool PdfLexoraTextPageBuilder::CanShareLine(const std::vector<PdfLexoraWord>& li
     return std::abs((top + bottom) / 2.0 - candidate.CenterY()) <= std::max(1.4, 0.6 * size);
 }
 
+bool PdfLexoraTextPageBuilder::HasAlikeSize(const PdfLexoraWord& word, double lineSize)
+{
+    const double size = word.PointSize;
+    if (!(size > 0) || !(lineSize > 0))
+        return true;
+    return std::max(size, lineSize) <= OverdrawSizeRatio * std::min(size, lineSize);
+}
+
+void PdfLexoraTextPageBuilder::DropOverdrawnWords(const std::vector<PdfLexoraWord>& group, double lineSize,
+                                                  std::vector<PdfLexoraWord>& candidates)
+{
+    std::vector<const PdfLexoraWord*> alike;
+    for (const PdfLexoraWord& word : group)
+        alike.push_back(&word);
+    for (const PdfLexoraWord& candidate : candidates) {
+        if (HasAlikeSize(candidate, lineSize))
+            alike.push_back(&candidate);
+    }
+    const auto overdraws = [&alike](const PdfLexoraWord& word) {
+        return std::any_of(alike.begin(), alike.end(), [&word](const PdfLexoraWord* other) {
+            return std::min(word.Right, other->Right) - std::max(word.Left, other->Left) > 0;
+        });
+    };
+    const bool contested = std::any_of(candidates.begin(), candidates.end(), [&](const PdfLexoraWord& candidate) {
+        return !HasAlikeSize(candidate, lineSize) && overdraws(candidate);
+    });
+    if (!contested)
+        return;
+    std::vector<PdfLexoraWord> kept;
+    for (const PdfLexoraWord& candidate : candidates) {
+        if (HasAlikeSize(candidate, lineSize))
+            kept.push_back(candidate);
+    }
+    candidates = std::move(kept);
+}
+
 PdfLexoraTextLineList PdfLexoraTextPageBuilder::BuildLines(const std::vector<PdfLexoraWord>& words) const
 {
     std::vector<PdfLexoraWord> usable;
@@ -186,6 +222,7 @@ PdfLexoraTextLineList PdfLexoraTextPageBuilder::BuildLines(const std::vector<Pdf
                     candidates.push_back(candidate);
                 }
             }
+            DropOverdrawnWords(group, size, candidates);
             if (candidates.empty()) {
                 break;
             }

@@ -38,6 +38,14 @@ public:
     static bool CanShareLine(const std::vector<PdfLexoraWord>& lineWords, const PdfLexoraWord& candidate,
                              double baseline, double pointSize);
     static double GetRepresentativePointSize(const std::vector<PdfLexoraWord>& words);
+    // Two texts of clearly different size drawn over each other on nearly one baseline (a running
+    // head over the first body line) are two lines: when a candidate of another size than the
+    // line overlaps a word of the line's size, every candidate of another size waits for a line
+    // of its own.
+    static void DropOverdrawnWords(const std::vector<PdfLexoraWord>& group, double lineSize,
+                                   std::vector<PdfLexoraWord>& candidates);
+    static bool HasAlikeSize(const PdfLexoraWord& word, double lineSize);
+    static constexpr double OverdrawSizeRatio = 1.2;
     static double Median(const std::vector<double>& values);
 };
 

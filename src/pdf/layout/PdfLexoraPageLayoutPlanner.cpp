@@ -243,6 +243,12 @@ double PdfLexoraPageLayoutPlanner::CalculateBlockAppendScore(const TextBlockBuil
     const bool indented = lineLeft >= blockLeft - v && lineLeft <= blockLeft + std::max(42.0, 5.0 * h);
     if (ratio < 0.12 && !aligned && !indented)
         return 0.0;
+    // A line that starts well inside the block and lies mostly right of it opens the next column
+    // under a block that reaches a little across the gutter (a title wider than its column);
+    // joining it would make the block as wide as the page.
+    const double overlap = PdfLexoraLayoutGeometry::CalculateHorizontalOverlap(blockLeft, blockRight, lineLeft, lineRight);
+    if (!aligned && !indented && lineLeft > blockLeft && lineRight - blockRight > std::max(v, overlap))
+        return 0.0;
 
     double score = 0.35 + std::min(0.3, 0.3 * ratio);
     if (aligned)

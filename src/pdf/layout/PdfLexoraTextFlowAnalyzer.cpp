@@ -97,7 +97,7 @@ std::vector<double> PdfLexoraTextFlowAnalyzer::FindFlowCuts(const PdfLexoraTextL
         return {};
 
     const double h = PdfLexoraTextLineMetrics::GetMedianLineHeight(keptLines);
-    const double minGap = std::max(12.0, 1.65 * h);
+    const double minGap = std::max(12.0, MinGapFactor * h);
 
     double left = std::numeric_limits<double>::infinity();
     double right = -std::numeric_limits<double>::infinity();

@@ -24,6 +24,11 @@ public:
     bool LooksLikeIndependentFlows(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table) const;
 
 private:
+    // The narrowest gutter, in median line heights (the line box is about 1.15 of the letter size):
+    // browser pages set three columns 18 points apart at 11 to 13 points, while the spaces of
+    // justified prose stay well below one line height.
+    static constexpr double MinGapFactor = 1.1;
+
     struct IndexedLine
     {
         PdfLexoraTextLinePtr Line;

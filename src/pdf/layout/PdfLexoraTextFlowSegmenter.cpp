@@ -74,7 +74,7 @@ PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::SplitLine(const PdfLexoraTextL
         return {line};
 
     const double tolerance = std::max(1.5, 0.3 * medianLineHeight);
-    const double minGap = std::max(9.0, 1.2 * medianLineHeight);
+    const double minGap = std::max(9.0, MinGapFactor * medianLineHeight);
     std::vector<std::vector<PdfLexoraWord>> groups{{words.front()}};
     for (std::size_t i = 1; i < words.size(); ++i) {
         const PdfLexoraWord& previous = words[i - 1];

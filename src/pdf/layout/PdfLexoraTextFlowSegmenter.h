@@ -29,6 +29,10 @@ public:
                                                 double pageWidth) const;
 
 private:
+    // A gap split at a cut, in median line heights: below the cut finder's own minimum, so that
+    // every line that crosses a found gutter is split there.
+    static constexpr double MinGapFactor = 0.9;
+
     // The first and last index, in the new line list, of the lines made from one old line.
     struct LineIndexRange
     {

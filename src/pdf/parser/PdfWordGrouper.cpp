@@ -15,6 +15,10 @@ constexpr double kBaselineTolerance = 0.25; // of the pair size
 constexpr double kMaxGap = 0.12;            // of the pair size
 constexpr double kOverprintTolerance = 0.15; // of the letter size
 constexpr double kBandHeight = 2.0;          // points per baseline band of the search index
+constexpr double kMaxSizeRatio = 1.2;        // larger / smaller point size of letters of one word
+constexpr double kZeroWidth = 0.02;          // of the letter size: a box this narrow has no width
+constexpr double kLigatureReach = 0.15;      // of the letter size: how far from its base a tail starts
+constexpr double kSameBaseline = 0.02;       // of the letter size: letters drawn on one baseline
 
 double LetterSize(const PdfParserLetter& letter)
 {
@@ -29,7 +33,28 @@ qint32 BandOf(double y)
     return PdfLexoraNumerics::FloorToInt32Saturating(y / kBandHeight);
 }
 
-// Letters drawn again at (nearly) the same origin with the same text, as simulated bold does.
+// The font name without a subset prefix ("ABCDEF+"), so that subsets of one font compare equal.
+QStringView BaseFontName(const QString& name)
+{
+    const qsizetype plus = name.indexOf(u'+');
+    return plus == 6 ? QStringView(name).mid(plus + 1) : QStringView(name);
+}
+
+// Letters of one word share roughly their size, and their font unless they share their baseline
+// exactly (a word may change its font in the middle): a running head and a body line that nearly
+// share a baseline must not mix their letters.
+bool AreAlike(const PdfParserLetter& a, const PdfParserLetter& b)
+{
+    const double smaller = std::min(LetterSize(a), LetterSize(b));
+    if (std::max(LetterSize(a), LetterSize(b)) > kMaxSizeRatio * smaller)
+        return false;
+    if (a.FontName.isEmpty() || b.FontName.isEmpty() || BaseFontName(a.FontName) == BaseFontName(b.FontName))
+        return true;
+    return std::abs(a.OriginY - b.OriginY) <= kSameBaseline * smaller;
+}
+
+// Letters drawn again at (nearly) the same origin with the same text, size and font, as simulated
+// bold does.
 std::vector<bool> FindOverprints(const std::vector<PdfParserLetter>& letters)
 {
     std::vector<bool> overprint(letters.size(), false);
@@ -51,7 +76,8 @@ std::vector<bool> FindOverprints(const std::vector<PdfParserLetter>& letters)
                 }
                 for (size_t j : *found) {
                     const PdfParserLetter& earlier = letters[j];
-                    if (earlier.Text == letter.Text && std::abs(earlier.OriginX - letter.OriginX) <= tolerance
+                    if (earlier.Text == letter.Text && AreAlike(earlier, letter)
+                        && std::abs(earlier.OriginX - letter.OriginX) <= tolerance
                         && std::abs(earlier.OriginY - letter.OriginY) <= tolerance) {
                         duplicate = true;
                         break;
@@ -66,6 +92,28 @@ std::vector<bool> FindOverprints(const std::vector<PdfParserLetter>& letters)
         }
     }
     return overprint;
+}
+
+// A ligature glyph spelled out as several letters: the first carries the glyph's width, the others
+// follow it in the content with no width, drawn at its end. Such a tail belongs after the letter
+// drawn just before it, wherever the next glyph starts.
+std::vector<bool> FindLigatureTails(const std::vector<PdfParserLetter>& letters)
+{
+    std::vector<bool> tail(letters.size(), false);
+    for (size_t i = 1; i < letters.size(); ++i) {
+        const PdfParserLetter& letter = letters[i];
+        const PdfParserLetter& before = letters[i - 1];
+        const double size = LetterSize(letter);
+        if (letter.IsWhiteSpace() || before.IsWhiteSpace() || !(letter.Box.Width() <= kZeroWidth * size)
+            || !(std::abs(letter.OriginY - before.OriginY) <= kBaselineTolerance * size)
+            || !(letter.OriginX >= before.OriginX) || !AreAlike(letter, before)) {
+            continue;
+        }
+        const double reach = kLigatureReach * size;
+        if (letter.OriginX >= before.Box.Left - reach && letter.OriginX <= before.Box.Right + reach)
+            tail[i] = true;
+    }
+    return tail;
 }
 
 } // namespace
@@ -85,7 +133,7 @@ bool PdfWordGrouper::AreNeighbours(const PdfParserLetter& left, const PdfParserL
     if (!(right.OriginX >= left.OriginX)) {
         return false;
     }
-    return right.Box.Left - left.Box.Right <= kMaxGap * size;
+    return right.Box.Left - left.Box.Right <= kMaxGap * size && AreAlike(left, right);
 }
 
 PdfParserWord PdfWordGrouper::MakeWord(const std::vector<const PdfParserLetter*>& letters)
@@ -104,9 +152,12 @@ PdfParserWord PdfWordGrouper::MakeWord(const std::vector<const PdfParserLetter*>
 
 std::vector<PdfParserWord> PdfWordGrouper::GroupInContentOrder(const std::vector<PdfParserLetter>& letters)
 {
+    const std::vector<bool> tails = FindLigatureTails(letters);
     std::vector<PdfParserWord> words;
     std::vector<const PdfParserLetter*> current;
-    for (const PdfParserLetter& letter : letters) {
+    const PdfParserLetter* base = nullptr; // the last letter that is no ligature tail
+    for (size_t i = 0; i < letters.size(); ++i) {
+        const PdfParserLetter& letter = letters[i];
         if (letter.IsWhiteSpace()) {
             if (!current.empty()) {
                 words.push_back(MakeWord(current));
@@ -114,11 +165,16 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupInContentOrder(const std::vector
             }
             continue;
         }
-        if (!current.empty() && !AreNeighbours(*current.back(), letter)) {
+        if (tails[i] && !current.empty()) {
+            current.push_back(&letter);
+            continue;
+        }
+        if (!current.empty() && !AreNeighbours(*base, letter)) {
             words.push_back(MakeWord(current));
             current.clear();
         }
         current.push_back(&letter);
+        base = &letter;
     }
     if (!current.empty()) {
         words.push_back(MakeWord(current));
@@ -129,12 +185,14 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupInContentOrder(const std::vector
 std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const std::vector<PdfParserLetter>& letters)
 {
     const std::vector<bool> overprint = FindOverprints(letters);
+    // Ligature tails take no part in the search; each follows the letter drawn before it.
+    const std::vector<bool> tails = FindLigatureTails(letters);
 
     // Baseline bands of letter indices, each sorted by origin x, for the neighbour search; white
     // space letters are indexed too, because a space between two letters separates them.
     QMap<qint32, std::vector<size_t>> bands;
     for (size_t i = 0; i < letters.size(); ++i) {
-        if (!overprint[i]) {
+        if (!overprint[i] && !tails[i]) {
             bands[BandOf(letters[i].OriginY)].push_back(i);
         }
     }
@@ -150,7 +208,7 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const std::vect
 
     for (size_t i = 0; i < letters.size(); ++i) {
         const PdfParserLetter& letter = letters[i];
-        if (overprint[i] || letter.IsWhiteSpace()) {
+        if (overprint[i] || tails[i] || letter.IsWhiteSpace()) {
             continue;
         }
         const double size = LetterSize(letter);
@@ -174,7 +232,7 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const std::vect
                 if (other.IsWhiteSpace()) {
                     // A space on this baseline closer than any neighbour so far ends the word.
                     if (std::abs(other.OriginY - letter.OriginY) <= kBaselineTolerance * PairSize(letter, other)
-                        && (best == none || other.OriginX < letters[best].OriginX)) {
+                        && AreAlike(letter, other) && (best == none || other.OriginX < letters[best].OriginX)) {
                         best = j;
                         blocked = true;
                     }
@@ -212,13 +270,17 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const std::vect
     };
     std::vector<Chain> chains;
     for (size_t i = 0; i < letters.size(); ++i) {
-        if (overprint[i] || letters[i].IsWhiteSpace() || predecessor[i] != none) {
+        if (overprint[i] || tails[i] || letters[i].IsWhiteSpace() || predecessor[i] != none) {
             continue;
         }
         Chain chain{i, {}};
         for (size_t j = i; j != none; j = successor[j]) {
             chain.letters.push_back(&letters[j]);
             chain.firstDrawn = std::min(chain.firstDrawn, j);
+            for (size_t k = j + 1; k < letters.size() && tails[k]; ++k) {
+                if (!overprint[k])
+                    chain.letters.push_back(&letters[k]);
+            }
         }
         chains.push_back(std::move(chain));
     }

@@ -11,9 +11,15 @@ namespace qzo {
 // separate words and never belong to one.
 //
 // Two letters are neighbours in a word when they sit on one baseline (within a quarter of their
-// point size), the second starts right of the first, and the gap between their boxes is at most
-// 0.12 of the point size (a space is about a quarter). The size of a pair is the larger point
-// size, or the larger box height when neither letter reports a size, and at least 1.
+// point size), the second starts right of the first, the gap between their boxes is at most
+// 0.12 of the point size (a space is about a quarter), and they share their size (the larger at
+// most 1.2 times the smaller) and their font (subset prefixes aside) unless they sit exactly on
+// one baseline. The size of a pair is the
+// larger point size, or the larger box height when neither letter reports a size, and at least 1.
+//
+// A ligature glyph comes as several letters: the first has the glyph's width, the others follow
+// it in the content with no width at its end. These tails stay behind the letter drawn before
+// them, even where the next glyph starts a hair further left.
 class PdfWordGrouper
 {
 public:

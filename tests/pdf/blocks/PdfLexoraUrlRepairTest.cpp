@@ -27,6 +27,9 @@ TEST(PdfLexoraUrlLineRepairerTest, MergesLinesThatBreakAnAddress)
         {"mail us at info@", "example.org please", "mail us at info@example.org please"},
         {"go to www.example.", "org/start", "go to www.example.org/start"},
         {"visit example.", "org", ""},
+        // A line that opens with a whole address starts it; the word before is no part of it.
+        {"The budget is at", "www.example.org/budget for all", ""},
+        {"The budget is at", "https://example.org/budget", ""},
         {"plain words here", "and more words", ""},
         {"the end.", "Next sentence", ""},
         // Both token tests hold but the joined text is not an address and there is no bare scheme.
@@ -123,6 +126,8 @@ TEST(PdfLexoraUrlTextRepairerTest, RemovesSpacesInsideAddresses)
          "web.archive.org/web/2020/https://example.org/a/page done"},
         {"two https://a.org and https : // b.org", "two https://a.org and https://b.org"},
         {"no address here", "no address here"},
+        // A sentence's full stop does not make the next word part of the address.
+        {"see https://example.org/a today. Then", "see https://example.org/a today. Then"},
         {"   ", "   "},
     };
 

@@ -93,5 +93,44 @@ TEST(TextBlocksFromPdfTest, GeneratedDocumentBecomesHeadingsParagraphsAndLists)
               }));
 }
 
+// Browsers break a long address after one of its own hyphens and add none: the hyphen stays
+// where the break falls in the path, while a break inside the host name still drops it.
+TEST(TextBlocksFromPdfTest, AddressBrokenAfterItsOwnHyphenKeepsIt)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    page.Text(72, 700, Body, "Read the policy at https://www.example.org/energy-");
+    page.Text(72, 686, Body, "policy-final-report for every reader");
+    page.Text(72, 600, Body, "Mail the office at https://my-long-");
+    page.Text(72, 586, Body, "host.example.org/path for help");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("address.pdf");
+    ASSERT_TRUE(pdf.Save(path));
+    EXPECT_EQ(ConvertToBlocks(path).join(u'|').toStdString(),
+              "P Read the policy at https://www.example.org/energy-policy-final-report for every reader"
+              "|P Mail the office at https://my-longhost.example.org/path for help");
+}
+
+// A narrow column of ragged prose has short lines of few words, like a list drawn without
+// markers; its lines carry on each other's sentences in lower case, so it stays a paragraph.
+TEST(TextBlocksFromPdfTest, NarrowColumnOfProseIsNoList)
+{
+    const QStringList lines = {
+        "Simple field reflects bridge", "letters fills keeps define", "traffic office summer",
+        "simple reflects energy. Brings", "fills letters careful window", "travel flower station",
+        "teacher field reading. Keeps", "simple weather measure", "traffic window across figure",
+    };
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    for (int row = 0; row < lines.size(); ++row)
+        page.Text(72, 700 - 15.0 * row, 12, lines.at(row));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("column.pdf");
+    ASSERT_TRUE(pdf.Save(path));
+    EXPECT_EQ(ConvertToBlocks(path).join(u'|').toStdString(), ("P " + lines.join(u' ')).toStdString());
+}
+
 } // namespace
 } // namespace qzo

@@ -60,5 +60,69 @@ TEST(ColumnPdfReadingOrderTest, GeneratedColumnPagesAreReadColumnByColumn)
     }
 }
 
+// Courier 10 is 6 points a character, so the fixture knows every line's width.
+constexpr double CourierWidth = 0.6;
+
+// A browser sets the first line of the right column at the top of the flow, while the heading
+// that opens the left column sits lower by its margin: that line shares no band with the left
+// column and lies right under a title that runs a little past the gutter.
+TEST(ColumnPdfReadingOrderTest, TitleRunningPastTheGutterKeepsTheColumnOrder)
+{
+    const QString title = u"Quarterly notes of the harbour office"_qs;
+    const double titleRight = 50 + title.size() * CourierWidth * 14;
+    // Past the gutter, over more than 0.12 of the right column's width.
+    ASSERT_GT(titleRight, 318 + 0.12 * 240);
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage(612, 792);
+    page.Text(50, 740, 14, title, TestPdfWriter::Font::Courier);
+    const QStringList left = test::ProseLines(22, 40, 0);
+    const QStringList right = test::ProseLines(24, 40, 9);
+    page.Text(50, 700, 13, u"Section one"_qs, TestPdfWriter::Font::HelveticaBold);
+    for (int row = 0; row < left.size(); ++row)
+        page.Text(50, 684 - 14.0 * row, 10, left.at(row), TestPdfWriter::Font::Courier);
+    for (int row = 0; row < right.size(); ++row)
+        page.Text(318, 716 - 14.0 * row, 10, right.at(row), TestPdfWriter::Font::Courier);
+
+    const std::vector<QStringList> pages = test::ReadGeneratedPdf(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    const QStringList expected = QStringList{title, u"Section one"_qs} + left + right;
+    EXPECT_EQ(pages.front().join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
+// Three columns 18 points apart at 12 points, every line filling its column: each gutter is a
+// gap of 18 points on every row.
+TEST(ColumnPdfReadingOrderTest, ThreeColumnsWithNarrowGuttersAreSplitAndReadInOrder)
+{
+    static const QStringList words = {
+        u"quiet"_qs, u"river"_qs, u"water"_qs, u"house"_qs, u"green"_qs, u"light"_qs, u"plant"_qs, u"stone"_qs,
+        u"fresh"_qs, u"early"_qs, u"table"_qs, u"paper"_qs, u"music"_qs, u"field"_qs, u"small"_qs, u"bread"_qs,
+        u"train"_qs, u"cloud"_qs, u"north"_qs, u"sweet"_qs, u"grass"_qs, u"round"_qs, u"voice"_qs,
+    };
+    const double size = 12;
+    const double columnWidth = 23 * CourierWidth * size; // four five-letter words and three spaces
+    const double gutter = 18;
+    const int rows = 20;
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage(612, 792);
+    const QString title = u"Weather notes"_qs;
+    page.Text(36, 744, 16, title, TestPdfWriter::Font::HelveticaBold);
+    QStringList expected{title};
+    int next = 0;
+    for (int column = 0; column < 3; ++column) {
+        const double left = 36 + column * (columnWidth + gutter);
+        for (int row = 0; row < rows; ++row) {
+            QStringList line;
+            for (int w = 0; w < 4; ++w)
+                line << words.at(next++ % words.size());
+            page.Text(left, 716 - 15.0 * row, size, line.join(u' '), TestPdfWriter::Font::Courier);
+            expected << line.join(u' ');
+        }
+    }
+
+    const std::vector<QStringList> pages = test::ReadGeneratedPdf(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages.front().join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
 } // namespace
 } // namespace qzo

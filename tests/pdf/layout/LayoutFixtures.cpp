@@ -1,5 +1,11 @@
 #include "layout/LayoutFixtures.h"
 
+#include "pdf/extraction/PdfLexoraDocumentExtractor.h"
+#include "pdf/layout/PdfLexoraPageLayoutPlanner.h"
+#include "support/TestPdfWriter.h"
+
+#include <QTemporaryDir>
+
 #include <algorithm>
 
 namespace qzo::test {
@@ -187,6 +193,20 @@ QStringList ReadingSequence(const PdfLexoraPageLayoutElementList& elements)
         }
     }
     return sequence;
+}
+
+std::vector<QStringList> ReadGeneratedPdf(const TestPdfWriter& pdf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("document.pdf"));
+    if (!pdf.Save(path))
+        return {};
+    const PdfLexoraDocument document = PdfLexoraDocumentExtractor().Extract(path, QStringLiteral("en"));
+    const PdfLexoraPageLayoutPlanner planner;
+    std::vector<QStringList> pages;
+    for (const PdfLexoraPageContent& page : document.Pages)
+        pages.push_back(ReadingSequence(planner.Plan(page)));
+    return pages;
 }
 
 } // namespace qzo::test

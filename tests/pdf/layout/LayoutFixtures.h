@@ -14,6 +14,8 @@
 
 namespace qzo::test {
 
+class TestPdfWriter;
+
 constexpr double CharWidth = 5.0;
 constexpr double LineHeight = 12.0;
 
@@ -69,6 +71,10 @@ PdfLexoraPageLayoutElementPtr Box(double left, double bottom, double right, doub
 // What a reader meets, element by element: every line text of a text block, "[table]" for a
 // table and "[image N]" for an image.
 QStringList ReadingSequence(const PdfLexoraPageLayoutElementList& elements);
+
+// The reading sequence of every page of a generated PDF, through the document extraction and the
+// layout planning; empty when the file cannot be written.
+std::vector<QStringList> ReadGeneratedPdf(const TestPdfWriter& pdf);
 
 // Lists joined in order.
 template <typename T>

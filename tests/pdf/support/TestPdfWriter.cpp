@@ -18,6 +18,7 @@ QByteArray FontResource(TestPdfWriter::Font font)
     case TestPdfWriter::Font::HelveticaBold: return "/F2";
     case TestPdfWriter::Font::TimesRoman: return "/F3";
     case TestPdfWriter::Font::Courier: return "/F4";
+    case TestPdfWriter::Font::TimesLigatures: return "/F5";
     }
     return "/F1";
 }
@@ -109,9 +110,9 @@ TestPdfWriter::Page& TestPdfWriter::AddPage(double width, double height, int rot
 
 QByteArray TestPdfWriter::Bytes() const
 {
-    // Object numbers: 1 catalog, 2 page tree, 3-6 fonts, 7 encryption (optional), then per page:
-    // page, content, images.
-    std::vector<QByteArray> objects(7);
+    // Object numbers: 1 catalog, 2 page tree, 3-6 fonts, 7 encryption (optional), 8 the ligature
+    // font and 9 its character map, then per page: page, content, images.
+    std::vector<QByteArray> objects(9);
     objects[0] = "<< /Type /Catalog /Pages 2 0 R >>";
     objects[2] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
     objects[3] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>";
@@ -119,6 +120,15 @@ QByteArray TestPdfWriter::Bytes() const
     objects[5] = "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Encoding /WinAnsiEncoding >>";
     objects[6] = "<< /Filter /Standard /V 1 /R 2 /Length 40 /P -4 /O <" + QByteArray(64, 'a') + "> /U <"
                  + QByteArray(64, 'b') + "> >>";
+    objects[7] = "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman /Encoding << /Type /Encoding /BaseEncoding "
+                 "/WinAnsiEncoding /Differences [1 /fi /fl] >> /ToUnicode 9 0 R >>";
+    const QByteArray cmap = "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+                            "/CMapName /Ligatures def /CMapType 2 def\n"
+                            "1 begincodespacerange <00> <FF> endcodespacerange\n"
+                            "2 beginbfchar <01> <00660069> <02> <0066006C> endbfchar\n"
+                            "1 beginbfrange <20> <7E> <0020> endbfrange\n"
+                            "endcmap CMapName currentdict /CMap defineresource pop end end";
+    objects[8] = "<< /Length " + QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream";
 
     QByteArray kids;
     for (const Page& page : m_pages) {
@@ -131,7 +141,7 @@ QByteArray TestPdfWriter::Bytes() const
         }
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Num(page.m_width) + " "
                           + Num(page.m_height) + "] /Rotate " + QByteArray::number(page.m_rotate)
-                          + " /Resources << /Font << /F1 3 0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R >> /XObject << "
+                          + " /Resources << /Font << /F1 3 0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R /F5 8 0 R >> /XObject << "
                           + xobjects + ">> >> /Contents " + QByteArray::number(contentObject) + " 0 R >>");
         objects.push_back("<< /Length " + QByteArray::number(page.m_content.size()) + " >>\nstream\n"
                           + page.m_content + "\nendstream");

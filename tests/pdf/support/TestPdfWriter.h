@@ -16,7 +16,9 @@ namespace qzo::test {
 class TestPdfWriter
 {
 public:
-    enum class Font { Helvetica, HelveticaBold, TimesRoman, Courier };
+    // TimesLigatures is Times-Roman in which the characters U+0001 and U+0002 draw the fi and fl
+    // ligature glyphs, mapped back to two letters each, as browsers and office programs write them.
+    enum class Font { Helvetica, HelveticaBold, TimesRoman, Courier, TimesLigatures };
     enum class ColorSpace { Rgb, Cmyk };
 
     class Page
