@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -115,6 +116,20 @@ QStringList CollectPdfs(const QStringList& arguments)
     }
     files.sort();
     return files;
+}
+
+double BestSeconds(int repeats, const std::function<void()>& work)
+{
+    double best = -1.0;
+    for (int i = 0; i < repeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        if (best < 0 || seconds < best)
+            best = seconds;
+    }
+    return std::max(0.0, best);
 }
 
 } // namespace qzo::bench

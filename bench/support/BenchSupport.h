@@ -1,12 +1,14 @@
 #pragma once
 
 // Helpers shared by the PDF benchmarks: a child process measured for wall time and peak memory,
-// a generated corpus and the PDFs named on the command line.
+// a generated corpus, the PDFs named on the command line and in-process timings.
 
 #include <QByteArray>
 #include <QDir>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace qzo::bench {
 
@@ -28,5 +30,8 @@ QString Generate(const QDir& folder, const QString& name, int pages);
 
 // The PDF files among the arguments, folders searched recursively, sorted.
 QStringList CollectPdfs(const QStringList& arguments);
+
+// The shortest wall time, in seconds, of `repeats` runs of the work in this process.
+double BestSeconds(int repeats, const std::function<void()>& work);
 
 } // namespace qzo::bench

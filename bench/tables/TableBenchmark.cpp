@@ -1,0 +1,137 @@
+// Times the table detection stages on generated pages, in process, each case as the best of a
+// few runs, and prints every case beside its limit. Exits with 1 when a case exceeds its limit.
+//
+// Ruled grids: a page of about 3,000 rulings, drawn as a lattice of separate cell edges, as a
+// lattice of long rules, as short rules that never meet and as many small tables, goes through
+// ruling extraction and grid building in well under a second.
+
+#include "pdf/tables/grid/PdfLexoraTableGridBuilder.h"
+#include "pdf/tables/grid/PdfLexoraTableRulingExtractor.h"
+#include "support/BenchSupport.h"
+#include "support/FakePdfPage.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace qzo;
+using namespace qzo::bench;
+
+constexpr int Repeats = 5;
+
+struct Case
+{
+    const char* Name;
+    double LimitSeconds;
+    std::function<QString()> Run; // one run; returns what it found, for the report
+};
+
+PdfParserPath Bar(double left, double bottom, double width, double height)
+{
+    PdfParserPath path;
+    path.Bounds = PdfParserRect{left, bottom, left + width, bottom + height};
+    path.IsFilled = true;
+    return path;
+}
+
+PdfParserPath HorizontalBar(double y, double x1, double x2)
+{
+    return Bar(x1, y - 0.5, x2 - x1, 1);
+}
+
+PdfParserPath VerticalBar(double x, double y1, double y2)
+{
+    return Bar(x - 0.5, y1, 1, y2 - y1);
+}
+
+// Every cell edge of a columns x rows table drawn on its own, as spreadsheets export them.
+qzo::test::FakePdfPage CellEdgeLattice(int columns, int rows, double cellWidth, double cellHeight)
+{
+    qzo::test::FakePdfPage page;
+    for (int r = 0; r <= rows; ++r) {
+        for (int c = 0; c < columns; ++c)
+            page.PagePaths.push_back(HorizontalBar(r * cellHeight, c * cellWidth, (c + 1) * cellWidth));
+    }
+    for (int c = 0; c <= columns; ++c) {
+        for (int r = 0; r < rows; ++r)
+            page.PagePaths.push_back(VerticalBar(c * cellWidth, r * cellHeight, (r + 1) * cellHeight));
+    }
+    return page;
+}
+
+// `count` full-length rules each way, `pitch` apart: every boundary pair is a crossing to test.
+qzo::test::FakePdfPage LongRuleLattice(int count, double pitch)
+{
+    qzo::test::FakePdfPage page;
+    const double extent = (count - 1) * pitch;
+    for (int i = 0; i < count; ++i) {
+        page.PagePaths.push_back(HorizontalBar(i * pitch, 0, extent));
+        page.PagePaths.push_back(VerticalBar(i * pitch, 0, extent));
+    }
+    return page;
+}
+
+// Short rules that never touch: every ruling is a network of its own.
+qzo::test::FakePdfPage ScatteredRules(int count)
+{
+    qzo::test::FakePdfPage page;
+    for (int i = 0; i < count; ++i)
+        page.PagePaths.push_back(HorizontalBar((i / 50) * 10.0, (i % 50) * 20.0, (i % 50) * 20.0 + 12));
+    return page;
+}
+
+// Small 4 x 4 tables side by side, each a lattice of 5 + 5 rules.
+qzo::test::FakePdfPage SmallTables(int count)
+{
+    qzo::test::FakePdfPage page;
+    for (int t = 0; t < count; ++t) {
+        const double left = (t % 20) * 60.0;
+        const double bottom = (t / 20) * 60.0;
+        for (int i = 0; i <= 4; ++i) {
+            page.PagePaths.push_back(HorizontalBar(bottom + i * 10, left, left + 40));
+            page.PagePaths.push_back(VerticalBar(left + i * 10, bottom, bottom + 40));
+        }
+    }
+    return page;
+}
+
+std::function<QString()> RuledGrids(qzo::test::FakePdfPage page)
+{
+    return [page = std::move(page)] {
+        const std::vector<PdfLexoraTableRuling> rulings = PdfLexoraTableRulingExtractor().ExtractRulings(page);
+        const std::vector<PdfLexoraTableGrid> grids = PdfLexoraTableGridBuilder().BuildGrids(rulings);
+        qint64 cells = 0;
+        for (const PdfLexoraTableGrid& grid : grids)
+            cells += qint64(grid.RowCount()) * grid.ColumnCount();
+        return QStringLiteral("%1 rulings, %2 grids, %3 cells").arg(rulings.size()).arg(grids.size()).arg(cells);
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const std::vector<Case> cases = {
+        {"ruled grids: cell-edge lattice 40 x 36", 1.0, RuledGrids(CellEdgeLattice(40, 36, 15, 20))},
+        {"ruled grids: long-rule lattice 1500 x 1500", 1.0, RuledGrids(LongRuleLattice(1500, 4))},
+        {"ruled grids: 3000 scattered rules", 1.0, RuledGrids(ScatteredRules(3000))},
+        {"ruled grids: 300 small tables", 1.0, RuledGrids(SmallTables(300))},
+    };
+
+    bool withinLimits = true;
+    std::printf("%-46s %10s %8s  %s\n", "case", "best ms", "limit ms", "found");
+    for (const Case& c : cases) {
+        QString found;
+        const double seconds = BestSeconds(Repeats, [&] { found = c.Run(); });
+        const bool ok = seconds <= c.LimitSeconds;
+        withinLimits = withinLimits && ok;
+        std::printf("%-46s %10.1f %8.0f  %s%s\n", c.Name, seconds * 1000.0, c.LimitSeconds * 1000.0,
+                    qPrintable(found), ok ? "" : "  OVER LIMIT");
+    }
+    return withinLimits ? 0 : 1;
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include "pdf/model/PdfLexoraTableGrid.h"
+#include "pdf/model/PdfLexoraTableRow.h"
+#include "pdf/model/PdfLexoraTextLine.h"
+#include "pdf/model/PdfLexoraWord.h"
+
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace qzo {
+
+// Turns a ruled grid and the page's words into table rows. These operations are the grid and
+// cell geometry, the content and header tests, the row merges and the row boundary refinement
+// that the assembly shares; all are pure functions of their arguments.
+//
+// Grid column c lies between x boundaries c and c + 1, grid row r between y boundaries r (its
+// top) and r + 1 (its bottom); y grows upwards. Column index lists are ascending and distinct.
+class PdfLexoraRuledTableAssembler
+{
+public:
+    using ColumnIndexList = std::vector<qint32>;
+    using RowList = std::vector<PdfLexoraTableRow>;
+
+    // What a complete body row of the table looks like.
+    struct LogicalRowPrototype
+    {
+        ColumnIndexList StableColumns;
+        qint32 TypicalOccupiedCount = 0;
+    };
+
+    // One visual line of words inside a band of the grid.
+    struct LogicalRowProfile
+    {
+        ColumnIndexList Columns;
+        std::map<qint32, QString> TextByColumn;
+        double MeanLineY = 0.0;
+        double Top = 0.0;
+        double Bottom = 0.0;
+        qint32 WordCount = 0;
+        qint32 ValueWordCount = 0;
+
+        QString GetColumnText(qint32 column) const;
+    };
+
+    struct HorizontalBoundaryScore
+    {
+        double Score = 0.0;
+        double Coverage = 0.0;
+        double Similarity = 0.0;
+        double ValueEvidence = 0.0;
+        double ContinuationPenalty = 0.0;
+        double Sparsity = 0.0;
+
+        bool IsAccepted() const;
+    };
+
+    struct SemanticRowBoundaryScore
+    {
+        double Score = 0.0;
+        qint32 MinColumnCount = 0;
+        double ColumnCoverage = 0.0;
+        double Similarity = 0.0;
+        double ValueEvidence = 0.0;
+        double ContinuationPenalty = 0.0;
+
+        bool IsAccepted() const;
+    };
+
+    struct RowOccupancyProfile
+    {
+        ColumnIndexList Columns;
+        qint32 ValueWordCount = 0;
+    };
+
+    // --- Grid geometry and words ---
+
+    // Inside the grid's frame widened by 2.5 on every side.
+    static bool IsInsideGrid(const PdfLexoraTableGrid& grid, double x, double y);
+    // The column the word overlaps most (overlaps within 0.1 tie; the nearer middle wins a tie);
+    // -1 only for a grid without columns.
+    static qint32 FindBestColumnIndex(const PdfLexoraTableGrid& grid, const PdfLexoraWord& word);
+    // The same over the rows, top to bottom; -1 only for a grid without rows.
+    static qint32 FindBestRowIndex(const PdfLexoraTableGrid& grid, const PdfLexoraWord& word);
+    // The words read top to bottom (by line position), then left to right, joined by one space.
+    static QString BuildCellText(const std::vector<PdfLexoraWord>& words);
+    // |A ∩ B| / |A ∪ B|; 0 when either is empty.
+    static double CalculateColumnSetSimilarity(const ColumnIndexList& first, const ColumnIndexList& second);
+    // The cells that are neither covered nor blank.
+    static ColumnIndexList GetOccupiedCellIndexes(const PdfLexoraTableRow& row);
+    static QString GetCellText(const PdfLexoraTableRow& row, qsizetype index);
+
+    // --- Content and header rows ---
+
+    // More than 3 non-blank cells over more than 1 row.
+    static bool HasEnoughContent(const RowList& rows);
+    // New rows over the same cells, the first CountHeaderRows of them flagged as header rows.
+    static RowList MarkHeaderRows(const RowList& rows);
+    // At least 1: a caption row over a full row of labels gives 2; otherwise the first row and
+    // up to three following rows of a few single-word labels.
+    static qint32 CountHeaderRows(const RowList& rows);
+    static qint32 CountNonEmptyCells(const PdfLexoraTableRow& row);
+    static bool IsHeaderLabelText(const QString& text);
+    static bool IsHeaderLabelRow(const PdfLexoraTableRow& row);
+    static bool IsLikelyHeaderContinuationRow(const PdfLexoraTableRow& row);
+
+    // --- Rows split into fragments around dense anchor rows ---
+
+    // Each dense anchor row merged with the sparse rows around it; std::nullopt when nothing is
+    // merged, and the caller then keeps the rows it has. Works on any row list.
+    static std::optional<RowList> MergeRepeatedFragmentRows(const RowList& rows);
+    static bool ShouldMergeRepeatedFragmentRows(const RowList& rows, qint32& headerCount,
+                                                std::vector<qsizetype>& anchorIndexes);
+    static bool IsSparseFragmentRow(const PdfLexoraTableRow& row, qint32 width);
+    static bool IsDenseFragmentAnchorRow(const PdfLexoraTableRow& row, qint32 width);
+    // One body row as wide as the widest row; each cell joins the rows' non-blank texts.
+    static PdfLexoraTableRow MergeRows(const RowList& rows);
+
+    // --- Logical continuation rows ---
+
+    // The body split into consecutive groups of 1 to 4 rows that best form records, each group
+    // merged into one row; std::nullopt when the rows are too few, too narrow or all header.
+    static std::optional<RowList> MergeLogicalContinuationRows(const RowList& rows);
+    // Each row padded with empty cells to at least the width; wider rows stay as they are.
+    static RowList NormalizeRowsToWidth(const RowList& rows, qint32 width);
+    static LogicalRowPrototype CreateLogicalRowPrototype(const RowList& body, qint32 width);
+    static double CalculateLogicalRowGroupScore(const RowList& group, const LogicalRowPrototype& prototype,
+                                                qint32 width);
+    // Exactly width cells; each joins the rows' non-blank texts of its column.
+    static PdfLexoraTableRow MergeLogicalRowGroup(const RowList& rows, qint32 width);
+    static double CalculateStableColumnFit(const ColumnIndexList& occupied, const ColumnIndexList& stable);
+    static double CalculateContinuationCoherence(const RowList& group, const LogicalRowPrototype& prototype,
+                                                 qint32 width);
+    static double CalculateOverMergePenalty(const RowList& group, const LogicalRowPrototype& prototype,
+                                            qint32 width);
+    static double CalculateLogicalRowProsePenalty(const PdfLexoraTableRow& merged, qint32 width);
+    // The share of B's indexes that A holds; 0 when either is empty.
+    static double CalculateDirectedColumnOverlap(const ColumnIndexList& first, const ColumnIndexList& second);
+    // The share of B's indexes that A lacks; 0 when B is empty.
+    static double CalculateColumnNovelty(const ColumnIndexList& first, const ColumnIndexList& second);
+
+    // --- Row boundaries inside ruled bands ---
+    // Each pass returns the grid unchanged or a new grid whose YBoundaries and
+    // SyntheticYBoundaries changed.
+
+    // Splits a ruled band between two visual lines that look like two records.
+    static PdfLexoraTableGrid RefineLogicalRowBoundaries(const PdfLexoraTableGrid& grid,
+                                                         const PdfLexoraTextLineList& lines);
+    // The same with the semantic score, on the grid the logical pass returns.
+    static PdfLexoraTableGrid RefineSemanticRowBoundaries(const PdfLexoraTableGrid& grid,
+                                                          const PdfLexoraTextLineList& lines);
+    // Removes inferred boundaries under which the lower row only continues the upper one.
+    static PdfLexoraTableGrid CollapseWeakSemanticRowBoundaries(const PdfLexoraTableGrid& grid,
+                                                                const PdfLexoraTextLineList& lines);
+    static std::vector<LogicalRowProfile> GetLogicalRowProfiles(const PdfLexoraTableGrid& grid,
+                                                                const PdfLexoraTextLineList& lines, double top,
+                                                                double bottom, double lineHeight);
+    static std::map<qint32, QString> BuildTextByColumnMap(const PdfLexoraTableGrid& grid,
+                                                          const std::vector<PdfLexoraWord>& words);
+    static HorizontalBoundaryScore CalculateHorizontalBoundaryScore(const LogicalRowProfile& upper,
+                                                                    const LogicalRowProfile& lower, qint32 columnCount);
+    static SemanticRowBoundaryScore CalculateSemanticRowBoundaryScore(const LogicalRowProfile& upper,
+                                                                      const LogicalRowProfile& lower,
+                                                                      qint32 columnCount, double lineHeight);
+    static double CalculateHorizontalContinuationPenalty(const LogicalRowProfile& upper, const LogicalRowProfile& lower);
+    // A lower text of at most 2 tokens that only completes the upper one: a year under a month,
+    // a short unit under a number.
+    static bool LooksLikeDependentTextPair(const QString& upper, const QString& lower);
+    static RowOccupancyProfile CreateRowOccupancyProfile(const PdfLexoraTableGrid& grid,
+                                                         const PdfLexoraTextLineList& lines, qint32 rowIndex);
+    static bool ShouldCollapseSemanticBoundary(const RowOccupancyProfile& upper, const RowOccupancyProfile& lower,
+                                               qint32 columnCount);
+    // A long horizontal ruling lies on y.
+    static bool HasPhysicalHorizontalBoundary(const PdfLexoraTableGrid& grid, double y);
+
+private:
+    enum class RowBoundaryScoring { Logical, Semantic };
+    static PdfLexoraTableGrid RefineRowBoundaries(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
+                                                  RowBoundaryScoring scoring);
+    static double BoundaryBetween(const LogicalRowProfile& upper, const LogicalRowProfile& lower);
+};
+
+} // namespace qzo

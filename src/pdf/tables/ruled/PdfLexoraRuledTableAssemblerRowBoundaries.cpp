@@ -1,0 +1,363 @@
+// Row boundary refinement of the ruled table assembler: the logical, semantic and collapse
+// passes over the y boundaries of a ruled grid.
+
+#include "pdf/PdfLexoraTextLineMetrics.h"
+#include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/ruled/PdfLexoraRuledTableAssembler.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace qzo {
+
+namespace {
+
+using Analyzer = PdfLexoraTextStructureAnalyzer;
+using Assembler = PdfLexoraRuledTableAssembler;
+
+constexpr double BoundaryMargin = 2.5;
+
+bool IsNear(const std::vector<double>& values, double y)
+{
+    return std::any_of(values.begin(), values.end(), [y](double value) { return std::abs(value - y) <= BoundaryMargin; });
+}
+
+void SortDescending(std::vector<double>& values)
+{
+    std::sort(values.begin(), values.end(), std::greater<double>());
+}
+
+double LineHeightOf(const PdfLexoraTextLineList& lines)
+{
+    return std::max(1.0, PdfLexoraTextLineMetrics::GetMedianLineHeight(lines));
+}
+
+Assembler::ColumnIndexList DistinctColumns(const std::set<qint32>& columns)
+{
+    return Assembler::ColumnIndexList(columns.begin(), columns.end());
+}
+
+bool IsLettersOnly(const QString& token)
+{
+    return !token.isEmpty() && std::all_of(token.cbegin(), token.cend(), Analyzer::IsLetter);
+}
+
+bool HasDigit(const QString& token)
+{
+    return std::any_of(token.cbegin(), token.cend(), Analyzer::IsDecimalDigit);
+}
+
+} // namespace
+
+QString PdfLexoraRuledTableAssembler::LogicalRowProfile::GetColumnText(qint32 column) const
+{
+    const auto it = TextByColumn.find(column);
+    return it == TextByColumn.end() ? QString() : it->second;
+}
+
+bool PdfLexoraRuledTableAssembler::HorizontalBoundaryScore::IsAccepted() const
+{
+    return Score >= 0.44 && Coverage >= 0.22 && (Similarity >= 0.3 || ValueEvidence >= 0.45)
+        && ContinuationPenalty < 0.58;
+}
+
+bool PdfLexoraRuledTableAssembler::SemanticRowBoundaryScore::IsAccepted() const
+{
+    return Score >= 0.34 && MinColumnCount > 1 && ColumnCoverage >= 0.18
+        && (Similarity >= 0.18 || ValueEvidence >= 0.28 || ColumnCoverage >= 0.34) && ContinuationPenalty < 0.64;
+}
+
+PdfLexoraTableGrid PdfLexoraRuledTableAssembler::RefineLogicalRowBoundaries(const PdfLexoraTableGrid& grid,
+                                                                           const PdfLexoraTextLineList& lines)
+{
+    return RefineRowBoundaries(grid, lines, RowBoundaryScoring::Logical);
+}
+
+PdfLexoraTableGrid PdfLexoraRuledTableAssembler::RefineSemanticRowBoundaries(const PdfLexoraTableGrid& grid,
+                                                                            const PdfLexoraTextLineList& lines)
+{
+    return RefineRowBoundaries(grid, lines, RowBoundaryScoring::Semantic);
+}
+
+PdfLexoraTableGrid PdfLexoraRuledTableAssembler::RefineRowBoundaries(const PdfLexoraTableGrid& grid,
+                                                                    const PdfLexoraTextLineList& lines,
+                                                                    RowBoundaryScoring scoring)
+{
+    if (grid.RowCount() == 0 || grid.ColumnCount() <= 1)
+        return grid;
+    const double lineHeight = LineHeightOf(lines);
+    std::vector<double> kept;
+    for (qint32 r = 0; r < grid.RowCount(); ++r) {
+        const double top = grid.YBoundaries[std::size_t(r)];
+        const double bottom = grid.YBoundaries[std::size_t(r) + 1];
+        const std::vector<LogicalRowProfile> profiles = GetLogicalRowProfiles(grid, lines, top, bottom, lineHeight);
+        for (std::size_t i = 1; i < profiles.size(); ++i) {
+            const LogicalRowProfile& upper = profiles[i - 1];
+            const LogicalRowProfile& lower = profiles[i];
+            const bool accepted = scoring == RowBoundaryScoring::Logical
+                ? CalculateHorizontalBoundaryScore(upper, lower, grid.ColumnCount()).IsAccepted()
+                : CalculateSemanticRowBoundaryScore(upper, lower, grid.ColumnCount(), lineHeight).IsAccepted();
+            if (!accepted)
+                continue;
+            const double y = BoundaryBetween(upper, lower);
+            if (y < bottom - BoundaryMargin || y > top + BoundaryMargin || IsNear(grid.YBoundaries, y))
+                continue;
+            if (scoring == RowBoundaryScoring::Semantic && IsNear(kept, y))
+                continue;
+            kept.push_back(y);
+        }
+    }
+    if (kept.empty())
+        return grid;
+    PdfLexoraTableGrid refined = grid;
+    refined.YBoundaries.insert(refined.YBoundaries.end(), kept.begin(), kept.end());
+    refined.SyntheticYBoundaries.insert(refined.SyntheticYBoundaries.end(), kept.begin(), kept.end());
+    SortDescending(refined.YBoundaries);
+    SortDescending(refined.SyntheticYBoundaries);
+    return refined;
+}
+
+double PdfLexoraRuledTableAssembler::BoundaryBetween(const LogicalRowProfile& upper, const LogicalRowProfile& lower)
+{
+    if (upper.Bottom > lower.Top)
+        return (upper.Bottom + lower.Top) / 2.0;
+    return (upper.MeanLineY + lower.MeanLineY) / 2.0;
+}
+
+std::vector<PdfLexoraRuledTableAssembler::LogicalRowProfile> PdfLexoraRuledTableAssembler::GetLogicalRowProfiles(
+    const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines, double top, double bottom, double lineHeight)
+{
+    std::vector<PdfLexoraWord> words;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (!line)
+            continue;
+        for (const PdfLexoraWord& word : line->Words()) {
+            const double centerY = word.CenterY();
+            if (IsInsideGrid(grid, word.CenterX(), centerY) && bottom - BoundaryMargin <= centerY
+                && centerY <= top + BoundaryMargin)
+                words.push_back(word);
+        }
+    }
+    std::stable_sort(words.begin(), words.end(), [](const PdfLexoraWord& a, const PdfLexoraWord& b) {
+        if (a.LineY() != b.LineY())
+            return a.LineY() > b.LineY();
+        return a.Left < b.Left;
+    });
+
+    struct Cluster
+    {
+        std::vector<PdfLexoraWord> Words;
+        double SumLineY = 0.0;
+        double Mean() const { return SumLineY / double(Words.size()); }
+    };
+    const double tolerance = std::max(1.5, 0.22 * lineHeight);
+    std::vector<Cluster> clusters;
+    for (const PdfLexoraWord& word : words) {
+        auto match = std::find_if(clusters.begin(), clusters.end(), [&](const Cluster& cluster) {
+            return std::abs(cluster.Mean() - word.LineY()) <= tolerance;
+        });
+        if (match == clusters.end()) {
+            clusters.emplace_back();
+            match = std::prev(clusters.end());
+        }
+        match->Words.push_back(word);
+        match->SumLineY += word.LineY();
+    }
+
+    std::vector<LogicalRowProfile> profiles;
+    profiles.reserve(clusters.size());
+    for (const Cluster& cluster : clusters) {
+        LogicalRowProfile profile;
+        std::set<qint32> columns;
+        profile.Top = cluster.Words.front().Top;
+        profile.Bottom = cluster.Words.front().Bottom;
+        for (const PdfLexoraWord& word : cluster.Words) {
+            const qint32 column = FindBestColumnIndex(grid, word);
+            if (column >= 0)
+                columns.insert(column);
+            profile.Top = std::max(profile.Top, word.Top);
+            profile.Bottom = std::min(profile.Bottom, word.Bottom);
+            profile.ValueWordCount += Analyzer::IsValueLikeToken(word.Text) ? 1 : 0;
+        }
+        profile.Columns = DistinctColumns(columns);
+        profile.TextByColumn = BuildTextByColumnMap(grid, cluster.Words);
+        profile.MeanLineY = cluster.Mean();
+        profile.WordCount = qint32(cluster.Words.size());
+        profiles.push_back(std::move(profile));
+    }
+    std::stable_sort(profiles.begin(), profiles.end(), [](const LogicalRowProfile& a, const LogicalRowProfile& b) {
+        return a.MeanLineY > b.MeanLineY;
+    });
+    return profiles;
+}
+
+std::map<qint32, QString> PdfLexoraRuledTableAssembler::BuildTextByColumnMap(const PdfLexoraTableGrid& grid,
+                                                                            const std::vector<PdfLexoraWord>& words)
+{
+    std::map<qint32, std::vector<PdfLexoraWord>> byColumn;
+    for (const PdfLexoraWord& word : words) {
+        const qint32 column = FindBestColumnIndex(grid, word);
+        if (column >= 0)
+            byColumn[column].push_back(word);
+    }
+    std::map<qint32, QString> texts;
+    for (const auto& [column, columnWords] : byColumn)
+        texts.emplace(column, BuildCellText(columnWords));
+    return texts;
+}
+
+PdfLexoraRuledTableAssembler::HorizontalBoundaryScore PdfLexoraRuledTableAssembler::CalculateHorizontalBoundaryScore(
+    const LogicalRowProfile& upper, const LogicalRowProfile& lower, qint32 columnCount)
+{
+    HorizontalBoundaryScore score;
+    const double columns = double(std::max(1, columnCount));
+    score.Coverage = double(std::min(upper.Columns.size(), lower.Columns.size())) / columns;
+    score.Similarity = CalculateColumnSetSimilarity(upper.Columns, lower.Columns);
+    score.ValueEvidence = std::min(1.0, double(std::min(upper.ValueWordCount, lower.ValueWordCount))
+                                            / double(std::max(2, columnCount / 3)));
+    score.ContinuationPenalty = CalculateHorizontalContinuationPenalty(upper, lower);
+    score.Sparsity = 1.0 - score.Coverage;
+    score.Score = 0.8 * score.Coverage + 0.65 * score.Similarity + 0.35 * score.ValueEvidence
+        - 0.85 * score.ContinuationPenalty - 0.6 * score.Sparsity - (lower.WordCount <= 3 ? 0.35 : 0.0);
+    return score;
+}
+
+PdfLexoraRuledTableAssembler::SemanticRowBoundaryScore PdfLexoraRuledTableAssembler::
+    CalculateSemanticRowBoundaryScore(const LogicalRowProfile& upper, const LogicalRowProfile& lower,
+                                      qint32 columnCount, double lineHeight)
+{
+    SemanticRowBoundaryScore score;
+    score.MinColumnCount = qint32(std::min(upper.Columns.size(), lower.Columns.size()));
+    score.ColumnCoverage = double(score.MinColumnCount) / double(std::clamp(columnCount, 3, 10));
+    score.Similarity = CalculateColumnSetSimilarity(upper.Columns, lower.Columns);
+    score.ValueEvidence = std::min(1.0, 0.5 * double(std::min(upper.ValueWordCount, lower.ValueWordCount)));
+    score.ContinuationPenalty = CalculateHorizontalContinuationPenalty(upper, lower);
+    const double distance =
+        std::min(1.0, std::max(0.0, std::abs(upper.MeanLineY - lower.MeanLineY) / lineHeight - 0.35));
+    const double fewWords = upper.WordCount > 1 && lower.WordCount > 1 ? 0.0 : 0.24;
+    score.Score = 0.85 * score.ColumnCoverage + 0.35 * score.Similarity + 0.25 * score.ValueEvidence
+        + 0.2 * distance - 0.85 * score.ContinuationPenalty - fewWords;
+    return score;
+}
+
+double PdfLexoraRuledTableAssembler::CalculateHorizontalContinuationPenalty(const LogicalRowProfile& upper,
+                                                                           const LogicalRowProfile& lower)
+{
+    int compared = 0;
+    int dependent = 0;
+    for (qint32 column : upper.Columns) {
+        if (!std::binary_search(lower.Columns.begin(), lower.Columns.end(), column))
+            continue;
+        const QString upperText = upper.GetColumnText(column);
+        const QString lowerText = lower.GetColumnText(column);
+        if (Analyzer::IsBlank(upperText) || Analyzer::IsBlank(lowerText))
+            continue;
+        ++compared;
+        dependent += LooksLikeDependentTextPair(upperText, lowerText) ? 1 : 0;
+    }
+    return compared == 0 ? 0.0 : double(dependent) / double(compared);
+}
+
+bool PdfLexoraRuledTableAssembler::LooksLikeDependentTextPair(const QString& upper, const QString& lower)
+{
+    const QStringList upperTokens = Analyzer::Tokenize(upper);
+    const QStringList lowerTokens = Analyzer::Tokenize(lower);
+    if (upperTokens.isEmpty() || lowerTokens.isEmpty() || lowerTokens.size() > 2)
+        return false;
+    const QString& last = upperTokens.back();
+    const QString& first = lowerTokens.front();
+    if (first.size() >= 5)
+        return false;
+    return (HasDigit(first) && IsLettersOnly(last)) || (HasDigit(last) && IsLettersOnly(first));
+}
+
+PdfLexoraTableGrid PdfLexoraRuledTableAssembler::CollapseWeakSemanticRowBoundaries(const PdfLexoraTableGrid& grid,
+                                                                                  const PdfLexoraTextLineList& lines)
+{
+    if (grid.RowCount() <= 1 || grid.SyntheticYBoundaries.empty())
+        return grid;
+    std::vector<double> removed;
+    for (std::size_t i = 1; i + 1 < grid.YBoundaries.size(); ++i) {
+        const double y = grid.YBoundaries[i];
+        if (!IsNear(grid.SyntheticYBoundaries, y) || HasPhysicalHorizontalBoundary(grid, y))
+            continue;
+        const RowOccupancyProfile upper = CreateRowOccupancyProfile(grid, lines, qint32(i) - 1);
+        const RowOccupancyProfile lower = CreateRowOccupancyProfile(grid, lines, qint32(i));
+        if (ShouldCollapseSemanticBoundary(upper, lower, grid.ColumnCount()))
+            removed.push_back(y);
+    }
+    if (removed.empty())
+        return grid;
+    PdfLexoraTableGrid collapsed = grid;
+    const auto isRemoved = [&removed](double value) { return IsNear(removed, value); };
+    std::erase_if(collapsed.YBoundaries, isRemoved);
+    std::erase_if(collapsed.SyntheticYBoundaries, isRemoved);
+    SortDescending(collapsed.YBoundaries);
+    SortDescending(collapsed.SyntheticYBoundaries);
+    return collapsed;
+}
+
+PdfLexoraRuledTableAssembler::RowOccupancyProfile PdfLexoraRuledTableAssembler::CreateRowOccupancyProfile(
+    const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines, qint32 rowIndex)
+{
+    RowOccupancyProfile profile;
+    if (rowIndex < 0 || rowIndex >= grid.RowCount())
+        return profile;
+    const double top = grid.YBoundaries[std::size_t(rowIndex)];
+    const double bottom = grid.YBoundaries[std::size_t(rowIndex) + 1];
+    std::set<qint32> columns;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (!line)
+            continue;
+        for (const PdfLexoraWord& word : line->Words()) {
+            const double centerY = word.CenterY();
+            if (centerY <= bottom - BoundaryMargin || centerY > top + BoundaryMargin)
+                continue;
+            const qint32 column = FindBestColumnIndex(grid, word);
+            if (column < 0)
+                continue;
+            columns.insert(column);
+            profile.ValueWordCount += Analyzer::IsValueLikeToken(word.Text) ? 1 : 0;
+        }
+    }
+    profile.Columns = DistinctColumns(columns);
+    return profile;
+}
+
+bool PdfLexoraRuledTableAssembler::ShouldCollapseSemanticBoundary(const RowOccupancyProfile& upper,
+                                                                  const RowOccupancyProfile& lower, qint32 columnCount)
+{
+    if (upper.Columns.empty() || lower.Columns.empty())
+        return false;
+    const double lowerCount = double(lower.Columns.size());
+    const double upperCount = double(upper.Columns.size());
+    const double columns = double(columnCount);
+    if (lowerCount > std::max(3.0, std::ceil(0.38 * columns)))
+        return false;
+    if (upper.ValueWordCount == 0 && lower.ValueWordCount == 0)
+        return false;
+    const double shared = double(std::count_if(lower.Columns.begin(), lower.Columns.end(), [&upper](qint32 column) {
+        return std::binary_search(upper.Columns.begin(), upper.Columns.end(), column);
+    }));
+    const double overlap = shared / std::max(1.0, lowerCount);
+    const double similarity = CalculateColumnSetSimilarity(upper.Columns, lower.Columns);
+    const double fill = lowerCount / std::max(1.0, columns);
+    return (lowerCount <= std::max(2.0, std::ceil(0.24 * columns)) && overlap >= 0.34)
+        || (overlap >= 0.68 && similarity >= 0.2 && upperCount >= lowerCount)
+        || (fill <= 0.38 && lowerCount < upperCount && overlap >= 0.48);
+}
+
+bool PdfLexoraRuledTableAssembler::HasPhysicalHorizontalBoundary(const PdfLexoraTableGrid& grid, double y)
+{
+    const double minimumLength = std::max(48.0, 0.78 * (grid.Right() - grid.Left()));
+    return std::any_of(grid.HorizontalRulings.begin(), grid.HorizontalRulings.end(),
+                       [&](const PdfLexoraTableRuling& ruling) {
+                           return std::abs((ruling.Y1 + ruling.Y2) / 2.0 - y) <= BoundaryMargin
+                               && ruling.X2 - ruling.X1 >= minimumLength;
+                       });
+}
+
+} // namespace qzo

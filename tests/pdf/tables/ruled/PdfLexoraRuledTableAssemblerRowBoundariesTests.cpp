@@ -1,0 +1,149 @@
+#include "pdf/tables/ruled/PdfLexoraRuledTableAssembler.h"
+#include "tables/TableKit.h"
+#include "tables/grid/RulingFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace qzo {
+namespace {
+
+using namespace qzo::test;
+using Assembler = PdfLexoraRuledTableAssembler;
+
+// Columns from x 50 to 450, 100 wide, ruled at every given y.
+PdfLexoraTableGrid FourColumns(std::vector<double> ys, std::vector<double> ruledYs)
+{
+    PdfLexoraTableGrid grid;
+    grid.XBoundaries = {50, 150, 250, 350, 450};
+    grid.YBoundaries = std::move(ys);
+    for (double y : ruledYs)
+        grid.HorizontalRulings.push_back(H(y, 50, 450));
+    for (double x : grid.XBoundaries)
+        grid.VerticalRulings.push_back(V(x, grid.Bottom(), grid.Top()));
+    return grid;
+}
+
+std::string Rows(const PdfLexoraTableGrid& grid)
+{
+    return Describe(grid.YBoundaries) + " | " + Describe(grid.SyntheticYBoundaries);
+}
+
+TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, LogicalPassSplitsBandsHoldingTwoRecords)
+{
+    const PdfLexoraTableGrid grid = FourColumns({700, 660, 620}, {700, 660, 620});
+    struct Case { const char* name; std::vector<QStringList> band; std::string expected; };
+    const Case cases[] = {
+        {"two records", {{"North@60", "12@160", "15@260", "20@360"}, {"South@60", "9@160", "11@260", "30@360"}},
+         "700 682.5 660 620 | 682.5"},
+        {"a wrapped label", {{"Long@60", "12@160", "15@260", "20@360"}, {"label@60"}}, "700 660 620 | "},
+        {"a year under each month",
+         {{"Due@60", "March@160", "June@260", "May@360"}, {"Paid@60", "2024@160", "2025@260", "2026@360"}},
+         "700 660 620 | "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfLexoraTextLineList lines = TableLines(c.band, 685, 17);
+        lines.push_back(TableLine({"West@60", "1@160", "2@260", "3@360"}, 640));
+        EXPECT_EQ(Rows(Assembler::RefineLogicalRowBoundaries(grid, lines)), c.expected);
+    }
+    const PdfLexoraTableGrid oneColumn{{50, 450}, {700, 660}, {}, {}, {}, {}};
+    const auto lines = TableLines({{"a@60", "1@160"}, {"b@60", "2@160"}}, 685, 17);
+    EXPECT_EQ(Rows(Assembler::RefineLogicalRowBoundaries(oneColumn, lines)), "700 660 | ");
+}
+
+TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, SemanticPassSplitsNarrowRecordsOfWideGrids)
+{
+    PdfLexoraTableGrid grid;
+    grid.XBoundaries = {50, 150, 250, 350, 450, 550, 650, 750, 850};
+    grid.YBoundaries = {700, 660};
+    const auto lines = TableLines({{"10@60", "20@160"}, {"11@60", "21@160"}}, 685, 17);
+    EXPECT_EQ(Rows(Assembler::RefineLogicalRowBoundaries(grid, lines)), "700 660 | ");
+    EXPECT_EQ(Rows(Assembler::RefineSemanticRowBoundaries(grid, lines)), "700 682.5 660 | 682.5");
+}
+
+TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, ProfilesFollowTheVisualLinesOfABand)
+{
+    const PdfLexoraTableGrid grid = FourColumns({700, 660}, {700, 660});
+    const auto lines = TableLines({{"North east@60", "12@160"}, {"South@60", "9@160", "x@260"}}, 685, 17);
+    const auto profiles = Assembler::GetLogicalRowProfiles(grid, lines, 700, 660, 12);
+    ASSERT_EQ(profiles.size(), 2u);
+    EXPECT_EQ(profiles[0].Columns, (Assembler::ColumnIndexList{0, 1}));
+    EXPECT_EQ(profiles[0].GetColumnText(0), QStringLiteral("North east"));
+    EXPECT_EQ(profiles[0].GetColumnText(3), QString());
+    EXPECT_DOUBLE_EQ(profiles[0].MeanLineY, 685);
+    EXPECT_DOUBLE_EQ(profiles[0].Top, 697);
+    EXPECT_EQ(profiles[0].WordCount, 3);
+    EXPECT_EQ(profiles[0].ValueWordCount, 1);
+    EXPECT_EQ(profiles[1].Columns, (Assembler::ColumnIndexList{0, 1, 2}));
+}
+
+TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, DependentTextPairsCompleteTheTextAbove)
+{
+    struct Case { const char* upper; const char* lower; bool expected; };
+    const Case cases[] = {
+        {"March", "2024", true},   {"Weight 12.5", "kg", true}, {"March", "20245", false},
+        {"Total", "Amount", false}, {"12", "13", false},         {"March", "2024 and more", false},
+        {"", "2024", false},       {"(May)", "(2024)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.upper) + " / " + c.lower);
+        EXPECT_EQ(Assembler::LooksLikeDependentTextPair(QString::fromUtf8(c.upper), QString::fromUtf8(c.lower)),
+                  c.expected);
+    }
+    Assembler::LogicalRowProfile upper;
+    upper.Columns = {0, 1, 2};
+    upper.TextByColumn = {{0, QStringLiteral("March")}, {1, QStringLiteral("12")}, {2, QStringLiteral("x")}};
+    Assembler::LogicalRowProfile lower;
+    lower.Columns = {0, 1};
+    lower.TextByColumn = {{0, QStringLiteral("2024")}, {1, QStringLiteral("15")}};
+    EXPECT_DOUBLE_EQ(Assembler::CalculateHorizontalContinuationPenalty(upper, lower), 0.5);
+}
+
+TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, WeakInferredBoundariesCollapseUnlessARuleBacksThem)
+{
+    const auto withSynthetic = [](PdfLexoraTableGrid grid, std::vector<double> synthetic) {
+        grid.SyntheticYBoundaries = std::move(synthetic);
+        return grid;
+    };
+    const auto lines = TableLines({{"Alpha@60", "12@160", "15@260", "20@360"}, {"2024@60"}, {"2025@60"}}, 688, 13);
+    struct Case { const char* name; PdfLexoraTableGrid grid; std::string expected; };
+    const Case cases[] = {
+        {"a continuation under a record", withSynthetic(FourColumns({700, 685, 660}, {700, 660}), {685}),
+         "700 660 | "},
+        {"a long rule backs the boundary", withSynthetic(FourColumns({700, 685, 660}, {700, 685, 660}), {685}),
+         "700 685 660 | 685"},
+        {"a ruled boundary is not inferred", FourColumns({700, 685, 660}, {700, 660}), "700 685 660 | "},
+        {"two neighbours go together", withSynthetic(FourColumns({700, 685, 672, 660}, {700, 660}), {685, 672}),
+         "700 660 | "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Rows(Assembler::CollapseWeakSemanticRowBoundaries(c.grid, lines)), c.expected);
+    }
+
+    PdfLexoraTableGrid shortRule = withSynthetic(FourColumns({700, 685, 660}, {700, 660}), {685});
+    shortRule.HorizontalRulings.push_back(H(685, 50, 97));
+    EXPECT_FALSE(Assembler::HasPhysicalHorizontalBoundary(shortRule, 685));
+    shortRule.HorizontalRulings.push_back(H(686, 50, 362));
+    EXPECT_TRUE(Assembler::HasPhysicalHorizontalBoundary(shortRule, 685));
+}
+
+TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, CollapseNeedsAFewColumnsSharedWithTheRowAbove)
+{
+    using Profile = Assembler::RowOccupancyProfile;
+    struct Case { const char* name; Profile upper; Profile lower; bool expected; };
+    const Case cases[] = {
+        {"one shared column", {{0, 1, 2, 3}, 3}, {{0}, 0}, true},
+        {"no values on either row", {{0, 1, 2, 3}, 0}, {{0}, 0}, false},
+        {"a column of its own", {{0, 1, 2, 3}, 3}, {{4}, 1}, false},
+        {"too many columns below", {{0, 1, 2, 3, 4, 5}, 3}, {{0, 1, 2, 3, 4}, 1}, false},
+        {"empty upper row", {{}, 3}, {{0}, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Assembler::ShouldCollapseSemanticBoundary(c.upper, c.lower, 8), c.expected);
+    }
+}
+
+} // namespace
+} // namespace qzo
