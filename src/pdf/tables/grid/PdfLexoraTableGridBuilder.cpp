@@ -82,8 +82,11 @@ std::vector<IntervalUnion> SpansAlongBoundaries(const std::vector<double>& bound
 {
     std::vector<std::pair<double, std::size_t>> byCenter;
     byCenter.reserve(rulings.size());
-    for (std::size_t i = 0; i < rulings.size(); ++i)
-        byCenter.emplace_back(PdfLexoraTableGridBuilder::CrossCenter(rulings[i], horizontal), i);
+    for (std::size_t i = 0; i < rulings.size(); ++i) {
+        const double center = PdfLexoraTableGridBuilder::CrossCenter(rulings[i], horizontal);
+        if (std::isfinite(center))
+            byCenter.emplace_back(center, i);
+    }
     std::sort(byCenter.begin(), byCenter.end());
 
     std::vector<IntervalUnion> spans(boundaries.size());

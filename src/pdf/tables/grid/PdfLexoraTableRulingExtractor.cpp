@@ -1,5 +1,7 @@
 #include "pdf/tables/grid/PdfLexoraTableRulingExtractor.h"
 
+#include <cmath>
+
 namespace qzo {
 
 std::vector<PdfLexoraTableRuling> PdfLexoraTableRulingExtractor::ExtractRulings(const IPdfParserPage& page) const
@@ -15,6 +17,9 @@ void PdfLexoraTableRulingExtractor::AppendRulings(const PdfParserPath& path, std
     if (!path.Bounds)
         return;
     const PdfParserRect& box = *path.Bounds;
+    // A box with a coordinate that is not a number has no place on the page.
+    if (!std::isfinite(box.Left) || !std::isfinite(box.Right) || !std::isfinite(box.Bottom) || !std::isfinite(box.Top))
+        return;
     const double width = box.Width();
     const double height = box.Height();
     if (width < MinimumLength && height < MinimumLength)

@@ -74,6 +74,29 @@ QStringList CellTokens(const PdfLexoraTableRow& row)
     return tokens;
 }
 
+// The band between two neighbouring boundaries that the extent [low, high] overlaps most;
+// overlaps within 0.1 tie and the nearer band middle wins a tie. Descending boundaries (rows,
+// top first) bound a band from above by the first of the two. -1 without a band.
+qint32 FindBestBand(const std::vector<double>& boundaries, double low, double high, double center, bool descending)
+{
+    qint32 best = -1;
+    double bestOverlap = 0.0;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i + 1 < boundaries.size(); ++i) {
+        const double lower = descending ? boundaries[i + 1] : boundaries[i];
+        const double upper = descending ? boundaries[i] : boundaries[i + 1];
+        const double overlap = std::max(0.0, std::min(high, upper) - std::max(low, lower));
+        const double distance = std::abs((lower + upper) / 2.0 - center);
+        if (overlap > bestOverlap + OverlapTieMargin
+            || (std::abs(overlap - bestOverlap) <= OverlapTieMargin && distance < bestDistance)) {
+            best = qint32(i);
+            bestOverlap = overlap;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 RowList Slice(const RowList& rows, qsizetype from, qsizetype to)
 {
     return RowList(rows.begin() + from, rows.begin() + to);
@@ -91,56 +114,31 @@ bool PdfLexoraRuledTableAssembler::IsInsideGrid(const PdfLexoraTableGrid& grid, 
 
 qint32 PdfLexoraRuledTableAssembler::FindBestColumnIndex(const PdfLexoraTableGrid& grid, const PdfLexoraWord& word)
 {
-    qint32 best = -1;
-    double bestOverlap = 0.0;
-    double bestDistance = std::numeric_limits<double>::max();
-    for (qint32 c = 0; c < grid.ColumnCount(); ++c) {
-        const double left = grid.XBoundaries[std::size_t(c)];
-        const double right = grid.XBoundaries[std::size_t(c) + 1];
-        const double overlap = std::max(0.0, std::min(word.Right, right) - std::max(word.Left, left));
-        const double distance = std::abs((left + right) / 2.0 - word.CenterX());
-        if (overlap > bestOverlap + OverlapTieMargin
-            || (std::abs(overlap - bestOverlap) <= OverlapTieMargin && distance < bestDistance)) {
-            best = c;
-            bestOverlap = overlap;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    return FindBestBand(grid.XBoundaries, word.Left, word.Right, word.CenterX(), false);
 }
 
 qint32 PdfLexoraRuledTableAssembler::FindBestRowIndex(const PdfLexoraTableGrid& grid, const PdfLexoraWord& word)
 {
-    qint32 best = -1;
-    double bestOverlap = 0.0;
-    double bestDistance = std::numeric_limits<double>::max();
-    for (qint32 r = 0; r < grid.RowCount(); ++r) {
-        const double top = grid.YBoundaries[std::size_t(r)];
-        const double bottom = grid.YBoundaries[std::size_t(r) + 1];
-        const double overlap = std::max(0.0, std::min(word.Top, top) - std::max(word.Bottom, bottom));
-        const double distance = std::abs((top + bottom) / 2.0 - word.CenterY());
-        if (overlap > bestOverlap + OverlapTieMargin
-            || (std::abs(overlap - bestOverlap) <= OverlapTieMargin && distance < bestDistance)) {
-            best = r;
-            bestOverlap = overlap;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    return FindBestBand(grid.YBoundaries, word.Bottom, word.Top, word.CenterY(), true);
 }
 
 QString PdfLexoraRuledTableAssembler::BuildCellText(const std::vector<PdfLexoraWord>& words)
 {
     std::vector<PdfLexoraWord> sorted = words;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const PdfLexoraWord& a, const PdfLexoraWord& b) {
-        if (a.LineY() != b.LineY())
-            return a.LineY() > b.LineY();
-        return a.Left < b.Left;
-    });
+    SortInReadingOrder(sorted);
     QStringList texts;
     for (const PdfLexoraWord& word : sorted)
         texts << word.Text;
     return texts.join(QLatin1Char(' '));
+}
+
+void PdfLexoraRuledTableAssembler::SortInReadingOrder(std::vector<PdfLexoraWord>& words)
+{
+    std::stable_sort(words.begin(), words.end(), [](const PdfLexoraWord& a, const PdfLexoraWord& b) {
+        if (a.LineY() != b.LineY())
+            return a.LineY() > b.LineY();
+        return a.Left < b.Left;
+    });
 }
 
 double PdfLexoraRuledTableAssembler::CalculateColumnSetSimilarity(const ColumnIndexList& first,

@@ -181,6 +181,8 @@ private:
     static PdfLexoraTableGrid RefineRowBoundaries(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
                                                   RowBoundaryScoring scoring);
     static double BoundaryBetween(const LogicalRowProfile& upper, const LogicalRowProfile& lower);
+    // Stable: by line position from the top down, then from the left.
+    static void SortInReadingOrder(std::vector<PdfLexoraWord>& words);
 };
 
 } // namespace qzo

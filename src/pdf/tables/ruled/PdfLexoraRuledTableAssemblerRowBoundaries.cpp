@@ -141,11 +141,7 @@ std::vector<PdfLexoraRuledTableAssembler::LogicalRowProfile> PdfLexoraRuledTable
                 words.push_back(word);
         }
     }
-    std::stable_sort(words.begin(), words.end(), [](const PdfLexoraWord& a, const PdfLexoraWord& b) {
-        if (a.LineY() != b.LineY())
-            return a.LineY() > b.LineY();
-        return a.Left < b.Left;
-    });
+    SortInReadingOrder(words);
 
     struct Cluster
     {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace qzo {
 namespace {
 
@@ -39,6 +41,7 @@ TEST(PdfLexoraTableRulingExtractorTest, PathsBecomeRulingsByTheirSizeAndStroke)
         {"stroked 7 x 7: too small either way", Path(10, 100, 7, 7, true), ""},
         {"8 x 3: the shortest thickest rule", Path(10, 100, 8, 3, false), "h 101.5 10..18"},
         {"8 x 3.5: too thick", Path(10, 100, 8, 3.5, false), ""},
+        {"a box without a finite position", Path(std::nan(""), 100, 100, 2, false), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
