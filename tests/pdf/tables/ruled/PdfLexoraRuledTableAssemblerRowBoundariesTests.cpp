@@ -51,6 +51,17 @@ TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, LogicalPassSplitsBandsHoldin
     EXPECT_EQ(Rows(Assembler::RefineLogicalRowBoundaries(oneColumn, lines)), "700 660 | ");
 }
 
+TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, InferredBoundaryNeverDoublesADrawnOne)
+{
+    // Two records whose boxes overlap: the boundary goes between their baselines, at 682.5.
+    const auto lines = TableLines({{"North@60", "12@160", "15@260", "20@360"}, {"South@60", "9@160", "11@260", "30@360"}},
+                                  685, 5);
+    EXPECT_EQ(Rows(Assembler::RefineLogicalRowBoundaries(FourColumns({700, 660}, {700, 660}), lines)),
+              "700 682.5 660 | 682.5");
+    EXPECT_EQ(Rows(Assembler::RefineLogicalRowBoundaries(FourColumns({700, 684, 660}, {700, 684, 660}), lines)),
+              "700 684 660 | ");
+}
+
 TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, SemanticPassSplitsNarrowRecordsOfWideGrids)
 {
     PdfLexoraTableGrid grid;
