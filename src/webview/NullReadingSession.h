@@ -19,6 +19,14 @@ public:
     void CloseReadingTabOverlayWindow() override {}
     void UpdateReadingTabWindowBounds() override {}
     void UpdateReadingSelectionCache(const QString&) override {}
+    int ActiveReadingMode() const override { return 0; }
+    bool IsReadingOverviewShown() const override { return false; }
+    bool IsOriginalViewIndicatorShown() const override { return false; }
+    bool IsReadingTabBarVisible() const override { return false; }
+    bool IsReadingOverviewOverlayVisible() const override { return false; }
+    bool IsFocusOverlayVisible() const override { return false; }
+    bool IsMarqueeOverlayVisible() const override { return false; }
+    bool IsCleanOverlayVisible() const override { return false; }
 };
 
 } // namespace qzo

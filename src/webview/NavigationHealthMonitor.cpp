@@ -1,0 +1,104 @@
+#include "webview/NavigationHealthMonitor.h"
+
+#include <QPointer>
+
+namespace qzo {
+
+NavigationHealthMonitor::NavigationHealthMonitor(IHostClock& clock, IWebViewSurfaceHost& host,
+                                                 SurfaceRecoveryState& state, QObject* parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_host(host)
+    , m_state(state)
+    , m_timer(clock, this, TimerInterval, UiPriority::Background, [this] { OnNavigationHealthTimerTickAsync(); })
+{
+}
+
+void NavigationHealthMonitor::BeginNavigationHealthCheck(const QString& address)
+{
+    if (address.trimmed().isEmpty())
+        return;
+    ++m_generation;
+    m_healthAddress = address;
+    m_started = false;
+    m_checkTime = m_clock.UtcNow();
+    // A recovery watching its own navigation keeps counting; anything else starts afresh.
+    if (!(m_state.RecoveryInProgress && address.compare(m_recoveryAddress, Qt::CaseInsensitive) == 0)) {
+        m_recoveryCount = 0;
+        m_recoveryAddress = address;
+    }
+    m_timer.Start();
+}
+
+void NavigationHealthMonitor::MarkNavigationHealthStarted(const QString& address)
+{
+    if (m_healthAddress.trimmed().isEmpty())
+        return;
+    if (!address.trimmed().isEmpty())
+        m_healthAddress = address;
+    m_started = true;
+    m_checkTime = m_clock.UtcNow();
+}
+
+void NavigationHealthMonitor::CompleteNavigationHealth()
+{
+    m_healthAddress.clear();
+    m_started = false;
+    m_checkTime = QDateTime();
+    m_recoveryCount = 0;
+    m_timer.Stop();
+}
+
+QCoro::Task<> NavigationHealthMonitor::OnNavigationHealthTimerTickAsync()
+{
+    if (m_state.RecoveryInProgress || m_healthAddress.trimmed().isEmpty())
+        co_return;
+    const QDateTime now = m_clock.UtcNow();
+    const auto limit = m_started ? CompletionLimit : StartGrace;
+    if (MillisecondsSince(m_checkTime, now) < limit.count())
+        co_return;
+    if (MillisecondsSince(m_lastRecoveryTime, now) < RecoveryGap.count())
+        co_return;
+    if (m_recoveryCount < RecoveryLimit)
+        co_await RecoverWebViewForNavigationAsync(m_healthAddress, m_generation);
+    else
+        m_timer.Stop(); // the check stays pending until a new one begins
+}
+
+QCoro::Task<> NavigationHealthMonitor::RecoverWebViewForNavigationAsync(QString address, int generation)
+{
+    if (m_state.RecoveryInProgress || address.trimmed().isEmpty())
+        co_return;
+    m_state.RecoveryInProgress = true;
+    m_lastRecoveryTime = m_clock.UtcNow();
+    ++m_recoveryCount;
+    QPointer<NavigationHealthMonitor> guard(this);
+    try {
+        co_await m_host.RecreateWebView();
+        if (!guard)
+            co_return;
+        // A check begun meanwhile belongs to another navigation: the old address is not opened again.
+        if (generation == m_generation) {
+            m_started = false;
+            m_checkTime = m_clock.UtcNow();
+            m_host.NavigateNativeWebView(address);
+        }
+    } catch (...) {
+        if (guard)
+            m_state.RecoveryInProgress = false;
+        throw;
+    }
+    m_state.RecoveryInProgress = false;
+}
+
+QCoro::Task<> NavigationHealthMonitor::RecreateAndNavigateAsync(QString address)
+{
+    QPointer<NavigationHealthMonitor> guard(this);
+    co_await m_host.RecreateWebView();
+    if (!guard)
+        co_return;
+    BeginNavigationHealthCheck(address);
+    m_host.NavigateNativeWebView(address);
+}
+
+} // namespace qzo
