@@ -83,19 +83,8 @@ QCoro::Task<> HostSurfaceStabilizer::RecreateCurrentPageAfterHostSurfaceChangeAs
     if (m_state.RecoveryInProgress || !m_host.IsPageLoaded() || m_host.GetRuntimeWebViewSurfaceRecoveryBlockReason() != 0
         || address.trimmed().isEmpty())
         co_return;
-    m_state.RecoveryInProgress = true;
     m_scroll.SetRestoreScrollAfterNextNavigation(true);
-    m_state.LastFrozenRecoveryTime = m_clock.UtcNow();
-    QPointer<HostSurfaceStabilizer> guard(this);
-    try {
-        co_await m_health.RecreateAndNavigateAsync(address);
-    } catch (...) {
-        if (guard)
-            m_state.RecoveryInProgress = false;
-        throw;
-    }
-    if (guard)
-        m_state.RecoveryInProgress = false;
+    co_await m_health.ReplaceWebViewForRecoveryAsync(address);
 }
 
 void HostSurfaceStabilizer::RefreshCurrentPagePreservingScroll()
@@ -139,6 +128,19 @@ QCoro::Task<> HostSurfaceStabilizer::RefreshSurfaceAfterNavigationAsync(QString 
     co_await StabilizeAfterHostSurfaceChangeAsync(QStringLiteral("startup-navigation"), false);
 }
 
+QCoro::Task<bool> HostSurfaceStabilizer::ConfirmOrStabilizeAsync(QString address, QString reason)
+{
+    QPointer<HostSurfaceStabilizer> guard(this);
+    if (co_await m_watchdog.ConfirmRuntimeVisualWatchdogPixelAsync() || !guard)
+        co_return true;
+    co_await StabilizeAfterHostSurfaceChangeAsync(reason, false);
+    co_await GuardedHostDelay{m_clock, SecondConfirmationDelay, this};
+    if (!IsCurrentAddress(address))
+        co_return true; // another page came meanwhile: nothing more to do for this one
+    const bool shown = co_await m_watchdog.ConfirmRuntimeVisualWatchdogPixelAsync();
+    co_return shown || !guard;
+}
+
 QCoro::Task<> HostSurfaceStabilizer::EnsureNavigationSurfaceVisibleAfterCompletionAsync(QString address)
 {
     if (!m_watchdog.IsEnabled() || address.trimmed().isEmpty())
@@ -147,17 +149,7 @@ QCoro::Task<> HostSurfaceStabilizer::EnsureNavigationSurfaceVisibleAfterCompleti
     co_await GuardedHostDelay{m_clock, NavigationCheckDelay, this};
     if (!IsCurrentAddress(address) || !m_host.IsRuntimeWebViewHostRuntimeRecoveryAllowed())
         co_return;
-    if (co_await m_watchdog.ConfirmRuntimeVisualWatchdogPixelAsync())
-        co_return;
-    if (!guard)
-        co_return;
-    co_await StabilizeAfterHostSurfaceChangeAsync(QStringLiteral("navigation-sanity"), false);
-    co_await GuardedHostDelay{m_clock, SecondConfirmationDelay, this};
-    if (!IsCurrentAddress(address))
-        co_return;
-    if (co_await m_watchdog.ConfirmRuntimeVisualWatchdogPixelAsync())
-        co_return;
-    if (!guard)
+    if (co_await ConfirmOrStabilizeAsync(address, QStringLiteral("navigation-sanity")) || !guard)
         co_return;
     const QDateTime now = m_clock.UtcNow();
     if (m_lastSanityAddress.compare(address, Qt::CaseInsensitive) == 0
@@ -180,17 +172,7 @@ QCoro::Task<> HostSurfaceStabilizer::EnsureStartupSurfaceVisibleAsync(QString ad
     if (!m_host.IsPageLoaded() || current.trimmed().isEmpty() || !m_host.IsRuntimeWebViewHostRuntimeRecoveryAllowed())
         co_return;
     QPointer<HostSurfaceStabilizer> guard(this);
-    if (co_await m_watchdog.ConfirmRuntimeVisualWatchdogPixelAsync())
-        co_return;
-    if (!guard)
-        co_return;
-    co_await StabilizeAfterHostSurfaceChangeAsync(QStringLiteral("startup-sanity"), false);
-    co_await GuardedHostDelay{m_clock, SecondConfirmationDelay, this};
-    if (!IsCurrentAddress(current))
-        co_return;
-    if (co_await m_watchdog.ConfirmRuntimeVisualWatchdogPixelAsync())
-        co_return;
-    if (!guard)
+    if (co_await ConfirmOrStabilizeAsync(current, QStringLiteral("startup-sanity")) || !guard)
         co_return;
     m_host.SetRefreshSurfaceAfterNextNavigation(true);
     co_await m_host.RenderHTMLWithFreshWebView(current, false, true);

@@ -56,6 +56,9 @@ public:
 
 private:
     bool IsCurrentAddress(const QString& address) const;
+    // Confirms that the surface shows the page; when it does not, stabilises and confirms once
+    // more. True when the page shows, or when the address is no longer shown (nothing to do).
+    QCoro::Task<bool> ConfirmOrStabilizeAsync(QString address, QString reason);
 
     IHostClock& m_clock;
     IWebViewSurfaceHost& m_host;

@@ -91,14 +91,23 @@ QCoro::Task<> NavigationHealthMonitor::RecoverWebViewForNavigationAsync(QString 
     m_state.RecoveryInProgress = false;
 }
 
-QCoro::Task<> NavigationHealthMonitor::RecreateAndNavigateAsync(QString address)
+QCoro::Task<> NavigationHealthMonitor::ReplaceWebViewForRecoveryAsync(QString address)
 {
+    m_state.RecoveryInProgress = true;
+    m_state.LastFrozenRecoveryTime = m_clock.UtcNow();
     QPointer<NavigationHealthMonitor> guard(this);
-    co_await m_host.RecreateWebView();
-    if (!guard)
-        co_return;
-    BeginNavigationHealthCheck(address);
-    m_host.NavigateNativeWebView(address);
+    try {
+        co_await m_host.RecreateWebView();
+        if (!guard)
+            co_return;
+        BeginNavigationHealthCheck(address);
+        m_host.NavigateNativeWebView(address);
+    } catch (...) {
+        if (guard)
+            m_state.RecoveryInProgress = false;
+        throw;
+    }
+    m_state.RecoveryInProgress = false;
 }
 
 } // namespace qzo

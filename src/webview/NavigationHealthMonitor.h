@@ -35,8 +35,9 @@ public:
     void CompleteNavigationHealth();
     QCoro::Task<> OnNavigationHealthTimerTickAsync();
     QCoro::Task<> RecoverWebViewForNavigationAsync(QString address, int generation);
-    // Replaces the web view, watches a navigation to the address and starts it in the fresh view.
-    QCoro::Task<> RecreateAndNavigateAsync(QString address);
+    // The frozen-surface and host-surface recoveries: marks a recovery in progress (and its time),
+    // replaces the web view, watches a navigation to the address and starts it in the fresh view.
+    QCoro::Task<> ReplaceWebViewForRecoveryAsync(QString address);
     void StopTimer() { m_timer.Stop(); }
 
     bool IsCheckPending() const { return !m_healthAddress.isEmpty(); }

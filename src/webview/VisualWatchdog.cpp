@@ -286,18 +286,8 @@ QCoro::Task<> VisualWatchdog::RecoverRuntimeFrozenWebViewAsync()
 
     ++m_recoverySeriesCount;
     ++m_recoveriesMade;
-    m_state.LastFrozenRecoveryTime = m_clock.UtcNow();
-    m_state.RecoveryInProgress = true;
     m_scroll.SetRestoreScrollAfterNextNavigation(true);
-    try {
-        co_await m_health.RecreateAndNavigateAsync(address);
-    } catch (...) {
-        if (guard)
-            m_state.RecoveryInProgress = false;
-        throw;
-    }
-    if (guard)
-        m_state.RecoveryInProgress = false;
+    co_await m_health.ReplaceWebViewForRecoveryAsync(address);
 }
 
 QCoro::Task<bool> VisualWatchdog::ConfirmRuntimeVisualWatchdogPixelAsync()

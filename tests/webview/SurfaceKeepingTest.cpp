@@ -1,6 +1,6 @@
 #include "webview/HostSurfaceStabilizer.h"
 #include "webview/NavigationHealthMonitor.h"
-#include "webview/IReadingSession.h"
+#include "webview/NullReadingSession.h"
 #include "webview/ScrollPositionKeeper.h"
 #include "webview/SurfaceRecoveryBlockReason.h"
 #include "webview/SurfaceRepainter.h"
@@ -345,20 +345,8 @@ TEST(MarkerColourTest, MarkerPositionOf)
 // ---- Block reasons -------------------------------------------------------------------------
 
 // A reading session whose layers the test switches on one by one.
-struct ShowingReadingSession final : IReadingSession
+struct ShowingReadingSession final : NullReadingSession
 {
-    void SuppressReadingModeForNativeDocument() override {}
-    void PreserveActiveReadingModeForNavigation() override {}
-    void ForgetPreservedReadingMode() override {}
-    void RestoreReadingModeAfterNavigation(const QString&) override {}
-    void RaiseReadingDisplayGeneration() override {}
-    void ResetForNewPage() override {}
-    void UpdateWebViewVisibilityForReading() override {}
-    void HideReadingPresentationImmediately() override {}
-    void CloseReadingTabOverlayWindow() override {}
-    void UpdateReadingTabWindowBounds() override {}
-    void UpdateReadingSelectionCache(const QString&) override {}
-
     int Mode = 0;
     bool Overview = false, Indicator = false, TabBar = false, OverviewOverlay = false, Focus = false,
          Marquee = false, Clean = false;
