@@ -21,6 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace qzo;
@@ -246,16 +247,22 @@ TEST_F(LexoraWindowTest, AReloadKeepingTheScrollComesBackWhereThePageWasAndCrash
     AppConfig config;
     config.CustomHtmlSources = {m_server.Url(QStringLiteral("/tall")).toString()};
     auto window = OpenWindow(config);
+    QSignalSpy pipelines(window.get(), &LexoraWindow::NavigationPipelineFinished);
     ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/tall")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pipelines.count() > 0; }, kPageTimeoutMs));
     WebViewControl* view = window->MainWebViewControl();
     EXPECT_FALSE(view->SurfaceKeeper().Watchdog().IsEnabled()) << "the settings' switch reaches the host";
     config.VisualCrashPreventionEnabled = true;
     window->UpdatedCrashPrevention();
     EXPECT_TRUE(view->SurfaceKeeper().Watchdog().IsEnabled());
 
-    const auto scrollY = [&] { return QCoro::waitFor(view->EvaluateScriptAsync(QStringLiteral("String(window.scrollY)"))); };
+    // The page zoom makes the offsets fractional: "near" is within a pixel.
+    const auto scrollY = [&] {
+        return QCoro::waitFor(view->EvaluateScriptAsync(QStringLiteral("String(window.scrollY)"))).toDouble();
+    };
+    const auto near = [&](double y) { return std::abs(scrollY() - y) < 1.0; };
     QCoro::waitFor(view->EvaluateScriptAsync(QStringLiteral("window.scrollTo(0, 4321)")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scrollY() == QStringLiteral("4321"); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return near(4321); }, 5000)) << scrollY();
     QTest::qWait(400); // past the reload debounce
 
     QSignalSpy recreated(view, &WebViewControl::WebViewRecreated);
@@ -263,5 +270,5 @@ TEST_F(LexoraWindowTest, AReloadKeepingTheScrollComesBackWhereThePageWasAndCrash
     QCoro::waitFor(window->ReloadCurrentPage(true));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->NavigationPipelineId() > pipeline; }, kPageTimeoutMs));
     EXPECT_EQ(recreated.count(), 1) << "the reload shows the page in a fresh web view";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scrollY() == QStringLiteral("4321"); }, 5000)) << scrollY().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return near(4321); }, 5000)) << scrollY();
 }
