@@ -4,6 +4,33 @@
 
 namespace qzo {
 
+namespace {
+
+// Holds the shared recovery flag for the life of one recovery, also when that recovery fails.
+class RecoveryInProgressScope
+{
+public:
+    RecoveryInProgressScope(SurfaceRecoveryState& state, QObject* owner)
+        : m_state(state)
+        , m_owner(owner)
+    {
+        m_state.RecoveryInProgress = true;
+    }
+    ~RecoveryInProgressScope()
+    {
+        if (m_owner)
+            m_state.RecoveryInProgress = false;
+    }
+    RecoveryInProgressScope(const RecoveryInProgressScope&) = delete;
+    RecoveryInProgressScope& operator=(const RecoveryInProgressScope&) = delete;
+
+private:
+    SurfaceRecoveryState& m_state;
+    QPointer<QObject> m_owner;
+};
+
+} // namespace
+
 NavigationHealthMonitor::NavigationHealthMonitor(IHostClock& clock, IWebViewSurfaceHost& host,
                                                  SurfaceRecoveryState& state, QObject* parent)
     : QObject(parent)
@@ -69,45 +96,29 @@ QCoro::Task<> NavigationHealthMonitor::RecoverWebViewForNavigationAsync(QString 
 {
     if (m_state.RecoveryInProgress || address.trimmed().isEmpty())
         co_return;
-    m_state.RecoveryInProgress = true;
+    RecoveryInProgressScope recovery(m_state, this);
     m_lastRecoveryTime = m_clock.UtcNow();
     ++m_recoveryCount;
     QPointer<NavigationHealthMonitor> guard(this);
-    try {
-        co_await m_host.RecreateWebView();
-        if (!guard)
-            co_return;
-        // A check begun meanwhile belongs to another navigation: the old address is not opened again.
-        if (generation == m_generation) {
-            m_started = false;
-            m_checkTime = m_clock.UtcNow();
-            m_host.NavigateNativeWebView(address);
-        }
-    } catch (...) {
-        if (guard)
-            m_state.RecoveryInProgress = false;
-        throw;
+    co_await m_host.RecreateWebView();
+    // A check begun meanwhile belongs to another navigation: the old address is not opened again.
+    if (guard && generation == m_generation) {
+        m_started = false;
+        m_checkTime = m_clock.UtcNow();
+        m_host.NavigateNativeWebView(address);
     }
-    m_state.RecoveryInProgress = false;
 }
 
 QCoro::Task<> NavigationHealthMonitor::ReplaceWebViewForRecoveryAsync(QString address)
 {
-    m_state.RecoveryInProgress = true;
+    RecoveryInProgressScope recovery(m_state, this);
     m_state.LastFrozenRecoveryTime = m_clock.UtcNow();
     QPointer<NavigationHealthMonitor> guard(this);
-    try {
-        co_await m_host.RecreateWebView();
-        if (!guard)
-            co_return;
-        BeginNavigationHealthCheck(address);
-        m_host.NavigateNativeWebView(address);
-    } catch (...) {
-        if (guard)
-            m_state.RecoveryInProgress = false;
-        throw;
-    }
-    m_state.RecoveryInProgress = false;
+    co_await m_host.RecreateWebView();
+    if (!guard)
+        co_return;
+    BeginNavigationHealthCheck(address);
+    m_host.NavigateNativeWebView(address);
 }
 
 } // namespace qzo
