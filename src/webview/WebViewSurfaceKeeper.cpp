@@ -1,6 +1,7 @@
 #include "webview/WebViewSurfaceKeeper.h"
 
 #include "platform/QtHostScreenServices.h"
+#include "webview/UiDispatcher.h"
 #include "webview/WebViewControl.h"
 #include "webview/WebViewSurfaceHostAdapter.h"
 
@@ -74,9 +75,12 @@ void WebViewSurfaceKeeper::OnWebViewRecreated()
 void WebViewSurfaceKeeper::OnRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus status)
 {
     qCInfo(lcSurfaceKeeper) << "the page's renderer ended with status" << status;
-    if (!m_watchdog->IsEnabled())
+    if (!m_watchdog->IsEnabled() || status == QWebEnginePage::NormalTerminationStatus)
         return;
-    m_stabilizer->RecreateCurrentPageAfterHostSurfaceChangeAsync(QStringLiteral("renderer-terminated"));
+    // Not from inside the engine's signal: the web view that sent it is about to be replaced.
+    UiDispatcher::Post(this, [this] {
+        m_stabilizer->RecreateCurrentPageAfterHostSurfaceChangeAsync(QStringLiteral("renderer-terminated"));
+    }, UiPriority::Render);
 }
 
 } // namespace qzo
