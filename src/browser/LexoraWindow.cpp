@@ -15,6 +15,7 @@
 #include "core/assets/AppAssets.h"
 #include "core/pipe/NamedPipeServer.h"
 #include "core/search/SearchEngineUtilities.h"
+#include "webview/WebViewSurfaceKeeper.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -353,10 +354,15 @@ void LexoraWindow::HandleWindowStateChanged()
     ApplyWindowDecorationsForCurrentState();
     if (minimized) {
         m_hostTransitionDeadline = m_clock->UtcNow().addMSecs(HostTransitionWindow.count());
+        m_webView->SurfaceKeeper().Stabilizer().SuspendHostSurfaceMonitoring(QStringLiteral("minimized"));
         return;
     }
-    if (wasMinimized)
+    if (wasMinimized) {
         m_hostTransitionDeadline = m_clock->UtcNow().addMSecs(HostTransitionWindow.count());
+        ScheduleWebViewSurfaceRecoveryAfterRestore(m_hostTransitionGeneration);
+    } else if (state.testFlag(Qt::WindowFullScreen) != previous.testFlag(Qt::WindowFullScreen)) {
+        ScheduleWebViewSurfaceRecoveryAfterFullscreen(m_hostTransitionGeneration);
+    }
     QueueWebViewBrowseFocusRestore();
 }
 
@@ -626,8 +632,10 @@ QCoro::Task<> LexoraWindow::RunStartupNavigationSanityCheck(QString captured)
         address = captured;
     if (address.trimmed().isEmpty())
         co_return;
-    if (!m_webView->CurrentAddressString().trimmed().isEmpty())
-        co_return; // the page is there
+    if (!m_webView->CurrentAddressString().trimmed().isEmpty()) {
+        co_await m_webView->SurfaceKeeper().Stabilizer().EnsureStartupSurfaceVisibleAsync(address);
+        co_return;
+    }
     qCInfo(lcWindow) << "the first page did not arrive; opening it again in a fresh web view";
     if (!m_addressBarTypingSession)
         m_urlBox->setText(address);
@@ -665,6 +673,7 @@ QCoro::Task<> LexoraWindow::RunStartupSurfaceRecovery(QString reason)
         m_webView->SetRefreshSurfaceAfterNextNavigation(true);
         co_await OpenConfiguredStartupPage(true);
     } else if (!current.trimmed().isEmpty()) {
+        co_await m_webView->SurfaceKeeper().Stabilizer().EnsureStartupSurfaceVisibleAsync(current);
         if (IsDialogFocusHandoffActive()) {
             m_pendingStartupSurfaceRecoveryReason = reason;
         } else {

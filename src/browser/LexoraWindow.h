@@ -181,6 +181,9 @@ private:
     void QueueWebViewBrowseFocusRestore();
 
     void HandleWindowStateChanged();
+    void ScheduleWebViewSurfaceRecoveryAfterRestore(int generation);
+    void ScheduleWebViewSurfaceRecoveryAfterFullscreen(int generation);
+    QCoro::Task<> RecoverWebViewSurfaceAsync(int generation, std::chrono::milliseconds delay, QString reason);
     void ApplyWindowDecorationsForCurrentState();
     void SwitchTrueFullscreen(bool enter);
 

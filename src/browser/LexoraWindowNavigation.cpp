@@ -10,6 +10,7 @@
 #include "browser/WindowPageMessage.h"
 #include "browser/WindowTitleRule.h"
 #include "core/AppConfig.h"
+#include "webview/manipulators/ScrollManipulator.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -110,6 +111,8 @@ void LexoraWindow::RunSourcePipeline(const QString& address)
     m_webFaviconImage->setText(QStringLiteral("\u25CE"));
     if (m_preserveScrollOnNextSource)
         m_preserveScrollOnNextSource = false;
+    else
+        m_webView->ResetScrollPosition();
     m_config->SelectedAccessibilityReadMode = ReadModes::Default;
     m_webView->SwitchBuffer(PageBackgroundColor());
     Q_EMIT SourcePipelineFinished();
@@ -142,6 +145,7 @@ QCoro::Task<> LexoraWindow::RunNavigationPipeline(std::int32_t id)
     m_webView->AddZoomListener(m_config->ZoomFactor);
     if (id != m_navigationPipelineId)
         co_return;
+    m_webView->SetScrollManipulator(std::make_shared<ScrollManipulator>(*m_webView));
 
     m_webView->ShowWebView();
     const bool pageGetsKeyboard = !m_controlMode || m_addressBarSubmitted;
@@ -168,8 +172,10 @@ QCoro::Task<> LexoraWindow::ApplyCurrentSettingsAsync()
         co_return;
     m_webView->SetUseApplicationCursor(m_config->UseApplicationCursor);
     m_webView->SetInspectEnabled(m_config->InspectEnabled);
+    m_webView->SetVisualCrashPreventionEnabled(m_config->VisualCrashPreventionEnabled);
     m_webView->SetReadabilityLoadMaskEnabled(m_config->HidePageUntilReadabilityApplied);
     m_webView->AddZoomListener(m_config->ZoomFactor);
+    co_await m_webView->RestoreScrollPosition();
 }
 
 QColor LexoraWindow::PageBackgroundColor() const
@@ -353,8 +359,10 @@ QCoro::Task<> LexoraWindow::ReloadCurrentPage(bool keepScroll)
         address = m_webView->CurrentAddressString();
     if (address.trimmed().isEmpty())
         co_return;
-    if (keepScroll)
+    if (keepScroll) {
         m_preserveScrollOnNextSource = true;
+        m_webView->SetRestoreScrollAfterNextNavigation(true);
+    }
     QPointer<LexoraWindow> guard(this);
     co_await m_webView->RenderHTMLWithFreshWebView(address, false, !keepScroll);
     if (guard)

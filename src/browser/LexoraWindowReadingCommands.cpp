@@ -136,7 +136,7 @@ void LexoraWindow::UpdatedCursor()
 
 void LexoraWindow::UpdatedCrashPrevention()
 {
-    // The web view host has no crash-prevention switch; nothing on the page changes.
+    m_webView->SetVisualCrashPreventionEnabled(m_config->VisualCrashPreventionEnabled);
 }
 
 void LexoraWindow::resizeEvent(QResizeEvent* event)

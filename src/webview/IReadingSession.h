@@ -35,6 +35,17 @@ public:
 
     // The application cursor was switched; the reading controls show or hide the system pointer.
     virtual void SetUseApplicationCursor(bool /*use*/) {}
+
+    // What the reading session shows over or instead of the page (read by the surface watchdogs,
+    // which leave a page alone while the session covers it).
+    virtual int ActiveReadingMode() const = 0; // 0 when no reading mode is active
+    virtual bool IsReadingOverviewShown() const = 0;
+    virtual bool IsOriginalViewIndicatorShown() const = 0;
+    virtual bool IsReadingTabBarVisible() const = 0;
+    virtual bool IsReadingOverviewOverlayVisible() const = 0;
+    virtual bool IsFocusOverlayVisible() const = 0;
+    virtual bool IsMarqueeOverlayVisible() const = 0;
+    virtual bool IsCleanOverlayVisible() const = 0;
 };
 
 } // namespace qzo

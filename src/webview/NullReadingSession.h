@@ -5,7 +5,7 @@
 namespace qzo {
 
 // The reading session of a host that shows no reading modes.
-class NullReadingSession final : public IReadingSession
+class NullReadingSession : public IReadingSession
 {
 public:
     void SuppressReadingModeForNativeDocument() override {}
@@ -19,6 +19,14 @@ public:
     void CloseReadingTabOverlayWindow() override {}
     void UpdateReadingTabWindowBounds() override {}
     void UpdateReadingSelectionCache(const QString&) override {}
+    int ActiveReadingMode() const override { return 0; }
+    bool IsReadingOverviewShown() const override { return false; }
+    bool IsOriginalViewIndicatorShown() const override { return false; }
+    bool IsReadingTabBarVisible() const override { return false; }
+    bool IsReadingOverviewOverlayVisible() const override { return false; }
+    bool IsFocusOverlayVisible() const override { return false; }
+    bool IsMarqueeOverlayVisible() const override { return false; }
+    bool IsCleanOverlayVisible() const override { return false; }
 };
 
 } // namespace qzo

@@ -15,10 +15,11 @@ QzoEngineInstaller::QzoEngineInstaller(ScriptCall runScript, std::function<bool(
 
 QzoEngineInstaller::~QzoEngineInstaller()
 {
-    // A running attempt outlives us: it must neither call back into the host nor leave waiters hanging.
+    // A running attempt outlives us: it must not call back into the host. Its waiters are
+    // manipulators and host operations of the host that is going away; resuming them would run
+    // their next step on that host, so they are left waiting and go with their frames.
     m_state->detached = true;
-    if (m_state->installation)
-        m_state->installation->Complete();
+    m_state->installation.reset();
 }
 
 void QzoEngineInstaller::StartNewGeneration()
@@ -68,7 +69,8 @@ QCoro::Task<> QzoEngineInstaller::InstallQzoEngineForGenerationAsync(std::shared
             state->installingGeneration = -1;
         }
     }
-    done.Complete();
+    if (!state->detached)
+        done.Complete();
 }
 
 } // namespace qzo

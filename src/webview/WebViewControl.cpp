@@ -9,6 +9,7 @@
 #include "webview/UiDispatcher.h"
 #include "webview/WebView2DevToolsUtilities.h"
 #include "webview/WebViewScriptResources.h"
+#include "webview/WebViewSurfaceKeeper.h"
 #include "webview/WebViewProfile.h"
 #include "webview/manipulators/AdvancedColorManipulator.h"
 #include "webview/manipulators/BionicWeightManipulator.h"
@@ -39,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qzo {
 
@@ -87,6 +89,7 @@ WebViewControl::WebViewControl(WebViewHostServices services, QWidget* parent)
     m_engineInstaller = std::make_unique<QzoEngineInstaller>(
         [this](QString script) { return InvokeScriptOnUiThreadAsync(std::move(script)); },
         [this] { return m_isPageLoaded; }, [this] { return m_pageGeneration; });
+    m_surfaceKeeper = new WebViewSurfaceKeeper(*this, *m_clock, *m_readingSession, services.Screen);
 
     m_webView = CreateNativeWebView();
     AddLayer(m_webView, WebViewZ);
@@ -172,6 +175,11 @@ void WebViewControl::ConfigureNativeWebView(QWebEngineView* view, HostWebPage* p
     });
     connect(page, &HostWebPage::NewWindowRequested, this,
             [this, page](const QUrl& url) { OnNativeNewWindowRequested(page, url); });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this, page](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                if (IsCurrentPage(page))
+                    m_surfaceKeeper->OnRenderProcessTerminated(status);
+            });
 }
 
 bool WebViewControl::IsCurrentPage(const HostWebPage* page) const
@@ -271,6 +279,7 @@ QCoro::Task<> WebViewControl::RecreateWebView()
 
     m_webView = CreateNativeWebView();
     StartNewPageGeneration();
+    m_surfaceKeeper->OnWebViewRecreated();
     AddLayer(m_webView, WebViewZ);
     ShowWebView();
 
@@ -314,7 +323,7 @@ QString WebViewControl::ResolveTargetAddress(const QString& address)
     return address;
 }
 
-QCoro::Task<> WebViewControl::RenderHTMLCore(QString address, bool addToHistory, bool /*resetScroll*/)
+QCoro::Task<> WebViewControl::RenderHTMLCore(QString address, bool addToHistory, bool resetScroll)
 {
     try {
         const QString target = ResolveTargetAddress(address);
@@ -324,6 +333,7 @@ QCoro::Task<> WebViewControl::RenderHTMLCore(QString address, bool addToHistory,
             m_readingSession->PreserveActiveReadingModeForNavigation();
         PrepareExistingWebViewForNavigation();
         SwitchBuffer(m_bufferColor);
+        m_surfaceKeeper->OnNavigationRequested(target, resetScroll);
         m_requestedAddress = target;
         Q_EMIT SourceChanged(target);
         if (CurrentAddressString().compare(target, Qt::CaseInsensitive) == 0)
@@ -345,6 +355,13 @@ QCoro::Task<> WebViewControl::RenderHTMLWithFreshWebView(QString address, bool a
     const QString target = ResolveTargetAddress(address);
     if (IsNativePdfAddress(target))
         m_readingSession->SuppressReadingModeForNativeDocument();
+    if (RestoreScrollAfterNextNavigation()) {
+        // The page about to be replaced is the last place its scroll position can be read.
+        QPointer<WebViewControl> guard(this);
+        co_await m_surfaceKeeper->Scroll().CaptureScrollPositionAsync();
+        if (!guard)
+            co_return;
+    }
     co_await RecreateWebView();
     co_await RenderHTMLCore(target, addToHistory, resetScroll);
 }
@@ -390,6 +407,7 @@ void WebViewControl::NavigateNativeWebView(const QString& address)
             const QUrl url(address, QUrl::StrictMode);
             if (!m_webView || !url.isValid() || url.isRelative()) {
                 m_skipHistoryOnce = false;
+                m_surfaceKeeper->OnNavigationCouldNotStart();
                 return;
             }
             m_webView->setUrl(url);
@@ -433,6 +451,7 @@ void WebViewControl::OnNativeNavigationStarted(HostWebPage* sender, const QUrl& 
     StartNewPageGeneration();
 
     const QString address = url.toString();
+    m_surfaceKeeper->OnNavigationStarted(address);
     if (address.trimmed().isEmpty())
         return;
     if (IsNativePdfAddress(address))
@@ -462,6 +481,7 @@ void WebViewControl::OnNativeNavigationCompleted(HostWebPage* sender, bool succe
         m_loadMask->HideReadabilityLoadMask(m_loadMask->KeyCounter());
     m_isPageLoaded = true;
     EndCoalescing();
+    m_surfaceKeeper->OnNavigationCompleted(success, std::exchange(m_refreshAfterNavigation, false));
     InstallBridgeAsync();
     UpdateControlModeScriptAsync();
     UpdateNativeCursorSuppressionAsync();
@@ -478,7 +498,6 @@ void WebViewControl::OnNativeNavigationCompleted(HostWebPage* sender, bool succe
     else
         m_readingSession->RestoreReadingModeAfterNavigation(address);
 
-    m_refreshAfterNavigation = false;
     PreloadQzoEngineAsync();
     Q_EMIT NavigationCompleted(WebViewControlNavigationCompletedEventArgs{success});
 }
@@ -491,16 +510,6 @@ void WebViewControl::OnNativeNewWindowRequested(HostWebPage* sender, const QUrl&
     if (address.trimmed().isEmpty())
         return;
     RenderHTMLCore(address, true, true);
-}
-
-void WebViewControl::RestoreNativeWebViewInteraction(bool focus)
-{
-    if (!m_webView)
-        return;
-    m_webView->show();
-    m_readingSession->UpdateWebViewVisibilityForReading();
-    if (focus && m_webView->focusPolicy() != Qt::NoFocus)
-        m_webView->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Scripts -------------------------------------------------------------------------------

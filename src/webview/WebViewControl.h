@@ -41,15 +41,18 @@ class ZoomManipulator;
 class GestureManipulator;
 class OperationModeManipulator;
 class ScrollManipulator;
+class IHostScreenServices;
+class WebViewSurfaceKeeper;
 
 // What a host is built with. Anything left empty gets the real thing: the system
-// clock, a persistent profile in the local folder, no reading session.
+// clock, a persistent profile in the local folder, no reading session, the desktop's screen.
 struct WebViewHostServices
 {
     IHostClock* Clock = nullptr;
     QWebEngineProfile* Profile = nullptr;
     IReadingSession* ReadingSession = nullptr;
     ScriptRunner::EvaluationWrapper EvaluationWrapper;
+    IHostScreenServices* Screen = nullptr;
 };
 
 // Hosts the embedded web view and the layers drawn over it; opens pages, keeps its
@@ -98,6 +101,13 @@ public:
     bool RefreshSurfaceAfterNextNavigation() const { return m_refreshAfterNavigation; }
     void SetRefreshSurfaceAfterNextNavigation(bool value) { m_refreshAfterNavigation = value; }
 
+    // Surface keeping: navigation health, visual watchdog, surface recovery, scroll and focus.
+    WebViewSurfaceKeeper& SurfaceKeeper() { return *m_surfaceKeeper; }
+    void SetVisualCrashPreventionEnabled(bool enabled);
+    bool RestoreScrollAfterNextNavigation() const;
+    void SetRestoreScrollAfterNextNavigation(bool restore);
+    void RestoreNativeWebViewInteraction(bool focus);
+
     // Script execution.
     QCoro::Task<QString> InvokeScriptOnUiThreadAsync(QString script);
     QCoro::Task<QString> InvokeScriptOnUiThreadAsync(QString script, std::chrono::milliseconds timeout);
@@ -121,7 +131,7 @@ public:
     QCoro::Task<> AddCursorListener();
     QCoro::Task<> AddGestureListener();
     QCoro::Task<> RestoreScrollPosition();
-    void ResetScrollPosition() {}
+    void ResetScrollPosition();
     void SetScrollManipulator(std::shared_ptr<ScrollManipulator> manipulator);
 
     // Page styling.
@@ -227,7 +237,6 @@ private:
     void DropPageManipulators();
     void DetachCursorManipulator();
     QCoro::Task<> SelectWeightAsync(bool& chosen, bool on, QCoro::Task<> (WebViewControl::*apply)());
-    void RestoreNativeWebViewInteraction(bool focus);
     void StartNewPageGeneration();
     void RestackLayers();
     void LayOutLayers();
@@ -262,6 +271,7 @@ private:
     bool m_isPageLoaded = false;
     int m_pageGeneration = 0;
     std::unique_ptr<QzoEngineInstaller> m_engineInstaller;
+    WebViewSurfaceKeeper* m_surfaceKeeper = nullptr;
     std::shared_ptr<CursorManipulator> m_cursorManipulator;
     std::shared_ptr<ZoomManipulator> m_zoomManipulator;
     std::shared_ptr<GestureManipulator> m_gestureManipulator;

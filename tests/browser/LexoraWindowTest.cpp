@@ -7,6 +7,8 @@
 #include "core/AppConfig.h"
 #include "core/AppConfigFile.h"
 #include "core/SharedDataPaths.h"
+#include "webview/VisualWatchdog.h"
+#include "webview/WebViewSurfaceKeeper.h"
 #include "LocalHttpServer.h"
 
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace qzo;
@@ -235,4 +238,37 @@ TEST_F(LexoraWindowTest, SideMenuRestylesAndZoomsTheOpenPage)
     EXPECT_TRUE(QTest::qWaitFor([&] { return config.SelectedSchemeName != QStringLiteral("Night"); }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return textColour() != QStringLiteral("rgb(255, 255, 0)"); }, 10000));
     EXPECT_EQ(window->Toast()->ToastTextBlock()->text(), ReadingSettingsTexts::ColorToastText(config));
+}
+
+TEST_F(LexoraWindowTest, AReloadKeepingTheScrollComesBackWhereThePageWasAndCrashPreventionFollowsTheSettings)
+{
+    m_server.AddPage(QStringLiteral("/tall"), R"(<!DOCTYPE html><html><head><title>Tall</title></head>
+<body style="margin:0"><div style="height:9000px">tall</div></body></html>)");
+    AppConfig config;
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/tall")).toString()};
+    auto window = OpenWindow(config);
+    QSignalSpy pipelines(window.get(), &LexoraWindow::NavigationPipelineFinished);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/tall")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pipelines.count() > 0; }, kPageTimeoutMs));
+    WebViewControl* view = window->MainWebViewControl();
+    EXPECT_FALSE(view->SurfaceKeeper().Watchdog().IsEnabled()) << "the settings' switch reaches the host";
+    config.VisualCrashPreventionEnabled = true;
+    window->UpdatedCrashPrevention();
+    EXPECT_TRUE(view->SurfaceKeeper().Watchdog().IsEnabled());
+
+    // The page zoom makes the offsets fractional: "near" is within a pixel.
+    const auto scrollY = [&] {
+        return QCoro::waitFor(view->EvaluateScriptAsync(QStringLiteral("String(window.scrollY)"))).toDouble();
+    };
+    const auto near = [&](double y) { return std::abs(scrollY() - y) < 1.0; };
+    QCoro::waitFor(view->EvaluateScriptAsync(QStringLiteral("window.scrollTo(0, 4321)")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return near(4321); }, 5000)) << scrollY();
+    QTest::qWait(400); // past the reload debounce
+
+    QSignalSpy recreated(view, &WebViewControl::WebViewRecreated);
+    const std::int32_t pipeline = window->NavigationPipelineId();
+    QCoro::waitFor(window->ReloadCurrentPage(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->NavigationPipelineId() > pipeline; }, kPageTimeoutMs));
+    EXPECT_EQ(recreated.count(), 1) << "the reload shows the page in a fresh web view";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return near(4321); }, 5000)) << scrollY();
 }

@@ -24,7 +24,7 @@ public:
     {
         const QDateTime end = m_now.addMSecs(span.count());
         for (;;) {
-            QCoreApplication::processEvents();
+            ProcessPostedWork();
             auto next = m_timers.end();
             for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
                 if (it->Due <= end && (next == m_timers.end() || it->Due < next->Due
@@ -39,12 +39,20 @@ public:
             timer.Action();
         }
         m_now = end;
-        QCoreApplication::processEvents();
+        ProcessPostedWork();
     }
 
     std::size_t PendingTimers() const { return m_timers.size(); }
 
 private:
+    // Posted work may post more (a step that yields to the dispatcher twice): a few passes let
+    // such chains reach their next timer before the clock decides that nothing is due.
+    static void ProcessPostedWork()
+    {
+        for (int pass = 0; pass < 8; ++pass)
+            QCoreApplication::processEvents();
+    }
+
     struct Timer
     {
         QDateTime Due;
