@@ -2,6 +2,7 @@
 
 #include "app/CommandLineOptions.h"
 #include "app/ExceptionSafeApplication.h"
+#include "app/TerminationSignalWatcher.h"
 #include "app/LexoraWindowFactory.h"
 #include "core/AppConfigFile.h"
 #include "core/Color.h"
@@ -89,6 +90,10 @@ int App::Main(int argc, char** argv)
     LexoraWindowFactory windowFactory;
     App app(windowFactory);
     app.OnFrameworkInitializationCompleted(environment);
+    TerminationSignalWatcher terminationSignals([&app](int signal) {
+        qCInfo(lcStartup) << "ending on signal" << signal;
+        app.EndSession();
+    });
     return QApplication::exec();
 }
 
@@ -120,6 +125,15 @@ App::RunMode App::OnFrameworkInitializationCompleted(const AppEnvironment& envir
     ApplyGlobalAccent(m_config->GlobalAccentColor);
     ShowMainWindow();
     return RunMode::Browser;
+}
+
+void App::EndSession()
+{
+    // The close watcher ends the program once the window has closed.
+    if (m_mainWindow && m_mainWindow->isVisible() && m_mainWindow->close())
+        return;
+    if (m_shutdown)
+        m_shutdown();
 }
 
 void App::ShowMainWindow()

@@ -46,6 +46,10 @@ public:
     RunMode OnFrameworkInitializationCompleted(const AppEnvironment& environment);
 
     AppConfig& Config() { return *m_config; }
+
+    // SIGTERM, SIGHUP or SIGINT: closes the main window as the user would (its settings and
+    // placement are written), or ends the program at once when there is none to close.
+    void EndSession();
     QWidget* MainWindow() const { return m_mainWindow.get(); }
 
     // Applies "kx_config.json" beside the executable to the data folder.

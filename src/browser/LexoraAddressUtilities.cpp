@@ -46,6 +46,21 @@ bool LexoraAddressUtilities::IsWellFormedAbsoluteAddress(const QString& text)
     return url.isValid() && !url.isRelative();
 }
 
+bool LexoraAddressUtilities::IsOpenableSourceAddress(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https")
+        return !url.host().isEmpty();
+    if (scheme == u"file") {
+        const QFileInfo file(url.toLocalFile());
+        return file.exists() && file.isFile();
+    }
+    return false;
+}
+
 bool LexoraAddressUtilities::TryResolveSupportedAbsoluteUrl(const QString& text, QString& address)
 {
     const QString trimmed = text.trimmed();

@@ -32,6 +32,10 @@ public:
 
     // True when the text is an absolute address that is well formed as written.
     static bool IsWellFormedAbsoluteAddress(const QString& text);
+
+    // An address a "--source" may open: http or https with a host, or a file address of an
+    // existing file (the built-in pages are such files). Never script or data addresses.
+    static bool IsOpenableSourceAddress(const QString& address);
 };
 
 } // namespace qzo

@@ -74,6 +74,13 @@ QCoro::Task<> LogFailures(QCoro::Task<> task, const char* what)
     }
 }
 
+// Outside text in the log: its beginning only, so that one junk line cannot flood the log.
+QString LogExcerpt(const QString& text)
+{
+    constexpr qsizetype limit = 200;
+    return text.size() <= limit ? text : text.left(limit) + QStringLiteral("\u2026");
+}
+
 } // namespace
 
 void LexoraWindow::DelayAwaiter::await_suspend(std::coroutine_handle<> handle) const
@@ -302,8 +309,14 @@ QWidget* LexoraWindow::BuildWebPanel()
 
 void LexoraWindow::RestoreSavedPlacement()
 {
-    if (const std::optional<QRect> saved = WindowPlacement::SavedGeometry(*m_config))
-        setGeometry(*saved);
+    const std::optional<QRect> saved = WindowPlacement::SavedGeometry(*m_config);
+    if (!saved)
+        return;
+    // A screen may have gone since, or the file holds nonsense: the window must open in sight.
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    setGeometry(WindowPlacement::FitOntoScreens(*saved, screens));
 }
 
 // ---- Life ----------------------------------------------------------------------------------
@@ -508,6 +521,8 @@ QCoro::Task<> LexoraWindow::OpenInitialCustomHtmlSource(QString source, bool sta
         }
         co_return;
     }
+    if (initial.Source == Kind::Refused)
+        qCWarning(lcWindow) << "source refused, showing the error page:" << LogExcerpt(initial.Text);
     co_await OpenInvalidPage();
 }
 
@@ -732,13 +747,16 @@ QCoro::Task<> LexoraWindow::ExecutePipeCommandAsync(QString line)
         const QString source = LexoraAddressUtilities::TrimSourceText(argument);
         if (source.isEmpty())
             co_return;
-        const QFileInfo file(source);
-        if (LexoraAddressUtilities::IsWellFormedAbsoluteAddress(source) || (file.exists() && file.isFile())) {
+        using Kind = StartupPageChooser::InitialSource::Kind;
+        const Kind kind = StartupPageChooser::ClassifyInitialSource(source).Source;
+        if (kind == Kind::Refused) {
+            qCWarning(lcWindow) << "pipe source refused:" << LogExcerpt(source);
+        } else if (kind != Kind::Invalid) {
             m_config->CustomHtmlSources = QStringList{source};
             co_await OpenInitialCustomHtmlSource(source, true);
         }
     } else {
-        qCDebug(lcWindow) << "pipe command not handled here:" << word;
+        qCDebug(lcWindow) << "pipe command not handled here:" << LogExcerpt(word);
     }
 }
 

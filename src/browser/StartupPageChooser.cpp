@@ -35,6 +35,8 @@ StartupPageChooser::InitialSource StartupPageChooser::ClassifyInitialSource(cons
     if (LexoraAddressUtilities::IsWellFormedAbsoluteAddress(text)) {
         QString address = text;
         address.remove(QStringLiteral("kx://"));
+        if (!LexoraAddressUtilities::IsOpenableSourceAddress(address))
+            return {Kind::Refused, address, false};
         return {Kind::Address, address, false};
     }
     const QFileInfo file(text);

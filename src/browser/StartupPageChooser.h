@@ -20,7 +20,8 @@ public:
 
     struct InitialSource
     {
-        enum class Kind { Address, File, Invalid };
+        // Refused: a well-formed address of a kind a source may not open (script, data, ...).
+        enum class Kind { Address, File, Invalid, Refused };
         Kind Source = Kind::Invalid;
         QString Text;       // the address with "kx://" removed, or the file name as given
         bool IsPdfFile = false;
@@ -29,7 +30,8 @@ public:
     // The help page, a stored address (last visited or custom) that resolves, else the start page.
     static ConfiguredChoice ChooseConfiguredStartupPage(const AppConfig& config);
 
-    // A well-formed absolute address, an existing file, or neither (the error page).
+    // A well-formed absolute address that a source may open, an existing file, a refused
+    // address, or neither (the error page).
     static InitialSource ClassifyInitialSource(const QString& source);
 };
 

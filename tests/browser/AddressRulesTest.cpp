@@ -140,6 +140,15 @@ TEST(StartupPageChooser, ClassifiesCommandLineSources)
     for (const QString& invalid : {QStringLiteral("not a page"), dir.filePath(QStringLiteral("missing.html")),
              dir.path(), QStringLiteral("https://exa mple.org"), QString()})
         EXPECT_EQ(StartupPageChooser::ClassifyInitialSource(invalid).Source, Kind::Invalid) << invalid.toStdString();
+
+    // Only web addresses and files open: script, data and other schemes are refused.
+    for (const QString& refused : {QStringLiteral("javascript:alert(document.domain)"),
+             QStringLiteral("data:text/html;base64,PGI+eDwvYj4="), QStringLiteral("DATA:text/plain,x"),
+             QStringLiteral("kx://javascript:alert(1)"), QStringLiteral("ftp://example.org/a"),
+             QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.html"))).toString()})
+        EXPECT_EQ(StartupPageChooser::ClassifyInitialSource(refused).Source, Kind::Refused) << refused.toStdString();
+    source = StartupPageChooser::ClassifyInitialSource(QUrl::fromLocalFile(page).toString());
+    EXPECT_EQ(source.Source, Kind::Address);
 }
 
 TEST(ClientRouteRules, ReasonsThatReplaceTheHistoryEntry)
@@ -196,6 +205,34 @@ TEST(WindowTitleRule, RemembersOnlyRealPagesAsLastVisited)
     EXPECT_FALSE(WindowTitleRule::LastVisitedAddressFor(QStringLiteral("  "), data));
 }
 
+// A saved rectangle lands whole on the screen it overlaps most, or else on the nearest one.
+TEST(WindowPlacement, FitsTheRectangleOntoAnAvailableScreen)
+{
+    const QRect wide(0, 0, 1600, 870);
+    const QRect side(1600, 100, 1024, 738);
+    const QList<QRect> screens{wide, side};
+    struct Case
+    {
+        const char* what;
+        QRect wanted;
+        QRect fitted;
+    };
+    const Case cases[] = {
+        {"already on screen", QRect(40, 30, 1200, 700), QRect(40, 30, 1200, 700)},
+        {"mostly on the side screen", QRect(1500, 200, 800, 500), QRect(1600, 200, 800, 500)},
+        {"beyond the last screen", QRect(2000 + 1024, 50, 900, 600), QRect(1600 + 1024 - 900, 100, 900, 600)},
+        {"far to the left and too wide", QRect(-99999999, 10, 100000, 600), QRect(0, 10, 1600, 600)},
+        {"too tall", QRect(100, -50, 800, 5000), QRect(100, 0, 800, 870)},
+        {"above the screens", QRect(100, -5000, 800, 600), QRect(100, 0, 800, 600)},
+        {"no size", QRect(100, 100, 0, 0), QRect(100, 100, 1, 1)},
+        {"saturated", QRect(WindowPlacement::PixelLimit, WindowPlacement::PixelLimit, WindowPlacement::PixelLimit, 10),
+         QRect(1600, 838 - 10, 1024, 10)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowPlacement::FitOntoScreens(c.wanted, screens), c.fitted) << c.what;
+    EXPECT_EQ(WindowPlacement::FitOntoScreens(QRect(5, 5, 10, 10), {}), QRect(5, 5, 10, 10));
+}
+
 TEST(WindowPlacement, RestoresACompleteSavedPlacementWithoutAChosenScreen)
 {
     AppConfig config;
@@ -207,7 +244,12 @@ TEST(WindowPlacement, RestoresACompleteSavedPlacementWithoutAChosenScreen)
     config.PrefWindowTop = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(WindowPlacement::SavedGeometry(config), QRect(12, 0, 1200, 700));
     config.PrefWindowLeft = 1e12;
-    EXPECT_EQ(WindowPlacement::SavedGeometry(config)->x(), std::numeric_limits<int>::max());
+    EXPECT_EQ(WindowPlacement::SavedGeometry(config)->x(), WindowPlacement::PixelLimit);
+    config.PrefWindowLeft = -1e12;
+    config.PrefWindowWidth = 1e12;
+    EXPECT_EQ(WindowPlacement::SavedGeometry(config),
+              QRect(-WindowPlacement::PixelLimit, 0, WindowPlacement::PixelLimit, 700));
+    config.PrefWindowWidth = 1200;
 
     config.Screen = 1;
     EXPECT_FALSE(WindowPlacement::SavedGeometry(config));

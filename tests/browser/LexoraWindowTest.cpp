@@ -1,4 +1,5 @@
 #include "browser/LexoraWindow.h"
+#include "browser/WindowPlacement.h"
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/NavigationBarButton.h"
 #include "browser/chrome/ReadingSettingsTexts.h"
@@ -13,6 +14,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWebEngineView>
@@ -79,6 +82,59 @@ protected:
     QTemporaryDir m_data;
     test::LocalHttpServer m_server;
 };
+
+// Cycling the font and closing, start after start: every run writes a whole, sound settings file
+// and the record tears down cleanly (the selected family shares its text with an entry of the list).
+TEST_F(LexoraWindowTest, CyclingTheFontThenClosingKeepsTheSettingsWhole)
+{
+    const QStringList families{QStringLiteral("Inter"), QStringLiteral("Arial"), QStringLiteral("Comic Sans MS"),
+                               QStringLiteral("Segoe UI"), QStringLiteral("Verdana")};
+    const QString source = m_server.Url(QStringLiteral("/article")).toString();
+    std::optional<QString> expected;
+    for (int run = 0; run < qEnvironmentVariableIntValue("I19RUNS"); ++run) {
+        SCOPED_TRACE(run);
+        auto config = std::make_unique<AppConfig>();
+        if (QFileInfo::exists(SharedDataPaths::SettingsFilePath()))
+            *config = AppConfigFile::Read(SharedDataPaths::SettingsFilePath());
+        else
+            config->EnabledAccessibilityFontFamilies = families;
+        config->CustomHtmlSources = {source};
+        const QStringList enabled = *config->EnabledAccessibilityFontFamilies;
+        {
+            auto window = OpenWindow(*config);
+            ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+            const std::optional<QString> before = config->SelectedAccessibilityFontFamily;
+            // The side menu's button on even runs, the pipe's command on odd ones.
+            if (qEnvironmentVariableIsSet("I19NOCYCLE")) { window->close(); continue; }
+            if (run % 2 == 0)
+                QTest::mouseClick(window->SideMenu()->FontButton(), Qt::LeftButton);
+            else
+                window->HandleMessage(QStringLiteral("--typeface"));
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return config->SelectedAccessibilityFontFamily != before
+                    && window->Toast()->ToastTextBlock()->text() == ReadingSettingsTexts::FontToastText(*config);
+            }, 10000));
+            expected = config->SelectedAccessibilityFontFamily;
+            for (int k = 0; k < qEnvironmentVariableIntValue("I19EXTRA"); ++k) {
+                const std::optional<QString> b2 = config->SelectedAccessibilityFontFamily;
+                window->HandleMessage(QStringLiteral("--typeface"));
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    return config->SelectedAccessibilityFontFamily != b2
+                        && window->Toast()->ToastTextBlock()->text() == ReadingSettingsTexts::FontToastText(*config);
+                }, 10000));
+                expected = config->SelectedAccessibilityFontFamily;
+            }
+            window->close();
+        }
+        const AppConfig saved = AppConfigFile::Read(SharedDataPaths::SettingsFilePath());
+        EXPECT_EQ(saved.SelectedAccessibilityFontFamily, expected);
+        ASSERT_TRUE(saved.EnabledAccessibilityFontFamilies.has_value());
+        EXPECT_EQ(*saved.EnabledAccessibilityFontFamilies, enabled.mid(0, AppConfig::StoredFontSlotCount));
+        if (expected)
+            EXPECT_TRUE(enabled.contains(*expected)) << expected->toStdString();
+        config.reset();
+    }
+}
 
 } // namespace
 
@@ -173,22 +229,31 @@ TEST_F(LexoraWindowTest, ClosingStoresThePlacementAndTheNextStartRestoresIt)
     {
         auto window = OpenWindow(config);
         ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/app")));
-        window->setGeometry(100, 120, 900, 600);
+        window->setGeometry(100, 120, 600, 500);
         QTest::qWait(50);
         window->close();
     }
     const AppConfig saved = AppConfigFile::Read(SharedDataPaths::SettingsFilePath());
     EXPECT_EQ(saved.PrefWindowLeft, 100.0);
     EXPECT_EQ(saved.PrefWindowTop, 120.0);
-    EXPECT_EQ(saved.PrefWindowWidth, 900.0);
-    EXPECT_EQ(saved.PrefWindowHeight, 600.0);
+    EXPECT_EQ(saved.PrefWindowWidth, 600.0);
+    EXPECT_EQ(saved.PrefWindowHeight, 500.0);
 
     AppConfig next = saved;
     LexoraWindowServices services;
     services.DataFolder = m_data.path();
     services.PipeBaseName.clear();
     LexoraWindow reopened(next, services);
-    EXPECT_EQ(reopened.geometry(), QRect(100, 120, 900, 600));
+    EXPECT_EQ(reopened.geometry(), QRect(100, 120, 600, 500));
+
+    // A placement from a screen that is gone, or plain nonsense, opens on the screen there is.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QRect& stored : {QRect(screen.right() + 400, 100, 600, 500), QRect(-99999999, 0, 100000, 400)}) {
+        AppConfig offScreen = saved;
+        WindowPlacement::Store(offScreen, stored);
+        LexoraWindow moved(offScreen, services);
+        EXPECT_TRUE(screen.contains(moved.geometry())) << moved.geometry().x() << "," << moved.geometry().width();
+    }
 
     // The fallback window never writes the settings file.
     QFile::remove(SharedDataPaths::SettingsFilePath());

@@ -290,6 +290,32 @@ TEST_F(NamedPipeServerTest, ServesOneClientAtATimeInTheOrderTheyConnected)
     EXPECT_EQ(m_handler.WaitForLines(3), expected);
 }
 
+// A client that connects and stops in the middle of a line (or never writes) holds the pipe for
+// the silence limit at most; its unfinished line is dropped and the next client is served.
+TEST_F(NamedPipeServerTest, DropsAClientThatCompletesNoLineWithinFiveSeconds)
+{
+    NamedPipeServer server(QStringLiteral("kx"), &m_handler, Options());
+    server.Start();
+
+    auto silent = ConnectWithin(server.SocketPath());
+    ASSERT_TRUE(silent->Connected());
+    silent->Write("--zoom");
+    Client second(server.SocketPath());
+    ASSERT_TRUE(second.Connected());
+    const auto sent = std::chrono::steady_clock::now();
+    second.Write("--zoomout\n");
+    second.Close();
+    EXPECT_EQ(m_handler.WaitForLines(1), QStringList{"--zoomout"});
+    const auto waited = std::chrono::steady_clock::now() - sent;
+    EXPECT_GE(waited, 4500ms);
+    EXPECT_LT(waited, 6s);
+    // The silent client's half line never arrives, also when it ends later.
+    silent->TryWrite("in\n");
+    silent->Close();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(m_handler.Lines(), QStringList{"--zoomout"});
+}
+
 TEST_F(NamedPipeServerTest, AFailingHandlerEndsTheListenerForGood)
 {
     m_handler.ThrowOn(QStringLiteral("--boom"));

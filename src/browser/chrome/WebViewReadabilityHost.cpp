@@ -1,22 +1,10 @@
 #include "browser/chrome/WebViewReadabilityHost.h"
 
+#include "webview/NeverResume.h"
 #include "webview/WebViewControl.h"
-
-#include <coroutine>
 
 namespace qzo {
 
-namespace {
-
-// An awaiter that never resumes: the waiting coroutines stay suspended for good.
-struct NeverResume
-{
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<>) const noexcept {}
-    void await_resume() const noexcept {}
-};
-
-}  // namespace
 
 // Every restyling waits for the page through a copy of the view pointer. When the window and its
 // view are gone by the time the page answers, the waiting chain stops there for good: the window's

@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <optional>
 #include <cstring>
 #include <stdexcept>
 
@@ -37,12 +40,20 @@ public:
     throw ListenerFailure(std::string(what) + ": " + std::strerror(errno));
 }
 
-// Waits until the descriptor is readable; false when the wake event fired instead.
-bool WaitReadable(int descriptor, int wakeEvent)
+enum class WaitResult { Readable, Woken, TimedOut };
+
+// Waits until the descriptor is readable, the wake event fires or the deadline (if any) passes.
+WaitResult WaitReadable(int descriptor, int wakeEvent,
+                        std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt)
 {
     pollfd fds[2] = {{descriptor, POLLIN, 0}, {wakeEvent, POLLIN, 0}};
     for (;;) {
-        const int ready = poll(fds, 2, -1);
+        int timeoutMs = -1;
+        if (deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+            timeoutMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        }
+        const int ready = poll(fds, 2, timeoutMs);
         if (ready < 0) {
             if (errno == EINTR) {
                 continue;
@@ -50,9 +61,12 @@ bool WaitReadable(int descriptor, int wakeEvent)
             FailWithErrno("poll");
         }
         if (fds[1].revents != 0) {
-            return false;
+            return WaitResult::Woken;
         }
-        return true;
+        if (ready == 0) {
+            return WaitResult::TimedOut;
+        }
+        return WaitResult::Readable;
     }
 }
 
@@ -102,6 +116,7 @@ NamedPipeServer::NamedPipeServer(const QString& pipeNameString, INamedMessageHan
     m_handler = messageHandlerInstance;
     m_socketFolder = options.SocketFolder.isEmpty() ? DefaultSocketFolder() : options.SocketFolder;
     m_credentials = options.Credentials ? options.Credentials : std::make_shared<LinuxPeerCredentials>();
+    m_silenceLimit = options.SilenceLimit;
 }
 
 NamedPipeServer::~NamedPipeServer()
@@ -185,7 +200,7 @@ void NamedPipeServer::ListenForClients(bool appendProcessId)
         // One client at a time; a client that connects meanwhile waits in the
         // socket's queue and is served when the current one has gone.
         for (;;) {
-            if (!WaitReadable(m_listeningSocket, m_wakeEvent)) {
+            if (WaitReadable(m_listeningSocket, m_wakeEvent) == WaitResult::Woken) {
                 break;
             }
             const int client = ::accept4(m_listeningSocket, nullptr, nullptr, SOCK_CLOEXEC);
@@ -221,10 +236,17 @@ bool NamedPipeServer::ServeClient(int clientSocket)
             }
         }
     };
+    // The others wait in the queue meanwhile, so a client that goes quiet in the middle of a line
+    // (or never writes one) is dropped once it has completed no line for the silence limit.
+    auto deadline = std::chrono::steady_clock::now() + m_silenceLimit;
     char buffer[ReadBufferSize];
     for (;;) {
-        if (!WaitReadable(clientSocket, m_wakeEvent)) {
+        const WaitResult wait = WaitReadable(clientSocket, m_wakeEvent, deadline);
+        if (wait == WaitResult::Woken) {
             return false;  // shutting down
+        }
+        if (wait == WaitResult::TimedOut) {
+            return true;  // dropped; its unfinished line is never delivered
         }
         const ssize_t count = ::read(clientSocket, buffer, sizeof buffer);
         if (count < 0) {
@@ -237,7 +259,11 @@ bool NamedPipeServer::ServeClient(int clientSocket)
             deliver(decoder.Finish());
             return true;
         }
-        deliver(decoder.Feed(QByteArrayView(buffer, count)));
+        const QStringList lines = decoder.Feed(QByteArrayView(buffer, count));
+        if (!lines.isEmpty()) {
+            deadline = std::chrono::steady_clock::now() + m_silenceLimit;
+        }
+        deliver(lines);
     }
 }
 

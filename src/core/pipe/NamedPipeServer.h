@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -19,13 +20,16 @@ struct NamedPipeServerOptions
     QString SocketFolder;
     // Empty means the kernel's answer (SO_PEERCRED).
     std::shared_ptr<const IPeerCredentials> Credentials;
+    // A client that completes no line for this long is dropped, so that the next one is served.
+    std::chrono::milliseconds SilenceLimit = std::chrono::seconds(5);
 };
 
 // The command pipe of a running browser: a local socket named after the base name
 // and the process id ("kx4242") in the user's private runtime folder. It serves one
 // client at a time (others wait in the socket's queue), reads what the client writes
 // as text, and hands every line that is not blank to the handler, on its own
-// listener thread. Clients of other users are dropped unread. Nothing is written back.
+// listener thread. Clients of other users are dropped unread, and a client that
+// completes no line for the silence limit is dropped. Nothing is written back.
 class NamedPipeServer
 {
 public:
@@ -63,6 +67,7 @@ private:
 
     QString m_socketFolder;
     std::shared_ptr<const IPeerCredentials> m_credentials;
+    std::chrono::milliseconds m_silenceLimit{};
     std::string m_socketPath;
     int m_listeningSocket = -1;
     int m_wakeEvent = -1;  // written on destruction to end every wait of the listener
