@@ -1,5 +1,5 @@
 # The two everyday commands: `make run` and `make test`. Both install what is missing first.
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test test-asan bench clean
 
 deps:
 	@scripts/install-deps
@@ -13,9 +13,13 @@ run: build
 test: build
 	@scripts/test
 
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/.
+test-asan: deps
+	@scripts/test-asan
+
 bench: deps
 	@QZO_BUILD_DIR=build-bench QZO_BUILD_TYPE=Release cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQZO_BUILD_BENCH=ON >/dev/null
 	@cmake --build build-bench -j"$$(nproc)"
 
 clean:
-	rm -rf build build-bench
+	rm -rf build build-bench build-asan

@@ -72,7 +72,7 @@ const bool kSourceDirSet = [] {
     list(APPEND env "QTWEBENGINE_DISABLE_SANDBOX=1"
       "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-first-run --disable-background-networking --disable-component-update")
     add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900 LABELS webengine)
   else()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
   endif()

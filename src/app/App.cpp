@@ -10,6 +10,7 @@
 #include "core/SharedDataPaths.h"
 #include "core/assets/AppAssets.h"
 #include "core/languages/LanguageUtilities.h"
+#include "core/visuals/FontStandIns.h"
 #include "print/LexoraPrintService.h"
 #include "print/QtApplicationLifetime.h"
 
@@ -79,6 +80,7 @@ int App::Main(int argc, char** argv)
     AppAssets::EnsureRegistered();
     QApplication::setWindowIcon(QIcon(AppAssets::IconPath));
 
+    FontStandIns::RegisterForWidgets();
     QFont interfaceFont(QStringLiteral("Inter"));
     QApplication::setFont(interfaceFont);
 

@@ -144,10 +144,10 @@ TEST(StartupPageChooser, ClassifiesCommandLineSources)
     // Only web addresses and files open: script, data and other schemes are refused.
     for (const QString& refused : {QStringLiteral("javascript:alert(document.domain)"),
              QStringLiteral("data:text/html;base64,PGI+eDwvYj4="), QStringLiteral("DATA:text/plain,x"),
-             QStringLiteral("kx://javascript:alert(1)"), QStringLiteral("ftp://example.org/a"),
+             QStringLiteral("kx://javascript:void(0)"), QStringLiteral("ftp://example.org/a"),
              QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.html"))).toString()})
         EXPECT_EQ(StartupPageChooser::ClassifyInitialSource(refused).Source, Kind::Refused) << refused.toStdString();
-    source = StartupPageChooser::ClassifyInitialSource(QUrl::fromLocalFile(page).toString());
+    source = StartupPageChooser::ClassifyInitialSource(QUrl::fromLocalFile(pdf).toString());
     EXPECT_EQ(source.Source, Kind::Address);
 }
 

@@ -8,6 +8,7 @@
 #include "core/AppConfig.h"
 #include "core/AppConfigFile.h"
 #include "core/SharedDataPaths.h"
+#include "core/visuals/FontStandIns.h"
 #include "webview/VisualWatchdog.h"
 #include "webview/WebViewSurfaceKeeper.h"
 #include "LocalHttpServer.h"
@@ -91,7 +92,7 @@ TEST_F(LexoraWindowTest, CyclingTheFontThenClosingKeepsTheSettingsWhole)
                                QStringLiteral("Segoe UI"), QStringLiteral("Verdana")};
     const QString source = m_server.Url(QStringLiteral("/article")).toString();
     std::optional<QString> expected;
-    for (int run = 0; run < qEnvironmentVariableIntValue("I19RUNS"); ++run) {
+    for (int run = 0; run < 20; ++run) {
         SCOPED_TRACE(run);
         auto config = std::make_unique<AppConfig>();
         if (QFileInfo::exists(SharedDataPaths::SettingsFilePath()))
@@ -105,7 +106,6 @@ TEST_F(LexoraWindowTest, CyclingTheFontThenClosingKeepsTheSettingsWhole)
             ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
             const std::optional<QString> before = config->SelectedAccessibilityFontFamily;
             // The side menu's button on even runs, the pipe's command on odd ones.
-            if (qEnvironmentVariableIsSet("I19NOCYCLE")) { window->close(); continue; }
             if (run % 2 == 0)
                 QTest::mouseClick(window->SideMenu()->FontButton(), Qt::LeftButton);
             else
@@ -115,15 +115,6 @@ TEST_F(LexoraWindowTest, CyclingTheFontThenClosingKeepsTheSettingsWhole)
                     && window->Toast()->ToastTextBlock()->text() == ReadingSettingsTexts::FontToastText(*config);
             }, 10000));
             expected = config->SelectedAccessibilityFontFamily;
-            for (int k = 0; k < qEnvironmentVariableIntValue("I19EXTRA"); ++k) {
-                const std::optional<QString> b2 = config->SelectedAccessibilityFontFamily;
-                window->HandleMessage(QStringLiteral("--typeface"));
-                ASSERT_TRUE(QTest::qWaitFor([&] {
-                    return config->SelectedAccessibilityFontFamily != b2
-                        && window->Toast()->ToastTextBlock()->text() == ReadingSettingsTexts::FontToastText(*config);
-                }, 10000));
-                expected = config->SelectedAccessibilityFontFamily;
-            }
             window->close();
         }
         const AppConfig saved = AppConfigFile::Read(SharedDataPaths::SettingsFilePath());
@@ -133,6 +124,45 @@ TEST_F(LexoraWindowTest, CyclingTheFontThenClosingKeepsTheSettingsWhole)
         if (expected)
             EXPECT_TRUE(enabled.contains(*expected)) << expected->toStdString();
         config.reset();
+    }
+}
+
+// Each step of the font cycle gives the page another face, also for the Windows family names:
+// their free stand-ins follow them in the page's font list.
+TEST_F(LexoraWindowTest, CyclingTheFontChangesThePageFaceAtEachStep)
+{
+    AppConfig config;
+    config.EnabledAccessibilityFontFamilies =
+        QStringList{QStringLiteral("Arial"), QStringLiteral("Comic Sans MS"), QStringLiteral("Segoe UI"),
+                    QStringLiteral("Verdana")};
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    WebViewControl* view = window->MainWebViewControl();
+    const auto evaluate = [&](const QString& expression) { return QCoro::waitFor(view->EvaluateScriptAsync(expression)); };
+    const QString family = QStringLiteral("getComputedStyle(document.getElementById('p')).fontFamily");
+    const QString width = QStringLiteral("String(document.getElementById('p').firstChild.length && "
+                                         "(function(){var r=document.createRange();"
+                                         "r.selectNodeContents(document.getElementById('p'));"
+                                         "return r.getBoundingClientRect().width;})())");
+    QStringList widths{evaluate(width)};
+    QList<QImage> shots{view->NativeWebView()->grab().toImage()};
+    for (const QString& name : *config.EnabledAccessibilityFontFamilies) {
+        SCOPED_TRACE(name.toStdString());
+        window->HandleMessage(QStringLiteral("--typeface"));
+        const QString expected = QStringLiteral("%1, %2").arg(name, *FontStandIns::StandInFor(name));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return evaluate(family).remove(QLatin1Char('"')).startsWith(expected); }, 10000))
+            << evaluate(family).toStdString();
+        QTest::qWait(200);
+        widths.append(evaluate(width));
+        shots.append(view->NativeWebView()->grab().toImage());
+    }
+    for (qsizetype i = 0; i < widths.size(); ++i) {
+        for (qsizetype j = i + 1; j < widths.size(); ++j) {
+            EXPECT_NE(widths[i], widths[j]) << "steps " << i << " and " << j;
+            if (!shots[i].isNull() && !shots[j].isNull())
+                EXPECT_NE(shots[i], shots[j]) << "steps " << i << " and " << j;
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "core/visuals/SettingsVisualUtilities.h"
 
 #include <cmath>
+#include <functional>
 
 namespace qzo {
 
@@ -85,8 +86,10 @@ QCoro::Task<> ReadingSettingsController::OnAccessibilityFontFamilyChange(std::op
     if (RefreshSettingsSection) {
         RefreshSettingsSection();
     }
-    co_await m_applier->RunWithReadabilityLoadMaskIfEnabled(
-        [this, family]() -> QCoro::Task<> { co_await m_applier->ApplyFontFamily(family); });
+    // The action is built before the wait: GCC 12 destroys a lambda converted to a std::function
+    // argument inside a co_await expression twice, and with it the captured family name.
+    std::function<QCoro::Task<>()> apply = [this, family]() -> QCoro::Task<> { co_await m_applier->ApplyFontFamily(family); };
+    co_await m_applier->RunWithReadabilityLoadMaskIfEnabled(std::move(apply));
     if (RefreshReadingModeAppearance) {
         RefreshReadingModeAppearance();
     }
@@ -100,8 +103,8 @@ QCoro::Task<> ReadingSettingsController::OnAccessibilityWeightChange(ViewerWeigh
     if (RefreshSettingsSection) {
         RefreshSettingsSection();
     }
-    co_await m_applier->RunWithReadabilityLoadMaskIfEnabled(
-        [this, weight]() -> QCoro::Task<> { co_await m_applier->ApplyWeight(weight); });
+    std::function<QCoro::Task<>()> apply = [this, weight]() -> QCoro::Task<> { co_await m_applier->ApplyWeight(weight); };
+    co_await m_applier->RunWithReadabilityLoadMaskIfEnabled(std::move(apply));
     if (RefreshReadingModeAppearance) {
         RefreshReadingModeAppearance();
     }
@@ -117,8 +120,8 @@ QCoro::Task<> ReadingSettingsController::OnAccessibilityReadModeChange(ReadModes
         m_menu->ApplyNavigationModeAvailability();
     }
     if (ApplyReadMode) {
-        co_await m_applier->RunWithReadabilityLoadMaskIfEnabled(
-            [this, mode]() -> QCoro::Task<> { co_await ApplyReadMode(mode); });
+        std::function<QCoro::Task<>()> apply = [this, mode]() -> QCoro::Task<> { co_await ApplyReadMode(mode); };
+        co_await m_applier->RunWithReadabilityLoadMaskIfEnabled(std::move(apply));
     }
     if (RefreshReadingModeAppearance) {
         RefreshReadingModeAppearance();

@@ -1559,11 +1559,15 @@
 
   var allDescendants = ['*', '*::before', '*::after'];
 
+  // The free family that follows the chosen one, for machines without the chosen family.
+  var fontStandIn = null;
+
   Q.__qzoFontCss = function (rootSelectors) {
     var css = '';
     var font = settings().font;
     if (font != null && font !== '') {
-      css += scoped(rootSelectors) + ' { font-family: ' + cssString(font) + ', sans-serif !important; }\n';
+      var families = cssString(font) + (fontStandIn ? ', ' + cssString(fontStandIn) : '');
+      css += scoped(rootSelectors) + ' { font-family: ' + families + ', sans-serif !important; }\n';
       css += scoped(rootSelectors, allDescendants) + ' { font-family: inherit !important; }\n';
     }
     var weight = settings().weight;
@@ -2351,8 +2355,9 @@
     return value !== undefined && value !== null && value !== '';
   };
 
-  Q.setFont = function (name) {
+  Q.setFont = function (name, standIn) {
     settings().font = isNonEmptyValue(name) ? String(name) : null;
+    fontStandIn = settings().font !== null && isNonEmptyValue(standIn) ? String(standIn) : null;
     clearSuspension();
     Q.__qzoRefreshAll();
     Q.__qzoUpdateHeartbeat();
