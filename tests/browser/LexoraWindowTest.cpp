@@ -25,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -164,6 +165,51 @@ TEST_F(LexoraWindowTest, CyclingTheFontChangesThePageFaceAtEachStep)
                 EXPECT_NE(shots[i], shots[j]) << "steps " << i << " and " << j;
         }
     }
+}
+
+// Collects what the program logs while it lives.
+class LogCapture
+{
+public:
+    LogCapture() { s_lines = &m_lines; m_previous = qInstallMessageHandler(&LogCapture::Handle); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); s_lines = nullptr; }
+    const QStringList& Lines() const { return m_lines; }
+
+private:
+    static void Handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (s_lines)
+            s_lines->append(message);
+    }
+    static inline QStringList* s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// The pipe opens no script or data addresses, and a junk line leaves only its beginning in the log.
+TEST_F(LexoraWindowTest, PipeRefusesScriptSourcesAndLogsOnlyTheStartOfJunk)
+{
+    AppConfig config;
+    const QString article = m_server.Url(QStringLiteral("/article")).toString();
+    config.CustomHtmlSources = {article};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    LogCapture log;
+    const auto logged = [&](const QString& text) {
+        return std::any_of(log.Lines().cbegin(), log.Lines().cend(), [&](const QString& line) { return line.contains(text); });
+    };
+    window->HandleMessage(QStringLiteral("--source javascript:alert(document.domain)"));
+    window->HandleMessage(QStringLiteral("--source data:text/html;base64,PGI+eDwvYj4="));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logged(QStringLiteral("data:text/html")); }, 5000));
+    EXPECT_TRUE(logged(QStringLiteral("javascript:alert(document.domain)")));
+    EXPECT_EQ(config.CustomHtmlSources, QStringList{article});
+    EXPECT_TRUE(window->CurrentPageAddress().endsWith(QStringLiteral("/article")));
+
+    const QString junk = QStringLiteral("%1").arg(QString(100000, QLatin1Char('x')));
+    window->HandleMessage(junk);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logged(QString(200, QLatin1Char('x'))); }, 5000));
+    for (const QString& line : log.Lines())
+        EXPECT_LT(line.size(), 400);
 }
 
 } // namespace
