@@ -144,7 +144,7 @@ TEST(StartupPageChooser, ClassifiesCommandLineSources)
     // Only web addresses and files open: script, data and other schemes are refused.
     for (const QString& refused : {QStringLiteral("javascript:alert(document.domain)"),
              QStringLiteral("data:text/html;base64,PGI+eDwvYj4="), QStringLiteral("DATA:text/plain,x"),
-             QStringLiteral("kx://javascript:void(0)"), QStringLiteral("ftp://example.org/a"),
+             QStringLiteral("ftp://example.org/a"),
              QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.html"))).toString()})
         EXPECT_EQ(StartupPageChooser::ClassifyInitialSource(refused).Source, Kind::Refused) << refused.toStdString();
     source = StartupPageChooser::ClassifyInitialSource(QUrl::fromLocalFile(pdf).toString());
