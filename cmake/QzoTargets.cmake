@@ -74,6 +74,11 @@ const bool kSourceDirSet = [] {
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900 LABELS webengine)
   else()
+    # The sanitizer run of CI builds only what its tests without the web engine need.
+    if(NOT TARGET qzo_tests_without_webengine)
+      add_custom_target(qzo_tests_without_webengine)
+    endif()
+    add_dependencies(qzo_tests_without_webengine ${target})
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
   endif()
 endfunction()
