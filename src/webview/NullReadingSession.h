@@ -5,7 +5,7 @@
 namespace qzo {
 
 // The reading session of a host that shows no reading modes.
-class NullReadingSession final : public IReadingSession
+class NullReadingSession : public IReadingSession
 {
 public:
     void SuppressReadingModeForNativeDocument() override {}

@@ -127,16 +127,22 @@ QString RuntimeWebViewScripts::CursorTracker(const QString& prefix)
     return Fill(QStringLiteral("CursorTracker.js"), { { QStringLiteral("__QZO_CURSOR_PREFIX__"), QuotedContent(prefix) } });
 }
 
+// The reading scripts share their posting and selection-reading parts, inserted before the
+// script's own placeholders are filled.
 QString RuntimeWebViewScripts::PageText(const QString& prefix)
 {
-    return Fill(QStringLiteral("PageText.js"), { { QStringLiteral("QZO_PAGE_TEXT_PREFIX"), QuotedContent(prefix) } });
+    return Fill(QStringLiteral("PageText.js"),
+        { { QStringLiteral("__QZO_PAGE_POST__"), WebViewScriptResources::Load(QStringLiteral("PagePost.js")) },
+            { QStringLiteral("QZO_PAGE_TEXT_PREFIX"), QuotedContent(prefix) } });
 }
 
 QString RuntimeWebViewScripts::Selection(const QString& prefix, bool useCustomColors, const QString& foreground,
                                          const QString& background)
 {
     return Fill(QStringLiteral("Selection.js"),
-        { { QStringLiteral("QZO_SELECTION_PREFIX"), QuotedContent(prefix) },
+        { { QStringLiteral("__QZO_PAGE_POST__"), WebViewScriptResources::Load(QStringLiteral("PagePost.js")) },
+            { QStringLiteral("__QZO_SELECTION_READ__"), WebViewScriptResources::Load(QStringLiteral("SelectionRead.js")) },
+            { QStringLiteral("QZO_SELECTION_PREFIX"), QuotedContent(prefix) },
             { QStringLiteral("QZO_USE_CUSTOM_SELECTION"), ScriptBoolean(useCustomColors) },
             { QStringLiteral("QZO_SELECTION_FOREGROUND"), QuotedContent(foreground) },
             { QStringLiteral("QZO_SELECTION_BACKGROUND"), QuotedContent(background) } });
@@ -144,7 +150,8 @@ QString RuntimeWebViewScripts::Selection(const QString& prefix, bool useCustomCo
 
 QString RuntimeWebViewScripts::SelectionText()
 {
-    return WebViewScriptResources::Load(QStringLiteral("SelectionText.js"));
+    return Fill(QStringLiteral("SelectionText.js"),
+        { { QStringLiteral("__QZO_SELECTION_READ__"), WebViewScriptResources::Load(QStringLiteral("SelectionRead.js")) } });
 }
 
 QString RuntimeWebViewScripts::WebMessageChannel(const QString& objectName)

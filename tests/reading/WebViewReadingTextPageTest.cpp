@@ -1,7 +1,7 @@
 #include "reading/ReadingTextSources.h"
 #include "reading/WebViewReadingTextPage.h"
 
-#include "webview/IReadingSession.h"
+#include "webview/NullReadingSession.h"
 #include "webview/WebViewControl.h"
 #include "webview/WebViewProfile.h"
 
@@ -23,20 +23,10 @@ namespace {
 using test::SpinUntil;
 
 // The part of a reading session that this test needs: the host's selection reports go to the cache.
-struct SelectionCachingSession : IReadingSession
+struct SelectionCachingSession : NullReadingSession
 {
     ReadingTextSources* Sources = nullptr;
     void UpdateReadingSelectionCache(const QString& text) override { Sources->UpdateReadingSelectionCache(text); }
-    void SuppressReadingModeForNativeDocument() override {}
-    void PreserveActiveReadingModeForNavigation() override {}
-    void ForgetPreservedReadingMode() override {}
-    void RestoreReadingModeAfterNavigation(const QString&) override {}
-    void RaiseReadingDisplayGeneration() override {}
-    void ResetForNewPage() override {}
-    void UpdateWebViewVisibilityForReading() override {}
-    void HideReadingPresentationImmediately() override {}
-    void CloseReadingTabOverlayWindow() override {}
-    void UpdateReadingTabWindowBounds() override {}
 };
 
 TEST(WebViewReadingTextPage, SelectingTextFillsTheCacheThatTheReadingModesUse)
