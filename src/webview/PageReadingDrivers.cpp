@@ -18,6 +18,7 @@ PageReadingDrivers::PageReadingDrivers(IWebView2Handler& handler, IHostClock& cl
 
 PageReadingDrivers::~PageReadingDrivers()
 {
+    *m_alive = false;
     DetachSelectionManipulator();
 }
 
@@ -32,8 +33,7 @@ QCoro::Task<> PageReadingDrivers::AddTextSelectionListener(bool useCustomColors,
                      });
     m_selection = manipulator;
     m_messages.SetSelectionReceiver(manipulator);
-    // The local copy keeps the manipulator alive while its script runs, whatever happens to m_selection.
-    co_await manipulator->ApplyScriptAsync();
+    co_await ApplySelectionScriptAsync(std::move(manipulator));
 }
 
 QCoro::Task<> PageReadingDrivers::UpdateTextSelectionAppearance(bool useCustomColors, Color foreground,
@@ -43,7 +43,20 @@ QCoro::Task<> PageReadingDrivers::UpdateTextSelectionAppearance(bool useCustomCo
     if (!manipulator)
         co_return;
     manipulator->SetColors(useCustomColors, foreground, background);
-    co_await manipulator->ApplyScriptAsync();
+    co_await ApplySelectionScriptAsync(manipulator);
+}
+
+QCoro::Task<> PageReadingDrivers::ApplySelectionScriptAsync(std::shared_ptr<SelectionManipulator> manipulator)
+{
+    // The parameter keeps the manipulator alive while its script runs, whatever happens to m_selection.
+    // The host may be destroyed while the engine installation waits: then nothing more is asked of it.
+    const std::shared_ptr<bool> alive = m_alive;
+    IWebView2Handler& handler = m_handler;
+    const QString script = manipulator->GetScript().value_or(QString());
+    co_await handler.EnsureQzoEngineAsync(ScriptManipulator::EngineScript());
+    if (!*alive)
+        co_return;
+    co_await handler.ExecuteScriptAsync(script);
 }
 
 QCoro::Task<QString> PageReadingDrivers::RequestPageTextAsync(std::chrono::milliseconds timeout)

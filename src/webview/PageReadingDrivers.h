@@ -48,6 +48,8 @@ public:
 private:
     void DetachSelectionManipulator();
     std::shared_ptr<PageTextManipulator> EnsurePageTextManipulator();
+    // Installs the engine, then runs the listener's script unless the host went away meanwhile.
+    QCoro::Task<> ApplySelectionScriptAsync(std::shared_ptr<SelectionManipulator> manipulator);
 
     IWebView2Handler& m_handler;
     IHostClock& m_clock;
@@ -55,6 +57,8 @@ private:
     SelectionHandler m_onSelectionChanged;
     std::shared_ptr<SelectionManipulator> m_selection;
     std::shared_ptr<PageTextManipulator> m_pageText;
+    // Cleared when the drivers (and so their host) are destroyed; running scripts look at it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 } // namespace qzo
