@@ -4,6 +4,7 @@
 
 #include "browser/chrome/ReadingSettingsApplier.h"
 #include "browser/chrome/ReadingSettingsController.h"
+#include "browser/chrome/ReadingSettingsTexts.h"
 
 #include "browser/ClientRouteRules.h"
 #include "browser/LexoraAddressUtilities.h"
@@ -58,6 +59,8 @@ void LexoraWindow::InitializeEventHandlers()
     connect(m_webView, &WebViewControl::ReadingModeRestoredAfterNavigation, this,
         &LexoraWindow::OnReadingModeRestoredAfterNavigation);
     connect(m_webView, &WebViewControl::ReadingModeSpeedChanged, this, &LexoraWindow::OnReadingModeSpeedChanged);
+    // The host keeps the selection for the reading modes itself; the window only listens.
+    connect(m_webView, &WebViewControl::SelectionChanged, this, [](const QString&) {});
     AttachWebViewEventHandlers();
 }
 
@@ -140,6 +143,14 @@ QCoro::Task<> LexoraWindow::RunNavigationPipeline(std::int32_t id)
 
     co_await ApplyCurrentSettingsAsync();
     if (id != m_navigationPipelineId)
+        co_return;
+
+    // The selection shows in the scheme's colours exchanged (white on black without a scheme).
+    const std::pair<Color, Color> scheme = ReadingSettingsTexts::RetrieveColorScheme(*m_config);
+    const bool customSelection = m_config->SelectedSchemeName && !m_config->SelectedSchemeName->isEmpty();
+    QPointer<LexoraWindow> guard(this);
+    co_await m_webView->AddTextSelectionListener(customSelection, scheme.second, scheme.first);
+    if (!guard || id != m_navigationPipelineId)
         co_return;
 
     m_webView->AddZoomListener(m_config->ZoomFactor);

@@ -24,6 +24,14 @@ QString Fill(const QString& fileName, const Replacements& replacements)
     return text;
 }
 
+// For a placeholder that stands inside a quoted string: the literal without its own quotes,
+// escaped so that it can never end that string.
+QString QuotedContent(const QString& text)
+{
+    const QString literal = RuntimeWebViewScripts::ScriptString(text);
+    return literal.mid(1, literal.size() - 2);
+}
+
 } // namespace
 
 QString RuntimeWebViewScripts::ScriptBoolean(bool value)
@@ -116,11 +124,34 @@ QString RuntimeWebViewScripts::RestoreScroll(double x, double y)
 
 QString RuntimeWebViewScripts::CursorTracker(const QString& prefix)
 {
-    // The placeholder stands inside a quoted string: the literal goes in without its own quotes,
-    // escaped so that it can never end that string.
-    const QString literal = ScriptString(prefix);
-    return Fill(QStringLiteral("CursorTracker.js"),
-        { { QStringLiteral("__QZO_CURSOR_PREFIX__"), literal.mid(1, literal.size() - 2) } });
+    return Fill(QStringLiteral("CursorTracker.js"), { { QStringLiteral("__QZO_CURSOR_PREFIX__"), QuotedContent(prefix) } });
+}
+
+// The reading scripts share their posting and selection-reading parts, inserted before the
+// script's own placeholders are filled.
+QString RuntimeWebViewScripts::PageText(const QString& prefix)
+{
+    return Fill(QStringLiteral("PageText.js"),
+        { { QStringLiteral("__QZO_PAGE_POST__"), WebViewScriptResources::Load(QStringLiteral("PagePost.js")) },
+            { QStringLiteral("QZO_PAGE_TEXT_PREFIX"), QuotedContent(prefix) } });
+}
+
+QString RuntimeWebViewScripts::Selection(const QString& prefix, bool useCustomColors, const QString& foreground,
+                                         const QString& background)
+{
+    return Fill(QStringLiteral("Selection.js"),
+        { { QStringLiteral("__QZO_PAGE_POST__"), WebViewScriptResources::Load(QStringLiteral("PagePost.js")) },
+            { QStringLiteral("__QZO_SELECTION_READ__"), WebViewScriptResources::Load(QStringLiteral("SelectionRead.js")) },
+            { QStringLiteral("QZO_SELECTION_PREFIX"), QuotedContent(prefix) },
+            { QStringLiteral("QZO_USE_CUSTOM_SELECTION"), ScriptBoolean(useCustomColors) },
+            { QStringLiteral("QZO_SELECTION_FOREGROUND"), QuotedContent(foreground) },
+            { QStringLiteral("QZO_SELECTION_BACKGROUND"), QuotedContent(background) } });
+}
+
+QString RuntimeWebViewScripts::SelectionText()
+{
+    return Fill(QStringLiteral("SelectionText.js"),
+        { { QStringLiteral("__QZO_SELECTION_READ__"), WebViewScriptResources::Load(QStringLiteral("SelectionRead.js")) } });
 }
 
 QString RuntimeWebViewScripts::WebMessageChannel(const QString& objectName)

@@ -23,6 +23,13 @@ public:
     static QString RestoreScroll(double x, double y);
     // The cursor tracker reporting with `prefix` (its placeholder sits inside a quoted string).
     static QString CursorTracker(const QString& prefix);
+    // The page-text operations of the page engine object, answering with `prefix`.
+    static QString PageText(const QString& prefix);
+    // The selection watcher posting with `prefix`; the colours are CSS colour texts.
+    static QString Selection(const QString& prefix, bool useCustomColors, const QString& foreground,
+                             const QString& background);
+    // An expression whose value is the text selected in the page now.
+    static QString SelectionText();
     // The page side of the web view's message channel, talking to the channel object `objectName`.
     static QString WebMessageChannel(const QString& objectName);
 

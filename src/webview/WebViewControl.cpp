@@ -4,6 +4,7 @@
 #include "webview/RuntimeWebViewScripts.h"
 #include "webview/HostWebPage.h"
 #include "webview/NullReadingSession.h"
+#include "webview/PageReadingDrivers.h"
 #include "webview/PageMessageChannel.h"
 #include "webview/ReadabilityLoadMask.h"
 #include "webview/UiDispatcher.h"
@@ -90,6 +91,8 @@ WebViewControl::WebViewControl(WebViewHostServices services, QWidget* parent)
         [this](QString script) { return InvokeScriptOnUiThreadAsync(std::move(script)); },
         [this] { return m_isPageLoaded; }, [this] { return m_pageGeneration; });
     m_surfaceKeeper = new WebViewSurfaceKeeper(*this, *m_clock, *m_readingSession, services.Screen);
+    m_readingDrivers = std::make_unique<PageReadingDrivers>(
+        *this, *m_clock, m_pageMessages, [this](const QString& text) { OnSelectionManipulatorChanged(text); });
 
     m_webView = CreateNativeWebView();
     AddLayer(m_webView, WebViewZ);
@@ -633,6 +636,7 @@ QCoro::Task<> WebViewControl::InstallBridgeAsync()
 void WebViewControl::DropPageManipulators()
 {
     DetachCursorManipulator();
+    m_readingDrivers->Drop();
     m_zoomManipulator.reset();
     m_gestureManipulator.reset();
     m_operationModeManipulator.reset();

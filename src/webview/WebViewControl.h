@@ -15,6 +15,7 @@
 
 #include "core/Color.h"
 #include "core/ColorRangeMapping.h"
+#include "core/models/ReadingTextContent.h"
 
 #include <QColor>
 #include <QList>
@@ -34,6 +35,7 @@ class QWebEngineProfile;
 
 namespace qzo {
 
+class PageReadingDrivers;
 class ReadabilityLoadMask;
 class ScriptManipulator;
 class CursorManipulator;
@@ -126,6 +128,7 @@ public:
     QCoro::Task<> InstallBridgeAsync();
 
     // Per-page listeners, installed by the window after each completed navigation.
+    QCoro::Task<> AddTextSelectionListener(bool useCustomColors, Color foreground, Color background);
     QCoro::Task<> AddOperationModeIntercept();
     QCoro::Task<> AddZoomListener(double zoomFactor);
     QCoro::Task<> AddCursorListener();
@@ -158,6 +161,7 @@ public:
     static QString BuildRootZoomScript(double zoomFactor);
     void RefreshApplicationZoomSharpness();
     QCoro::Task<> ApplySharpApplicationZoomAsync();
+    QCoro::Task<> UpdateTextSelectionAppearance(bool useCustomColors, Color foreground, Color background);
     QCoro::Task<> SetControlModeLockedAsync(bool locked);
     QCoro::Task<> UpdateControlModeScriptAsync();
     void SetInspectEnabled(bool enabled);
@@ -190,6 +194,11 @@ public:
     void OnJavascriptMessage(const QString& message);
     void OnSelectionManipulatorChanged(const QString& text);
     PageMessageDispatcher& PageMessageReceivers() { return m_pageMessages; }
+
+    // The page's text for the reading modes (the page-text driver is created on first use).
+    QCoro::Task<QString> RequestPageTextAsync(std::chrono::milliseconds timeout);
+    QCoro::Task<ReadingTextContent> RequestPageTextContentAsync(std::chrono::milliseconds timeout);
+    PageReadingDrivers& ReadingDrivers() { return *m_readingDrivers; }
 
     // Load mask.
     void SetReadabilityLoadMaskEnabled(bool enabled);
@@ -277,6 +286,7 @@ private:
     std::shared_ptr<GestureManipulator> m_gestureManipulator;
     std::shared_ptr<OperationModeManipulator> m_operationModeManipulator;
     std::shared_ptr<ScrollManipulator> m_scrollManipulator;
+    std::unique_ptr<PageReadingDrivers> m_readingDrivers;
     QDateTime m_coalescingDeadline;
     bool m_skipHistoryOnce = false;
     bool m_refreshAfterNavigation = false;

@@ -356,10 +356,21 @@ TEST_F(LexoraWindowTest, SideMenuRestylesAndZoomsTheOpenPage)
             QStringLiteral("getComputedStyle(document.getElementById('p')).color")));
     };
     EXPECT_EQ(textColour(), QStringLiteral("rgb(0, 0, 0)"));
+    // The navigation installed the selection listener, without colours of its own while no scheme is chosen.
+    const auto selectionStyle = [&] {
+        return QCoro::waitFor(view->EvaluateScriptAsync(QStringLiteral(
+            "window.__qzoSelectionHooked === true ? (document.getElementById('qzo-selection-style') || {}).textContent || 'none' : ''")));
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selectionStyle() == QStringLiteral("none"); }, 10000)) << selectionStyle().toStdString();
 
     QTest::mouseClick(window->SideMenu()->EyeButton(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return textColour() == QStringLiteral("rgb(255, 255, 0)"); }, 10000))
         << textColour().toStdString();
+    // The selection shows in the scheme's colours exchanged.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return selectionStyle() == QStringLiteral(
+            "::selection { background: rgba(255, 255, 0, 1) !important; color: rgba(0, 0, 128, 1) !important; }");
+    }, 10000)) << selectionStyle().toStdString();
     EXPECT_EQ(config.SelectedSchemeName, QStringLiteral("Night"));
     EXPECT_TRUE(window->Toast()->IsToastVisible());
     EXPECT_EQ(window->Toast()->ToastTextBlock()->text(), ReadingSettingsTexts::ColorToastText(config));

@@ -39,7 +39,11 @@ TEST(RuntimeWebViewScripts, EveryPlaceholderOfEveryScriptIsFilled)
         { QStringLiteral("FocusNextElement.js"), RuntimeWebViewScripts::FocusNextElement(false) },
         { QStringLiteral("NativeCursorRestore.js"), RuntimeWebViewScripts::NativeCursorRestore(QStringLiteral("id")) },
         { QStringLiteral("NativeCursorSuppress.js"), RuntimeWebViewScripts::NativeCursorSuppression(QStringLiteral("id")) },
+        { QStringLiteral("PageText.js"), RuntimeWebViewScripts::PageText(QStringLiteral("QZO_PageText_")) },
         { QStringLiteral("RestoreScroll.js"), RuntimeWebViewScripts::RestoreScroll(1, 2) },
+        { QStringLiteral("SelectionText.js"), RuntimeWebViewScripts::SelectionText() },
+        { QStringLiteral("Selection.js"), RuntimeWebViewScripts::Selection(QStringLiteral("QZO_Selection_"), true,
+                                              QStringLiteral("rgba(0, 0, 0, 1)"), QStringLiteral("rgba(1, 1, 1, 1)")) },
         { QStringLiteral("WebMessageChannel.js"), RuntimeWebViewScripts::WebMessageChannel(QStringLiteral("o")) },
     };
     // A placeholder: two underscores, "QZO_", a name in capitals, two underscores.

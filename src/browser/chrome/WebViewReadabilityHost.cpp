@@ -72,10 +72,15 @@ QCoro::Task<> WebViewReadabilityHost::ChangeAdvancedColorMappings(QList<ColorRan
     }
 }
 
-QCoro::Task<> WebViewReadabilityHost::UpdateTextSelectionAppearance(bool, Color, Color)
+QCoro::Task<> WebViewReadabilityHost::UpdateTextSelectionAppearance(bool useCustomColors, Color foreground,
+                                                                    Color background)
 {
-    // The host has no selection styling of its own yet; the page keeps its selection colours.
-    co_return;
+    if (const QPointer<WebViewControl> view = m_webView) {
+        co_await view->UpdateTextSelectionAppearance(useCustomColors, foreground, background);
+        if (!view) {
+            co_await NeverResume{};
+        }
+    }
 }
 
 QCoro::Task<> WebViewReadabilityHost::ResetFontFamily()

@@ -3,6 +3,8 @@
 #include "webview/WebViewScriptResources.h"
 
 #include <QLocale>
+#include <QObject>
+#include <QPointer>
 #include <cmath>
 
 namespace qzo {
@@ -12,8 +14,14 @@ QCoro::Task<> ScriptManipulator::ApplyScriptAsync()
     std::optional<QString> script = GetScript();
     if (!script)
         co_return;
-    co_await m_handler.EnsureQzoEngineAsync(EngineScript());
-    co_await m_handler.ExecuteScriptAsync(std::move(*script));
+    // A host that is a Qt object may be destroyed while the engine installs: then nothing more is asked of it.
+    const QPointer<QObject> host = dynamic_cast<QObject*>(&m_handler);
+    const bool tracked = !host.isNull();
+    IWebView2Handler& handler = m_handler;
+    co_await handler.EnsureQzoEngineAsync(EngineScript());
+    if (tracked && host.isNull())
+        co_return;
+    co_await handler.ExecuteScriptAsync(std::move(*script));
 }
 
 QString ScriptManipulator::CssColor(const Color& color)

@@ -1,0 +1,328 @@
+// Gives the page engine object two operations that read the page's legible text for the reading
+// modes, as plain text or as text with its links, and answer through the page's message channel
+// under the id of the request. Installed once per document; the rest of window.Qzo is left alone.
+(function () {
+  var prefix = 'QZO_PAGE_TEXT_PREFIX';
+  var maxCharacters = 60000;
+  var maxTextNodes = 3500;
+  var maxRoots = 80;
+  var budgetMs = 450;
+  var controlSelector = 'textarea,input[type=text],input[type=search],input[type=url],input[type=tel],input[type=email]';
+  var blockedTags = { SCRIPT: true, STYLE: true, NOSCRIPT: true, TEMPLATE: true, SVG: true, CANVAS: true };
+  var showText = 4;
+
+  try {
+    if (window.__qzoPageTextInstalled && window.Qzo
+      && typeof window.Qzo.requestPageText === 'function'
+      && typeof window.Qzo.requestPageTextContent === 'function') {
+      return;
+    }
+  } catch (error) {
+  }
+
+  var clock = function () {
+    try {
+      return window.performance.now();
+    } catch (error) {
+      return Date.now();
+    }
+  };
+
+  var normalize = function (text) {
+    var value = text === undefined || text === null ? '' : String(text);
+    value = value.replace(/\u00A0/g, ' ');
+    value = value.replace(/[ \t\f\v]+/g, ' ');
+    value = value.replace(/\r\n?/g, '\n');
+    value = value.replace(/\n{3,}/g, '\n\n');
+    return value.trim();
+  };
+
+  __QZO_PAGE_POST__
+
+  // Walks the page once and hands every piece of legible text to `sink`:
+  // sink.add(text, linkAddress) takes a piece, sink.isEmpty() tells whether anything was taken.
+  // `linkPiece(text, address)` turns a link into its piece.
+  var collect = function (sink, linkPiece) {
+    var started = clock();
+    var taken = 0;
+    var done = false;
+    var textNodes = 0;
+    var blockedCache = new Map();
+    var seenWrappers = new Set();
+    var seenLinks = new Set();
+
+    var pastDeadline = function () {
+      return clock() - started > budgetMs;
+    };
+
+    var isBlocked = function (element) {
+      var path = [];
+      var current = element;
+      var answer = false;
+      while (current && current.nodeType === 1) {
+        if (blockedCache.has(current)) {
+          answer = blockedCache.get(current);
+          break;
+        }
+        path.push(current);
+        try {
+          var tag = String(current.tagName || '').toUpperCase();
+          if (blockedTags[tag] || current.hidden === true
+            || (current.getAttribute && current.getAttribute('aria-hidden') === 'true')) {
+            answer = true;
+            break;
+          }
+        } catch (error) {
+        }
+        current = current.parentElement;
+      }
+      // Every element on the way shares the answer of the first blocked ancestor (or of none).
+      for (var i = 0; i < path.length; i++) {
+        var own = blockedCache.has(path[i]) ? blockedCache.get(path[i]) : answer;
+        blockedCache.set(path[i], own);
+      }
+      return answer;
+    };
+
+    var take = function (raw, address) {
+      if (done) {
+        return;
+      }
+      var piece = normalize(raw);
+      if (!piece) {
+        return;
+      }
+      var left = maxCharacters - taken;
+      if (left <= 0) {
+        done = true;
+        return;
+      }
+      if (piece.length > left) {
+        piece = piece.substring(0, left);
+        var last = piece.charCodeAt(piece.length - 1);
+        if (last >= 0xD800 && last <= 0xDBFF) {
+          piece = piece.substring(0, piece.length - 1);
+        }
+        done = true;
+      }
+      if (!piece) {
+        return;
+      }
+      taken += piece.length;
+      if (taken >= maxCharacters) {
+        done = true;
+      }
+      sink.add(piece, address);
+    };
+
+    var linkAddress = function (link) {
+      var address = '';
+      try {
+        address = link.href;
+        if (address && typeof address === 'object' && 'baseVal' in address) {
+          address = address.baseVal;
+        }
+        if (!address) {
+          address = link.getAttribute('href');
+        }
+      } catch (error) {
+      }
+      return address ? String(address).trim() : '';
+    };
+
+    var wrapperText = function (wrapper) {
+      try {
+        if (typeof wrapper.__qzoOriginalText === 'string') {
+          return wrapper.__qzoOriginalText;
+        }
+        var saved = wrapper.getAttribute('data-qzo-original-text');
+        if (saved !== null) {
+          return saved;
+        }
+      } catch (error) {
+      }
+      return wrapper.textContent || '';
+    };
+
+    var takeControls = function (root) {
+      var controls = [];
+      try {
+        controls = root.querySelectorAll(controlSelector);
+      } catch (error) {
+      }
+      for (var i = 0; i < controls.length && !done; i++) {
+        try {
+          if (!isBlocked(controls[i])) {
+            take(controls[i].value, '');
+          }
+        } catch (error) {
+        }
+      }
+    };
+
+    var takeTextNode = function (node) {
+      var parent = node.parentElement;
+      if (!parent || isBlocked(parent)) {
+        return;
+      }
+      // A text area's own text is its first value, already taken with the controls.
+      if (String(parent.tagName || '').toUpperCase() === 'TEXTAREA') {
+        return;
+      }
+      var wrapper = parent.closest ? parent.closest('[data-qzo-bionic-node="true"]') : null;
+      if (wrapper) {
+        if (!seenWrappers.has(wrapper)) {
+          seenWrappers.add(wrapper);
+          take(wrapperText(wrapper), '');
+        }
+        return;
+      }
+      var link = parent.closest ? parent.closest('a') : null;
+      if (link) {
+        if (!seenLinks.has(link)) {
+          seenLinks.add(link);
+          var address = linkAddress(link);
+          take(linkPiece(normalize(link.textContent), address), address);
+        }
+        return;
+      }
+      take(node.nodeValue, '');
+    };
+
+    var takeTextNodes = function (root) {
+      var owner = root.nodeType === 9 ? root : (root.ownerDocument || document);
+      var walker = owner.createTreeWalker(root, showText, null);
+      var node = walker.nextNode();
+      while (node && !done && textNodes < maxTextNodes && !pastDeadline()) {
+        textNodes++;
+        try {
+          takeTextNode(node);
+        } catch (error) {
+        }
+        node = walker.nextNode();
+      }
+    };
+
+    var documentRoot = function (doc) {
+      return doc.body || doc.documentElement || doc;
+    };
+
+    var gatherRoots = function (root, roots) {
+      var elements = [];
+      try {
+        elements = root.querySelectorAll('*');
+      } catch (error) {
+      }
+      for (var i = 0; i < elements.length && roots.length < maxRoots && !pastDeadline(); i++) {
+        var element = elements[i];
+        try {
+          if (isBlocked(element)) {
+            continue;
+          }
+          if (element.shadowRoot) {
+            roots.push(element.shadowRoot);
+          }
+          if (roots.length < maxRoots && String(element.tagName || '').toUpperCase() === 'IFRAME') {
+            var inner = null;
+            try {
+              inner = element.contentDocument;
+            } catch (error) {
+              inner = null;
+            }
+            if (inner) {
+              roots.push(documentRoot(inner));
+            }
+          }
+        } catch (error) {
+        }
+      }
+    };
+
+    var roots = [documentRoot(document)];
+    for (var r = 0; r < roots.length && !done && textNodes < maxTextNodes; r++) {
+      try {
+        takeControls(roots[r]);
+      } catch (error) {
+      }
+      try {
+        takeTextNodes(roots[r]);
+      } catch (error) {
+      }
+      if (sink.isEmpty() && !pastDeadline()) {
+        try {
+          gatherRoots(roots[r], roots);
+        } catch (error) {
+        }
+      }
+    }
+  };
+
+  var readPageText = function () {
+    var pieces = [];
+    collect({
+      add: function (piece) { pieces.push(piece); },
+      isEmpty: function () { return pieces.length === 0; }
+    }, function (text, address) {
+      if (!address) {
+        return text;
+      }
+      if (!text) {
+        return address;
+      }
+      return text.indexOf(address) >= 0 ? text : text + ' ' + address;
+    });
+    return normalize(pieces.join('\n\n'));
+  };
+
+  var readPageTextContent = function () {
+    var content = { Text: '', Links: [] };
+    collect({
+      add: function (piece, address) {
+        if (content.Text.length > 0) {
+          content.Text += '\n\n';
+        }
+        var start = content.Text.length;
+        content.Text += piece;
+        if (address) {
+          content.Links.push({ StartIndex: start, Length: piece.length, Url: address });
+        }
+      },
+      isEmpty: function () { return content.Text.length === 0; }
+    }, function (text, address) {
+      return text || address;
+    });
+    return content;
+  };
+
+  try {
+    window.__qzoPageTextInstalled = true;
+    if (!window.Qzo || (typeof window.Qzo !== 'object' && typeof window.Qzo !== 'function')) {
+      window.Qzo = {};
+    }
+    window.Qzo.requestPageText = function (requestId) {
+      var text = '';
+      try {
+        text = readPageText();
+      } catch (error) {
+        text = '';
+      }
+      try {
+        sendMessage(prefix + String(requestId) + '_' + b64(text));
+      } catch (error) {
+      }
+    };
+    window.Qzo.requestPageTextContent = function (requestId) {
+      var json = '';
+      try {
+        json = JSON.stringify(readPageTextContent());
+      } catch (error) {
+        json = JSON.stringify({ Text: '', Links: [] });
+      }
+      try {
+        sendMessage(prefix + String(requestId) + '_' + b64(json));
+      } catch (error) {
+      }
+    };
+  } catch (error) {
+  }
+})();
