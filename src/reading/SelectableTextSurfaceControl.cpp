@@ -302,7 +302,8 @@ std::optional<int> SelectableTextSurfaceControl::GetTextPosition(QPointF point, 
             continue;
         if (relative.x() < line.x() || relative.x() > line.x() + line.naturalTextWidth())
             return std::nullopt;
-        return std::clamp(line.xToCursor(relative.x()), 0, int(m_text.size()));
+        // The character under the point, not the nearest boundary between characters.
+        return std::clamp(line.xToCursor(relative.x(), QTextLine::CursorOnCharacter), 0, int(m_text.size()));
     }
     return std::nullopt;
 }

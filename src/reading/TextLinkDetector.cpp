@@ -14,8 +14,10 @@ QList<LinkRange> TextLinkDetector::UpdateDetectedLinks(const QString& text, cons
 
     const int textLength = int(text.size());
     for (const ReadingTextLink& link : explicitLinks) {
+        // Only the part of the range inside the text counts; a range before the text is dropped.
+        const qint64 end = std::clamp<qint64>(qint64(link.StartIndex) + std::max(0, link.Length), 0, textLength);
         const int start = std::clamp(link.StartIndex, 0, textLength);
-        const int length = std::clamp(link.Length, 0, textLength - start);
+        const int length = int(std::max<qint64>(0, end - start));
         const QString url = link.Url.value_or(QString()).trimmed();
         if (length == 0 || url.isEmpty())
             continue;
