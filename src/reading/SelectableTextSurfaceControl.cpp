@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QTextLayout>
 
@@ -313,8 +314,11 @@ QList<QRectF> SelectableTextSurfaceControl::GetRangeRects(int start, int length)
     QList<QRectF> rects;
     const int end = start + length;
     QTextLayout& layout = EnsureTextLayout();
-    for (int i = 0; i < layout.lineCount(); ++i) {
+    const QTextLine first = layout.lineForTextPosition(std::clamp(start, 0, int(m_text.size())));
+    for (int i = first.isValid() ? first.lineNumber() : 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
+        if (line.textStart() >= end)
+            break;
         const int from = std::max(start, line.textStart());
         const int to = std::min(end, line.textStart() + line.textLength());
         if (from >= to)
@@ -575,8 +579,9 @@ void SelectableTextSurfaceControl::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void SelectableTextSurfaceControl::paintEvent(QPaintEvent*)
+void SelectableTextSurfaceControl::paintEvent(QPaintEvent* event)
 {
+    const QRectF exposed(event->rect());  // lines outside it are skipped
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -595,7 +600,7 @@ void SelectableTextSurfaceControl::paintEvent(QPaintEvent*)
     }
 
     painter.setPen(m_foreground);
-    layout.draw(&painter, origin);
+    layout.draw(&painter, origin, {}, exposed);
 
     if (!m_links.isEmpty() && m_foreground.isValid()) {
         QPen pen(m_foreground);
@@ -618,7 +623,7 @@ void SelectableTextSurfaceControl::paintEvent(QPaintEvent*)
             clip.addRect(rect);
         painter.setClipPath(clip);
         painter.setPen(m_selectionForeground);
-        layout.draw(&painter, origin);
+        layout.draw(&painter, origin, {}, exposed);
     }
 }
 

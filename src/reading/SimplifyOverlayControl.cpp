@@ -34,7 +34,6 @@ SimplifyOverlayControl::SimplifyOverlayControl(QWidget* parent)
 
     m_host = new QWidget;
     m_host->setObjectName(QStringLiteral("TextContentHostGrid"));
-    m_host->setAutoFillBackground(false);
     m_host->setMouseTracking(true);
     m_host->installEventFilter(this);
 
@@ -43,6 +42,7 @@ SimplifyOverlayControl::SimplifyOverlayControl(QWidget* parent)
     m_surface->SetPadding(QMarginsF(TextPadding, TextPadding, TextPadding, TextPadding));
     m_surface->setMinimumHeight(MinimumTextHeight);
     m_scrollViewer->setWidget(m_host);  // after the surface, so the host never lays out empty
+    m_host->setAutoFillBackground(false);  // setWidget turns it on; the reading background shows through
 
     connect(m_surface, &SelectableTextSurfaceControl::TextHoverChanged, this, &SimplifyOverlayControl::OnTextHoverChanged);
     connect(m_surface, &SelectableTextSurfaceControl::LinkRequested, this, &SimplifyOverlayControl::LinkRequested);

@@ -83,6 +83,7 @@ TEST_F(LineOverlayControlTest, MovesOnFramesOnlyWhileShown)
     StepFrames(30);
     const double moved = overlay->Motion().Offset();
     EXPECT_GT(moved, 10);
+    EXPECT_FALSE(overlay->grab().isNull());
 
     overlay->hide();
     EXPECT_FALSE(frames->Pending());

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -61,6 +62,10 @@ TEST_F(SimplifyOverlayControlTest, DragSelectsTextAndLeavesNoLinkRequest)
     QTest::mouseRelease(surface, Qt::LeftButton, {}, PointAt(15) + QPoint(6, 0));
     EXPECT_EQ(surface->SelectedText(), "alpha beta gamma");
     EXPECT_EQ(links.count(), 0);
+    // The selection shows in inverted colours.
+    const QImage image = overlay.grab().toImage();
+    EXPECT_EQ(image.pixelColor(surface->mapTo(&overlay, PointAt(2) + QPoint(0, 12))), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(surface->mapTo(&overlay, PointAt(20) + QPoint(0, 12))), QColor(Qt::white));
     EXPECT_EQ(surface->window()->focusWidget(), surface);
 }
 

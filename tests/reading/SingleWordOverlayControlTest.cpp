@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 
 namespace qzo::test {
 namespace {
@@ -84,6 +85,15 @@ TEST_F(SingleWordOverlayControlTest, LongWordsShrinkToFitInsideTheMarginsShortOn
     const double scale = overlay.ContentScale();
     EXPECT_LT(scale, 1.0);
     EXPECT_NEAR(natural.width() * scale, 800 - 2 * SingleWordOverlayControl::Margin, 0.5);
+
+    // Drawn inside the view in the reading colours.
+    const QImage image = overlay.grab().toImage();
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::darkBlue));
+    EXPECT_EQ(image.pixelColor(16, 200), QColor(Qt::darkBlue));  // the margin stays clear
+    bool drawn = false;
+    for (int x = 32; x < 768 && !drawn; ++x)
+        drawn = image.pixelColor(x, 200) == QColor(Qt::yellow);
+    EXPECT_TRUE(drawn);
 
     // The bold half is wider than the same letters at the regular weight.
     Show(QString(28, u'W'), ViewerWeights::Default);
