@@ -59,6 +59,15 @@ void AppendPlainRun(QString& html, const QString& run)
     html += run.toHtmlEscaped();
 }
 
+// End of a word's bold part: its first ceil(n / 2) code points and the marks on the last of them.
+size_t BoldCut(const std::vector<char32_t>& points, size_t from, size_t to)
+{
+    size_t cut = from + (to - from + 1) / 2;
+    while (cut < to && IsCombiningMark(points[cut]))
+        ++cut;  // a mark belongs to the character it sits on
+    return cut;
+}
+
 void AppendBionicToken(QString& html, const std::vector<char32_t>& points, size_t from, size_t to, bool word)
 {
     const size_t length = to - from;
@@ -66,9 +75,7 @@ void AppendBionicToken(QString& html, const std::vector<char32_t>& points, size_
         AppendPlainRun(html, FromCodePoints(points, from, to));
         return;
     }
-    size_t cut = from + (length + 1) / 2;
-    while (cut < to && IsCombiningMark(points[cut]))
-        ++cut;  // a mark belongs to the character it sits on
+    const size_t cut = BoldCut(points, from, to);
     html += QStringLiteral("<span style=\"font-weight:%1\">").arg(BionicText::BoldWeight);
     AppendPlainRun(html, FromCodePoints(points, from, cut));
     html += QStringLiteral("</span>");
@@ -131,6 +138,18 @@ bool BionicText::IsBionicWordCharacter(char32_t codePoint)
     default:
         return codePoint == U'\'' || codePoint == U'_' || codePoint == U'\u2019' || codePoint == U'-';
     }
+}
+
+qsizetype BionicText::BoldPrefixLength(QStringView word)
+{
+    const std::vector<char32_t> points = CodePoints(word);
+    if (points.size() < 2)
+        return 0;
+    const size_t cut = BoldCut(points, 0, points.size());
+    qsizetype units = 0;
+    for (size_t i = 0; i < cut; ++i)
+        units += QChar::requiresSurrogates(points[i]) ? 2 : 1;
+    return units;
 }
 
 QString BionicText::BuildBionicHtml(const QString& text)

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringView>
 
 class QWidget;
 
@@ -24,6 +25,10 @@ public:
     // (a surrogate pair is never split) and keeps combining marks with the character before them.
     // Every run is HTML-escaped; white space is kept as it stands.
     static QString BuildBionicHtml(const QString& text);
+
+    // How many UTF-16 units of a word (one token, taken whole) its bold part covers: the first
+    // ceil(n / 2) code points and the combining marks on the last of them; 0 under two code points.
+    static qsizetype BoldPrefixLength(QStringView word);
 
     // Converts (on) or restores (off) every label below the element, each element once.
     static void ApplyBionicTextToControl(QWidget* element, bool on, QSet<QWidget*>& visited);

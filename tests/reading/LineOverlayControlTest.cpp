@@ -1,0 +1,181 @@
+#include "ReadingFakes.h"
+
+#include "reading/HeldDirectionKeyFilter.h"
+#include "reading/LineManipulator.h"
+#include "reading/LineOverlayControl.h"
+
+#include "support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+namespace qzo::test {
+namespace {
+
+QString LongText()
+{
+    QStringList words;
+    for (int i = 0; i < 200; ++i)
+        words.append(QStringLiteral("reading"));
+    return words.join(u' ');
+}
+
+class LineOverlayControlTest : public ::testing::Test
+{
+protected:
+    LineOverlayControlTest()
+    {
+        auto frameSource = std::make_unique<FakeFrameSource>();
+        frames = frameSource.get();
+        overlay = std::make_unique<LineOverlayControl>(clock, std::move(frameSource));
+        overlay->resize(600, 200);
+        overlay->show();
+    }
+
+    void StepFrames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            clock.Jump(16ms);
+            frames->Step(clock.Now());
+        }
+    }
+
+    FakeReadingClock clock;
+    FakeFrameSource* frames = nullptr;
+    std::unique_ptr<LineOverlayControl> overlay;
+    NoPageHandler page;
+};
+
+TEST_F(LineOverlayControlTest, LaysTheLineOutWithMeasuredWidthsInTheReadingFont)
+{
+    overlay->UpdateAppearance(Qt::white, Qt::black, 1.5, std::nullopt, ViewerWeights::Default);
+    EXPECT_DOUBLE_EQ(overlay->FontSize(), 72);
+    EXPECT_EQ(overlay->LineFont().pixelSize(), 72);
+    overlay->SetText(QStringLiteral("first line\nsecond"));
+    const LineMotionModel& line = overlay->Motion();
+    ASSERT_EQ(line.Segments(), QStringList({"first line", "second"}));
+    const double space = overlay->MeasureTextWidth(QStringLiteral(" "));
+    EXPECT_GT(space, 0);
+    EXPECT_DOUBLE_EQ(line.SegmentWidths()[0], overlay->MeasureTextWidth(QStringLiteral("first line")));
+    EXPECT_NEAR(line.SegmentStarts()[1], line.SegmentWidths()[0] + space, 1e-9);
+    EXPECT_NEAR(line.TotalWidth(), line.SegmentStarts()[1] + line.SegmentWidths()[1], 1.0);
+
+    const double regular = overlay->MeasureTextWidth(QStringLiteral("reading words"));
+    overlay->UpdateAppearance(Qt::white, Qt::black, 1.5, std::nullopt, ViewerWeights::Bioniq);
+    EXPECT_EQ(overlay->LineFont().weight(), 400);
+    EXPECT_GT(overlay->MeasureTextWidth(QStringLiteral("reading words")), regular);  // bold word starts
+    overlay->UpdateAppearance(Qt::white, Qt::black, 1.5, std::nullopt, ViewerWeights::Bold);
+    EXPECT_EQ(overlay->LineFont().weight(), 700);
+    overlay->UpdateAppearance(Qt::white, Qt::black, 1.5, std::nullopt, ViewerWeights::Italic);
+    EXPECT_TRUE(overlay->LineFont().italic());
+}
+
+TEST_F(LineOverlayControlTest, MovesOnFramesOnlyWhileShown)
+{
+    overlay->SetText(LongText());
+    overlay->Start();
+    ASSERT_TRUE(frames->Pending());
+    StepFrames(30);
+    const double moved = overlay->Motion().Offset();
+    EXPECT_GT(moved, 10);
+    EXPECT_FALSE(overlay->grab().isNull());
+
+    overlay->hide();
+    EXPECT_FALSE(frames->Pending());
+    const int requests = frames->Requests;
+    overlay->ApplyTapBoost(+1);
+    overlay->UpdateBaseSpeed(+1);
+    EXPECT_EQ(frames->Requests, requests);
+    EXPECT_EQ(overlay->Motion().Offset(), moved);
+
+    overlay->show();
+    EXPECT_TRUE(frames->Pending());
+    StepFrames(5);
+    EXPECT_GT(overlay->Motion().Offset(), moved);
+
+    overlay->PauseScrolling();
+    StepFrames(200);  // settles, then asks for no more frames
+    EXPECT_FALSE(frames->Pending());
+}
+
+TEST_F(LineOverlayControlTest, PlayPauseTogglesInPlaceAndDropsRepeatsWithinFiftyMilliseconds)
+{
+    LineManipulator driver(page, *overlay, clock);
+    driver.SetText(LongText());
+    overlay->Start();
+    StepFrames(20);
+    const double offset = overlay->Motion().Offset();
+
+    driver.LineStartStop();
+    EXPECT_TRUE(overlay->IsPaused());
+    clock.Jump(30ms);
+    driver.LineStartStop();
+    EXPECT_TRUE(overlay->IsPaused());
+    clock.Jump(30ms);  // 60 ms after the accepted toggle
+    driver.LineStartStop();
+    EXPECT_FALSE(overlay->IsPaused());
+    EXPECT_NEAR(overlay->Motion().Offset(), offset, 1e-9);  // never back to the beginning
+
+    overlay->BeginDirectionalMotion(+1);
+    clock.Jump(60ms);
+    driver.LineStartStop();
+    EXPECT_TRUE(overlay->IsPaused());
+    EXPECT_EQ(overlay->Motion().MotionDirection(), 0);
+
+    driver.SetText(QStringLiteral(" \r\n "));
+    EXPECT_EQ(overlay->Motion().Segments(), QStringList({QString()}));
+    EXPECT_TRUE(overlay->IsPaused());
+}
+
+TEST_F(LineOverlayControlTest, HeldArrowKeySpeedsTheLineUpThroughX11RepeatPairs)
+{
+    // The view that has the keys passes them through the filter to the line.
+    QWidget keys;
+    keys.show();
+    HeldDirectionKeyFilter filter(clock,
+        [&](int key, bool) { overlay->BeginDirectionalMotion(key == Qt::Key_Left ? -1 : +1); },
+        [&](int) { overlay->EndDirectionalMotion(); });
+    struct Relay : QObject
+    {
+        HeldDirectionKeyFilter* Filter = nullptr;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+                return false;
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (event->type() == QEvent::KeyPress)
+                Filter->KeyPressed(key->key(), key->isAutoRepeat());
+            else
+                Filter->KeyReleased(key->key(), key->isAutoRepeat());
+            return true;
+        }
+    } relay;
+    relay.Filter = &filter;
+    keys.installEventFilter(&relay);
+
+    overlay->SetText(LongText());
+    QTest::keyPress(&keys, Qt::Key_Right);
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), true);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(&keys, &release);
+        QApplication::sendEvent(&keys, &press);
+    }
+    EXPECT_EQ(overlay->Motion().DirectionalBoost(), 24);  // six steps of 4
+    StepFrames(20);
+    EXPECT_GT(overlay->Motion().Offset(), 100);
+
+    QTest::keyRelease(&keys, Qt::Key_Right);
+    EXPECT_EQ(overlay->Motion().MotionDirection(), 1);
+    clock.Advance(HeldDirectionKeyFilter::ReleaseGrace);
+    EXPECT_EQ(overlay->Motion().MotionDirection(), 0);
+    EXPECT_FALSE(overlay->IsPaused());  // the line goes on at its base speed
+}
+
+} // namespace
+} // namespace qzo::test
