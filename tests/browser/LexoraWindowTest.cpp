@@ -277,6 +277,8 @@ TEST_F(LexoraWindowTest, AReloadKeepingTheScrollComesBackWhereThePageWasAndCrash
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->NavigationPipelineId() > pipeline; }, kPageTimeoutMs));
     EXPECT_EQ(recreated.count(), 1) << "the reload shows the page in a fresh web view";
     EXPECT_TRUE(QTest::qWaitFor([&] { return near(4321); }, 5000)) << scrollY();
+}
+
 // Every built-in page in every language shows its logo and cards; the help page lists the
 // shortcuts bound at the moment it opens.
 TEST_F(LexoraWindowTest, OpensEveryBuiltInPageInEveryLanguage)
