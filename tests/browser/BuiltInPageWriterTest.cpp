@@ -138,6 +138,15 @@ TEST(BuiltInPageWriter, WritesThePageOfTheUiLanguageWithItsPlaceholdersFilled)
     EXPECT_TRUE(BuiltInPageWriter::Write(Page::Invalid, config, data.path())->endsWith(QStringLiteral("/invalid_en.html")));
 }
 
+TEST(BuiltInPageWriter, LogoAddressInADataFolderWithSpacesAndAmpersandsStaysOneSoundAttribute)
+{
+    QTemporaryDir data;
+    const QString folder = data.filePath(QStringLiteral("my \"data\" & more"));
+    const QString text = ReadAll(BuiltInPageWriter::Write(Page::Start, AppConfig(), folder).value());
+    EXPECT_TRUE(text.contains(QStringLiteral("/my%20%22data%22%20&amp;%20more/start_logo.png\" alt=")));
+    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("start_logo.png"))));
+}
+
 TEST(BuiltInPageWriter, HelpPageListsTheBoundShortcutsEncoded)
 {
     QTemporaryDir data;

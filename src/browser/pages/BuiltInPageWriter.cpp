@@ -68,7 +68,8 @@ QString WriteLogo(const QString& path)
     QFile::remove(path);
     if (!BuiltInPageWriter::WriteEmbeddedResourceToFile(AppAssets::LogoPath, path))
         return QString();
-    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString();
+    // Encoded, so that a data folder with spaces, quotes or ampersands still makes a sound attribute.
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded).toHtmlEscaped();
 }
 
 // Reads the written page, lets the filler replace its placeholders and writes it back as UTF-8
