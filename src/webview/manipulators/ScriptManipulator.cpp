@@ -3,16 +3,36 @@
 #include "webview/WebViewScriptResources.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <cmath>
+#include <coroutine>
 
 namespace qzo {
+
+namespace {
+
+// An awaiter that never resumes: the waiting chain stays suspended for good.
+struct NeverResume
+{
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {}
+};
+
+} // namespace
 
 QCoro::Task<> ScriptManipulator::ApplyScriptAsync()
 {
     std::optional<QString> script = GetScript();
     if (!script)
         co_return;
+    // The engine installation can finish after the web view is gone (its window closed meanwhile);
+    // the script then has nowhere to run and the chain above must not resume on the old objects.
+    QObject* const view = dynamic_cast<QObject*>(&m_handler);
+    const QPointer<QObject> alive(view);
     co_await m_handler.EnsureQzoEngineAsync(EngineScript());
+    if (view && !alive)
+        co_await NeverResume{};
     co_await m_handler.ExecuteScriptAsync(std::move(*script));
 }
 
