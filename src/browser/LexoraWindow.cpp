@@ -134,6 +134,7 @@ LexoraWindow::LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, Le
     m_webView->SetReadabilityLoadMaskEnabled(m_config->HidePageUntilReadabilityApplied);
     m_isMinimized = windowState().testFlag(Qt::WindowMinimized);
     m_lastWindowState = windowState();
+    InitializeDebugOverlay();
 }
 
 LexoraWindow::~LexoraWindow()
@@ -343,6 +344,7 @@ void LexoraWindow::closeEvent(QCloseEvent* event)
             qCWarning(lcWindow) << "the settings could not be saved:" << error.what();
         }
     }
+    CloseDebugOverlay();
     event->accept();
 }
 
@@ -368,6 +370,7 @@ void LexoraWindow::HandleWindowStateChanged()
     if (minimized) {
         m_hostTransitionDeadline = m_clock->UtcNow().addMSecs(HostTransitionWindow.count());
         m_webView->SurfaceKeeper().Stabilizer().SuspendHostSurfaceMonitoring(QStringLiteral("minimized"));
+        UpdateDebugOverlayState();
         return;
     }
     if (wasMinimized) {
@@ -377,6 +380,7 @@ void LexoraWindow::HandleWindowStateChanged()
         ScheduleWebViewSurfaceRecoveryAfterFullscreen(m_hostTransitionGeneration);
     }
     QueueWebViewBrowseFocusRestore();
+    UpdateDebugOverlayState();
 }
 
 void LexoraWindow::ApplyWindowDecorationsForCurrentState()
@@ -433,6 +437,7 @@ QCoro::Task<> LexoraWindow::OnOpenedAsync()
     m_isOpenedSequenceComplete = true;
     CompleteInteractiveStartupIfAllowed();
     Q_EMIT OpenedSequenceCompleted();
+    UpdateDebugOverlayState();
 }
 
 QCoro::Task<> LexoraWindow::PrepareInitialWebViewLayoutAsync()
@@ -556,22 +561,22 @@ QCoro::Task<> LexoraWindow::OpenStartPage(bool startup)
 {
     if (startup)
         m_webView->SetRefreshSurfaceAfterNextNavigation(true);
-    const QString path = BuiltInPageWriter::Write(BuiltInPageWriter::Page::Start, *m_config, DataFolder());
-    co_await m_webView->RenderHTMLCore(QUrl::fromLocalFile(path).toString(), true, true);
+    if (const std::optional<QString> path = BuiltInPageWriter::Write(BuiltInPageWriter::Page::Start, *m_config, DataFolder()))
+        co_await m_webView->RenderHTMLCore(QUrl::fromLocalFile(*path).toString(), true, true);
 }
 
 QCoro::Task<> LexoraWindow::OpenMyManual(bool startup)
 {
     if (startup)
         m_webView->SetRefreshSurfaceAfterNextNavigation(true);
-    const QString path = BuiltInPageWriter::Write(BuiltInPageWriter::Page::Manual, *m_config, DataFolder());
-    co_await m_webView->RenderHTMLCore(QUrl::fromLocalFile(path).toString(), true, true);
+    if (const std::optional<QString> path = BuiltInPageWriter::Write(BuiltInPageWriter::Page::Manual, *m_config, DataFolder()))
+        co_await m_webView->RenderHTMLCore(QUrl::fromLocalFile(*path).toString(), true, true);
 }
 
 QCoro::Task<> LexoraWindow::OpenInvalidPage()
 {
-    const QString path = BuiltInPageWriter::Write(BuiltInPageWriter::Page::Invalid, *m_config, DataFolder());
-    co_await m_webView->RenderHTMLCore(QUrl::fromLocalFile(path).toString(), true, true);
+    if (const std::optional<QString> path = BuiltInPageWriter::Write(BuiltInPageWriter::Page::Invalid, *m_config, DataFolder()))
+        co_await m_webView->RenderHTMLCore(QUrl::fromLocalFile(*path).toString(), true, true);
 }
 
 bool LexoraWindow::IsDialogFocusHandoffActive() const

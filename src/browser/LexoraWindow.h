@@ -28,6 +28,8 @@ class QWidget;
 namespace qzo {
 
 class AppConfig;
+class DebugOverlayController;
+class DebugOverlayWindow;
 class NamedPipeServer;
 class NavigationBar;
 class ReadingSettingsController;
@@ -139,6 +141,12 @@ public:
     bool IsFallbackWindow() const { return m_ownConfig != nullptr; }
     QString DataFolder() const;
 
+    // The debug console: shown while its setting is on and the window is visible and not
+    // minimised; DebugOverlay() is none until it was first shown or after it was closed.
+    void UpdateDebugOverlayState();
+    DebugOverlayWindow* DebugOverlay() const;
+    QCoro::Task<QString> ExecuteDebugJavaScriptAsync(QString code);
+
     // Installs the PDF workflow; until then PDFs open in the web view's own viewer.
     void SetPdfWorkflow(IWindowPdfWorkflow* workflow);
 
@@ -158,6 +166,8 @@ private:
     LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, LexoraWindowServices services);
 
     void InitializeComponent();
+    void InitializeDebugOverlay();
+    void CloseDebugOverlay();
     void InitializeReadingSettings();
     void FitSideMenuWidth();
     static bool IsShiftDown();
@@ -259,6 +269,7 @@ private:
     ToastPresenter* m_toast = nullptr;
     std::unique_ptr<WebViewReadabilityHost> m_readabilityHost;
     ReadingSettingsController* m_readingSettings = nullptr;
+    DebugOverlayController* m_debugOverlay = nullptr;
 
     // Start-up state.
     bool m_openedHandlerStarted = false;

@@ -186,6 +186,7 @@ QCoro::Task<> LexoraWindow::ApplyCurrentSettingsAsync()
     m_webView->SetVisualCrashPreventionEnabled(m_config->VisualCrashPreventionEnabled);
     m_webView->SetReadabilityLoadMaskEnabled(m_config->HidePageUntilReadabilityApplied);
     m_webView->AddZoomListener(m_config->ZoomFactor);
+    UpdateDebugOverlayState();
     co_await m_webView->RestoreScrollPosition();
 }
 

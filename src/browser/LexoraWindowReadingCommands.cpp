@@ -2,6 +2,7 @@
 
 #include "browser/chrome/ReadingSettingsController.h"
 #include "browser/chrome/ReadingSettingsTexts.h"
+#include "browser/debug/DebugOverlayController.h"
 #include "core/AppConfig.h"
 
 #include <QGuiApplication>
@@ -137,6 +138,9 @@ void LexoraWindow::UpdatedCursor()
 void LexoraWindow::UpdatedCrashPrevention()
 {
     m_webView->SetVisualCrashPreventionEnabled(m_config->VisualCrashPreventionEnabled);
+    // The debug console shows its last frame rate again.
+    if (m_debugOverlay)
+        m_debugOverlay->ShowLastFrameRate();
 }
 
 void LexoraWindow::resizeEvent(QResizeEvent* event)

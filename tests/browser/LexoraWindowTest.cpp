@@ -4,6 +4,7 @@
 #include "browser/chrome/NavigationBarButton.h"
 #include "browser/chrome/ReadingSettingsTexts.h"
 #include "browser/chrome/ToastPresenter.h"
+#include "browser/debug/DebugOverlayWindow.h"
 #include "core/CustomColorScheme.h"
 #include "core/AppConfig.h"
 #include "core/AppConfigFile.h"
@@ -19,6 +20,9 @@
 #include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QToolButton>
 #include <QWebEngineView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -27,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 using namespace qzo;
@@ -423,4 +428,82 @@ TEST_F(LexoraWindowTest, AReloadKeepingTheScrollComesBackWhereThePageWasAndCrash
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->NavigationPipelineId() > pipeline; }, kPageTimeoutMs));
     EXPECT_EQ(recreated.count(), 1) << "the reload shows the page in a fresh web view";
     EXPECT_TRUE(QTest::qWaitFor([&] { return near(4321); }, 5000)) << scrollY();
+}
+
+// Every built-in page in every language shows its logo and cards; the help page lists the
+// shortcuts bound at the moment it opens.
+TEST_F(LexoraWindowTest, OpensEveryBuiltInPageInEveryLanguage)
+{
+    AppConfig config;
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    WebViewControl* view = window->MainWebViewControl();
+    const auto boundShortcuts = [&] {
+        return std::count_if(config.ShortcutBindings.cbegin(), config.ShortcutBindings.cend(),
+                             [](const AppShortcutBinding& binding) { return !binding.Key.trimmed().isEmpty(); });
+    };
+    const QString probe = QStringLiteral(
+        "(function () { var logo = document.querySelector('.brand img');"
+        " return [document.readyState, location.pathname.split('/').pop(), document.documentElement.lang,"
+        " logo ? (logo.complete && logo.naturalWidth > 0 ? 'logo' : 'broken') : '-',"
+        " document.querySelectorAll('.mode-card').length, document.querySelectorAll('.feature-card').length,"
+        " document.querySelectorAll('.shortcut-card').length].join('|'); })()");
+
+    const struct
+    {
+        SupportedLanguages Language;
+        const char* Id;
+    } languages[] = {{SupportedLanguages::En, "en"}, {SupportedLanguages::De, "de"}, {SupportedLanguages::Nl, "nl"}};
+    for (const auto& language : languages) {
+        config.SelectedLanguage = language.Language;
+        const QString id = QString::fromLatin1(language.Id);
+        if (language.Language == SupportedLanguages::De)
+            config.ShortcutBindings.first().Key.clear(); // unbound from now on: no card
+        const struct
+        {
+            std::function<QCoro::Task<>()> Open;
+            QString Expected;
+        } pages[] = {
+            {[&] { return window->OpenStartPage(false); }, QStringLiteral("complete|start_%1.html|%1|logo|3|4|0").arg(id)},
+            {[&] { return window->OpenMyManual(false); },
+             QStringLiteral("complete|manual_%1.html|%1|logo|3|4|%2").arg(id).arg(boundShortcuts())},
+            {[&] { return window->OpenInvalidPage(); }, QStringLiteral("complete|invalid_%1.html|%1|-|0|0|0").arg(id)},
+        };
+        for (const auto& page : pages) {
+            QCoro::waitFor(page.Open());
+            QString seen;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return (seen = QCoro::waitFor(view->EvaluateScriptAsync(probe))) == page.Expected; },
+                                        kPageTimeoutMs))
+                << seen.toStdString() << " expected " << page.Expected.toStdString();
+        }
+    }
+}
+
+// The debug console runs code in the page, hides while the window is minimised and closes with it.
+TEST_F(LexoraWindowTest, DebugConsoleRunsCodeInThePageAndFollowsTheWindow)
+{
+    AppConfig config;
+    config.DebugOverlayEnabled = true;
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->DebugOverlay() && window->DebugOverlay()->isVisible(); }, kPageTimeoutMs));
+    QPointer<DebugOverlayWindow> console = window->DebugOverlay();
+
+    console->ScriptInput()->setPlainText(QStringLiteral("document.getElementById('p').textContent.length + 1"));
+    QTest::mouseClick(console->RunButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !console->IsRunning(); }, kPageTimeoutMs));
+    EXPECT_EQ(console->OutputItems().last(), QStringLiteral("19"));
+
+    window->setWindowState(Qt::WindowMinimized);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !console->isVisible(); }, 5000));
+    EXPECT_EQ(window->DebugOverlay(), console);
+    window->setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return console->isVisible(); }, 5000));
+
+    window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return console.isNull(); }, 5000));
+    EXPECT_EQ(window->DebugOverlay(), nullptr);
+    EXPECT_TRUE(config.DebugOverlayEnabled);
 }

@@ -1,6 +1,7 @@
 #include "webview/manipulators/ScriptManipulator.h"
 
 #include "webview/WebViewScriptResources.h"
+#include "webview/NeverResume.h"
 
 #include <QLocale>
 #include <QObject>
@@ -14,14 +15,14 @@ QCoro::Task<> ScriptManipulator::ApplyScriptAsync()
     std::optional<QString> script = GetScript();
     if (!script)
         co_return;
-    // A host that is a Qt object may be destroyed while the engine installs: then nothing more is asked of it.
-    const QPointer<QObject> host = dynamic_cast<QObject*>(&m_handler);
-    const bool tracked = !host.isNull();
-    IWebView2Handler& handler = m_handler;
-    co_await handler.EnsureQzoEngineAsync(EngineScript());
-    if (tracked && host.isNull())
-        co_return;
-    co_await handler.ExecuteScriptAsync(std::move(*script));
+    // The engine installation can finish after the web view is gone (its window closed meanwhile);
+    // the script then has nowhere to run and the chain above must not resume on the old objects.
+    QObject* const view = dynamic_cast<QObject*>(&m_handler);
+    const QPointer<QObject> alive(view);
+    co_await m_handler.EnsureQzoEngineAsync(EngineScript());
+    if (view && !alive)
+        co_await NeverResume{};
+    co_await m_handler.ExecuteScriptAsync(std::move(*script));
 }
 
 QString ScriptManipulator::CssColor(const Color& color)

@@ -1,0 +1,40 @@
+#include "browser/LexoraWindow.h"
+
+#include "browser/debug/DebugOverlayController.h"
+
+namespace qzo {
+
+// The debug console of the window: see DebugOverlayController for when it shows.
+
+void LexoraWindow::InitializeDebugOverlay()
+{
+    if (!m_debugOverlay) {
+        m_debugOverlay = new DebugOverlayController(*m_config, *this, *m_clock,
+            [this](QString code) { return ExecuteDebugJavaScriptAsync(std::move(code)); }, this);
+    }
+    m_debugOverlay->Initialize();
+}
+
+void LexoraWindow::UpdateDebugOverlayState()
+{
+    if (m_debugOverlay)
+        m_debugOverlay->UpdateState();
+}
+
+void LexoraWindow::CloseDebugOverlay()
+{
+    if (m_debugOverlay)
+        m_debugOverlay->Close();
+}
+
+DebugOverlayWindow* LexoraWindow::DebugOverlay() const
+{
+    return m_debugOverlay ? m_debugOverlay->Window() : nullptr;
+}
+
+QCoro::Task<QString> LexoraWindow::ExecuteDebugJavaScriptAsync(QString code)
+{
+    return m_webView->RunDebugJavaScriptAsync(std::move(code));
+}
+
+} // namespace qzo
