@@ -72,8 +72,12 @@
         if (!el || !label || hasLabel(el)) return;
         setAttr(el, 'aria-label', label);
     }
+    var NEW_WINDOW_SUFFIX = ' (abre em nova janela)';
     function forceLabel(el, label) {
         if (!el || !label) return;
+        // A link that opens a new window keeps the suffix a later step adds, so that a pass over an
+        // unchanged page writes nothing and the observer does not start the pass over and over.
+        if (el.getAttribute('target') === '_blank' && el.getAttribute('aria-label') === label + NEW_WINDOW_SUFFIX) return;
         setAttr(el, 'aria-label', label);
     }
     function setRole(el, role) {
@@ -586,7 +590,7 @@
         if (logo) forceLabel(logo.tagName === 'A' ? logo : logo.closest('a[href]'), HOME_TEXT);
         all('a[target="_blank"]').forEach(function (link) {
             var name = linkName(link);
-            if (name && name.indexOf('abre em nova janela') < 0) forceLabel(link, name + ' (abre em nova janela)');
+            if (name && name.indexOf('abre em nova janela') < 0) forceLabel(link, name + NEW_WINDOW_SUFFIX);
         });
         all('a').forEach(function (link) {
             if (!hasAccessibleName(link) && classOf(link).toLowerCase().indexOf('icon') >= 0) setLabel(link, 'Abrir ligação');
