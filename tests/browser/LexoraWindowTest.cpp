@@ -414,6 +414,7 @@ TEST_F(LexoraWindowTest, AReloadKeepingTheScrollComesBackWhereThePageWasAndCrash
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->NavigationPipelineId() > pipeline; }, kPageTimeoutMs));
     EXPECT_EQ(recreated.count(), 1) << "the reload shows the page in a fresh web view";
     EXPECT_TRUE(QTest::qWaitFor([&] { return near(4321); }, 5000)) << scrollY();
+}
 
 TEST_F(LexoraWindowTest, ScriptsIndicatorShowsThePatchesOfTheCurrentPageOnly)
 {
