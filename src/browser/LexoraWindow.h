@@ -121,6 +121,12 @@ public:
     void UpdateAddressBarForClientRoute(const QString& address);
     void UpdateLastVisitedAddress(const QString& address);
     bool IsGeneratedApplicationPageAddress(const QString& address) const;
+
+    // Scripts indicator: shown while the current page has at least one site patch applied.
+    void OnAccessibilityPatchesApplied(const AccessibilityPatchApplyResult& result);
+    void UpdateScriptsIndicator(const AccessibilityPatchApplyResult& result);
+    bool IsScriptsIndicatorResultCurrent(const AccessibilityPatchApplyResult& result) const;
+    QToolButton* ScriptsIndicator() const { return m_scriptsIndicator; }
     QCoro::Task<> SubmitAddressBarTextAsync(QString text);
 
     // State read by tests and by the window's parts.

@@ -61,6 +61,7 @@ void LexoraWindow::InitializeEventHandlers()
     connect(m_webView, &WebViewControl::ReadingModeSpeedChanged, this, &LexoraWindow::OnReadingModeSpeedChanged);
     // The host keeps the selection for the reading modes itself; the window only listens.
     connect(m_webView, &WebViewControl::SelectionChanged, this, [](const QString&) {});
+    connect(m_webView, &WebViewControl::AccessibilityPatchesApplied, this, &LexoraWindow::OnAccessibilityPatchesApplied);
     AttachWebViewEventHandlers();
 }
 
@@ -92,7 +93,7 @@ void LexoraWindow::MainWebViewControl_NavigationCompleted(const WebViewControlNa
 
 void LexoraWindow::MainWebViewControl_SourceChanged(const QString& address)
 {
-    m_scriptsIndicator->hide();
+    UpdateScriptsIndicator(AccessibilityPatchApplyResult::Empty());
     OnSourceChanged(address);
 }
 
@@ -232,7 +233,7 @@ QCoro::Task<> LexoraWindow::HandleWebRouteChangedAsync(WebRouteChangedPayload pa
     }
     if (!SameAddress(address, m_currentPageAddress)) {
         m_currentPageAddress = address;
-        m_scriptsIndicator->hide();
+        UpdateScriptsIndicator(AccessibilityPatchApplyResult::Empty());
         m_webView->RecordClientRoute(address, ClientRouteRules::ShouldReplaceClientRouteHistoryEntry(reason));
         OnSourceChanged(address);
         UpdateLastVisitedAddress(address);
@@ -298,6 +299,9 @@ QCoro::Task<> LexoraWindow::ReapplyVisualSettingsAfterRouteSettledAsync(
     if (!isCurrent())
         co_return;
     m_webView->AddZoomListener(m_config->ZoomFactor);
+    co_await m_webView->ApplyAccessibilityPatchesAsync(address);
+    if (!guard)
+        co_return;
     Q_EMIT RouteSettledReapplied(address);
 }
 

@@ -12,6 +12,8 @@
 #include "webview/WebViewScriptResources.h"
 #include "webview/WebViewSurfaceKeeper.h"
 #include "webview/WebViewProfile.h"
+#include "webview/patches/AccessibilityPatchCatalog.h"
+#include "webview/patches/AccessibilityPatchManager.h"
 #include "webview/manipulators/AdvancedColorManipulator.h"
 #include "webview/manipulators/BionicWeightManipulator.h"
 #include "webview/manipulators/BoldWeightManipulator.h"
@@ -71,6 +73,7 @@ WebViewControl::WebViewControl(WebViewHostServices services, QWidget* parent)
             QDir(SharedDataPaths::LocalDataDirectory()).filePath(QString::fromLatin1(WebViewProfile::FolderName)), this);
     }
     m_coalescingDeadline = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC);
+    m_patchManager = std::make_unique<AccessibilityPatchManager>(AccessibilityPatchCatalog::LoadBuiltIn());
 
     InitializeComponent();
 
@@ -498,8 +501,10 @@ void WebViewControl::OnNativeNavigationCompleted(HostWebPage* sender, bool succe
         m_readingSession->ForgetPreservedReadingMode();
     else if (IsNativePdfAddress(address))
         m_readingSession->SuppressReadingModeForNativeDocument();
-    else
+    else {
+        ApplyAccessibilityPatchesAsync(address);
         m_readingSession->RestoreReadingModeAfterNavigation(address);
+    }
 
     PreloadQzoEngineAsync();
     Q_EMIT NavigationCompleted(WebViewControlNavigationCompletedEventArgs{success});
@@ -624,6 +629,15 @@ QCoro::Task<> WebViewControl::PreloadQzoEngineAsync()
     } catch (...) {
         // A page that cannot take the engine now gets another attempt from the first manipulator.
     }
+}
+
+QCoro::Task<AccessibilityPatchApplyResult> WebViewControl::ApplyAccessibilityPatchesAsync(QString address)
+{
+    QPointer<WebViewControl> guard(this);
+    AccessibilityPatchApplyResult result = co_await m_patchManager->ApplyMatchingPatchesAsync(*this, address);
+    if (guard)
+        Q_EMIT AccessibilityPatchesApplied(result);
+    co_return result;
 }
 
 QCoro::Task<> WebViewControl::InstallBridgeAsync()

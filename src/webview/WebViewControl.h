@@ -12,6 +12,7 @@
 #include "webview/ScriptRunner.h"
 #include "webview/WebCursorStateChangedEventArgs.h"
 #include "webview/WebViewControlNavigationCompletedEventArgs.h"
+#include "webview/patches/AccessibilityPatchApplyResult.h"
 
 #include "core/Color.h"
 #include "core/ColorRangeMapping.h"
@@ -45,6 +46,7 @@ class OperationModeManipulator;
 class ScrollManipulator;
 class IHostScreenServices;
 class WebViewSurfaceKeeper;
+class AccessibilityPatchManager;
 
 // What a host is built with. Anything left empty gets the real thing: the system
 // clock, a persistent profile in the local folder, no reading session, the desktop's screen.
@@ -126,6 +128,8 @@ public:
     int InstalledQzoEngineGeneration() const { return m_engineInstaller->InstalledGeneration(); }
     QCoro::Task<> PreloadQzoEngineAsync();
     QCoro::Task<> InstallBridgeAsync();
+    // Runs the built-in site patches that match the address and reports them.
+    QCoro::Task<AccessibilityPatchApplyResult> ApplyAccessibilityPatchesAsync(QString address);
 
     // Per-page listeners, installed by the window after each completed navigation.
     QCoro::Task<> AddTextSelectionListener(bool useCustomColors, Color foreground, Color background);
@@ -229,6 +233,7 @@ Q_SIGNALS:
     void ReadingModeEscapeCloseRequested();
     void ReadingModeRestoredAfterNavigation(int mode);
     void ReadingModeSpeedChanged(int wordSpeedLevel, double lineSpeedFactor);
+    void AccessibilityPatchesApplied(const qzo::AccessibilityPatchApplyResult& result);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -281,6 +286,7 @@ private:
     int m_pageGeneration = 0;
     std::unique_ptr<QzoEngineInstaller> m_engineInstaller;
     WebViewSurfaceKeeper* m_surfaceKeeper = nullptr;
+    std::unique_ptr<AccessibilityPatchManager> m_patchManager;
     std::shared_ptr<CursorManipulator> m_cursorManipulator;
     std::shared_ptr<ZoomManipulator> m_zoomManipulator;
     std::shared_ptr<GestureManipulator> m_gestureManipulator;

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QToolButton>
+#include <QUrl>
 #include <QWebEngineView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -506,4 +507,32 @@ TEST_F(LexoraWindowTest, DebugConsoleRunsCodeInThePageAndFollowsTheWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return console.isNull(); }, 5000));
     EXPECT_EQ(window->DebugOverlay(), nullptr);
     EXPECT_TRUE(config.DebugOverlayEnabled);
+}
+
+TEST_F(LexoraWindowTest, ScriptsIndicatorShowsThePatchesOfTheCurrentPageOnly)
+{
+    AppConfig config;
+    const QString home = m_server.Url(QStringLiteral("/app")).toString();
+    config.CustomHtmlSources = {QStringLiteral("\"") + home + QStringLiteral("\"")};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/app")));
+    QToolButton* indicator = window->ScriptsIndicator();
+    EXPECT_TRUE(indicator->isHidden());
+
+    // The bank's page, shown under its own address, is repaired by the built-in patch.
+    const QString bank = QStringLiteral("https://www.bancobpi.pt/particulares");
+    window->MainWebViewControl()->NativeWebView()->setHtml(
+        QStringLiteral("<html><body><div class='footer'>BANCO BPI, S.A.</div></body></html>"), QUrl(bank));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !indicator->isHidden(); }, kPageTimeoutMs));
+    EXPECT_EQ(indicator->accessibleName(), QStringLiteral("Scripts: 1"));
+    EXPECT_EQ(indicator->toolTip(), QStringLiteral("Scripts: 1\nBanco BPI Particulares accessibility patch"));
+
+    // A late result for another address leaves it hidden; a route change clears it.
+    AccessibilityPatchApplyResult stale;
+    stale.Url = home;
+    stale.AppliedPatches = {AccessibilityPatchInfo{QStringLiteral("x"), QStringLiteral("X"), QString()}};
+    window->UpdateScriptsIndicator(AccessibilityPatchApplyResult::Empty());
+    EXPECT_TRUE(indicator->isHidden());
+    window->UpdateScriptsIndicator(stale);
+    EXPECT_TRUE(indicator->isHidden());
 }
