@@ -169,7 +169,10 @@ void PdfLexoraTextBlockKvdMapper::Pass::AddHeading(const PdfLexoraTextLine& line
 {
     const QString text = m_textRepairer.Repair(line.Text());
     const int level = line.HasPosition() && line.Height() >= SectionHeadingHeightRatio * h ? 2 : 3;
-    m_blocks.append(std::make_shared<KvdHeadingBlock>(level, text, m_mapper.m_inlineRunBuilder->Build(text)));
+    auto heading = std::make_shared<KvdHeadingBlock>(level, text, m_mapper.m_inlineRunBuilder->Build(text));
+    if (line.HasPosition() && PdfLexoraNumerics::IsFinite(line.Height()))
+        heading->SourceHeight = std::max(0.0, line.Height());
+    m_blocks.append(heading);
 }
 
 void PdfLexoraTextBlockKvdMapper::Pass::AddBulletlessList(const std::vector<PdfLexoraTextLineList>& groups)
