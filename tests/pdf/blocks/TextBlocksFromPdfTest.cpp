@@ -132,5 +132,33 @@ TEST(TextBlocksFromPdfTest, NarrowColumnOfProseIsNoList)
     EXPECT_EQ(ConvertToBlocks(path).join(u'|').toStdString(), ("P " + lines.join(u' ')).toStdString());
 }
 
+// A heading of large type that wraps inside a narrow column, left-aligned or centred, stays one
+// heading; the body text set close below it stays a paragraph.
+TEST(TextBlocksFromPdfTest, HeadingWrappedOverTwoLinesStaysOneHeading)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    page.Text(72, 700, 16.5, "Section 1: Quiet careful", Font::HelveticaBold);
+    page.Text(72, 680.2, 16.5, "energy", Font::HelveticaBold);
+    page.Text(72, 660, Body, "Window river fixes report figure public");
+    page.Text(72, 645, Body, "reading figure flower finds figure today.");
+    page.Text(72, 610, Body, "Station of offers window office traffic");
+    page.Text(72, 595, Body, "village with useful bright profile now.");
+    page.Text(100, 560, 16.5, "Notes on the harbour", Font::HelveticaBold);
+    page.Text(126, 540.2, 16.5, "and its offices", Font::HelveticaBold);
+    page.Text(72, 520, Body, "Careful report energy flower flower bridge");
+    page.Text(72, 505, Body, "river traffic and offers letters evening.");
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wrapped.pdf");
+    ASSERT_TRUE(pdf.Save(path));
+    EXPECT_EQ(ConvertToBlocks(path).join(u'|').toStdString(),
+              "H3 Section 1: Quiet careful energy"
+              "|P Window river fixes report figure public reading figure flower finds figure today."
+              "|P Station of offers window office traffic village with useful bright profile now."
+              "|H3 Notes on the harbour and its offices"
+              "|P Careful report energy flower flower bridge river traffic and offers letters evening.");
+}
+
 } // namespace
 } // namespace qzo
