@@ -30,8 +30,11 @@ QStringList Headings(const KvdDocument& document)
     return headings;
 }
 
-void Paragraph(TestPdfWriter::Page& page, double& y)
+// A bold heading of the given size with a paragraph of 11 pt text under it, from y downwards.
+void Section(TestPdfWriter::Page& page, double& y, double size, const QString& heading)
 {
+    page.Text(72, y, size, heading, Font::HelveticaBold);
+    y -= size + 18;
     for (const char* line : {"The garden school keeps a calm place for every child to read and learn",
                              "and the teachers plan each morning around the weather and the season."}) {
         page.Text(72, y, 11, line);
@@ -45,25 +48,15 @@ void Paragraph(TestPdfWriter::Page& page, double& y)
 TEST(PdfLexoraHeadingLevelBalancerTest, BrowserHeadingSizesKeepTheirOrderAcrossPages)
 {
     TestPdfWriter pdf;
-    TestPdfWriter::Page& first = pdf.AddPage();
     double y = 720;
-    first.Text(72, y, 22, "Garden School Handbook", Font::HelveticaBold);
-    y -= 40;
-    Paragraph(first, y);
-    first.Text(72, y, 16.5, "Morning Tasks", Font::HelveticaBold);
-    y -= 30;
-    Paragraph(first, y);
-    first.Text(72, y, 12.9, "Careful Steps", Font::HelveticaBold);
-    y -= 26;
-    Paragraph(first, y);
-    TestPdfWriter::Page& second = pdf.AddPage();
+    TestPdfWriter::Page& first = pdf.AddPage();
+    Section(first, y, 22, "Garden School Handbook");
+    Section(first, y, 16.5, "Morning Tasks");
+    Section(first, y, 12.9, "Careful Steps");
     y = 720;
-    second.Text(72, y, 12.9, "Quiet Corners", Font::HelveticaBold);
-    y -= 26;
-    Paragraph(second, y);
-    second.Text(72, y, 16.5, "Evening Tasks", Font::HelveticaBold);
-    y -= 30;
-    Paragraph(second, y);
+    TestPdfWriter::Page& second = pdf.AddPage();
+    Section(second, y, 12.9, "Quiet Corners");
+    Section(second, y, 16.5, "Evening Tasks");
 
     QTemporaryDir dir;
     const QString path = dir.filePath("headings.pdf");
