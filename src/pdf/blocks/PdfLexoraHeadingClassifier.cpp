@@ -110,6 +110,12 @@ double PdfLexoraHeadingClassifier::ScoreWithoutPosition(const PdfLexoraTextLine&
     return score;
 }
 
+bool PdfLexoraHeadingClassifier::CanBeHeadingText(const QString& text)
+{
+    return HasLetters(text) && !IsSentenceLike(text) && text.size() <= MaxHeadingCharacters
+        && PdfLexoraTextLineMetrics::CountWords(text) <= MaxHeadingWords;
+}
+
 bool PdfLexoraHeadingClassifier::HasLetters(const QString& text)
 {
     return std::any_of(text.cbegin(), text.cend(), PdfLexoraTextStructureAnalyzer::IsLetter);

@@ -17,6 +17,10 @@ public:
     double Score(const PdfLexoraTextLine& line, const PdfLexoraTextLine* previous, const PdfLexoraTextLine* next,
                  bool afterBreak, bool followedByBreak, double h) const;
 
+    // Whether a text may be a heading at all: it has letters, is not sentence-like and is short
+    // (at most 95 characters and 10 words).
+    static bool CanBeHeadingText(const QString& text);
+
     static bool HasLetters(const QString& text);
     static bool IsSentenceLike(const QString& text);
     static bool StartsWithLowercase(const QString& text);

@@ -19,6 +19,7 @@
 #include "pdf/model/PdfLexoraNumerics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -28,6 +29,10 @@ namespace {
 
 constexpr double HeadingScoreThreshold = 0.72;
 constexpr double SectionHeadingHeightRatio = 1.55;
+constexpr double LargeTypeRatio = 1.28;
+constexpr double SameHeadingSizeRatio = 1.1;
+constexpr double WrappedHeadingGapRatio = 0.35;
+constexpr double WrappedHeadingAlignmentRatio = 0.75;
 
 bool IsBlankLine(const PdfLexoraTextLinePtr& line)
 {
@@ -50,7 +55,9 @@ private:
     void AddListItemIfNeeded();
     void CloseListIfNeeded();
     void CloseAll();
-    void AddHeading(const PdfLexoraTextLine& line, double h);
+    bool ContinuesHeading(const PdfLexoraTextLineList& headingLines, const PdfLexoraTextLinePtr& candidate,
+                          double h) const;
+    void AddHeading(const PdfLexoraTextLineList& headingLines, double h);
     void AddBulletlessList(const std::vector<PdfLexoraTextLineList>& groups);
 
     const PdfLexoraTextBlockKvdMapper& m_mapper;
@@ -112,7 +119,10 @@ void PdfLexoraTextBlockKvdMapper::Pass::Run(const PdfLexoraTextLineList& input)
                 m_mapper.m_headingClassifier->Score(*line, previous.get(), next.get(), afterBreak, followedByBreak, h);
             if (score >= HeadingScoreThreshold) {
                 AddParagraphIfNeeded();
-                AddHeading(*line, h);
+                PdfLexoraTextLineList headingLines{line};
+                while (index + 1 < lines.size() && ContinuesHeading(headingLines, lines[index + 1], h))
+                    headingLines.push_back(lines[++index]);
+                AddHeading(headingLines, h);
             } else {
                 if (previous && m_mapper.m_paragraphBoundaryDetector->StartsNewParagraph(*previous, *line, profile))
                     AddParagraphIfNeeded();
@@ -121,7 +131,7 @@ void PdfLexoraTextBlockKvdMapper::Pass::Run(const PdfLexoraTextLineList& input)
                     AddParagraphIfNeeded();
             }
         }
-        previous = line;
+        previous = lines[index];
         afterBreak = false;
     }
     CloseAll();
@@ -165,11 +175,45 @@ void PdfLexoraTextBlockKvdMapper::Pass::CloseAll()
     CloseListIfNeeded();
 }
 
-void PdfLexoraTextBlockKvdMapper::Pass::AddHeading(const PdfLexoraTextLine& line, double h)
+// A heading of large type that wraps is set as lines of one size and weight, touching each other
+// and aligned at the left or on one centre; the line after it carries on its words.
+bool PdfLexoraTextBlockKvdMapper::Pass::ContinuesHeading(const PdfLexoraTextLineList& headingLines,
+                                                          const PdfLexoraTextLinePtr& candidate, double h) const
 {
-    const QString text = m_textRepairer.Repair(line.Text());
+    const PdfLexoraTextLine& first = *headingLines.front();
+    if (IsBlankLine(candidate) || !first.HasPosition() || !candidate->HasPosition())
+        return false;
+    const double height = first.Height();
+    const double candidateHeight = candidate->Height();
+    if (!(height >= LargeTypeRatio * h) || !(candidateHeight > 0)
+        || std::max(height, candidateHeight) > SameHeadingSizeRatio * std::min(height, candidateHeight)
+        || first.IsBold() != candidate->IsBold())
+        return false;
+    if (PdfLexoraTextLineMetrics::VerticalGap(*headingLines.back(), *candidate) > WrappedHeadingGapRatio * height)
+        return false;
+    const double tolerance = WrappedHeadingAlignmentRatio * h;
+    const bool leftAligned = std::abs(first.Left() - candidate->Left()) <= tolerance;
+    const bool centred = std::abs((first.Left() + first.RightEdge()) - (candidate->Left() + candidate->RightEdge()))
+        <= 2.0 * tolerance;
+    if (!leftAligned && !centred)
+        return false;
+    if (PdfLexoraListParser::TryParse(*candidate).Accepted)
+        return false;
+    PdfLexoraTextLineList joined = headingLines;
+    joined.push_back(candidate);
+    return PdfLexoraHeadingClassifier::CanBeHeadingText(m_mapper.m_paragraphTextBuilder->Build(joined));
+}
+
+void PdfLexoraTextBlockKvdMapper::Pass::AddHeading(const PdfLexoraTextLineList& headingLines, double h)
+{
+    const PdfLexoraTextLine& line = *headingLines.front();
+    const QString text = m_textRepairer.Repair(
+        headingLines.size() == 1 ? line.Text() : m_mapper.m_paragraphTextBuilder->Build(headingLines));
     const int level = line.HasPosition() && line.Height() >= SectionHeadingHeightRatio * h ? 2 : 3;
-    m_blocks.append(std::make_shared<KvdHeadingBlock>(level, text, m_mapper.m_inlineRunBuilder->Build(text)));
+    auto heading = std::make_shared<KvdHeadingBlock>(level, text, m_mapper.m_inlineRunBuilder->Build(text));
+    if (line.HasPosition() && PdfLexoraNumerics::IsFinite(line.Height()))
+        heading->SourceHeight = std::max(0.0, line.Height());
+    m_blocks.append(heading);
 }
 
 void PdfLexoraTextBlockKvdMapper::Pass::AddBulletlessList(const std::vector<PdfLexoraTextLineList>& groups)

@@ -1,5 +1,6 @@
 #include "pdf/convert/PdfToKvdConverter.h"
 
+#include "pdf/blocks/PdfLexoraHeadingLevelBalancer.h"
 #include "pdf/convert/PdfLexoraPageKvdMapper.h"
 
 #include <stdexcept>
@@ -19,6 +20,7 @@ KvdDocument PdfToKvdConverter::Convert(const PdfLexoraDocument& document) const
     pages.reserve(qsizetype(document.Pages.size()));
     for (const PdfLexoraPageContent& page : document.Pages)
         pages << m_pageMapper->Map(page, document.Strings);
+    m_headingLevelBalancer.Balance(pages);
     return KvdDocument(document.Title, document.Language, pages);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/blocks/PdfLexoraHeadingLevelBalancer.h"
 #include "pdf/kvd/KvdDocument.h"
 #include "pdf/model/PdfLexoraDocument.h"
 
@@ -9,7 +10,8 @@ namespace qzo {
 
 class PdfLexoraPageKvdMapper;
 
-// Maps the analysed document page by page into the document model.
+// Maps the analysed document page by page into the document model, then keeps the heading levels
+// in the order of the headings' sizes across the document.
 class PdfToKvdConverter
 {
 public:
@@ -20,6 +22,7 @@ public:
 
 private:
     std::shared_ptr<const PdfLexoraPageKvdMapper> m_pageMapper;
+    PdfLexoraHeadingLevelBalancer m_headingLevelBalancer;
 };
 
 } // namespace qzo

@@ -18,6 +18,9 @@ public:
     int Level = 1;
     QString Text; // the plain text the runs were built from; writers use the runs
     KvdInlineRunList Runs;
+    // Height in points of the line the heading was read from; 0 when it had no position. Used to
+    // keep heading levels in the order of their sizes across the document; never written.
+    double SourceHeight = 0;
 };
 
 } // namespace qzo

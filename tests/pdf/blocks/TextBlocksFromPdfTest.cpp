@@ -42,6 +42,18 @@ QStringList ConvertToBlocks(const QString& path)
     return test::DescribeBlocks(blocks);
 }
 
+// The blocks of a written PDF, joined by "|".
+std::string ConvertedBlocks(const TestPdfWriter& pdf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("document.pdf");
+    if (!pdf.Save(path)) {
+        ADD_FAILURE() << "the PDF was not written";
+        return {};
+    }
+    return ConvertToBlocks(path).join(u'|').toStdString();
+}
+
 TEST(TextBlocksFromPdfTest, GeneratedDocumentBecomesHeadingsParagraphsAndLists)
 {
     TestPdfWriter pdf;
@@ -104,10 +116,7 @@ TEST(TextBlocksFromPdfTest, AddressBrokenAfterItsOwnHyphenKeepsIt)
     page.Text(72, 600, Body, "Mail the office at https://my-long-");
     page.Text(72, 586, Body, "host.example.org/path for help");
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath("address.pdf");
-    ASSERT_TRUE(pdf.Save(path));
-    EXPECT_EQ(ConvertToBlocks(path).join(u'|').toStdString(),
+    EXPECT_EQ(ConvertedBlocks(pdf),
               "P Read the policy at https://www.example.org/energy-policy-final-report for every reader"
               "|P Mail the office at https://my-longhost.example.org/path for help");
 }
@@ -126,10 +135,32 @@ TEST(TextBlocksFromPdfTest, NarrowColumnOfProseIsNoList)
     for (int row = 0; row < lines.size(); ++row)
         page.Text(72, 700 - 15.0 * row, 12, lines.at(row));
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath("column.pdf");
-    ASSERT_TRUE(pdf.Save(path));
-    EXPECT_EQ(ConvertToBlocks(path).join(u'|').toStdString(), ("P " + lines.join(u' ')).toStdString());
+    EXPECT_EQ(ConvertedBlocks(pdf), ("P " + lines.join(u' ')).toStdString());
+}
+
+// A heading of large type that wraps inside a narrow column, left-aligned or centred, stays one
+// heading; the body text set close below it stays a paragraph.
+TEST(TextBlocksFromPdfTest, HeadingWrappedOverTwoLinesStaysOneHeading)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    page.Text(72, 700, 16.5, "Section 1: Quiet careful", Font::HelveticaBold);
+    page.Text(72, 680.2, 16.5, "energy", Font::HelveticaBold);
+    page.Text(72, 660, Body, "Window river fixes report figure public");
+    page.Text(72, 645, Body, "reading figure flower finds figure today.");
+    page.Text(72, 610, Body, "Station of offers window office traffic");
+    page.Text(72, 595, Body, "village with useful bright profile now.");
+    page.Text(100, 560, 16.5, "Notes on the harbour", Font::HelveticaBold);
+    page.Text(126, 540.2, 16.5, "and its offices", Font::HelveticaBold);
+    page.Text(72, 520, Body, "Careful report energy flower flower bridge");
+    page.Text(72, 505, Body, "river traffic and offers letters evening.");
+
+    EXPECT_EQ(ConvertedBlocks(pdf),
+              "H3 Section 1: Quiet careful energy"
+              "|P Window river fixes report figure public reading figure flower finds figure today."
+              "|P Station of offers window office traffic village with useful bright profile now."
+              "|H3 Notes on the harbour and its offices"
+              "|P Careful report energy flower flower bridge river traffic and offers letters evening.");
 }
 
 } // namespace

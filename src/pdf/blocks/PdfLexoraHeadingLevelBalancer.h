@@ -1,0 +1,23 @@
+#pragma once
+
+#include "pdf/kvd/KvdPage.h"
+
+#include <QList>
+
+namespace qzo {
+
+// Keeps the heading levels of a whole document in the order of the headings' sizes. The text
+// block mapper gives each heading level 2 or 3 from its height against the text around it, so
+// headings of three clearly different sizes (a browser's h1, h2 and h3) share a level. Headings
+// are grouped into size tiers, largest first; a tier keeps its own level unless a larger tier
+// already uses it, in which case it moves one level below the larger tier.
+class PdfLexoraHeadingLevelBalancer
+{
+public:
+    // Heights within this ratio of a tier's largest heading belong to that tier.
+    static constexpr double SameSizeRatio = 1.15;
+
+    void Balance(QList<KvdPage>& pages) const;
+};
+
+} // namespace qzo
