@@ -26,7 +26,7 @@ PdfLexoraTextLineList FourColumnLines(int count = 6)
     for (int i = 0; i < count; ++i)
         rows.push_back({names[i % names.size()] + "@10", QString::number(10 + i) + "@100",
                         QString::number(20 + i) + "@180", QString::number(30 + i) + "@260"});
-    return TableLines(rows, 700);
+    return TableLines(rows, 700, 16);  // 4 points between lines: one row per line
 }
 
 TEST(PdfLexoraWordGridColumnsTest, GapSeparatorsSplitASmallTable)
@@ -141,7 +141,8 @@ TEST(PdfLexoraWordGridColumnsTest, ChoosingBetweenGapAndAnchorColumns)
     // Both project the same rows: the gap set wins the tie.
     EXPECT_EQ(DumpColumns(Detector::ChooseColumnSet(lines, gap, anchors)), DumpColumns(gap));
     EXPECT_EQ(DumpColumns(Detector::DetectFlattenedColumns(lines)), DumpColumns(gap));
-    EXPECT_GT(Detector::ScoreColumnProjection(lines, gap), 1.0);
+    // Six rows of the same shape: 0.5 x 1 + 0.2 x 4 + 0.12 x 4.
+    EXPECT_NEAR(Detector::ScoreColumnProjection(lines, gap), 1.78, 1e-9);
 }
 
 TEST(PdfLexoraWordGridColumnsTest, NarrowContinuationColumnsJoinTheirLeftNeighbour)

@@ -54,8 +54,9 @@ TEST(PdfLexoraWordGridTableDetectorTest, MissingCollaboratorsAreNamedInOrder)
 
 TEST(PdfLexoraWordGridTableDetectorTest, GridWindowFindsAWhiteSpaceTable)
 {
-    PdfLexoraTextLineList lines = TableLines(QuarterRows(6), 700);
-    lines.push_back(TableLine({Sentence + "@10"}, 700 - 14.0 * 7));
+    // Lines 4 points apart, so that the row grouper keeps one row per line.
+    PdfLexoraTextLineList lines = TableLines(QuarterRows(6), 700, 16);
+    lines.push_back(TableLine({Sentence + "@10"}, 700 - 16.0 * 7));
     const std::string expected = "lines 0-6\n"
                                  "H [Region] [Q1] [Q2] [Q3] [Q4]\n"
                                  "B [North] [11] [21] [31] [41]\n"
@@ -122,7 +123,7 @@ TEST(PdfLexoraWordGridTableDetectorTest, GridTableGrowsUpwardOverCloseLeadingLin
     std::vector<QStringList> grid = {{"Sales@10", "by@100", "quarter@180"}, {"in@10", "units@100", "sold@180"}};
     const std::vector<QStringList> body = QuarterRows(6);
     grid.insert(grid.end(), body.begin() + 1, body.end());
-    const PdfLexoraTextLineList lines = TableLines(grid, 700);
+    const PdfLexoraTextLineList lines = TableLines(grid, 700, 16);
     const PdfLexoraTablePtr found = GridTable({{"a"}}, 0, 2, 7);
     const std::optional<Detector::ScoredTable> expanded = Detector().TryExpandTableUpward(lines, *found);
     ASSERT_TRUE(expanded.has_value());
