@@ -136,15 +136,22 @@ std::optional<PdfLexoraWordGridTableDetector::ScoredTable> PdfLexoraWordGridTabl
     const PdfLexoraTableTextRowList textRows = m_rowGrouper->GroupRows(tail, columns);
     if (textRows.size() < 5)
         return std::nullopt;
+    return TryScoreWindowRows(start, textRows, columns, &ScoreGrid);
+}
+
+std::optional<PdfLexoraWordGridTableDetector::ScoredTable> PdfLexoraWordGridTableDetector::TryScoreWindowRows(
+    int start, const PdfLexoraTableTextRowList& textRows, const PdfLexoraTableColumnList& columns,
+    GridScore (*score)(const RowList&, int)) const
+{
     const int c = int(columns.size());
     const RowList rows = TrimTrailingRowsOutsideGrid(BuildRows(textRows, columns), c);
     if (rows.size() < 5)
         return std::nullopt;
-    const GridScore score = ScoreGrid(rows, c);
-    if (!score.Accepted)
+    const GridScore scored = score(rows, c);
+    if (!scored.Accepted)
         return std::nullopt;
     const int covered = CountLinesCoveredByRows(textRows, int(rows.size()));
-    return ScoredTable{CreateTable(rows, start, std::max(start, start + covered - 1)), score.Score};
+    return ScoredTable{CreateTable(rows, start, std::max(start, start + covered - 1)), scored.Score};
 }
 
 std::optional<PdfLexoraWordGridTableDetector::ScoredTable> PdfLexoraWordGridTableDetector::TryCreateFlattenedTable(
@@ -156,16 +163,7 @@ std::optional<PdfLexoraWordGridTableDetector::ScoredTable> PdfLexoraWordGridTabl
     const PdfLexoraTableColumnList columns = DetectFlattenedColumns(trimmed);
     if (!IsUsableColumnSet(columns))
         return std::nullopt;
-    const PdfLexoraTableTextRowList textRows = CreateOneLineRows(trimmed);
-    const int c = int(columns.size());
-    const RowList rows = TrimTrailingRowsOutsideGrid(BuildRows(textRows, columns), c);
-    if (rows.size() < 5)
-        return std::nullopt;
-    const GridScore score = ScoreFlattenedGrid(rows, c);
-    if (!score.Accepted)
-        return std::nullopt;
-    const int covered = CountLinesCoveredByRows(textRows, int(rows.size()));
-    return ScoredTable{CreateTable(rows, start, std::max(start, start + covered - 1)), score.Score};
+    return TryScoreWindowRows(start, CreateOneLineRows(trimmed), columns, &ScoreFlattenedGrid);
 }
 
 std::optional<PdfLexoraWordGridTableDetector::ScoredTable> PdfLexoraWordGridTableDetector::TryExpandTableUpward(

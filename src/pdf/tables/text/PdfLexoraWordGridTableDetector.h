@@ -193,6 +193,11 @@ private:
     // Header row first, the others body rows; cells from the cell assigner.
     RowList BuildRows(const PdfLexoraTableTextRowList& textRows, const PdfLexoraTableColumnList& columns) const;
     PdfLexoraTablePtr CreateTable(const RowList& rows, int start, int end) const;
+    // Rows of the window's text rows, trailing rows outside the grid trimmed, kept when the
+    // kind's score accepts at least five of them.
+    std::optional<ScoredTable> TryScoreWindowRows(int start, const PdfLexoraTableTextRowList& textRows,
+                                                  const PdfLexoraTableColumnList& columns,
+                                                  GridScore (*score)(const RowList&, int)) const;
     PdfLexoraTablePtr TryCreateOneLinePerRowTable(int start, const PdfLexoraTextLineList& lines,
                                                   const PdfLexoraTableColumnList& columns,
                                                   GridScore (*score)(const RowList&, int)) const;

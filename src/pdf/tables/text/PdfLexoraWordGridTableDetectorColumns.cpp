@@ -99,6 +99,30 @@ PdfLexoraTableColumnList IntervalsOf(const std::vector<double>& boundaries, doub
     return columns;
 }
 
+// The positioned lines with more than `minimumWords` words, in order.
+PdfLexoraTextLineList LinesWithMoreWordsThan(const PdfLexoraTextLineList& lines, std::size_t minimumWords)
+{
+    PdfLexoraTextLineList kept;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (line->HasPosition() && line->Words().size() > minimumWords)
+            kept.push_back(line);
+    }
+    return kept;
+}
+
+// Smallest left and largest right edge of the words of lines that all have words.
+void WordExtent(const PdfLexoraTextLineList& lines, double& left, double& right)
+{
+    left = lines.front()->Words().front().Left;
+    right = lines.front()->Words().front().Right;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        for (const PdfLexoraWord& word : line->Words()) {
+            left = std::min(left, word.Left);
+            right = std::max(right, word.Right);
+        }
+    }
+}
+
 // Round half to even.
 int RoundHalfEven(double value)
 {
@@ -262,11 +286,7 @@ std::vector<double> PdfLexoraWordGridTableDetector::RemoveWeakestSeparator(
 PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumnsFromRepeatedWordAnchors(
     const PdfLexoraTextLineList& lines)
 {
-    PdfLexoraTextLineList anchorLines;
-    for (const PdfLexoraTextLinePtr& line : lines) {
-        if (line->HasPosition() && line->Words().size() > 1)
-            anchorLines.push_back(line);
-    }
+    const PdfLexoraTextLineList anchorLines = LinesWithMoreWordsThan(lines, 1);
     if (anchorLines.size() < 4)
         return {};
     const double h = MedianLineHeight(anchorLines);
@@ -289,14 +309,9 @@ PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumnsFromRepeat
     if (anchors.size() < 4)
         return {};
 
-    double left = anchorLines.front()->Words().front().Left;
-    double right = anchorLines.front()->Words().front().Right;
-    for (const PdfLexoraTextLinePtr& line : anchorLines) {
-        for (const PdfLexoraWord& word : line->Words()) {
-            left = std::min(left, word.Left);
-            right = std::max(right, word.Right);
-        }
-    }
+    double left = 0.0;
+    double right = 0.0;
+    WordExtent(anchorLines, left, right);
     std::vector<double> boundaries{left - 1.0};
     for (std::size_t i = 1; i < anchors.size(); ++i)
         boundaries.push_back((anchors[i - 1] + anchors[i]) / 2.0);
@@ -337,11 +352,7 @@ std::vector<double> PdfLexoraWordGridTableDetector::RemoveClosestAnchor(const st
 PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectDenseColumnsByWordOrder(
     const PdfLexoraTextLineList& lines)
 {
-    PdfLexoraTextLineList dense;
-    for (const PdfLexoraTextLinePtr& line : lines) {
-        if (line->HasPosition() && line->Words().size() > 3)
-            dense.push_back(line);
-    }
+    const PdfLexoraTextLineList dense = LinesWithMoreWordsThan(lines, 3);
     if (dense.size() < 4)
         return {};
     std::vector<double> counts;
@@ -349,14 +360,9 @@ PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectDenseColumnsByWor
         counts.push_back(double(std::min<std::size_t>(line->Words().size(), 16)));
     const int k = std::clamp(RoundHalfEven(PdfLexoraTableStatistics::Median(counts, 4.0)), 4, 16);
 
-    double left = dense.front()->Words().front().Left;
-    double right = dense.front()->Words().front().Right;
-    for (const PdfLexoraTextLinePtr& line : dense) {
-        for (const PdfLexoraWord& word : line->Words()) {
-            left = std::min(left, word.Left);
-            right = std::max(right, word.Right);
-        }
-    }
+    double left = 0.0;
+    double right = 0.0;
+    WordExtent(dense, left, right);
     left -= 1.0;
     const double width = std::max(1.0, (right + 1.0) - left);
     PdfLexoraTableColumnList columns;
