@@ -138,6 +138,9 @@ TEST(PdfLexoraWordGridColumnsTest, ChoosingBetweenGapAndAnchorColumns)
     EXPECT_EQ(DumpColumns(Detector::ChooseColumnSet(lines, three, anchors)), DumpColumns(anchors));
     EXPECT_EQ(DumpColumns(Detector::ChooseColumnSet(lines, gap, three)), DumpColumns(gap));
     EXPECT_TRUE(Detector::ChooseColumnSet(lines, three, {}).empty());
+    EXPECT_FALSE(Detector::IsUsableColumnSet(three));
+    EXPECT_TRUE(Detector::IsUsableColumnSet(PdfLexoraTableColumnList(16)));
+    EXPECT_FALSE(Detector::IsUsableColumnSet(PdfLexoraTableColumnList(17)));
     // Both project the same rows: the gap set wins the tie.
     EXPECT_EQ(DumpColumns(Detector::ChooseColumnSet(lines, gap, anchors)), DumpColumns(gap));
     EXPECT_EQ(DumpColumns(Detector::DetectFlattenedColumns(lines)), DumpColumns(gap));
