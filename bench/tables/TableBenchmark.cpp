@@ -4,9 +4,14 @@
 // Ruled grids: a page of about 3,000 rulings, drawn as a lattice of separate cell edges, as a
 // lattice of long rules, as short rules that never meet and as many small tables, goes through
 // ruling extraction and grid building in well under a second.
+//
+// White-space tables: a dense page of number grids between prose paragraphs goes through every
+// pass of the word grid detector (up to 26 windows per start line, each with its own column
+// search) in well under a second.
 
 #include "pdf/tables/grid/PdfLexoraTableGridBuilder.h"
 #include "pdf/tables/grid/PdfLexoraTableRulingExtractor.h"
+#include "pdf/tables/text/PdfLexoraWordGridTableDetector.h"
 #include "support/BenchSupport.h"
 #include "support/FakePdfPage.h"
 
@@ -111,6 +116,70 @@ std::function<QString()> RuledGrids(qzo::test::FakePdfPage page)
     };
 }
 
+// One positioned line of 10-point words, 5 points per character, starting at the given x values.
+PdfLexoraTextLinePtr WordLine(const QStringList& words, const std::vector<double>& lefts, double baseline)
+{
+    std::vector<PdfLexoraWord> placed;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        PdfLexoraWord word;
+        word.Text = words[i];
+        word.Left = lefts[std::size_t(i)];
+        word.Right = word.Left + 5.0 * double(words[i].size());
+        word.Bottom = baseline;
+        word.Top = baseline + 10.0;
+        word.BaselineY = baseline;
+        word.PointSize = 10.0;
+        word.SourceIndex = qint32(i);
+        placed.push_back(word);
+    }
+    const double left = placed.front().Left;
+    return std::make_shared<const PdfLexoraTextLine>(words.join(u' '), std::move(placed), left, baseline + 10.0,
+                                                     baseline, 10.0, qint32(words.size()), false);
+}
+
+// `blocks` times: a header line and 24 rows of 12 numeric columns, then four prose lines.
+PdfLexoraTextLineList DenseGridPage(int blocks)
+{
+    PdfLexoraTextLineList lines;
+    double baseline = 5000.0;
+    for (int b = 0; b < blocks; ++b) {
+        std::vector<double> lefts;
+        QStringList header;
+        for (int c = 0; c < 12; ++c) {
+            lefts.push_back(20.0 + 45.0 * c);
+            header.append(QStringLiteral("Col%1").arg(c));
+        }
+        lines.push_back(WordLine(header, lefts, baseline -= 12.0));
+        for (int r = 0; r < 24; ++r) {
+            QStringList row;
+            for (int c = 0; c < 12; ++c)
+                row.append(QString::number((r * 37 + c * 11) % 1000 / 10.0, 'f', 1));
+            lines.push_back(WordLine(row, lefts, baseline -= 12.0));
+        }
+        for (int p = 0; p < 4; ++p) {
+            const QStringList words = QStringLiteral("the figures above were gathered over the year and checked twice "
+                                                     "by the office before they went to print.")
+                                          .split(u' ');
+            std::vector<double> proseLefts;
+            double x = 20.0;
+            for (const QString& word : words) {
+                proseLefts.push_back(x);
+                x += 5.0 * double(word.size() + 1);
+            }
+            lines.push_back(WordLine(words, proseLefts, baseline -= 12.0));
+        }
+    }
+    return lines;
+}
+
+std::function<QString()> WordGridTables(PdfLexoraTextLineList lines)
+{
+    return [lines = std::move(lines)] {
+        const PdfLexoraTableList tables = PdfLexoraWordGridTableDetector().DetectTables(lines);
+        return QStringLiteral("%1 lines, %2 candidates").arg(lines.size()).arg(tables.size());
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,6 +190,7 @@ int main(int argc, char** argv)
         {"ruled grids: long-rule lattice 1500 x 1500", 1.0, RuledGrids(LongRuleLattice(1500, 4))},
         {"ruled grids: 3000 scattered rules", 1.0, RuledGrids(ScatteredRules(3000))},
         {"ruled grids: 300 small tables", 1.0, RuledGrids(SmallTables(300))},
+        {"word grid: dense page, 4 grids of 24 x 12", 1.0, WordGridTables(DenseGridPage(4))},
     };
 
     bool withinLimits = true;
