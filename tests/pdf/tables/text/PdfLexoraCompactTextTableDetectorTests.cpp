@@ -49,12 +49,12 @@ PdfLexoraTextLineList Concat(PdfLexoraTextLineList first, const PdfLexoraTextLin
 TEST(CompactTextTableDetectorTest, FindsKeyValueTableBetweenParagraphs)
 {
     const PdfLexoraTextLineList above = {
-        TableLine({"The settings below are kept for every page you open in the browser."}, 760),
-        TableLine({"You can change them at any time from the reading menu at the top."}, 746),
+        TableLine({"The settings below are kept for every page you open in the browser.@50"}, 760),
+        TableLine({"You can change them at any time from the reading menu at the top.@50"}, 746),
     };
     const PdfLexoraTextLineList below = {
-        TableLine({"Changes take effect at once and stay in place after a restart of it."}, 600),
-        TableLine({"A printed page keeps the font and spacing but not the colour scheme."}, 586),
+        TableLine({"Changes take effect at once and stay in place after a restart of it.@50"}, 600),
+        TableLine({"A printed page keeps the font and spacing but not the colour scheme.@50"}, 586),
     };
     const PdfLexoraTextLineList table =
         Concat({Bold(TableLine({"Setting@50", "Value@200"}, 700))}, Settings(686));
@@ -134,11 +134,11 @@ TEST(CompactTextTableDetectorTest, ProseBulletsAndParallelColumnsAreNotTables)
 {
     const PdfLexoraCompactTextTableDetector detector;
     const PdfLexoraTextLineList prose = {
-        TableLine({"Reading on a screen is easier when the letters are large and the"}, 700),
-        TableLine({"lines are short. The reader follows each line back to its start and"}, 686),
-        TableLine({"finds the next one without effort. Good spacing between the words"}, 672),
-        TableLine({"helps as much as a clear font, and a calm colour scheme keeps the"}, 658),
-        TableLine({"eyes from tiring during a long session in the evening."}, 644),
+        TableLine({"Reading on a screen is easier when the letters are large and the@50"}, 700),
+        TableLine({"lines are short. The reader follows each line back to its start and@50"}, 686),
+        TableLine({"finds the next one without effort. Good spacing between the words@50"}, 672),
+        TableLine({"helps as much as a clear font, and a calm colour scheme keeps the@50"}, 658),
+        TableLine({"eyes from tiring during a long session in the evening.@50"}, 644),
     };
     EXPECT_TRUE(detector.DetectTables(prose).empty());
 

@@ -14,12 +14,12 @@ using test::TableLines;
 
 // A paragraph set flush left and justified but for its last line.
 const PdfLexoraTextLineList Paragraph = {
-    TableLine({"Reading on a screen is easier when the letters are large and the"}, 700),
-    TableLine({"lines are short. The reader follows each line back to its start and"}, 686),
-    TableLine({"finds the next one without effort. Good spacing between the words"}, 672),
-    TableLine({"helps as much as a clear font, and a calm colour scheme keeps the"}, 658),
-    TableLine({"eyes from tiring during a long session at the desk in the evening"}, 644),
-    TableLine({"when the light is low."}, 630),
+    TableLine({"Reading on a screen is easier when the letters are large and the@50"}, 700),
+    TableLine({"lines are short. The reader follows each line back to its start and@50"}, 686),
+    TableLine({"finds the next one without effort. Good spacing between the words@50"}, 672),
+    TableLine({"helps as much as a clear font, and a calm colour scheme keeps the@50"}, 658),
+    TableLine({"eyes from tiring during a long session at the desk in the evening@50"}, 644),
+    TableLine({"when the light is low.@50"}, 630),
 };
 
 // A candidate that cut the paragraph at its word gaps into two columns.

@@ -39,6 +39,11 @@ struct RejectionCase
     double Score = 0.0;
 };
 
+void PrintTo(const RejectionCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 class TableCandidateScorerRejectionTest : public ::testing::TestWithParam<RejectionCase>
 {
 };
@@ -49,7 +54,7 @@ TEST_P(TableCandidateScorerRejectionTest, RejectsWithItsReasonAndScore)
     const PdfLexoraTableScore result =
         PdfLexoraTableCandidateScorer().Score(*GridTable(c.Rows, c.HeaderCount), c.IsRuled);
     EXPECT_FALSE(result.IsAccepted);
-    EXPECT_EQ(result.Reasons, QStringList{c.Reason});
+    EXPECT_EQ(result.Reasons.join(u'\n').toStdString(), c.Reason.toStdString());
     EXPECT_DOUBLE_EQ(result.Score, c.Score);
 }
 
@@ -70,16 +75,16 @@ const std::vector<RejectionCase> RejectionCases = {
     {"CompactSummaryBlock",
      {{"Name", "Role", "Team", "Site", "Desk", "Floor", "Phone", "Mail"},
       {"anna", "lead", "core", "oslo", "four", "two", "none", "yes"},
-      {"note", "", "", "", "", "", "", ""},
-      {"", "", "", "see also the appendix at the end", "", "", "", ""}},
+      {"12", "7", "9", "4", "", "", "", ""},
+      {"", "", "", "", "see also", "the appendix", "at the end", "now"}},
      1, true, "Rejected: compact summary/list block, not a data table.", 0.09},
     {"ShallowWideSummaryGrid",
      {{"Name", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"},
-      {"Anna", "-", "x", "", "8", "", "", "—"},
-      {"Ben", "", "x", "-", "", "9", "", ""},
-      {"Cleo", "x", "", "", "-", "", "7", ""},
-      {"Dan", "", "", "x", "", "-", "", "6"},
-      {"Eve", "5", "-", "", "x", "", "", ""}},
+      {"Anna", "-", "-", "-", "—", "-", "-", "-"},
+      {"Ben", "", "", "", "", "", "", ""},
+      {"Cleo", "x", "", "", "-", "", "", ""},
+      {"Dan", "on duty", "on duty", "on duty", "on duty", "on duty", "on duty", "on call"},
+      {"Eve", "", "", "-", "", "x", "", ""}},
      1, true, "Rejected: shallow wide summary grid, not a data table.", 0.09},
     {"OneWordProseGrid",
      Repeat({"apple", "river", "stone", "cloud", "forest", "meadow", "garden", "window"}, 6), 1, true,
@@ -89,7 +94,7 @@ const std::vector<RejectionCase> RejectionCases = {
       {"The quick brown fox jumps over", "the lazy dog."},
       {"12", "apples sold"},
       {"", "north"},
-      {"pears", ""},
+      {"We", "sold twelve baskets of ripe pears at the market."},
       {"7 8", "9 10"}},
      1, true, "Rejected: sentence-like rows without enough table values.", 0.1},
     {"FlowingText",
