@@ -31,13 +31,16 @@ std::string DumpAll(const PdfLexoraTableList& tables)
     return text;
 }
 
+// Four points between 12-point lines: enough for the row grouper to see each line as a row.
+constexpr double Pitch = 16.0;
+
 PdfLexoraTextLineList Settings(double firstBaseline)
 {
     return TableLines({{"Font size@50", "12 pt@200"},
                        {"Line spacing@50", "1.5@200"},
                        {"Zoom@50", "150%@200"},
                        {"Cursor width@50", "3 px@200"}},
-                      firstBaseline);
+                      firstBaseline, Pitch);
 }
 
 PdfLexoraTextLineList Concat(PdfLexoraTextLineList first, const PdfLexoraTextLineList& second)
@@ -57,7 +60,7 @@ TEST(CompactTextTableDetectorTest, FindsKeyValueTableBetweenParagraphs)
         TableLine({"A printed page keeps the font and spacing but not the colour scheme.@50"}, 586),
     };
     const PdfLexoraTextLineList table =
-        Concat({Bold(TableLine({"Setting@50", "Value@200"}, 700))}, Settings(686));
+        Concat({Bold(TableLine({"Setting@50", "Value@200"}, 700))}, Settings(684));
     const PdfLexoraTextLineList page = Concat(Concat(above, table), below);
 
     EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(page)),
@@ -71,7 +74,7 @@ TEST(CompactTextTableDetectorTest, FindsKeyValueTableBetweenParagraphs)
 
 TEST(CompactTextTableDetectorTest, RegionBreakEndsOneTableAndTheScanGoesOn)
 {
-    // 60 points of space between two key/value groups: more than max(42, 3.4 x 12).
+    // 54 points of space between two key/value groups: more than max(42, 3.4 x 12).
     const PdfLexoraTextLineList page = Concat(Settings(700), Settings(586));
     EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(page)),
               "lines 0-3\n"
@@ -102,7 +105,7 @@ TEST(CompactTextTableDetectorTest, LargerFirstRowIsHeaderOnlyFromTwelvePercentUp
 {
     for (const auto& [headerSize, expected] : std::vector<std::pair<double, std::string>>{{12.0, "H"}, {11.0, "B"}}) {
         PdfLexoraTextLineList page = {TableLine({"Setting@50", "Value@200"}, 700, headerSize)};
-        for (const PdfLexoraTextLinePtr& line : Settings(686))
+        for (const PdfLexoraTextLinePtr& line : Settings(684))
             page.push_back(TableLine({line->Words()[0].Text + " " + line->Words()[1].Text + "@50",
                                       line->Words().back().Text + "@200"},
                                      line->Bottom(), 10.0));
@@ -123,10 +126,11 @@ TEST(CompactTextTableDetectorTest, TooFewLinesOrWrongColumnCountGiveNoTable)
                                               {"East@50", "8@150", "10@250", "7@350"},
                                               {"West@50", "14@150", "18@250", "12@350"},
                                               {"Centre@50", "30@150", "33@250", "28@350"}},
-                                             700))
+                                             700, Pitch))
                     .empty());
     EXPECT_TRUE(detector
-                    .DetectTables(TableLines({{"North 12"}, {"South 22"}, {"East 8"}, {"West 14"}, {"Centre 30"}}, 700))
+                    .DetectTables(TableLines(
+                        {{"North 12@50"}, {"South 22@50"}, {"East 8@50"}, {"West 14@50"}, {"Centre 30@50"}}, 700, Pitch))
                     .empty());
 }
 
@@ -135,19 +139,19 @@ TEST(CompactTextTableDetectorTest, ProseBulletsAndParallelColumnsAreNotTables)
     const PdfLexoraCompactTextTableDetector detector;
     const PdfLexoraTextLineList prose = {
         TableLine({"Reading on a screen is easier when the letters are large and the@50"}, 700),
-        TableLine({"lines are short. The reader follows each line back to its start and@50"}, 686),
-        TableLine({"finds the next one without effort. Good spacing between the words@50"}, 672),
-        TableLine({"helps as much as a clear font, and a calm colour scheme keeps the@50"}, 658),
-        TableLine({"eyes from tiring during a long session in the evening.@50"}, 644),
+        TableLine({"lines are short. The reader follows each line back to its start and@50"}, 684),
+        TableLine({"finds the next one without effort. Good spacing between the words@50"}, 668),
+        TableLine({"helps as much as a clear font, and a calm colour scheme keeps the@50"}, 652),
+        TableLine({"eyes from tiring during a long session in the evening.@50"}, 636),
     };
     EXPECT_TRUE(detector.DetectTables(prose).empty());
 
-    const PdfLexoraTextLineList bullets = TableLines({{"•@50", "Choose a larger font for long pages@62"},
-                                                      {"•@50", "Raise the line spacing a little@62"},
-                                                      {"•@50", "Pick a calm colour scheme for evenings@62"},
-                                                      {"•@50", "Turn on the reading cursor@62"},
-                                                      {"•@50", "Print the page when you need paper@62"}},
-                                                     700);
+    const PdfLexoraTextLineList bullets = TableLines({{"•@50", "Choose a larger font for long pages@70"},
+                                                      {"•@50", "Raise the line spacing a little@70"},
+                                                      {"•@50", "Pick a calm colour scheme for evenings@70"},
+                                                      {"•@50", "Turn on the reading cursor@70"},
+                                                      {"•@50", "Print the page when you need paper@70"}},
+                                                     700, Pitch);
     EXPECT_TRUE(detector.DetectTables(bullets).empty());
 
     const PdfLexoraTextLineList columns =
@@ -156,7 +160,7 @@ TEST(CompactTextTableDetectorTest, ProseBulletsAndParallelColumnsAreNotTables)
                     {"every season of the long year while@50", "the hills until modern engines came@320"},
                     {"the miller keeps his stones sharp@50", "and replaced the quiet work of water@320"},
                     {"for the next harvest of the valley@50", "with noise and smoke over the fields@320"}},
-                   700);
+                   700, Pitch);
     EXPECT_TRUE(detector.DetectTables(columns).empty());
 }
 

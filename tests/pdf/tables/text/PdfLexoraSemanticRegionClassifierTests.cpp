@@ -46,18 +46,21 @@ const std::vector<QStringList> BulletCut = {{"•", "Choose a larger font"},
                                             {"•", "Turn on the reading cursor"},
                                             {"•", "Print the page"}};
 
-const PdfLexoraTextLineList Prices = TableLines({{"Region@50", "Spring@200", "Summer@300", "Autumn@400"},
-                                                 {"North@50", "12.50@200", "15.00@300", "9.75@400"},
-                                                 {"South@50", "22.10@200", "25.40@300", "19.90@400"},
-                                                 {"East@50", "8.25@200", "10.00@300", "7.60@400"},
-                                                 {"West@50", "14.80@200", "18.30@300", "12.20@400"}},
-                                                700);
+// Prices of two areas per region: the region name stands on the first line of its group only.
+const PdfLexoraTextLineList Prices =
+    TableLines({{"Region and area@50", "Spring price, net@200", "Summer price, net@320", "Autumn price, net@440"},
+                {"North coast region@50", "12.50 EUR net@200", "15.00 EUR net@320", "9.75 EUR net@440"},
+                {"13.10 EUR net@200", "16.20 EUR net@320", "8.40 EUR net@440"},
+                {"South inland region@50", "22.10 EUR net@200", "25.40 EUR net@320", "19.90 EUR net@440"},
+                {"21.70 EUR net@200", "24.80 EUR net@320", "18.60 EUR net@440"}},
+               700, 16.0);
 
-const std::vector<QStringList> PriceGrid = {{"Region", "Spring", "Summer", "Autumn"},
-                                            {"North", "12.50", "15.00", "9.75"},
-                                            {"South", "22.10", "25.40", "19.90"},
-                                            {"East", "8.25", "10.00", "7.60"},
-                                            {"West", "14.80", "18.30", "12.20"}};
+const std::vector<QStringList> PriceGrid = {
+    {"Region and area", "Spring price, net", "Summer price, net", "Autumn price, net"},
+    {"North coast region", "12.50 EUR net", "15.00 EUR net", "9.75 EUR net"},
+    {"", "13.10 EUR net", "16.20 EUR net", "8.40 EUR net"},
+    {"South inland region", "22.10 EUR net", "25.40 EUR net", "19.90 EUR net"},
+    {"", "21.70 EUR net", "24.80 EUR net", "18.60 EUR net"}};
 
 TEST(SemanticRegionClassifierTest, ParagraphReadsAsParagraph)
 {
@@ -84,7 +87,7 @@ TEST(SemanticRegionClassifierTest, ColumnsOfValuesWithGuttersReadAsTable)
     EXPECT_TRUE(
         PdfLexoraSemanticRegionClassifier().ShouldAcceptTextTable(Prices, *GridTable(PriceGrid, 1, 0, 4), scores));
     EXPECT_GE(scores.SemanticGutterScore, 0.3);
-    EXPECT_EQ(scores.OccupancyConsistency, 1.0);
+    EXPECT_GT(scores.TableScore, std::max(scores.ParagraphScore, scores.ListScore));
     EXPECT_EQ(scores.VerticalRhythmScore, 1.0);
 }
 

@@ -193,5 +193,25 @@ TEST(TableCandidateScorerTest, EveryRowFlaggedAsHeaderLeavesTheRestAsBody)
     EXPECT_EQ(allHeaders.Reasons, oneHeader.Reasons);
 }
 
+TEST(TableCandidateScorerTest, ParagraphAndBulletsCutIntoCellsAreNotTables)
+{
+    const Grid paragraph = {{"Reading on a screen is easier", "when the letters are large and the"},
+                            {"lines are short. The reader", "follows each line back to its start and"},
+                            {"finds the next one without", "effort. Good spacing between the words"},
+                            {"helps as much as a clear", "font, and a calm colour scheme keeps the"},
+                            {"eyes from tiring during a", "long session at the desk in the evening"},
+                            {"when the light is", "low."}};
+    const Grid bullets = {{"•", "Choose a larger font"},
+                          {"•", "Raise the line spacing"},
+                          {"•", "Pick a calm colour scheme for long evenings"},
+                          {"•", "Turn on the reading cursor"},
+                          {"•", "Print the page"}};
+    for (const Grid& grid : {paragraph, bullets}) {
+        for (int headerCount : {0, 1})
+            EXPECT_FALSE(PdfLexoraTableCandidateScorer().Score(*GridTable(grid, headerCount), false).IsAccepted)
+                << grid.front().join(u' ').toStdString() << " / header rows " << headerCount;
+    }
+}
+
 } // namespace
 } // namespace qzo
