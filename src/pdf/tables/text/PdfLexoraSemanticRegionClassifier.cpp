@@ -2,6 +2,7 @@
 
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/text/PdfLexoraTableRowOccupancy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -364,31 +365,15 @@ double PdfLexoraSemanticRegionClassifier::CalculateOccupancyConsistency(const Ro
 {
     if (bodyRows.size() < 2 || columnCount == 0)
         return 0.0;
-    std::vector<std::set<int>> profiles;
+    std::vector<std::vector<int>> profiles;
     for (const PdfLexoraTableRow& row : bodyRows) {
-        std::set<int> profile = CountedPositions(row);
-        if (!profile.empty())
-            profiles.push_back(std::move(profile));
+        const std::set<int> positions = CountedPositions(row);
+        if (!positions.empty())
+            profiles.emplace_back(positions.begin(), positions.end());
     }
     if (profiles.size() < 2)
         return 0.0;
-    double sum = 0.0;
-    int pairs = 0;
-    for (std::size_t i = 0; i < profiles.size(); ++i) {
-        for (std::size_t j = i + 1; j < profiles.size(); ++j) {
-            std::vector<int> common;
-            std::vector<int> all;
-            std::set_intersection(profiles[i].begin(), profiles[i].end(), profiles[j].begin(), profiles[j].end(),
-                                  std::back_inserter(common));
-            std::set_union(profiles[i].begin(), profiles[i].end(), profiles[j].begin(), profiles[j].end(),
-                           std::back_inserter(all));
-            if (all.empty())
-                continue;
-            sum += double(common.size()) / double(all.size());
-            ++pairs;
-        }
-    }
-    return pairs == 0 ? 0.0 : Clamp01(sum / pairs);
+    return Clamp01(PdfLexoraTableRowOccupancy::MeanPairwiseOverlap(profiles).value_or(0.0));
 }
 
 double PdfLexoraSemanticRegionClassifier::CalculateStableColumnScore(const RowList& bodyRows, int columnCount)
@@ -455,14 +440,7 @@ int PdfLexoraSemanticRegionClassifier::GetMaximumColumnCount(const PdfLexoraTabl
 
 PdfLexoraSemanticRegionClassifier::RowList PdfLexoraSemanticRegionClassifier::GetBodyRows(const RowList& rows)
 {
-    RowList body;
-    for (const PdfLexoraTableRow& row : rows) {
-        if (!row.IsHeader())
-            body.push_back(row);
-    }
-    if (body.empty() && !rows.empty())
-        body.assign(rows.begin() + 1, rows.end());
-    return body;
+    return PdfLexoraTableRowOccupancy::GetBodyRows(rows);
 }
 
 double PdfLexoraSemanticRegionClassifier::GetLineRight(const PdfLexoraTextLine& line)

@@ -1,6 +1,7 @@
 #include "pdf/tables/text/PdfLexoraTableCandidateScorer.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/text/PdfLexoraTableRowOccupancy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,14 +237,7 @@ PdfLexoraTableScore PdfLexoraTableCandidateScorer::Score(const PdfLexoraTable& t
 
 PdfLexoraTableCandidateScorer::RowList PdfLexoraTableCandidateScorer::GetBodyRows(const RowList& rows)
 {
-    RowList body;
-    for (const PdfLexoraTableRow& row : rows) {
-        if (!row.IsHeader())
-            body.push_back(row);
-    }
-    if (body.empty() && !rows.empty())
-        body.assign(rows.begin() + 1, rows.end());
-    return body;
+    return PdfLexoraTableRowOccupancy::GetBodyRows(rows);
 }
 
 int PdfLexoraTableCandidateScorer::CountStableColumns(const RowList& bodyRows, int columnCount)
@@ -329,23 +323,8 @@ bool PdfLexoraTableCandidateScorer::HasColumnOccupancyStructure(const RowList& b
     }
     if (int(profiles.size()) < std::max(3, CeilCount(0.55 * double(bodyRows.size()))))
         return false;
-    double sum = 0.0;
-    int pairs = 0;
-    for (std::size_t i = 0; i < profiles.size(); ++i) {
-        for (std::size_t j = i + 1; j < profiles.size(); ++j) {
-            std::vector<int> common;
-            std::vector<int> all;
-            std::set_intersection(profiles[i].begin(), profiles[i].end(), profiles[j].begin(), profiles[j].end(),
-                                  std::back_inserter(common));
-            std::set_union(profiles[i].begin(), profiles[i].end(), profiles[j].begin(), profiles[j].end(),
-                           std::back_inserter(all));
-            if (all.empty())
-                continue;
-            sum += double(common.size()) / double(all.size());
-            ++pairs;
-        }
-    }
-    return pairs > 0 && sum / pairs >= 0.42;
+    const std::optional<double> overlap = PdfLexoraTableRowOccupancy::MeanPairwiseOverlap(profiles);
+    return overlap && *overlap >= 0.42;
 }
 
 bool PdfLexoraTableCandidateScorer::LooksLikeCompactSummaryBlock(const RowList& bodyRows, int rowCount,
