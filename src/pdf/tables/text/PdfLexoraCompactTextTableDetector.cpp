@@ -1,0 +1,418 @@
+#include "pdf/tables/text/PdfLexoraCompactTextTableDetector.h"
+
+#include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/PdfLexoraTextLineMetrics.h"
+#include "pdf/PdfLexoraTextStructureAnalyzer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+#include <stdexcept>
+
+namespace qzo {
+
+namespace {
+
+using Analyzer = PdfLexoraTextStructureAnalyzer;
+
+constexpr int MinimumWindowLines = 4;
+constexpr int MaximumWindowLines = 32;
+constexpr double TieMargin = 0.025;
+
+template <typename T>
+std::shared_ptr<const T> Required(std::shared_ptr<const T> instance, const char* name)
+{
+    if (!instance)
+        throw std::invalid_argument(name);
+    return instance;
+}
+
+int CeilCount(double value)
+{
+    return int(std::ceil(value));
+}
+
+double MeanTokenCount(const QStringList& texts)
+{
+    if (texts.isEmpty())
+        return 0.0;
+    qsizetype tokens = 0;
+    for (const QString& text : texts)
+        tokens += Analyzer::Tokenize(text).size();
+    return double(tokens) / double(texts.size());
+}
+
+QStringList ShapeSignatures(const QStringList& texts)
+{
+    QStringList signatures;
+    for (const QString& text : texts)
+        signatures.append(Analyzer::GetTextShapeSignature(text));
+    return signatures;
+}
+
+// Bold words and point sizes of the words of the lines of some text rows.
+struct WordTraits
+{
+    int Words = 0;
+    int Bold = 0;
+    std::vector<double> PointSizes;
+
+    void Add(const PdfLexoraTableTextRow& row)
+    {
+        for (const PdfLexoraTextLinePtr& line : row.Lines) {
+            for (const PdfLexoraWord& word : line->Words()) {
+                ++Words;
+                if (word.IsBold)
+                    ++Bold;
+                PointSizes.push_back(word.PointSize);
+            }
+        }
+    }
+
+    double BoldShare() const { return double(Bold) / double(Words); }
+};
+
+} // namespace
+
+PdfLexoraCompactTextTableDetector::PdfLexoraCompactTextTableDetector()
+    : PdfLexoraCompactTextTableDetector(std::make_shared<PdfLexoraTableRowGrouper>(),
+                                        std::make_shared<PdfLexoraTableCellAssigner>(),
+                                        std::make_shared<PdfLexoraTextFlowAnalyzer>())
+{
+}
+
+PdfLexoraCompactTextTableDetector::PdfLexoraCompactTextTableDetector(
+    std::shared_ptr<const PdfLexoraTableRowGrouper> rowGrouperInstance,
+    std::shared_ptr<const PdfLexoraTableCellAssigner> cellAssignerInstance,
+    std::shared_ptr<const PdfLexoraTextFlowAnalyzer> flowAnalyzerInstance)
+    : m_rowGrouper(Required(std::move(rowGrouperInstance), "rowGrouperInstance"))
+    , m_cellAssigner(Required(std::move(cellAssignerInstance), "cellAssignerInstance"))
+    , m_flowAnalyzer(Required(std::move(flowAnalyzerInstance), "flowAnalyzerInstance"))
+{
+}
+
+PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexoraTextLineList& lines) const
+{
+    PdfLexoraTableList tables;
+    const int count = int(lines.size());
+    int i = 0;
+    while (i <= count - MinimumWindowLines) {
+        if (!CanUseLine(*lines[std::size_t(i)])) {
+            ++i;
+            continue;
+        }
+        std::optional<ScoredTable> best;
+        const int lastEnd = std::min(i + MaximumWindowLines - 1, count - 1);
+        for (int j = i + MinimumWindowLines - 1; j <= lastEnd; ++j) {
+            const PdfLexoraTextLineList window(lines.begin() + i, lines.begin() + j + 1);
+            if (HasRegionBreak(window))
+                break;
+            std::optional<ScoredTable> candidate = TryCreateTable(qint32(i), window);
+            if (!candidate)
+                continue;
+            const double bestScore = best ? best->Score : 0.0;
+            const qint32 bestEnd = best ? best->Table->EndLineIndex() : -1;
+            if (candidate->Score > bestScore
+                || (std::abs(candidate->Score - bestScore) <= TieMargin && candidate->Table->EndLineIndex() > bestEnd))
+                best = std::move(candidate);
+        }
+        if (best) {
+            tables.push_back(best->Table);
+            i = best->Table->EndLineIndex() + 1;
+        } else {
+            ++i;
+        }
+    }
+    return tables;
+}
+
+std::optional<PdfLexoraCompactTextTableDetector::ScoredTable>
+PdfLexoraCompactTextTableDetector::TryCreateTable(qint32 start, const PdfLexoraTextLineList& window) const
+{
+    const std::vector<double> anchors =
+        DetectColumnAnchors(window, PdfLexoraTextLineMetrics::GetMedianLineHeight(window));
+    if (anchors.size() < 2 || anchors.size() > 3)
+        return std::nullopt;
+    const PdfLexoraTableColumnList columns = CreateColumns(window, anchors);
+    const PdfLexoraTableTextRowList textRows = m_rowGrouper->GroupRows(window, columns);
+    if (textRows.size() < 4)
+        return std::nullopt;
+    const bool hasHeader = HasHeaderEvidence(textRows);
+    RowList rows;
+    for (std::size_t k = 0; k < textRows.size(); ++k)
+        rows.emplace_back(m_cellAssigner->CreateRow(textRows[k], columns).Cells(), hasHeader && k == 0);
+    const std::optional<double> score = TryScoreTable(window, rows, int(columns.size()), hasHeader);
+    if (!score)
+        return std::nullopt;
+    const qint32 end = start + qint32(window.size()) - 1;
+    return ScoredTable{PdfLexoraTable::Create(std::move(rows), start, end), *score};
+}
+
+std::optional<double> PdfLexoraCompactTextTableDetector::TryScoreTable(const PdfLexoraTextLineList& window,
+                                                                      const RowList& rows, int columnCount,
+                                                                      bool hasHeader) const
+{
+    const RowList body(rows.begin() + (hasHeader && !rows.empty() ? 1 : 0), rows.end());
+    if (body.size() < 3)
+        return std::nullopt;
+    const double rowCount = double(body.size());
+    double occupied = 0.0;
+    int full = 0;
+    int sentences = 0;
+    QStringList cells;
+    for (const PdfLexoraTableRow& row : body) {
+        const int rowOccupied = CountOccupiedCells(row);
+        occupied += rowOccupied;
+        if (rowOccupied == columnCount)
+            ++full;
+        if (IsSentenceRow(row))
+            ++sentences;
+        for (const PdfLexoraTableCell& cell : row.Cells()) {
+            if (!Analyzer::IsBlank(cell.Text()))
+                cells.append(cell.Text());
+        }
+    }
+    if (cells.isEmpty())
+        return std::nullopt;
+    const double a = occupied / rowCount;
+    const double f = full / rowCount;
+    const double s = CalculateStableColumnRatio(body, columnCount);
+    int tokens = 0;
+    int values = 0;
+    for (const QString& cell : cells) {
+        for (const QString& token : Analyzer::Tokenize(cell)) {
+            ++tokens;
+            if (Analyzer::IsValueLikeToken(token))
+                ++values;
+        }
+    }
+    const double v = tokens == 0 ? 0.0 : double(values) / tokens;
+    const double t = double(tokens) / double(cells.size());
+    const double n = sentences / rowCount;
+    const double k = CalculateShapeConsistency(body, columnCount);
+    const bool key = HasCompactKeyColumnEvidence(body, columnCount, hasHeader);
+
+    double left = std::numeric_limits<double>::infinity();
+    double right = -std::numeric_limits<double>::infinity();
+    for (const PdfLexoraTextLinePtr& line : window) {
+        left = std::min(left, line->Left());
+        right = std::max(right, GetLineRight(*line));
+    }
+    if (!m_flowAnalyzer->FindFlowCuts(window, right - left).empty() && v < 0.28 && !key)
+        return std::nullopt;
+    if (a < std::max(1.7, 0.72 * columnCount) || f < 0.42 || s < 0.75 || n > (key ? 1.0 : 0.28)
+        || t > (key ? 12.0 : 5.5))
+        return std::nullopt;
+    if (!key && v < 0.25 && !(hasHeader && k >= 0.68))
+        return std::nullopt;
+    const double score = std::min(1.0, 0.18 * f + 0.24 * s + 0.18 * std::min(1.0, a / columnCount)
+                                           + 0.18 * std::min(1.0, v / 0.38) + 0.14 * k + (hasHeader ? 0.08 : 0.0));
+    if (score < 0.62)
+        return std::nullopt;
+    return score;
+}
+
+std::vector<double> PdfLexoraCompactTextTableDetector::DetectColumnAnchors(const PdfLexoraTextLineList& window,
+                                                                          double lineHeight)
+{
+    const double tolerance = std::max(4.5, 0.62 * lineHeight);
+    const double blockGap = std::max(8.0, 0.95 * lineHeight);
+    std::vector<ColumnAnchor> anchors;
+    for (int i = 0; i < int(window.size()); ++i) {
+        std::vector<PdfLexoraWord> words;
+        for (const PdfLexoraWord& word : window[std::size_t(i)]->Words()) {
+            if (!Analyzer::IsBlank(word.Text))
+                words.push_back(word);
+        }
+        std::stable_sort(words.begin(), words.end(),
+                         [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+        for (std::size_t w = 0; w < words.size(); ++w) {
+            if (w == 0 || words[w].Left - words[w - 1].Right >= blockGap)
+                anchors.push_back({words[w].Left, i});
+        }
+    }
+    std::stable_sort(anchors.begin(), anchors.end(),
+                     [](const ColumnAnchor& a, const ColumnAnchor& b) { return a.X < b.X; });
+
+    std::vector<std::vector<ColumnAnchor>> clusters;
+    const auto mean = [](const std::vector<ColumnAnchor>& cluster) {
+        double sum = 0.0;
+        for (const ColumnAnchor& anchor : cluster)
+            sum += anchor.X;
+        return sum / double(cluster.size());
+    };
+    for (const ColumnAnchor& anchor : anchors) {
+        std::vector<std::size_t> order(clusters.size());
+        for (std::size_t c = 0; c < order.size(); ++c)
+            order[c] = c;
+        std::vector<double> distances;
+        for (const auto& cluster : clusters)
+            distances.push_back(std::abs(mean(cluster) - anchor.X));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return distances[a] < distances[b]; });
+        if (!order.empty() && distances[order.front()] <= tolerance)
+            clusters[order.front()].push_back(anchor);
+        else
+            clusters.push_back({anchor});
+    }
+
+    const int minimumSupport = std::max(2, CeilCount(0.5 * double(window.size())));
+    std::vector<double> positions;
+    for (const auto& cluster : clusters) {
+        std::set<int> lineIndexes;
+        std::vector<double> xs;
+        for (const ColumnAnchor& anchor : cluster) {
+            lineIndexes.insert(anchor.LineIndex);
+            xs.push_back(anchor.X);
+        }
+        if (int(lineIndexes.size()) >= minimumSupport)
+            positions.push_back(PdfLexoraTableStatistics::Median(xs, 0.0));
+    }
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+PdfLexoraTableColumnList PdfLexoraCompactTextTableDetector::CreateColumns(const PdfLexoraTextLineList& window,
+                                                                         const std::vector<double>& anchors)
+{
+    double left = std::numeric_limits<double>::infinity();
+    double right = -std::numeric_limits<double>::infinity();
+    for (const PdfLexoraTextLinePtr& line : window) {
+        for (const PdfLexoraWord& word : line->Words()) {
+            left = std::min(left, word.Left);
+            right = std::max(right, word.Right);
+        }
+    }
+    std::vector<double> boundaries{left - 1.0};
+    for (std::size_t k = 1; k < anchors.size(); ++k)
+        boundaries.push_back((anchors[k - 1] + anchors[k]) / 2.0);
+    boundaries.push_back(right + 1.0);
+    PdfLexoraTableColumnList columns;
+    for (std::size_t k = 0; k < anchors.size(); ++k)
+        columns.push_back({boundaries[k], boundaries[k + 1]});
+    return columns;
+}
+
+bool PdfLexoraCompactTextTableDetector::HasHeaderEvidence(const PdfLexoraTableTextRowList& textRows)
+{
+    if (textRows.size() < 4)
+        return false;
+    WordTraits header;
+    header.Add(textRows.front());
+    WordTraits body;
+    for (std::size_t k = 1; k < textRows.size(); ++k)
+        body.Add(textRows[k]);
+    if (header.Words == 0 || body.Words == 0)
+        return false;
+    if (header.BoldShare() >= std::max(0.45, body.BoldShare() + 0.2))
+        return true;
+    const double headerSize = PdfLexoraTableStatistics::Median(header.PointSizes, 0.0);
+    const double bodySize = PdfLexoraTableStatistics::Median(body.PointSizes, 0.0);
+    return headerSize > 0 && bodySize > 0 && headerSize >= 1.12 * bodySize;
+}
+
+double PdfLexoraCompactTextTableDetector::CalculateStableColumnRatio(const RowList& rows, int columnCount)
+{
+    if (columnCount <= 0)
+        return 0.0;
+    const int minimum = std::max(2, CeilCount(0.55 * double(rows.size())));
+    int stable = 0;
+    for (int column = 0; column < columnCount; ++column) {
+        const auto filled = std::count_if(rows.begin(), rows.end(), [&](const PdfLexoraTableRow& row) {
+            return column < int(row.Cells().size()) && !Analyzer::IsBlank(row.Cells()[std::size_t(column)].Text());
+        });
+        if (filled >= minimum)
+            ++stable;
+    }
+    return double(stable) / columnCount;
+}
+
+double PdfLexoraCompactTextTableDetector::CalculateShapeConsistency(const RowList& rows, int columnCount)
+{
+    std::vector<double> ratios;
+    for (int column = 0; column < columnCount; ++column) {
+        QStringList texts;
+        for (const PdfLexoraTableRow& row : rows) {
+            if (column < int(row.Cells().size()) && !Analyzer::IsBlank(row.Cells()[std::size_t(column)].Text()))
+                texts.append(row.Cells()[std::size_t(column)].Text());
+        }
+        if (texts.size() > 2)
+            ratios.push_back(Analyzer::CalculateBestShapeClusterRatio(ShapeSignatures(texts)));
+    }
+    if (ratios.empty())
+        return 0.0;
+    double sum = 0.0;
+    for (double ratio : ratios)
+        sum += ratio;
+    return sum / double(ratios.size());
+}
+
+bool PdfLexoraCompactTextTableDetector::HasCompactKeyColumnEvidence(const RowList& rows, int columnCount,
+                                                                    bool hasHeader)
+{
+    if (!hasHeader || columnCount < 2 || rows.size() < 3)
+        return false;
+    QStringList keys;
+    QStringList others;
+    for (const PdfLexoraTableRow& row : rows) {
+        for (std::size_t c = 0; c < row.Cells().size(); ++c) {
+            const QString& text = row.Cells()[c].Text();
+            if (Analyzer::IsBlank(text))
+                continue;
+            (c == 0 ? keys : others).append(text);
+        }
+    }
+    if (keys.size() < std::max(3, CeilCount(0.72 * double(rows.size()))))
+        return false;
+    const double keyTokens = MeanTokenCount(keys);
+    const double keyShapes = Analyzer::CalculateBestShapeClusterRatio(ShapeSignatures(keys));
+    const auto valueKeys = std::count_if(keys.begin(), keys.end(), [](const QString& key) {
+        const QStringList tokens = Analyzer::Tokenize(key);
+        return std::any_of(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken);
+    });
+    const double keyValues = double(valueKeys) / double(keys.size());
+    const double otherTokens = others.isEmpty() ? std::numeric_limits<double>::max() : MeanTokenCount(others);
+    return keyTokens <= 2.6 && otherTokens <= 22 && (keyShapes >= 0.58 || keyValues >= 0.35);
+}
+
+bool PdfLexoraCompactTextTableDetector::IsSentenceRow(const PdfLexoraTableRow& row)
+{
+    QStringList texts;
+    for (const PdfLexoraTableCell& cell : row.Cells()) {
+        if (!Analyzer::IsBlank(cell.Text()))
+            texts.append(cell.Text());
+    }
+    const QString text = texts.join(u' ');
+    return Analyzer::Tokenize(text).size() >= 8 && Analyzer::HasSentencePunctuation(text);
+}
+
+int PdfLexoraCompactTextTableDetector::CountOccupiedCells(const PdfLexoraTableRow& row)
+{
+    return int(std::count_if(row.Cells().begin(), row.Cells().end(), [](const PdfLexoraTableCell& cell) {
+        return !cell.IsCovered() && !Analyzer::IsBlank(cell.Text());
+    }));
+}
+
+bool PdfLexoraCompactTextTableDetector::CanUseLine(const PdfLexoraTextLine& line)
+{
+    return line.HasPosition() && line.Words().size() >= 2 && !Analyzer::IsBlank(line.Text());
+}
+
+bool PdfLexoraCompactTextTableDetector::HasRegionBreak(const PdfLexoraTextLineList& window)
+{
+    if (window.size() < 2)
+        return false;
+    const double h = PdfLexoraTextLineMetrics::GetMedianLineHeight(window);
+    const PdfLexoraTextLine& last = *window.back();
+    const PdfLexoraTextLine& previous = *window[window.size() - 2];
+    return !last.HasPosition() || Analyzer::IsBlank(last.Text())
+           || PdfLexoraTextLineMetrics::VerticalGap(previous, last) > std::max(42.0, 3.4 * h);
+}
+
+double PdfLexoraCompactTextTableDetector::GetLineRight(const PdfLexoraTextLine& line)
+{
+    return line.RightEdge();
+}
+
+} // namespace qzo

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "pdf/layout/PdfLexoraTextFlowAnalyzer.h"
+#include "pdf/model/PdfLexoraTable.h"
+#include "pdf/model/PdfLexoraTextLine.h"
+#include "pdf/tables/PdfLexoraTableCellAssigner.h"
+#include "pdf/tables/PdfLexoraTableColumn.h"
+#include "pdf/tables/PdfLexoraTableRowGrouper.h"
+#include "pdf/tables/PdfLexoraTableTextRow.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qzo {
+
+// Finds small text tables of two or three columns over 4 to 32 lines, such as lists of keys
+// and values, where every column starts at a left edge that recurs on at least half of the
+// lines. Its own score alone decides whether a window of lines becomes a table.
+class PdfLexoraCompactTextTableDetector
+{
+public:
+    PdfLexoraCompactTextTableDetector();
+    // Throws std::invalid_argument naming "rowGrouperInstance", "cellAssignerInstance" or
+    // "flowAnalyzerInstance" for a missing collaborator, in that order.
+    PdfLexoraCompactTextTableDetector(std::shared_ptr<const PdfLexoraTableRowGrouper> rowGrouperInstance,
+                                      std::shared_ptr<const PdfLexoraTableCellAssigner> cellAssignerInstance,
+                                      std::shared_ptr<const PdfLexoraTextFlowAnalyzer> flowAnalyzerInstance);
+
+    // The compact tables of the page's lines, top to bottom and never overlapping; their line
+    // ranges index `lines`.
+    PdfLexoraTableList DetectTables(const PdfLexoraTextLineList& lines) const;
+
+private:
+    using RowList = std::vector<PdfLexoraTableRow>;
+
+    struct ScoredTable
+    {
+        PdfLexoraTablePtr Table;
+        double Score = 0.0;
+    };
+
+    // A left edge that starts a text block in a line, with the line's place in the window.
+    struct ColumnAnchor
+    {
+        double X = 0.0;
+        int LineIndex = 0;
+    };
+
+    std::optional<ScoredTable> TryCreateTable(qint32 start, const PdfLexoraTextLineList& window) const;
+    std::optional<double> TryScoreTable(const PdfLexoraTextLineList& window, const RowList& rows, int columnCount,
+                                        bool hasHeader) const;
+    static std::vector<double> DetectColumnAnchors(const PdfLexoraTextLineList& window, double lineHeight);
+    static PdfLexoraTableColumnList CreateColumns(const PdfLexoraTextLineList& window,
+                                                  const std::vector<double>& anchors);
+    static bool HasHeaderEvidence(const PdfLexoraTableTextRowList& textRows);
+    static double CalculateStableColumnRatio(const RowList& rows, int columnCount);
+    static double CalculateShapeConsistency(const RowList& rows, int columnCount);
+    static bool HasCompactKeyColumnEvidence(const RowList& rows, int columnCount, bool hasHeader);
+    static bool IsSentenceRow(const PdfLexoraTableRow& row);
+    static int CountOccupiedCells(const PdfLexoraTableRow& row);
+    static bool CanUseLine(const PdfLexoraTextLine& line);
+    static bool HasRegionBreak(const PdfLexoraTextLineList& window);
+    static double GetLineRight(const PdfLexoraTextLine& line);
+
+    std::shared_ptr<const PdfLexoraTableRowGrouper> m_rowGrouper;
+    std::shared_ptr<const PdfLexoraTableCellAssigner> m_cellAssigner;
+    std::shared_ptr<const PdfLexoraTextFlowAnalyzer> m_flowAnalyzer;
+};
+
+} // namespace qzo

@@ -1,0 +1,186 @@
+#include "pdf/tables/text/PdfLexoraCompactTextTableDetector.h"
+
+#include "tables/TableKit.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace qzo {
+namespace {
+
+using test::Dump;
+using test::TableLine;
+using test::TableLines;
+
+// The same line with every word in bold.
+PdfLexoraTextLinePtr Bold(const PdfLexoraTextLinePtr& line)
+{
+    std::vector<PdfLexoraWord> words = line->Words();
+    for (PdfLexoraWord& word : words)
+        word.IsBold = true;
+    return std::make_shared<const PdfLexoraTextLine>(line->Text(), words, line->Left(), line->Top(), line->Bottom(),
+                                                     line->FontSize(), line->WordCount(), true);
+}
+
+std::string DumpAll(const PdfLexoraTableList& tables)
+{
+    std::string text;
+    for (const PdfLexoraTablePtr& table : tables)
+        text += (text.empty() ? "" : "\n--\n") + Dump(table);
+    return text;
+}
+
+// Four points between 12-point lines: enough for the row grouper to see each line as a row.
+constexpr double Pitch = 16.0;
+
+PdfLexoraTextLineList Settings(double firstBaseline)
+{
+    return TableLines({{"Font size@50", "12 pt@200"},
+                       {"Line spacing@50", "1.5@200"},
+                       {"Zoom@50", "150%@200"},
+                       {"Cursor width@50", "3 px@200"}},
+                      firstBaseline, Pitch);
+}
+
+PdfLexoraTextLineList Concat(PdfLexoraTextLineList first, const PdfLexoraTextLineList& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+TEST(CompactTextTableDetectorTest, FindsKeyValueTableBetweenParagraphs)
+{
+    const PdfLexoraTextLineList above = {
+        TableLine({"The settings below are kept for every page you open in the browser.@50"}, 760),
+        TableLine({"You can change them at any time from the reading menu at the top.@50"}, 746),
+    };
+    const PdfLexoraTextLineList below = {
+        TableLine({"Changes take effect at once and stay in place after a restart of it.@50"}, 600),
+        TableLine({"A printed page keeps the font and spacing but not the colour scheme.@50"}, 586),
+    };
+    const PdfLexoraTextLineList table =
+        Concat({Bold(TableLine({"Setting@50", "Value@200"}, 700))}, Settings(684));
+    const PdfLexoraTextLineList page = Concat(Concat(above, table), below);
+
+    EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(page)),
+              "lines 2-6\n"
+              "H [Setting] [Value]\n"
+              "B [Font size] [12 pt]\n"
+              "B [Line spacing] [1.5]\n"
+              "B [Zoom] [150%]\n"
+              "B [Cursor width] [3 px]");
+}
+
+TEST(CompactTextTableDetectorTest, RegionBreakEndsOneTableAndTheScanGoesOn)
+{
+    // 54 points of space between two key/value groups: more than max(42, 3.4 x 12).
+    const PdfLexoraTextLineList page = Concat(Settings(700), Settings(586));
+    EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(page)),
+              "lines 0-3\n"
+              "B [Font size] [12 pt]\nB [Line spacing] [1.5]\nB [Zoom] [150%]\nB [Cursor width] [3 px]\n"
+              "--\n"
+              "lines 4-7\n"
+              "B [Font size] [12 pt]\nB [Line spacing] [1.5]\nB [Zoom] [150%]\nB [Cursor width] [3 px]");
+}
+
+TEST(CompactTextTableDetectorTest, UnpositionedOrBlankLineEndsTheRegion)
+{
+    // The break line belongs to neither table.
+    for (const PdfLexoraTextLinePtr& breaker :
+         {PdfLexoraTextLine::FromText("Zoom 150%"), PdfLexoraTextLine::WithoutWords(" ", 50, 656, 644, 12, 12, 0, false)}) {
+        PdfLexoraTextLineList page = Settings(700);
+        page.push_back(breaker);
+        page = Concat(page, Settings(630));
+        const PdfLexoraTableList tables = PdfLexoraCompactTextTableDetector().DetectTables(page);
+        ASSERT_EQ(tables.size(), 2u);
+        EXPECT_EQ(tables[0]->StartLineIndex(), 0);
+        EXPECT_EQ(tables[0]->EndLineIndex(), 3);
+        EXPECT_EQ(tables[1]->StartLineIndex(), 5);
+        EXPECT_EQ(tables[1]->EndLineIndex(), 8);
+    }
+}
+
+TEST(CompactTextTableDetectorTest, LargerFirstRowIsHeaderOnlyFromTwelvePercentUp)
+{
+    for (const auto& [headerSize, expected] : std::vector<std::pair<double, std::string>>{{12.0, "H"}, {11.0, "B"}}) {
+        PdfLexoraTextLineList page = {TableLine({"Setting@50", "Value@200"}, 700, headerSize)};
+        for (const PdfLexoraTextLinePtr& line : Settings(684))
+            page.push_back(TableLine({line->Words()[0].Text + " " + line->Words()[1].Text + "@50",
+                                      line->Words().back().Text + "@200"},
+                                     line->Bottom(), 10.0));
+        const PdfLexoraTableList tables = PdfLexoraCompactTextTableDetector().DetectTables(page);
+        ASSERT_EQ(tables.size(), 1u) << headerSize;
+        EXPECT_EQ(Dump(tables.front()->Rows().front()).substr(0, 1), expected) << headerSize;
+    }
+}
+
+TEST(CompactTextTableDetectorTest, TooFewLinesOrWrongColumnCountGiveNoTable)
+{
+    const PdfLexoraCompactTextTableDetector detector;
+    const PdfLexoraTextLineList settings = Settings(700);
+    EXPECT_TRUE(detector.DetectTables(PdfLexoraTextLineList(settings.begin(), settings.begin() + 3)).empty());
+    EXPECT_TRUE(detector
+                    .DetectTables(TableLines({{"North@50", "12@150", "15@250", "9@350"},
+                                              {"South@50", "22@150", "25@250", "19@350"},
+                                              {"East@50", "8@150", "10@250", "7@350"},
+                                              {"West@50", "14@150", "18@250", "12@350"},
+                                              {"Centre@50", "30@150", "33@250", "28@350"}},
+                                             700, Pitch))
+                    .empty());
+    EXPECT_TRUE(detector
+                    .DetectTables(TableLines(
+                        {{"North 12@50"}, {"South 22@50"}, {"East 8@50"}, {"West 14@50"}, {"Centre 30@50"}}, 700, Pitch))
+                    .empty());
+}
+
+TEST(CompactTextTableDetectorTest, ProseBulletsAndParallelColumnsAreNotTables)
+{
+    const PdfLexoraCompactTextTableDetector detector;
+    const PdfLexoraTextLineList prose = {
+        TableLine({"Reading on a screen is easier when the letters are large and the@50"}, 700),
+        TableLine({"lines are short. The reader follows each line back to its start and@50"}, 684),
+        TableLine({"finds the next one without effort. Good spacing between the words@50"}, 668),
+        TableLine({"helps as much as a clear font, and a calm colour scheme keeps the@50"}, 652),
+        TableLine({"eyes from tiring during a long session in the evening.@50"}, 636),
+    };
+    EXPECT_TRUE(detector.DetectTables(prose).empty());
+
+    const PdfLexoraTextLineList bullets = TableLines({{"•@50", "Choose a larger font for long pages@70"},
+                                                      {"•@50", "Raise the line spacing a little@70"},
+                                                      {"•@50", "Pick a calm colour scheme for evenings@70"},
+                                                      {"•@50", "Turn on the reading cursor@70"},
+                                                      {"•@50", "Print the page when you need paper@70"}},
+                                                     700, Pitch);
+    EXPECT_TRUE(detector.DetectTables(bullets).empty());
+
+    const PdfLexoraTextLineList columns =
+        TableLines({{"the river runs past the old mill@50", "farmers bring their grain from far@320"},
+                    {"and the wheel turns slowly through@50", "valleys along roads that wind between@320"},
+                    {"every season of the long year while@50", "the hills until modern engines came@320"},
+                    {"the miller keeps his stones sharp@50", "and replaced the quiet work of water@320"},
+                    {"for the next harvest of the valley@50", "with noise and smoke over the fields@320"}},
+                   700, Pitch);
+    EXPECT_TRUE(detector.DetectTables(columns).empty());
+}
+
+TEST(CompactTextTableDetectorTest, MissingCollaboratorIsNamed)
+{
+    const auto grouper = std::make_shared<PdfLexoraTableRowGrouper>();
+    const auto assigner = std::make_shared<PdfLexoraTableCellAssigner>();
+    const auto flows = std::make_shared<PdfLexoraTextFlowAnalyzer>();
+    const auto message = [](auto make) {
+        try {
+            make();
+        } catch (const std::invalid_argument& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([&] { PdfLexoraCompactTextTableDetector(nullptr, nullptr, nullptr); }), "rowGrouperInstance");
+    EXPECT_EQ(message([&] { PdfLexoraCompactTextTableDetector(grouper, nullptr, flows); }), "cellAssignerInstance");
+    EXPECT_EQ(message([&] { PdfLexoraCompactTextTableDetector(grouper, assigner, nullptr); }), "flowAnalyzerInstance");
+}
+
+} // namespace
+} // namespace qzo
