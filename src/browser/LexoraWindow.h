@@ -206,6 +206,7 @@ private:
     void InitializeNavigationWindow();
     void InitializeSettingsPanel();
     void FocusSettingsPanel();
+    void RepeatSettingsPanelFocus(void (ISettingsPanel::*focus)());
     void RestoreWebViewFocusAfterSettingsClose(int generation);
     QCoro::Task<> RestoreWebViewFocusAfterSettingsCloseDelayedAsync(int generation);
     void RestoreWebViewFocusAfterSettingsClosePass(int generation);

@@ -91,26 +91,22 @@ QCoro::Task<> LexoraWindow::CloseSettings()
 
 void LexoraWindow::FocusSettingsPanel()
 {
-    const auto step = [this] {
-        if (!m_settingsVisible)
-            return;
-        activateWindow();
-        m_settingsPanel->FocusInitialElement();
-    };
-    step();
-    Post(step, UiPriority::Input);
-    Post(step, UiPriority::Render);
+    RepeatSettingsPanelFocus(&ISettingsPanel::FocusInitialElement);
 }
 
 void LexoraWindow::RestoreSettingsFocusAfterPopup()
 {
-    if (!m_settingsVisible)
-        return;
-    const auto step = [this] {
+    if (m_settingsVisible)
+        RepeatSettingsPanelFocus(&ISettingsPanel::FocusPreservingContentViewport);
+}
+
+void LexoraWindow::RepeatSettingsPanelFocus(void (ISettingsPanel::*focus)())
+{
+    const auto step = [this, focus] {
         if (!m_settingsVisible)
             return;
         activateWindow();
-        m_settingsPanel->FocusPreservingContentViewport();
+        (m_settingsPanel->*focus)();
     };
     step();
     Post(step, UiPriority::Input);
