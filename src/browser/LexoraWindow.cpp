@@ -141,6 +141,9 @@ LexoraWindow::~LexoraWindow()
 {
     // The pipe's listener calls this window; it stops before the window goes.
     m_pipeServer.reset();
+    // The side menu's event watcher would act on widgets already half gone.
+    delete m_navigationEvents;
+    m_navigationEvents = nullptr;
     // The controller restyles through the readability host: it goes first.
     delete m_readingSettings;
     m_readingSettings = nullptr;
@@ -186,25 +189,16 @@ void LexoraWindow::InitializeReadingSettings()
     m_readingSettings->AvailableSize = [this] { return QSizeF(size()); };
     m_readingSettings->AppScaleApplied = [this](double scale) {
         m_navigationBar->SetScale(scale);
-        FitSideMenuWidth();
+        PlaceNavigationWindow();
     };
     m_navigationBar->SetListener(this);
     m_navigationBar->IsFontButtonAvailable = true;
     m_navigationBar->ApplyNavigationModeAvailability();
     m_navigationBar->SetScale(m_config->AppScaleFactor);
-    FitSideMenuWidth();
+    InitializeNavigationWindow();
+    InitializeSettingsPanel();
     m_readingSettings->ApplyColorSchemeChrome();
     m_readingSettings->ClampConfiguredPageZoom();
-}
-
-void LexoraWindow::FitSideMenuWidth()
-{
-    // One column of buttons, with the menu's own side margins and room for its scroll bar.
-    const double scale = std::max(1.0, m_config->AppScaleFactor);
-    int widest = 0;
-    for (const NavigationBarButton* button : m_navigationBar->Buttons())
-        widest = std::max(widest, button->SlotSize().width());
-    m_navigationBar->setFixedWidth(widest + int(std::lround(110 * scale)) + 20);
 }
 
 QWidget* LexoraWindow::BuildTopPanel()
@@ -251,10 +245,9 @@ QWidget* LexoraWindow::BuildContentGrid()
     grid->setColumnStretch(1, 1);
     grid->setSpacing(0);
 
-    // The side menu, docked beside the page so every reading command is one click away.
+    // The side menu floats over the page; the window shows and places it.
     m_navigationBar = new NavigationBar(m_contentGrid);
     m_navigationBar->setObjectName(QStringLiteral("LocalNavigationBar"));
-    grid->addWidget(m_navigationBar, 0, 0);
 
     m_inputOverlay = new QWidget(m_contentGrid);
     m_inputOverlay->setObjectName(QStringLiteral("InputOverlay"));
@@ -376,8 +369,9 @@ void LexoraWindow::HandleWindowStateChanged()
     if (wasMinimized) {
         m_hostTransitionDeadline = m_clock->UtcNow().addMSecs(HostTransitionWindow.count());
         ScheduleWebViewSurfaceRecoveryAfterRestore(m_hostTransitionGeneration);
-    } else if (state.testFlag(Qt::WindowFullScreen) != previous.testFlag(Qt::WindowFullScreen)) {
-        ScheduleWebViewSurfaceRecoveryAfterFullscreen(m_hostTransitionGeneration);
+    } else if (state.testFlag(Qt::WindowFullScreen) != previous.testFlag(Qt::WindowFullScreen) && !IsWithinFullscreenToggle()) {
+        // Full screen changed by the system rather than by the window's own toggle.
+        ScheduleWebViewSurfaceRecoveryAfterFullscreen(++m_fullscreenToggleGeneration, 1);
     }
     QueueWebViewBrowseFocusRestore();
     UpdateDebugOverlayState();
@@ -389,20 +383,6 @@ void LexoraWindow::ApplyWindowDecorationsForCurrentState()
         return;
     // Full screen has no decorations of its own in Qt; the button shows what it will do.
     m_minimizeButton->setText(windowState().testFlag(Qt::WindowFullScreen) ? QStringLiteral("\u2921") : QStringLiteral("\u2922"));
-}
-
-void LexoraWindow::SwitchTrueFullscreen(bool enter)
-{
-    if (!TryStartShortcutAction(m_fullscreenStamp))
-        return;
-    if (enter) {
-        if (windowState().testFlag(Qt::WindowFullScreen))
-            return;
-        m_stateBeforeFullscreen = windowState();
-        setWindowState(windowState() | Qt::WindowFullScreen);
-    } else {
-        setWindowState(m_stateBeforeFullscreen & ~Qt::WindowFullScreen);
-    }
 }
 
 void LexoraWindow::OpenOnScreen(int screenIndex)
@@ -611,13 +591,6 @@ void LexoraWindow::SchedulePendingStartupSurfaceRecoveryAfterModalDialogs()
     SwitchWebViewAccessible();
     QueueWebViewBrowseFocusRestore();
     ScheduleStartupSurfaceRecoveryAfterBlockingDialog(reason);
-}
-
-void LexoraWindow::SwitchWebViewAccessible()
-{
-    m_controlMode = false;
-    m_inputOverlay->hide();
-    m_webView->setFocusPolicy(Qt::StrongFocus);
 }
 
 void LexoraWindow::QueueWebViewBrowseFocusRestore()

@@ -30,6 +30,7 @@ namespace qzo {
 class AppConfig;
 class DebugOverlayController;
 class DebugOverlayWindow;
+class ISettingsPanel;
 class NamedPipeServer;
 class NavigationBar;
 class ReadingSettingsController;
@@ -67,6 +68,7 @@ public:
     static constexpr std::chrono::milliseconds ShortcutDebounce{100};
     static constexpr std::chrono::milliseconds HostTransitionWindow{1200};
     static constexpr std::chrono::milliseconds TitleTimeout{800};
+    static constexpr int FullscreenButtonRightMargin = 25;
 
     // The normal window: shares the start-up's settings record and writes it on close.
     explicit LexoraWindow(AppConfig& config, LexoraWindowServices services = {});
@@ -153,6 +155,30 @@ public:
     DebugOverlayWindow* DebugOverlay() const;
     QCoro::Task<QString> ExecuteDebugJavaScriptAsync(QString code);
 
+    // Keyboard modes and the side menu floating over the page.
+    void ShowNavigationWindow();
+    void HideNavigationWindow(bool keepSelection);
+    bool IsNavigationWindowVisible() const;
+    void SwitchWebViewInaccessible();
+    void SwitchWebViewAccessible();
+    void ToggleControlModeFromShortcut();
+    void RestoreWebViewControlInteraction();
+    bool IsControlMode() const { return m_controlMode; }
+    QWidget* MenuHintSeparator() const { return m_menuHintSeparator; }
+    QWidget* InputOverlay() const { return m_inputOverlay; }
+
+    // Full screen: toggles less than 900 ms apart form a burst, and only the latest one recovers the page.
+    void SwitchTrueFullscreen(bool enter);
+    int FullscreenBurstCount() const { return m_fullscreenBurstCount; }
+    int FullscreenToggleGeneration() const { return m_fullscreenToggleGeneration; }
+
+    // The settings panel over the page.
+    QCoro::Task<> OpenSettings();
+    QCoro::Task<> CloseSettings();
+    void RestoreSettingsFocusAfterPopup();
+    bool IsSettingsVisible() const { return m_settingsVisible; }
+    ISettingsPanel* SettingsPanel() const { return m_settingsPanel; }
+
     // Installs the PDF workflow; until then PDFs open in the web view's own viewer.
     void SetPdfWorkflow(IWindowPdfWorkflow* workflow);
 
@@ -161,6 +187,8 @@ Q_SIGNALS:
     void NavigationPipelineFinished(std::int32_t id);
     void SourcePipelineFinished();
     void RouteSettledReapplied(const QString& address);
+    // A surface recovery after a window transition begins (reason "fullscreen" or "window-restore").
+    void WebViewSurfaceRecoveryStarted(const QString& reason, bool aggressive);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -175,7 +203,25 @@ private:
     void InitializeDebugOverlay();
     void CloseDebugOverlay();
     void InitializeReadingSettings();
-    void FitSideMenuWidth();
+    void InitializeNavigationWindow();
+    void InitializeSettingsPanel();
+    void FocusSettingsPanel();
+    void RepeatSettingsPanelFocus(void (ISettingsPanel::*focus)());
+    void RestoreWebViewFocusAfterSettingsClose(int generation);
+    QCoro::Task<> RestoreWebViewFocusAfterSettingsCloseDelayedAsync(int generation);
+    void RestoreWebViewFocusAfterSettingsClosePass(int generation);
+    int SideMenuMinimumWidth() const;
+    void PlaceNavigationWindow();
+    bool OnTopPanelPointerMoved(QPoint position);
+    void LocalNavigationBar_PointerExited();
+    bool IsBeforeHostTransitionDeadline() const;
+    void FocusNavigationWindowForControlMode();
+    void QueueNavigationWindowControlFocusRestore();
+    QCoro::Task<> FocusNavigationWindowLaterAsync();
+    void ApplyControlModeState();
+    void RestoreWebViewBrowseInteraction(bool focus);
+    void RestoreWebViewInteractionAfterHostTransition(bool focus);
+    QCoro::Task<> RestoreWebViewInteractionAfterHostTransitionAsync(bool focus);
     static bool IsShiftDown();
     QCoro::Task<> OpenHelpAsync();
     QWidget* BuildTopPanel();
@@ -193,15 +239,15 @@ private:
     void ScheduleStartupSurfaceRecoveryAfterBlockingDialog(QString reason);
     QCoro::Task<> RunStartupSurfaceRecovery(QString reason);
     bool IsDialogFocusHandoffActive() const;
-    void SwitchWebViewAccessible();
     void QueueWebViewBrowseFocusRestore();
 
     void HandleWindowStateChanged();
     void ScheduleWebViewSurfaceRecoveryAfterRestore(int generation);
-    void ScheduleWebViewSurfaceRecoveryAfterFullscreen(int generation);
-    QCoro::Task<> RecoverWebViewSurfaceAsync(int generation, std::chrono::milliseconds delay, QString reason);
+    void ScheduleWebViewSurfaceRecoveryAfterFullscreen(int generation, int burstCount);
+    QCoro::Task<> RecoverWebViewSurfaceAfterRestoreAsync(int generation, std::chrono::milliseconds delay, QString reason);
+    QCoro::Task<> RecoverWebViewSurfaceAfterFullscreenAsync(int generation, int burstCount);
+    bool IsWithinFullscreenToggle() const;
     void ApplyWindowDecorationsForCurrentState();
-    void SwitchTrueFullscreen(bool enter);
 
     void MainWebViewControl_NavigationCompleted(const WebViewControlNavigationCompletedEventArgs& args);
     void MainWebViewControl_SourceChanged(const QString& address);
@@ -264,6 +310,9 @@ private:
     QWidget* m_contentGrid = nullptr;
     WebViewControl* m_webView = nullptr;
     QWidget* m_inputOverlay = nullptr;
+    QWidget* m_menuHintSeparator = nullptr;
+    QObject* m_navigationEvents = nullptr;
+    ISettingsPanel* m_settingsPanel = nullptr;
     QWidget* m_webPanel = nullptr;
     QToolButton* m_webReturnImage = nullptr;
     QLabel* m_webFaviconImage = nullptr;
@@ -290,6 +339,9 @@ private:
     int m_hostTransitionGeneration = 0;
     QDateTime m_hostTransitionDeadline;
     QDateTime m_fullscreenStamp;
+    QDateTime m_lastFullscreenToggle;
+    int m_fullscreenBurstCount = 0;
+    int m_fullscreenToggleGeneration = 0;
 
     // Page state.
     QString m_currentPageAddress;
@@ -304,7 +356,11 @@ private:
     bool m_addressBarTypingSession = false;
     bool m_addressBarSubmitted = false;
     bool m_controlMode = false;
+    bool m_navigationExitAttached = false;
+    QDateTime m_lastModeSwitch;
+    QDateTime m_controlModeStamp;
     bool m_settingsVisible = false;
+    int m_settingsCloseGeneration = 0;
     bool m_attached = false;
 };
 

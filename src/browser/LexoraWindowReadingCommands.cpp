@@ -88,9 +88,11 @@ QCoro::Task<> LexoraWindow::OpenHelpAsync()
 
 void LexoraWindow::OnSettingsClick()
 {
-    // The settings panel is not part of this window yet.
     m_readingSettings->CancelAndHideToast();
-    qCDebug(lcWindow) << "the settings panel is not available in this window";
+    if (m_settingsVisible)
+        StartDetached(CloseSettings(), "closing the settings");
+    else
+        StartDetached(OpenSettings(), "opening the settings");
 }
 
 // ---- Settings changed elsewhere ------------------------------------------------------------

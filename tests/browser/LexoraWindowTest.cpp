@@ -113,8 +113,10 @@ TEST_F(LexoraWindowTest, CyclingTheFontThenClosingKeepsTheSettingsWhole)
             ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
             const std::optional<QString> before = config->SelectedAccessibilityFontFamily;
             // The side menu's button on even runs, the pipe's command on odd ones.
-            if (run % 2 == 0)
+            if (run % 2 == 0) {
+                window->ShowNavigationWindow();
                 QTest::mouseClick(window->SideMenu()->FontButton(), Qt::LeftButton);
+            }
             else
                 window->HandleMessage(QStringLiteral("--typeface"));
             ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -355,7 +357,12 @@ TEST_F(LexoraWindowTest, SideMenuRestylesAndZoomsTheOpenPage)
     config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
     auto window = OpenWindow(config);
     ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    // The menu floats over the page on demand; a hint line stands in for it meanwhile.
+    EXPECT_TRUE(window->SideMenu()->isHidden());
+    EXPECT_TRUE(window->MenuHintSeparator()->isVisible());
+    window->ShowNavigationWindow();
     ASSERT_TRUE(window->SideMenu()->isVisible());
+    EXPECT_FALSE(window->MenuHintSeparator()->isVisible());
     WebViewControl* view = window->MainWebViewControl();
     const auto textColour = [&] {
         return QCoro::waitFor(view->EvaluateScriptAsync(

@@ -88,7 +88,7 @@ NavigationBar::NavigationBar(QWidget* parent)
     dock->setContentsMargins(0, 0, 0, 0);
     dock->setSpacing(0);
     m_separator = new QFrame(this);
-    m_separator->setObjectName(QStringLiteral("MenuHintSeparator"));
+    m_separator->setObjectName(QStringLiteral("NavigationBarSeparator"));
     m_separator->setStyleSheet(QStringLiteral("background: white;"));
     dock->addWidget(m_separator, 0, Qt::AlignHCenter);
 
@@ -156,6 +156,23 @@ void NavigationBar::SetScale(double scale)
     }
     m_panel->updateGeometry();
     LayoutPanel();
+}
+
+QSize NavigationBar::FitInto(QSize area, int minimumWidth)
+{
+    const int height = std::max(1, area.height());
+    const int widest = std::max(1, area.width());
+    const int above = m_separator->height();
+    const int step = std::max(8, Scaled(20, m_scale));
+    int width = std::min(std::max(1, minimumWidth), widest);
+    while (width < widest && m_panel->heightForWidth(width) + above > height)
+        width = std::min(widest, width + step);
+    const bool fits = m_panel->heightForWidth(width) + above <= height;
+    m_scroll->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    // The panel has no layout of its own: the scroll area learns its full height from its minimum.
+    const int scrollBar = fits ? 0 : m_scroll->verticalScrollBar()->sizeHint().width();
+    m_panel->setMinimumHeight(fits ? 0 : m_panel->heightForWidth(width - scrollBar));
+    return {width, height};
 }
 
 void NavigationBar::LayoutPanel()

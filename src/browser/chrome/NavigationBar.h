@@ -66,6 +66,10 @@ public:
     // The clock of keyboard presses, in milliseconds.
     void SetClock(std::function<qint64()> nowMs) { m_nowMs = std::move(nowMs); }
 
+    // Floating over the page: the narrowest width from minimumWidth up to area's width at which
+    // every button fits in area's height; when none does, the widest, and the menu scrolls.
+    QSize FitInto(QSize area, int minimumWidth);
+
     // The layout slot of a button in panel coordinates (its size without enlargement).
     QRect ButtonSlot(const NavigationBarButton* button) const;
     NavigationBarButton* GetButtonAtPanelPoint(QPointF point, double margin) const;

@@ -1,0 +1,251 @@
+#include "browser/LexoraWindow.h"
+#include "browser/chrome/NavigationBar.h"
+#include "browser/chrome/NavigationBarButton.h"
+#include "browser/chrome/SettingsPanelStandIn.h"
+#include "core/AppConfig.h"
+#include "core/SharedDataPaths.h"
+#include "LocalHttpServer.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace qzo;
+
+namespace {
+
+constexpr int kPageTimeoutMs = 60000;
+
+const QByteArray kArticle = R"(<!DOCTYPE html><html><head><title>Article</title></head>
+<body><p id="p">Some text to read.</p><a id="a" href="#x">a link</a></body></html>)";
+
+class LexoraWindowModesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_data.isValid());
+        SharedDataPaths::SetDataDirectory(m_data.path());
+        m_server.AddPage(QStringLiteral("/article"), kArticle);
+        m_config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
+    }
+
+    std::unique_ptr<LexoraWindow> OpenReadyWindow()
+    {
+        LexoraWindowServices services;
+        services.DataFolder = m_data.path();
+        services.PipeBaseName = QString();
+        auto window = std::make_unique<LexoraWindow>(m_config, std::move(services));
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return window->IsInteractiveStartupComplete() && window->NavigationPipelineId() > 0;
+        }, kPageTimeoutMs));
+        return window;
+    }
+
+    static bool HasFocusWithin(const QWidget* widget)
+    {
+        const QWidget* focused = QApplication::focusWidget();
+        return focused && (focused == widget || widget->isAncestorOf(focused));
+    }
+
+    QTemporaryDir m_data;
+    test::LocalHttpServer m_server;
+    AppConfig m_config;
+};
+
+TEST_F(LexoraWindowModesTest, SideMenuIsHiddenAtStartAndControlModeBringsTheKeyboardThereAndBack)
+{
+    auto window = OpenReadyWindow();
+    NavigationBar* menu = window->SideMenu();
+    EXPECT_FALSE(window->IsNavigationWindowVisible());
+    EXPECT_TRUE(menu->isHidden());
+    EXPECT_TRUE(window->MenuHintSeparator()->isVisible());
+
+    window->SwitchWebViewInaccessible();
+    EXPECT_TRUE(window->IsControlMode());
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(window->MenuHintSeparator()->isVisible());
+    EXPECT_TRUE(window->InputOverlay()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasFocusWithin(menu); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->MainWebViewControl()->IsControlModeLocked(); }, 5000));
+    // Hiding is refused while the keyboard drives the window.
+    window->HideNavigationWindow(false);
+    EXPECT_TRUE(menu->isVisible());
+
+    QTest::qWait(300); // past the guard between two mode switches
+    window->SwitchWebViewAccessible();
+    EXPECT_FALSE(window->IsControlMode());
+    EXPECT_TRUE(menu->isHidden());
+    EXPECT_TRUE(window->MenuHintSeparator()->isVisible());
+    EXPECT_FALSE(window->InputOverlay()->isVisible());
+    QWidget* page = window->MainWebViewControl()->NativeWebView();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasFocusWithin(page); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->MainWebViewControl()->IsControlModeLocked(); }, 5000));
+
+    // A shortcut pressed twice in quick succession switches once.
+    QTest::qWait(300);
+    window->ToggleControlModeFromShortcut();
+    window->ToggleControlModeFromShortcut();
+    EXPECT_TRUE(window->IsControlMode());
+    QTest::qWait(300);
+    window->ToggleControlModeFromShortcut();
+    EXPECT_FALSE(window->IsControlMode());
+    EXPECT_TRUE(menu->isHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->MainWebViewControl()->IsControlModeLocked(); }, 5000));
+}
+
+TEST_F(LexoraWindowModesTest, ShowingTheMenuOnRequestAndLeavingItWithThePointerHidesIt)
+{
+    auto window = OpenReadyWindow();
+    window->ShowNavigationWindow();
+    EXPECT_TRUE(window->SideMenu()->isVisible());
+    EXPECT_FALSE(window->MenuHintSeparator()->isVisible());
+    window->HideNavigationWindow(false);
+    EXPECT_TRUE(window->SideMenu()->isHidden());
+
+    // Hovering the top panel away from the full-screen button brings it up.
+    QWidget* top = window->findChild<QWidget*>(QStringLiteral("TopPanel"));
+    ASSERT_NE(top, nullptr);
+    QTest::mouseMove(top, QPoint(top->width() / 3, top->height() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->SideMenu()->isVisible(); }, 2000));
+}
+
+TEST_F(LexoraWindowModesTest, EveryButtonIsReachableAtTheMinimumSizeAndEveryScale)
+{
+    auto window = OpenReadyWindow();
+    NavigationBar* menu = window->SideMenu();
+    auto* scroll = menu->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QWidget* content = window->MainWebViewControl()->parentWidget();
+    const QList<QSize> sizes{QSize(LexoraWindow::DefaultWidth, LexoraWindow::DefaultHeight), window->minimumSize()};
+    for (const QSize size : sizes) {
+        for (const double scale : {0.75, 1.0, 1.5, 2.0, 3.0}) {
+            SCOPED_TRACE(QStringLiteral("%1x%2 at %3").arg(size.width()).arg(size.height()).arg(scale).toStdString());
+            window->resize(size);
+            m_config.AppScaleFactor = scale;
+            window->UpdatedUIScale();
+            window->ShowNavigationWindow();
+            QTest::qWait(50);
+            EXPECT_TRUE(content->rect().contains(menu->geometry())) << "the menu stays inside the window";
+            int shown = 0;
+            for (NavigationBarButton* button : menu->Buttons()) {
+                if (button->isHidden())
+                    continue;
+                ++shown;
+                scroll->ensureWidgetVisible(button, 0, 0);
+                QTest::qWait(5);
+                const QRect inViewport(button->mapTo(scroll->viewport(), QPoint(0, 0)), button->size());
+                EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport))
+                    << button->objectName().toStdString() << " lies out of reach";
+            }
+            EXPECT_EQ(shown, 8) << "every button but the hidden Lexora one";
+            // At the default size and the usual scale every button shows without scrolling.
+            if (size.width() == LexoraWindow::DefaultWidth && scale == 1.0)
+                EXPECT_EQ(scroll->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+            window->HideNavigationWindow(false);
+        }
+    }
+}
+
+TEST_F(LexoraWindowModesTest, SettingsPanelTakesTheKeyboardAndGivesItBackToThePage)
+{
+    auto window = OpenReadyWindow();
+    auto* panel = dynamic_cast<SettingsPanelStandIn*>(window->SettingsPanel());
+    ASSERT_NE(panel, nullptr);
+    NavigationBar* menu = window->SideMenu();
+    QWidget* page = window->MainWebViewControl()->NativeWebView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HasFocusWithin(page); }, 5000));
+
+    // Opened from control mode: control mode ends, the menu goes, the panel has the keyboard.
+    window->SwitchWebViewInaccessible();
+    window->OnSettingsClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsSettingsVisible(); }, 2000));
+    window->OnSettingsClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsSettingsVisible(); }, 2000));
+    QCoro::waitFor(window->OpenSettings());
+    QCoro::waitFor(window->OpenSettings());
+    EXPECT_EQ(panel->InitializeCount(), 2) << "a second opening in a row prepares nothing";
+    EXPECT_FALSE(window->IsControlMode());
+    EXPECT_TRUE(menu->isHidden());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_GE(panel->MaximumAppScale(), 1.0);
+    EXPECT_TRUE(menu->SettingsButton()->isHidden());
+    EXPECT_TRUE(menu->ReadModeButton()->isHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasFocusWithin(panel); }, 5000));
+    EXPECT_FALSE(panel->TryNavigateBack()) << "the overview has no page before it";
+
+    // Closed by the panel's own close action: the page takes the keyboard back.
+    QTest::mouseClick(panel->CloseButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->IsSettingsVisible(); }, 2000));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(menu->SettingsButton()->isHidden());
+    EXPECT_FALSE(menu->ReadModeButton()->isHidden());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasFocusWithin(page); }, 5000));
+
+    // Reopened right after a close: the late passes of that close leave the panel its keyboard.
+    QCoro::waitFor(window->CloseSettings());
+    QCoro::waitFor(window->OpenSettings());
+    QTest::qWait(600);
+    EXPECT_TRUE(window->IsSettingsVisible());
+    EXPECT_TRUE(HasFocusWithin(panel));
+}
+
+TEST_F(LexoraWindowModesTest, ABurstOfFullScreenTogglesRecoversThePageOnceAndHarder)
+{
+    auto window = OpenReadyWindow();
+    QSignalSpy recoveries(window.get(), &LexoraWindow::WebViewSurfaceRecoveryStarted);
+    window->ShowNavigationWindow();
+    for (int toggle = 0; toggle < 3; ++toggle) {
+        window->SwitchTrueFullscreen(!window->windowState().testFlag(Qt::WindowFullScreen));
+        QTest::qWait(200);
+    }
+    EXPECT_EQ(window->FullscreenBurstCount(), 3);
+    EXPECT_TRUE(window->windowState().testFlag(Qt::WindowFullScreen));
+    EXPECT_TRUE(window->SideMenu()->isHidden()) << "full screen puts the menu away";
+    EXPECT_TRUE(window->HostTransitionDeadline().isValid());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recoveries.count() > 0; }, 3000));
+    QTest::qWait(700);
+    ASSERT_EQ(recoveries.count(), 1) << "only the latest toggle recovers the page";
+    EXPECT_EQ(recoveries.at(0).at(0).toString(), QStringLiteral("fullscreen"));
+    EXPECT_TRUE(recoveries.at(0).at(1).toBool());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->HostTransitionDeadline().isValid(); }, 15000));
+
+    // A toggle on its own, a while later, starts a new count and a gentle recovery.
+    QTest::qWait(1000);
+    window->SwitchTrueFullscreen(false);
+    EXPECT_EQ(window->FullscreenBurstCount(), 1);
+    EXPECT_FALSE(window->windowState().testFlag(Qt::WindowFullScreen));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recoveries.count() == 2; }, 3000));
+    EXPECT_FALSE(recoveries.at(1).at(1).toBool());
+
+    // A quick second press is ignored.
+    QTest::qWait(1000);
+    const int generation = window->FullscreenToggleGeneration();
+    window->SwitchTrueFullscreen(true);
+    window->SwitchTrueFullscreen(false);
+    EXPECT_EQ(window->FullscreenToggleGeneration(), generation + 1);
+}
+
+TEST_F(LexoraWindowModesTest, LeavingFullScreenEnteredFromMinimisedReturnsToTheNormalState)
+{
+    auto window = OpenReadyWindow();
+    window->showMinimized();
+    QTest::qWait(100);
+    window->SwitchTrueFullscreen(true);
+    EXPECT_TRUE(window->windowState().testFlag(Qt::WindowFullScreen));
+    QTest::qWait(150);
+    window->SwitchTrueFullscreen(false);
+    EXPECT_FALSE(window->windowState().testFlag(Qt::WindowFullScreen));
+    EXPECT_FALSE(window->windowState().testFlag(Qt::WindowMinimized));
+}
+
+} // namespace
