@@ -6,6 +6,7 @@
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/NavigationBarButton.h"
 #include "browser/chrome/ReadingSettingsController.h"
+#include "reading/WebViewReadingSession.h"
 #include "browser/chrome/ReadingSettingsTexts.h"
 #include "browser/chrome/ToastPresenter.h"
 #include "browser/chrome/WebViewReadabilityHost.h"
@@ -121,6 +122,8 @@ LexoraWindow::LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, Le
     }
     if (!m_services.HostServices.Clock)
         m_services.HostServices.Clock = m_clock;
+    if (!m_services.HostServices.ReadingSession && !m_services.HostServices.ReadingSessionFactory)
+        m_services.HostServices.ReadingSessionFactory = &WebViewReadingSession::Create;
     m_config->EnsureDefaultSchemes();
     m_config->EnsureDefaultShortcuts();
     m_ownPdfWorkflow = std::make_unique<PlainPdfWorkflow>([this](QString path) -> QCoro::Task<> {

@@ -262,6 +262,11 @@ private:
     QCoro::Task<> ApplyCurrentSettingsAsync();
     void OnReadingModeRestoredAfterNavigation(int mode);
     void OnReadingModeSpeedChanged(int wordSpeedLevel, double lineSpeedFactor);
+    // Reading modes (LexoraWindowReadingModes.cpp).
+    void InitializeReadingModeHandlers();
+    QCoro::Task<> ApplyReadModeAsync(ReadModes mode, bool restoreFocus, bool refreshAfterLeaving);
+    QCoro::Task<> CloseReadingModeFromEscapeAsync();
+    void RefreshReadingModeAppearance();
     QCoro::Task<> DispatchJavascriptMessageAsync(QString message);
     QCoro::Task<> ExecutePipeCommandAsync(QString line);
     void FocusAddressBarFromStartPage();

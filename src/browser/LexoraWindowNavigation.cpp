@@ -59,6 +59,7 @@ void LexoraWindow::InitializeEventHandlers()
     connect(m_webView, &WebViewControl::ReadingModeRestoredAfterNavigation, this,
         &LexoraWindow::OnReadingModeRestoredAfterNavigation);
     connect(m_webView, &WebViewControl::ReadingModeSpeedChanged, this, &LexoraWindow::OnReadingModeSpeedChanged);
+    InitializeReadingModeHandlers();
     // The host keeps the selection for the reading modes itself; the window only listens.
     connect(m_webView, &WebViewControl::SelectionChanged, this, [](const QString&) {});
     connect(m_webView, &WebViewControl::AccessibilityPatchesApplied, this, &LexoraWindow::OnAccessibilityPatchesApplied);

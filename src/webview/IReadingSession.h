@@ -1,14 +1,23 @@
 #pragma once
 
+#include "core/SettingsEnums.h"
+
+#include <QColor>
+#include <QCoro/QCoroTask>
 #include <QString>
+
+#include <optional>
 
 namespace qzo {
 
-// What the web view host asks of the reading session that works on the same page.
+// What the web view host and the window ask of the reading session that works on the same page.
 class IReadingSession
 {
 public:
     virtual ~IReadingSession() = default;
+
+    // Called once by the host after its layers exist: the session places its overlays.
+    virtual void InitializeReadingSessionControls() {}
 
     // A PDF shown in the web view's own viewer: no reading mode can work on it.
     virtual void SuppressReadingModeForNativeDocument() = 0;
@@ -46,6 +55,25 @@ public:
     virtual bool IsFocusOverlayVisible() const = 0;
     virtual bool IsMarqueeOverlayVisible() const = 0;
     virtual bool IsCleanOverlayVisible() const = 0;
+
+    // What the window asks: open, leave and steer the reading modes. Without a session nothing
+    // opens and no key is taken.
+    virtual QCoro::Task<> Flatten() { co_return; }
+    virtual QCoro::Task<> DisplaySingleWordPerPageWithControls() { co_return; }
+    virtual QCoro::Task<> DisplayAsSingleLineWithControls() { co_return; }
+    virtual QCoro::Task<bool> StopReadingModes() { co_return true; }
+    virtual QCoro::Task<> SnapshotSelectionForReadingAsync() { co_return; }
+    virtual void RestoreOriginalDocumentStructure() {}
+    virtual bool RequestCloseReadingTabFromEscape() { return false; }
+    virtual bool IsMediaControlActive() const { return false; }
+    virtual bool HandleMediaKey(int /*key*/) { return false; }
+    virtual bool HandleMediaKeyUp(int /*key*/) { return false; }
+    virtual void SetReadingModeSpeeds(int /*wordSpeedLevel*/, double /*lineSpeedFactor*/) {}
+    virtual void CancelSpeechAction() {}
+    virtual void UpdateReadingModeAppearance(const QColor& /*foreground*/, const QColor& /*background*/,
+        double /*sizeFactor*/, const std::optional<QString>& /*fontFamily*/, ViewerWeights /*weight*/)
+    {
+    }
 };
 
 } // namespace qzo

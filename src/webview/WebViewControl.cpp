@@ -63,6 +63,9 @@ WebViewControl::WebViewControl(WebViewHostServices services, QWidget* parent)
     }
     if (services.ReadingSession) {
         m_readingSession = services.ReadingSession;
+    } else if (services.ReadingSessionFactory) {
+        m_ownedReadingSession = services.ReadingSessionFactory(*this);
+        m_readingSession = m_ownedReadingSession.get();
     } else {
         m_ownedReadingSession = std::make_unique<NullReadingSession>();
         m_readingSession = m_ownedReadingSession.get();
@@ -99,6 +102,7 @@ WebViewControl::WebViewControl(WebViewHostServices services, QWidget* parent)
 
     m_webView = CreateNativeWebView();
     AddLayer(m_webView, WebViewZ);
+    m_readingSession->InitializeReadingSessionControls();
 }
 
 WebViewControl::~WebViewControl()

@@ -25,6 +25,7 @@
 #include <QWebEngineView>
 #include <QWidget>
 #include <QCoro/QCoroTask>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ class ScrollManipulator;
 class IHostScreenServices;
 class WebViewSurfaceKeeper;
 class AccessibilityPatchManager;
+class WebViewControl;
 
 // What a host is built with. Anything left empty gets the real thing: the system
 // clock, a persistent profile in the local folder, no reading session, the desktop's screen.
@@ -57,6 +59,10 @@ struct WebViewHostServices
     IReadingSession* ReadingSession = nullptr;
     ScriptRunner::EvaluationWrapper EvaluationWrapper;
     IHostScreenServices* Screen = nullptr;
+    // Builds a reading session owned by the host (used when ReadingSession is empty); it runs while
+    // the host is being built and may keep the host, but should ask nothing of it before
+    // IReadingSession::InitializeReadingSessionControls.
+    std::function<std::unique_ptr<IReadingSession>(WebViewControl&)> ReadingSessionFactory;
 };
 
 // Hosts the embedded web view and the layers drawn over it; opens pages, keeps its
@@ -220,6 +226,8 @@ public:
     QWebEngineProfile* Profile() const { return m_profile; }
     QWidget* ScreenBuffer() const { return m_screenBuffer; }
     bool IsControlModeLocked() const { return m_controlModeLocked; }
+    IHostClock& Clock() const { return *m_clock; }
+    IReadingSession& ReadingSession() const { return *m_readingSession; }
 
 Q_SIGNALS:
     void WebViewRecreated();
