@@ -135,11 +135,9 @@ bool PdfLexoraRectangularWordTableDetector::TryRebuildKnownRegion(qint32 startLi
     double score = 0.0;
     if (TryCreateTable(startLineIndex, regionLines, table, score))
         return true;
-    const PdfLexoraTextLineList trimmed = TrimAtRectangleBoundary(regionLines);
-    if (trimmed.size() < MinimumRegionLines)
-        return false;
-    const PdfLexoraTableColumnList columns = DetectColumnsFromRepeatedWordRectangles(trimmed);
-    if (columns.size() < MinimumColumns || columns.size() > MaximumColumns)
+    PdfLexoraTextLineList trimmed;
+    PdfLexoraTableColumnList columns;
+    if (!TryFindRegionColumns(regionLines, trimmed, columns))
         return false;
     table = CreateTableFromColumns(startLineIndex, trimmed, columns);
     return true;
@@ -151,11 +149,9 @@ bool PdfLexoraRectangularWordTableDetector::TryCreateTable(qint32 startLineIndex
 {
     table.reset();
     score = 0.0;
-    const PdfLexoraTextLineList trimmed = TrimAtRectangleBoundary(regionLines);
-    if (trimmed.size() < MinimumRegionLines)
-        return false;
-    const PdfLexoraTableColumnList columns = DetectColumnsFromRepeatedWordRectangles(trimmed);
-    if (columns.size() < MinimumColumns || columns.size() > MaximumColumns)
+    PdfLexoraTextLineList trimmed;
+    PdfLexoraTableColumnList columns;
+    if (!TryFindRegionColumns(regionLines, trimmed, columns))
         return false;
     const PdfLexoraTableTextRowList visualRows = m_rowGrouper->GroupRows(trimmed, columns);
     if (visualRows.size() < MinimumRows)
@@ -175,6 +171,17 @@ bool PdfLexoraRectangularWordTableDetector::TryCreateTable(qint32 startLineIndex
     table = PdfLexoraTable::Create(m_spanInferer->ApplySpans(rows, PdfLexoraTableSpanInferenceMode::Full),
                                    startLineIndex, startLineIndex + covered - 1);
     return true;
+}
+
+bool PdfLexoraRectangularWordTableDetector::TryFindRegionColumns(const PdfLexoraTextLineList& regionLines,
+                                                                 PdfLexoraTextLineList& trimmed,
+                                                                 PdfLexoraTableColumnList& columns)
+{
+    trimmed = TrimAtRectangleBoundary(regionLines);
+    if (trimmed.size() < MinimumRegionLines)
+        return false;
+    columns = DetectColumnsFromRepeatedWordRectangles(trimmed);
+    return columns.size() >= MinimumColumns && columns.size() <= MaximumColumns;
 }
 
 PdfLexoraTablePtr PdfLexoraRectangularWordTableDetector::TryExpandTableUpward(const PdfLexoraTextLineList& lines,

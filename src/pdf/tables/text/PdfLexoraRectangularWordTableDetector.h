@@ -60,6 +60,9 @@ private:
 
     bool TryCreateTable(qint32 startLineIndex, const PdfLexoraTextLineList& regionLines, PdfLexoraTablePtr& table,
                         double& score) const;
+    // The trimmed region and its columns; false for fewer than 5 lines or not 4 to 14 columns.
+    static bool TryFindRegionColumns(const PdfLexoraTextLineList& regionLines, PdfLexoraTextLineList& trimmed,
+                                     PdfLexoraTableColumnList& columns);
     PdfLexoraTablePtr TryExpandTableUpward(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table) const;
     PdfLexoraTablePtr CreateTableFromColumns(qint32 startLineIndex, const PdfLexoraTextLineList& lines,
                                              const PdfLexoraTableColumnList& columns) const;
