@@ -1,0 +1,218 @@
+#include "pdf/tables/text/PdfLexoraRectangularWordTableDetector.h"
+#include "tables/TableKit.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace qzo {
+namespace {
+
+using namespace qzo::test;
+using Detector = PdfLexoraRectangularWordTableDetector;
+
+const QStringList Header = {"Region@40", "Q1@120", "Q2@180", "Q3@240", "Q4@300"};
+
+// Five value columns, one line per row, 20 points apart so that every line is a row of its own.
+std::vector<QStringList> QuarterRows()
+{
+    return {Header,
+            {"North@40", "12.5@120", "13.1@180", "9.8@240", "11.0@300"},
+            {"South@40", "8.2@120", "7.7@180", "10.4@240", "9.9@300"},
+            {"East@40", "15.0@120", "14.2@180", "13.3@240", "12.1@300"},
+            {"West@40", "6.4@120", "6.9@180", "7.2@240", "8.8@300"},
+            {"Central@40", "10.0@120", "10.5@180", "11.6@240", "12.0@300"}};
+}
+
+PdfLexoraTextLineList Page(const std::vector<QStringList>& before, const std::vector<QStringList>& table,
+                           const std::vector<QStringList>& after)
+{
+    std::vector<QStringList> all = before;
+    all.insert(all.end(), table.begin(), table.end());
+    all.insert(all.end(), after.begin(), after.end());
+    return TableLines(all, 760, 20);
+}
+
+const QStringList Prose = {"The regional figures below were gathered by the survey team last spring.@40"};
+const QStringList Closing = {"These results are discussed at length in the following section of the report.@40"};
+
+const std::string QuarterTable = "H [Region] [Q1] [Q2] [Q3] [Q4]\n"
+                                 "B [North] [12.5] [13.1] [9.8] [11.0]\n"
+                                 "B [South] [8.2] [7.7] [10.4] [9.9]\n"
+                                 "B [East] [15.0] [14.2] [13.3] [12.1]\n"
+                                 "B [West] [6.4] [6.9] [7.2] [8.8]\n"
+                                 "B [Central] [10.0] [10.5] [11.6] [12.0]";
+
+TEST(RectangularWordTableDetectorTest, MissingCollaboratorsAreNamedInOrder)
+{
+    auto grouper = std::make_shared<const PdfLexoraTableRowGrouper>();
+    auto assigner = std::make_shared<const PdfLexoraTableCellAssigner>();
+    auto inferer = std::make_shared<const PdfLexoraTableSpanInferer>();
+    auto message = [](auto construct) {
+        try {
+            construct();
+        } catch (const std::invalid_argument& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(message([&] { Detector(nullptr, nullptr, nullptr); }), "rowGrouperInstance");
+    EXPECT_EQ(message([&] { Detector(grouper, nullptr, nullptr); }), "cellAssignerInstance");
+    EXPECT_EQ(message([&] { Detector(grouper, assigner, nullptr); }), "spanInfererInstance");
+    EXPECT_EQ(message([&] { Detector(grouper, assigner, inferer); }), "no error");
+}
+
+TEST(RectangularWordTableDetectorTest, FindsTheTableBetweenProseLines)
+{
+    const PdfLexoraTableList tables = Detector().DetectTables(Page({Prose}, QuarterRows(), {Closing}));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 1-6\n" + QuarterTable);
+}
+
+TEST(RectangularWordTableDetectorTest, CaptionLineAboveIsTakenUpward)
+{
+    const PdfLexoraTableList tables =
+        Detector().DetectTables(Page({Prose, {"Figures in millions@120"}}, QuarterRows(), {Closing}));
+    ASSERT_EQ(tables.size(), 1u);
+    // The caption becomes the header row; the table's own header row is then a body row.
+    EXPECT_EQ(Dump(tables[0]), "lines 1-7\n"
+                               "H [] [Figures] [in millions{c3}] [~] [~]\n"
+                               "B [Region] [Q1] [Q2] [Q3] [Q4]\n"
+                               "B [North] [12.5] [13.1] [9.8] [11.0]\n"
+                               "B [South] [8.2] [7.7] [10.4] [9.9]\n"
+                               "B [East] [15.0] [14.2] [13.3] [12.1]\n"
+                               "B [West] [6.4] [6.9] [7.2] [8.8]\n"
+                               "B [Central] [10.0] [10.5] [11.6] [12.0]");
+}
+
+TEST(RectangularWordTableDetectorTest, FewerThanFiveLinesGiveNoTable)
+{
+    std::vector<QStringList> rows = QuarterRows();
+    rows.resize(4);
+    EXPECT_TRUE(Detector().DetectTables(TableLines(rows, 760, 20)).empty());
+}
+
+TEST(RectangularWordTableDetectorTest, GroupLabelInsideTheTableDoesNotEndIt)
+{
+    std::vector<QStringList> rows = QuarterRows();
+    rows.insert(rows.begin() + 5, {"Imports@40"});
+    rows.push_back({"Harbour@40", "3.5@120", "4.1@180", "2.8@240", "3.0@300"});
+    const PdfLexoraTableList tables = Detector().DetectTables(Page({Prose}, rows, {Closing}));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->StartLineIndex(), 1);
+    EXPECT_EQ(tables[0]->EndLineIndex(), 8);
+}
+
+TEST(RectangularWordTableDetectorTest, RebuildsAKnownRegionWithoutScoring)
+{
+    // Names only: the columns recur but no row holds values, so the page search rejects it.
+    const std::vector<QStringList> rows = {{"Name@40", "Town@120", "Role@180", "Team@240"},
+                                           {"Alice@40", "Paris@120", "Nurse@180", "Blue@240"},
+                                           {"Bruno@40", "Lyon@120", "Clerk@180", "Green@240"},
+                                           {"Chen@40", "Nice@120", "Cook@180", "Red@240"},
+                                           {"Dana@40", "Metz@120", "Pilot@180", "Gold@240"}};
+    const PdfLexoraTextLineList lines = TableLines(rows, 700, 20);
+    EXPECT_TRUE(Detector().DetectTables(lines).empty());
+    PdfLexoraTablePtr table;
+    ASSERT_TRUE(Detector().TryRebuildKnownRegion(12, lines, table));
+    EXPECT_EQ(Dump(table), "lines 12-16\n"
+                           "H [Name] [Town] [Role] [Team]\n"
+                           "B [Alice] [Paris] [Nurse] [Blue]\n"
+                           "B [Bruno] [Lyon] [Clerk] [Green]\n"
+                           "B [Chen] [Nice] [Cook] [Red]\n"
+                           "B [Dana] [Metz] [Pilot] [Gold]");
+}
+
+TEST(RectangularWordTableDetectorTest, RebuildFailsWithoutFourColumns)
+{
+    const PdfLexoraTextLineList lines =
+        TableLines({{"Name@40", "Town@120"}, {"Alice@40", "Paris@120"}, {"Bruno@40", "Lyon@120"},
+                    {"Chen@40", "Nice@120"}, {"Dana@40", "Metz@120"}},
+                   700, 20);
+    PdfLexoraTablePtr table = GridTable({{"x"}});
+    EXPECT_FALSE(Detector().TryRebuildKnownRegion(0, lines, table));
+    EXPECT_EQ(table, nullptr);
+}
+
+TEST(RectangularWordTableDetectorTest, FifteenLeftEdgeClustersLoseTheClosestInnerAnchor)
+{
+    QStringList line;
+    for (int k = 0; k < 15; ++k)
+        line.push_back(QStringLiteral("%1@%2").arg(k % 10).arg(k == 3 ? 127 : 40 + 30 * k));
+    const PdfLexoraTableColumnList columns =
+        Detector::DetectColumnsFromRepeatedWordRectangles(TableLines({line, line, line, line, line}, 700, 20));
+    // 100 and 127 are the closest pair; both are 27 from a neighbour and the first one goes.
+    ASSERT_EQ(columns.size(), 14u);
+    EXPECT_DOUBLE_EQ(columns[2].Left, 98.5);
+    EXPECT_DOUBLE_EQ(columns[2].Right, 143.5);
+}
+
+TEST(RectangularWordTableDetectorTest, CentredColumnsFallBackToWordCentres)
+{
+    // Left edges of the centred values never recur; their centres do (150, 250, 350, 450).
+    const QStringList values = {"1", "1234", "1234567", "1234567890", "1234567890123"};
+    std::vector<QStringList> rows;
+    for (int row = 0; row < 5; ++row) {
+        QStringList items = {QStringLiteral("R%1@40").arg(row)};
+        for (int column = 0; column < 4; ++column) {
+            const QString& text = values[(row + column) % 5];
+            items.push_back(QStringLiteral("%1@%2").arg(text).arg(150 + 100 * column - text.size() * 2.5));
+        }
+        rows.push_back(items);
+    }
+    const PdfLexoraTableColumnList columns =
+        Detector::DetectColumnsFromRepeatedWordRectangles(TableLines(rows, 700, 20));
+    ASSERT_EQ(columns.size(), 5u);
+    EXPECT_DOUBLE_EQ(columns[2].Right, 300.0);
+}
+
+struct ScoreCase
+{
+    std::string Name;
+    std::vector<QStringList> Body;
+    bool Accepted;
+};
+
+class RectangularScoreTest : public ::testing::TestWithParam<ScoreCase>
+{
+};
+
+TEST_P(RectangularScoreTest, AcceptanceFollowsEachThreshold)
+{
+    std::vector<QStringList> grid = {{"Item", "A", "B", "C"}};
+    grid.insert(grid.end(), GetParam().Body.begin(), GetParam().Body.end());
+    EXPECT_EQ(Detector::ScoreRows(GridRows(grid, 1), 4).IsAccepted, GetParam().Accepted);
+}
+
+std::vector<QStringList> Repeat(const QStringList& row, int count)
+{
+    return std::vector<QStringList>(static_cast<size_t>(count), row);
+}
+
+std::vector<QStringList> WithSentenceRows(int sentences)
+{
+    std::vector<QStringList> body = Repeat({"North", "1.5", "2.5", "3.5"}, 10 - sentences);
+    for (int k = 0; k < sentences; ++k)
+        body.push_back({"These numbers were not reported by the office.", "", "", ""});
+    return body;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RectangularScoreTest,
+    ::testing::Values(
+        ScoreCase{"FourStableColumns", Repeat({"North", "1.5", "2.5", "3.5"}, 4), true},
+        ScoreCase{"ThreeStableColumns", Repeat({"North", "1.5", "2.5", ""}, 4), false},
+        ScoreCase{"ThreeBodyRowsAreTooFew", Repeat({"North", "1.5", "2.5", "3.5"}, 3), false},
+        ScoreCase{"MeanOfThreeOccupiedCells",
+                  {{"North", "1.5", "2.5", ""}, {"South", "1.5", "", "3.5"}, {"East", "", "2.5", "3.5"},
+                   {"West", "1.5", "2.5", ""}},
+                  true},
+        ScoreCase{"MeanBelowThreeOccupiedCells",
+                  {{"North", "1.5", "2.5", ""}, {"South", "1.5", "", "3.5"}, {"East", "", "2.5", "3.5"},
+                   {"West", "1.5", "", ""}},
+                  false},
+        ScoreCase{"OneSentenceRowInTenIsTheMost", WithSentenceRows(1), true},
+        ScoreCase{"TwoSentenceRowsInTen", WithSentenceRows(2), false}),
+    CaseName());
+}
+} // namespace qzo
