@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <ostream>
 
 using namespace qzo;
 using ::testing::ElementsAre;
@@ -170,6 +171,12 @@ struct QuoteCase
     QString text;
     QString quoted;
 };
+
+// Cases print by their name, never as a dump of their bytes.
+void PrintTo(const QuoteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class QuoteCommandLineArgumentTest : public ::testing::TestWithParam<QuoteCase>
 {

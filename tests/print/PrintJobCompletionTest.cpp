@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using namespace qzo;
 using namespace std::chrono_literals;
@@ -151,6 +152,12 @@ struct MarkerCase
     QByteArray content;
     bool found;
 };
+
+// Cases print by their name, never as a dump of their bytes.
+void PrintTo(const MarkerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PdfEndMarkerTest : public ::testing::TestWithParam<MarkerCase>
 {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 using namespace qzo;
 
@@ -29,6 +30,12 @@ struct OptionsCase
     QStringList arguments;
     PrintWatcherOptions expected;
 };
+
+// Cases print by their name, never as a dump of their bytes.
+void PrintTo(const OptionsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 PrintWatcherOptions With(const std::function<void(PrintWatcherOptions&)>& change)
 {

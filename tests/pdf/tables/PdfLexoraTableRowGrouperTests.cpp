@@ -3,6 +3,7 @@
 #include "tables/TableKit.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace qzo {
 namespace {
@@ -30,6 +31,12 @@ struct GroupingCase
     PdfLexoraTableColumnList Columns;
     std::string Expected;
 };
+
+// Cases print by their name, never as a dump of their bytes.
+void PrintTo(const GroupingCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class TableRowAssemblyTest : public ::testing::TestWithParam<GroupingCase>
 {

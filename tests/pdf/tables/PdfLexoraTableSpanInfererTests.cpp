@@ -2,6 +2,7 @@
 #include "tables/TableKit.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace qzo {
 namespace {
@@ -17,6 +18,12 @@ struct SpanCase
     int HeaderCount;
     std::string Expected;
 };
+
+// Cases print by their name, never as a dump of their bytes.
+void PrintTo(const SpanCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class PdfLexoraTableSpanInfererTest : public ::testing::TestWithParam<SpanCase>
 {

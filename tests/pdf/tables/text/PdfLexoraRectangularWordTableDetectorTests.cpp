@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <ostream>
 
 namespace qzo {
 namespace {
@@ -172,6 +173,12 @@ struct ScoreCase
     std::vector<QStringList> Body;
     bool Accepted;
 };
+
+// Cases print by their name, never as a dump of their bytes.
+void PrintTo(const ScoreCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class RectangularScoreTest : public ::testing::TestWithParam<ScoreCase>
 {

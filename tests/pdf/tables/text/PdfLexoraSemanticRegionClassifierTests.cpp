@@ -3,6 +3,7 @@
 #include "tables/TableKit.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace qzo {
 namespace {
@@ -132,6 +133,12 @@ struct AcceptanceCase
     double Fragmentation = 1.0;
     bool Accepted = false;
 };
+
+// Cases print by their name, never as a dump of their bytes.
+void PrintTo(const AcceptanceCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class SemanticRegionAcceptanceTest : public ::testing::TestWithParam<AcceptanceCase>
 {

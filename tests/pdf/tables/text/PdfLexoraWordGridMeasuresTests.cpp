@@ -2,6 +2,7 @@
 #include "tables/TableKit.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace qzo {
 namespace {
@@ -180,6 +181,12 @@ struct AcceptanceCase
     bool Dense;
     bool HeaderSeeded;
 };
+
+// Cases print by their name, never as a dump of their bytes.
+void PrintTo(const AcceptanceCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 class PdfLexoraWordGridAcceptanceTest : public ::testing::TestWithParam<AcceptanceCase>
 {
