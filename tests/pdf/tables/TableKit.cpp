@@ -101,4 +101,14 @@ std::string Dump(const PdfLexoraTablePtr& table)
     return table ? Dump(*table) : std::string("no table");
 }
 
+std::string ConstructionError(const std::function<void()>& construct)
+{
+    try {
+        construct();
+    } catch (const std::invalid_argument& error) {
+        return std::string(error.what());
+    }
+    return std::string("no error");
+}
+
 } // namespace qzo::test

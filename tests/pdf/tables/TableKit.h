@@ -31,6 +31,7 @@
 
 #include <string>
 #include <vector>
+#include <functional>
 
 namespace qzo::test {
 
@@ -47,6 +48,10 @@ std::string Dump(const PdfLexoraTableRow& row);
 std::string Dump(const std::vector<PdfLexoraTableRow>& rows);
 std::string Dump(const PdfLexoraTable& table);
 std::string Dump(const PdfLexoraTablePtr& table);
+
+// The argument error that constructing something throws ("no error" when it throws none): how
+// the table stages name a missing collaborator.
+std::string ConstructionError(const std::function<void()>& construct);
 
 struct CaseName
 {

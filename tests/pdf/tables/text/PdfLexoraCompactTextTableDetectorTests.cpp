@@ -9,6 +9,7 @@
 namespace qzo {
 namespace {
 
+using test::ConstructionError;
 using test::Dump;
 using test::TableLine;
 using test::TableLines;
@@ -169,17 +170,9 @@ TEST(CompactTextTableDetectorTest, MissingCollaboratorIsNamed)
     const auto grouper = std::make_shared<PdfLexoraTableRowGrouper>();
     const auto assigner = std::make_shared<PdfLexoraTableCellAssigner>();
     const auto flows = std::make_shared<PdfLexoraTextFlowAnalyzer>();
-    const auto message = [](auto make) {
-        try {
-            make();
-        } catch (const std::invalid_argument& error) {
-            return std::string(error.what());
-        }
-        return std::string("no error");
-    };
-    EXPECT_EQ(message([&] { PdfLexoraCompactTextTableDetector(nullptr, nullptr, nullptr); }), "rowGrouperInstance");
-    EXPECT_EQ(message([&] { PdfLexoraCompactTextTableDetector(grouper, nullptr, flows); }), "cellAssignerInstance");
-    EXPECT_EQ(message([&] { PdfLexoraCompactTextTableDetector(grouper, assigner, nullptr); }), "flowAnalyzerInstance");
+    EXPECT_EQ(ConstructionError([&] { PdfLexoraCompactTextTableDetector(nullptr, nullptr, nullptr); }), "rowGrouperInstance");
+    EXPECT_EQ(ConstructionError([&] { PdfLexoraCompactTextTableDetector(grouper, nullptr, flows); }), "cellAssignerInstance");
+    EXPECT_EQ(ConstructionError([&] { PdfLexoraCompactTextTableDetector(grouper, assigner, nullptr); }), "flowAnalyzerInstance");
 }
 
 } // namespace

@@ -38,18 +38,10 @@ TEST(PdfLexoraWordGridTableDetectorTest, MissingCollaboratorsAreNamedInOrder)
     auto grouper = std::make_shared<PdfLexoraTableRowGrouper>();
     auto assigner = std::make_shared<PdfLexoraTableCellAssigner>();
     auto inferer = std::make_shared<PdfLexoraTableSpanInferer>();
-    auto message = [](auto make) {
-        try {
-            make();
-        } catch (const std::invalid_argument& error) {
-            return std::string(error.what());
-        }
-        return std::string("no error");
-    };
-    EXPECT_EQ(message([&] { Detector(nullptr, nullptr, nullptr); }), "rowGrouperInstance");
-    EXPECT_EQ(message([&] { Detector(grouper, nullptr, nullptr); }), "cellAssignerInstance");
-    EXPECT_EQ(message([&] { Detector(grouper, assigner, nullptr); }), "spanInfererInstance");
-    EXPECT_EQ(message([&] { Detector(grouper, assigner, inferer); }), "no error");
+    EXPECT_EQ(ConstructionError([&] { Detector(nullptr, nullptr, nullptr); }), "rowGrouperInstance");
+    EXPECT_EQ(ConstructionError([&] { Detector(grouper, nullptr, nullptr); }), "cellAssignerInstance");
+    EXPECT_EQ(ConstructionError([&] { Detector(grouper, assigner, nullptr); }), "spanInfererInstance");
+    EXPECT_EQ(ConstructionError([&] { Detector(grouper, assigner, inferer); }), "no error");
 }
 
 TEST(PdfLexoraWordGridTableDetectorTest, GridWindowFindsAWhiteSpaceTable)
