@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pdf/model/PdfLexoraTable.h"
+#include "pdf/tables/text/PdfLexoraWindowScoreChoice.h"
 
 namespace qzo {
 
@@ -16,12 +17,11 @@ public:
     bool Offer(const PdfLexoraTablePtr& table, double score);
 
     const PdfLexoraTablePtr& Best() const { return m_best; }
-    double BestScore() const { return m_bestScore; }
+    double BestScore() const { return m_choice.BestScore(); }
 
 private:
-    double m_tieMargin;
+    PdfLexoraWindowScoreChoice m_choice;
     PdfLexoraTablePtr m_best;
-    double m_bestScore = 0.0;
 };
 
 } // namespace qzo

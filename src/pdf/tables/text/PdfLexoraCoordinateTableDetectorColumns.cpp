@@ -1,0 +1,206 @@
+// Column search of the coordinate table detector: lines are cut into cell fragments at gaps that
+// are wide for the region, and the columns sit where fragment centres or left edges recur.
+
+#include "pdf/tables/text/PdfLexoraCoordinateTableDetector.h"
+
+#include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/tables/text/PdfLexoraWordGridSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+
+namespace qzo {
+
+namespace {
+
+constexpr int MinimumPositionedLines = 4;
+constexpr int MinimumFragments = 16;
+constexpr std::size_t MinimumAnchors = 4;
+constexpr std::size_t MaximumAnchors = 16;
+constexpr double FallbackHeight = 10.0;
+
+bool ByLeft(const PdfLexoraWord& a, const PdfLexoraWord& b)
+{
+    return a.Left < b.Left;
+}
+
+std::vector<PdfLexoraWord> SortedByLeft(const PdfLexoraTextLine& line)
+{
+    std::vector<PdfLexoraWord> words = line.Words();
+    std::stable_sort(words.begin(), words.end(), ByLeft);
+    return words;
+}
+
+bool IsUsableAnchorList(const std::vector<double>& anchors)
+{
+    return anchors.size() >= MinimumAnchors && anchors.size() <= MaximumAnchors;
+}
+
+} // namespace
+
+PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProjectedCellCenters(
+    const PdfLexoraTextLineList& lines)
+{
+    PdfLexoraTextLineList positioned;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (line && line->HasPosition() && !line->Words().empty())
+            positioned.push_back(line);
+    }
+    if (positioned.size() < MinimumPositionedLines)
+        return {};
+    const double height = wordgrid::MedianLineHeight(positioned, FallbackHeight);
+    const double threshold = CalculateCellGapThreshold(positioned, height);
+
+    std::vector<ProjectedAnchorPoint> centres;
+    std::vector<ProjectedAnchorPoint> lefts;
+    double left = std::numeric_limits<double>::infinity();
+    double right = -std::numeric_limits<double>::infinity();
+    for (int number = 0; number < int(positioned.size()); ++number) {
+        for (const WordList& fragment : SplitLineIntoProjectedCellFragments(*positioned[number], threshold)) {
+            double fragmentLeft = std::numeric_limits<double>::infinity();
+            double fragmentRight = -std::numeric_limits<double>::infinity();
+            for (const PdfLexoraWord& word : fragment) {
+                fragmentLeft = std::min(fragmentLeft, word.Left);
+                fragmentRight = std::max(fragmentRight, word.Right);
+            }
+            centres.push_back({(fragmentLeft + fragmentRight) / 2.0, number});
+            lefts.push_back({fragmentLeft, number});
+        }
+        for (const PdfLexoraWord& word : positioned[number]->Words()) {
+            left = std::min(left, word.Left);
+            right = std::max(right, word.Right);
+        }
+    }
+    if (centres.size() < MinimumFragments)
+        return {};
+
+    const int minimumSupport = std::max(2, wordgrid::CeilCount(0.26 * double(positioned.size())));
+    const std::vector<double> anchors = ChooseProjectedAnchorList(
+        ClusterProjectedCenters(centres, std::max(6.0, 0.85 * height), minimumSupport),
+        ClusterProjectedCenters(lefts, std::max(5.0, 0.72 * height), minimumSupport));
+    if (anchors.size() < MinimumAnchors)
+        return {};
+
+    std::vector<double> boundaries{left - 1.0};
+    for (std::size_t index = 1; index < anchors.size(); ++index)
+        boundaries.push_back((anchors[index - 1] + anchors[index]) / 2.0);
+    boundaries.push_back(right + 1.0);
+    const double minimumWidth = std::max(5.0, 0.58 * height);
+    PdfLexoraTableColumnList columns;
+    for (std::size_t index = 1; index < boundaries.size(); ++index) {
+        if (boundaries[index] - boundaries[index - 1] >= minimumWidth)
+            columns.push_back({boundaries[index - 1], boundaries[index]});
+    }
+    return columns;
+}
+
+double PdfLexoraCoordinateTableDetector::CalculateCellGapThreshold(const PdfLexoraTextLineList& positionedLines,
+                                                                   double medianLineHeight)
+{
+    std::vector<double> gaps;
+    for (const PdfLexoraTextLinePtr& line : positionedLines) {
+        if (!line)
+            continue;
+        const std::vector<PdfLexoraWord> words = SortedByLeft(*line);
+        for (std::size_t index = 1; index < words.size(); ++index) {
+            const double gap = words[index].Left - words[index - 1].Right;
+            if (gap > 0.0)
+                gaps.push_back(gap);
+        }
+    }
+    if (gaps.empty())
+        return std::max(4.0, 0.8 * medianLineHeight);
+    std::sort(gaps.begin(), gaps.end());
+    const std::size_t count = gaps.size();
+    const double median = PdfLexoraTableStatistics::Median(gaps, 3.0);
+    const double q75 = gaps[std::min(count - 1, std::size_t(wordgrid::FloorCount(0.75 * double(count))))];
+    const double q88 = gaps[std::min(count - 1, std::size_t(wordgrid::FloorCount(0.88 * double(count))))];
+    return std::max(std::max(4.0, 0.55 * medianLineHeight), std::min(q88, std::max(q75, 2.6 * median)));
+}
+
+std::vector<PdfLexoraCoordinateTableDetector::WordList>
+PdfLexoraCoordinateTableDetector::SplitLineIntoProjectedCellFragments(const PdfLexoraTextLine& line,
+                                                                      double cellGapThreshold)
+{
+    const std::vector<PdfLexoraWord> words = SortedByLeft(line);
+    std::vector<WordList> fragments;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        if (index == 0 || words[index].Left - words[index - 1].Right >= cellGapThreshold)
+            fragments.emplace_back();
+        fragments.back().push_back(words[index]);
+    }
+    return fragments;
+}
+
+std::vector<double> PdfLexoraCoordinateTableDetector::ClusterProjectedCenters(std::vector<ProjectedAnchorPoint> points,
+                                                                              double tolerance, int minimumSupport)
+{
+    std::stable_sort(points.begin(), points.end(),
+                     [](const ProjectedAnchorPoint& a, const ProjectedAnchorPoint& b) { return a.X < b.X; });
+    struct Cluster
+    {
+        double Sum = 0.0;
+        int Count = 0;
+        std::set<int> Lines;
+        double Mean() const { return Sum / double(Count); }
+    };
+    std::vector<Cluster> clusters;
+    for (const ProjectedAnchorPoint& point : points) {
+        auto target = std::find_if(clusters.begin(), clusters.end(), [&](const Cluster& cluster) {
+            return std::abs(cluster.Mean() - point.X) <= tolerance;
+        });
+        if (target == clusters.end())
+            target = clusters.insert(clusters.end(), Cluster{});
+        target->Sum += point.X;
+        ++target->Count;
+        target->Lines.insert(point.LineNumber);
+    }
+    std::vector<Cluster> supported;
+    std::copy_if(clusters.begin(), clusters.end(), std::back_inserter(supported),
+                 [&](const Cluster& cluster) { return int(cluster.Lines.size()) >= minimumSupport; });
+    std::stable_sort(supported.begin(), supported.end(),
+                     [](const Cluster& a, const Cluster& b) { return a.Lines.size() > b.Lines.size(); });
+    if (supported.size() > MaximumAnchors)
+        supported.resize(MaximumAnchors);
+    std::vector<double> anchors;
+    for (const Cluster& cluster : supported)
+        anchors.push_back(cluster.Mean());
+    std::sort(anchors.begin(), anchors.end());
+    return anchors;
+}
+
+std::vector<double> PdfLexoraCoordinateTableDetector::ChooseProjectedAnchorList(
+    const std::vector<double>& centerAnchors, const std::vector<double>& leftEdgeAnchors)
+{
+    const bool centresUsable = IsUsableAnchorList(centerAnchors);
+    const bool leftsUsable = IsUsableAnchorList(leftEdgeAnchors);
+    if (centresUsable && leftsUsable)
+        return CalculateAnchorSpacingScore(leftEdgeAnchors) >= CalculateAnchorSpacingScore(centerAnchors)
+            ? leftEdgeAnchors
+            : centerAnchors;
+    if (leftsUsable)
+        return leftEdgeAnchors;
+    if (centresUsable)
+        return centerAnchors;
+    return leftEdgeAnchors.size() > centerAnchors.size() ? leftEdgeAnchors : centerAnchors;
+}
+
+double PdfLexoraCoordinateTableDetector::CalculateAnchorSpacingScore(const std::vector<double>& anchors)
+{
+    if (anchors.size() < 3)
+        return 0.0;
+    std::vector<double> differences;
+    for (std::size_t index = 1; index < anchors.size(); ++index)
+        differences.push_back(anchors[index] - anchors[index - 1]);
+    const double median = PdfLexoraTableStatistics::Median(differences, 0.0);
+    if (median <= 0.0)
+        return 0.0;
+    const auto spaced = std::count_if(differences.begin(), differences.end(), [median](double difference) {
+        return difference >= 0.35 * median && difference <= 2.75 * median;
+    });
+    return double(spaced) / double(differences.size());
+}
+
+} // namespace qzo

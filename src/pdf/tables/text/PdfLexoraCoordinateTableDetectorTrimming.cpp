@@ -1,0 +1,307 @@
+// Trims of the coordinate table detector's candidates, its grid acceptance test and the row and
+// line measures that both the acceptance test and the matrix window score are made of.
+
+#include "pdf/tables/text/PdfLexoraCoordinateTableDetector.h"
+
+#include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/text/PdfLexoraWordGridSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace qzo {
+
+namespace {
+
+using Analyzer = PdfLexoraTextStructureAnalyzer;
+using RowList = PdfLexoraCoordinateTableDetector::RowList;
+
+constexpr std::size_t MinimumKept = 5;
+
+struct TokenShares
+{
+    int Count = 0;
+    double Value = 0.0;
+    double Prose = 0.0;
+    int ValueLike = 0;
+};
+
+TokenShares MeasureTokens(const QStringList& tokens)
+{
+    TokenShares shares;
+    shares.Count = int(tokens.size());
+    shares.ValueLike = int(std::count_if(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken));
+    if (shares.Count == 0)
+        return shares;
+    const auto prose = std::count_if(tokens.begin(), tokens.end(), Analyzer::IsProseLikeToken);
+    shares.Value = double(shares.ValueLike) / shares.Count;
+    shares.Prose = double(prose) / shares.Count;
+    return shares;
+}
+
+QString JoinedText(const PdfLexoraTableRow& row)
+{
+    QStringList texts;
+    for (const PdfLexoraTableCell& cell : row.Cells())
+        texts.push_back(cell.Text());
+    return texts.join(QLatin1Char(' '));
+}
+
+bool IsOccupied(const PdfLexoraTableCell& cell)
+{
+    return !Analyzer::IsBlank(cell.Text());
+}
+
+RowList BodyOf(const RowList& rows)
+{
+    RowList body;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(body),
+                 [](const PdfLexoraTableRow& row) { return !row.IsHeader(); });
+    return body;
+}
+
+} // namespace
+
+PdfLexoraTextLineList PdfLexoraCoordinateTableDetector::TrimRegionLines(const PdfLexoraTextLineList& lines)
+{
+    PdfLexoraTextLineList kept = lines;
+    while (kept.size() > MinimumKept && (!kept.back() || IsWeakTrailingLine(*kept.back())))
+        kept.pop_back();
+    return kept;
+}
+
+bool PdfLexoraCoordinateTableDetector::IsWeakTrailingLine(const PdfLexoraTextLine& line)
+{
+    return IsStrongParagraphLine(line) || line.Words().size() < 2;
+}
+
+bool PdfLexoraCoordinateTableDetector::IsStrongParagraphLine(const PdfLexoraTextLine& line)
+{
+    const TokenShares shares = MeasureTokens(Analyzer::Tokenize(line.Text()));
+    return shares.Count >= 10 && shares.Value < 0.18 && shares.Prose >= 0.62
+        && Analyzer::HasSentencePunctuation(line.Text());
+}
+
+RowList PdfLexoraCoordinateTableDetector::TrimWeakTrailingRows(const RowList& rows)
+{
+    RowList kept = rows;
+    while (kept.size() > MinimumKept && IsWeakTrailingRow(kept.back()))
+        kept.pop_back();
+    return kept;
+}
+
+bool PdfLexoraCoordinateTableDetector::IsWeakTrailingRow(const PdfLexoraTableRow& row)
+{
+    if (CountOccupiedCells(row) < 2)
+        return true;
+    const QString text = JoinedText(row);
+    const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));
+    if (shares.Count < 8)
+        return false;
+    if (shares.ValueLike < 2)
+        return Analyzer::HasSentencePunctuation(text);
+    return false;
+}
+
+bool PdfLexoraCoordinateTableDetector::IsProseLikeRow(const PdfLexoraTableRow& row)
+{
+    const QString text = Analyzer::TrimWhiteSpace(JoinedText(row));
+    const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));
+    return shares.Count >= 8 && shares.Value < 0.3 && shares.Prose >= 0.58 && Analyzer::HasSentencePunctuation(text);
+}
+
+RowList PdfLexoraCoordinateTableDetector::TrimRowsOutsideDominantShape(const RowList& rows, int columnCount)
+{
+    RowList kept = rows;
+    if (kept.size() < MinimumKept + 1)
+        return kept;
+    while (kept.size() > MinimumKept) {
+        if (!IsProseLikeRow(kept.back()) && CalculateShapeSimilarityToPreviousRows(kept, columnCount) >= 0.32)
+            break;
+        kept.pop_back();
+    }
+    return kept;
+}
+
+double PdfLexoraCoordinateTableDetector::CalculateShapeSimilarityToPreviousRows(const RowList& rows, int columnCount)
+{
+    if (rows.size() < 3)
+        return 0.0;
+    const std::size_t minimumSize = std::size_t(std::max(2, wordgrid::CeilCount(0.22 * columnCount)));
+    const std::set<int> last = GetOccupancySet(rows.back());
+    if (last.size() < minimumSize)
+        return 0.0;
+    double best = 0.0;
+    bool anyPrevious = false;
+    for (std::size_t index = 0; index + 1 < rows.size(); ++index) {
+        if (rows[index].IsHeader())
+            continue;
+        const std::set<int> previous = GetOccupancySet(rows[index]);
+        if (previous.size() < minimumSize)
+            continue;
+        anyPrevious = true;
+        best = std::max(best, CalculateJaccardSimilarity(previous, last));
+    }
+    return anyPrevious ? best : 0.0;
+}
+
+bool PdfLexoraCoordinateTableDetector::HasReliableCoordinateGrid(const RowList& rows, int columnCount)
+{
+    if (rows.size() < 5 || columnCount < 4)
+        return false;
+    const RowList body = BodyOf(rows);
+    if (body.size() < 4)
+        return false;
+    const int stable = CountStableColumns(body, columnCount);
+    if (stable < 4)
+        return false;
+    double occupied = 0.0;
+    for (const PdfLexoraTableRow& row : body)
+        occupied += CountOccupiedCells(row);
+    if (occupied / double(body.size()) < std::max(3.0, 0.42 * stable))
+        return false;
+    if (CalculateValueTokenRatio(body) < 0.18 && CalculateOneWordCellRatio(body) > 0.65)
+        return false;
+    if (CalculateProseRowRatio(body) > 0.18)
+        return false;
+    return HasRepeatedOccupancyShape(body, columnCount);
+}
+
+bool PdfLexoraCoordinateTableDetector::HasRepeatedOccupancyShape(const RowList& rows, int columnCount)
+{
+    return CalculateRepeatedOccupancyScore(rows, columnCount) >= 0.34;
+}
+
+double PdfLexoraCoordinateTableDetector::CalculateRepeatedOccupancyScore(const RowList& rows, int columnCount)
+{
+    const std::size_t minimumSize = std::size_t(std::max(3, wordgrid::CeilCount(0.28 * columnCount)));
+    std::vector<std::set<int>> sets;
+    for (const PdfLexoraTableRow& row : rows) {
+        std::set<int> occupancy = GetOccupancySet(row);
+        if (occupancy.size() >= minimumSize)
+            sets.push_back(std::move(occupancy));
+    }
+    if (int(sets.size()) < std::max(3, wordgrid::CeilCount(0.55 * double(rows.size()))))
+        return 0.0;
+    int pairs = 0;
+    int similar = 0;
+    for (std::size_t first = 0; first < sets.size(); ++first) {
+        for (std::size_t second = first + 1; second < sets.size(); ++second) {
+            if (sets[first].empty() && sets[second].empty())
+                continue;
+            ++pairs;
+            if (CalculateJaccardSimilarity(sets[first], sets[second]) >= 0.4)
+                ++similar;
+        }
+    }
+    return pairs == 0 ? 0.0 : double(similar) / double(pairs);
+}
+
+int PdfLexoraCoordinateTableDetector::CountStableColumns(const RowList& rows, int columnCount)
+{
+    const int needed = std::max(2, wordgrid::CeilCount(0.35 * double(rows.size())));
+    int stable = 0;
+    for (int column = 0; column < columnCount; ++column) {
+        const auto occupied = std::count_if(rows.begin(), rows.end(), [column](const PdfLexoraTableRow& row) {
+            return column < int(row.Cells().size()) && IsOccupied(row.Cells()[std::size_t(column)]);
+        });
+        if (occupied >= needed)
+            ++stable;
+    }
+    return stable;
+}
+
+int PdfLexoraCoordinateTableDetector::CountOccupiedCells(const PdfLexoraTableRow& row)
+{
+    return int(std::count_if(row.Cells().begin(), row.Cells().end(), IsOccupied));
+}
+
+double PdfLexoraCoordinateTableDetector::CalculateValueTokenRatio(const RowList& rows)
+{
+    QStringList tokens;
+    for (const PdfLexoraTableRow& row : rows) {
+        for (const PdfLexoraTableCell& cell : row.Cells())
+            tokens += Analyzer::Tokenize(cell.Text());
+    }
+    return MeasureTokens(tokens).Value;
+}
+
+double PdfLexoraCoordinateTableDetector::CalculateProseRowRatio(const RowList& rows)
+{
+    const auto prose = std::count_if(rows.begin(), rows.end(), [](const PdfLexoraTableRow& row) {
+        const QString text = JoinedText(row);
+        const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));
+        return shares.Count >= 8 && shares.Prose >= 0.6 && shares.Value < 0.26
+            && Analyzer::HasSentencePunctuation(text);
+    });
+    return double(prose) / double(std::max<std::size_t>(1, rows.size()));
+}
+
+double PdfLexoraCoordinateTableDetector::CalculateOneWordCellRatio(const RowList& rows)
+{
+    int occupied = 0;
+    int oneWord = 0;
+    for (const PdfLexoraTableRow& row : rows) {
+        for (const PdfLexoraTableCell& cell : row.Cells()) {
+            if (!IsOccupied(cell))
+                continue;
+            ++occupied;
+            if (Analyzer::Tokenize(cell.Text()).size() <= 1)
+                ++oneWord;
+        }
+    }
+    return occupied == 0 ? 1.0 : double(oneWord) / double(occupied);
+}
+
+double PdfLexoraCoordinateTableDetector::CalculateVisualRowSpacingScore(const PdfLexoraTableTextRowList& visualRows)
+{
+    std::vector<double> centres;
+    for (const PdfLexoraTableTextRow& row : visualRows) {
+        double sum = 0.0;
+        int count = 0;
+        for (const PdfLexoraTextLinePtr& line : row.Lines) {
+            if (!line)
+                continue;
+            sum += line->CenterY();
+            ++count;
+        }
+        if (count > 0)
+            centres.push_back(sum / count);
+    }
+    if (centres.size() < 3)
+        return 0.0;
+    std::sort(centres.begin(), centres.end(), std::greater<>());
+    std::vector<double> gaps;
+    for (std::size_t index = 1; index < centres.size(); ++index)
+        gaps.push_back(std::abs(centres[index - 1] - centres[index]));
+    const double median = PdfLexoraTableStatistics::Median(gaps, 0.0);
+    if (median <= 0.0)
+        return 0.0;
+    const double tolerance = std::max(3.0, 0.45 * median);
+    const auto regular = std::count_if(gaps.begin(), gaps.end(),
+                                       [&](double gap) { return std::abs(gap - median) <= tolerance; });
+    return double(regular) / double(gaps.size());
+}
+
+std::set<int> PdfLexoraCoordinateTableDetector::GetOccupancySet(const PdfLexoraTableRow& row)
+{
+    std::set<int> occupancy;
+    for (std::size_t index = 0; index < row.Cells().size(); ++index) {
+        if (IsOccupied(row.Cells()[index]))
+            occupancy.insert(int(index));
+    }
+    return occupancy;
+}
+
+double PdfLexoraCoordinateTableDetector::CalculateJaccardSimilarity(const std::set<int>& first,
+                                                                    const std::set<int>& second)
+{
+    std::vector<int> shared;
+    std::set_intersection(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(shared));
+    const std::size_t all = first.size() + second.size() - shared.size();
+    return all == 0 ? 0.0 : double(shared.size()) / double(all);
+}
+
+} // namespace qzo
