@@ -1,0 +1,696 @@
+#include "pdf/tables/text/PdfLexoraGeometricTableDetector.h"
+
+#include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/text/PdfLexoraWordGridSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <set>
+
+namespace qzo {
+
+namespace {
+
+using Analyzer = PdfLexoraTextStructureAnalyzer;
+
+constexpr std::size_t MinimumRows = 4;
+constexpr std::size_t LongestRegion = 90;
+constexpr std::size_t LongestWindow = 72;
+constexpr std::size_t MostHeaderRows = 3;
+constexpr std::size_t MinimumColumns = 4;
+constexpr std::size_t MaximumColumns = 18;
+constexpr double AcceptedScore = 0.56;
+constexpr double FallbackHeight = 10.0;
+
+struct TokenShares
+{
+    int Count = 0;
+    int ValueLike = 0;
+    double Value = 0.0;
+    double Prose = 0.0;
+};
+
+TokenShares MeasureTokens(const QStringList& tokens)
+{
+    TokenShares shares;
+    shares.Count = int(tokens.size());
+    shares.ValueLike = int(std::count_if(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken));
+    if (shares.Count > 0) {
+        shares.Value = double(shares.ValueLike) / shares.Count;
+        shares.Prose = double(std::count_if(tokens.begin(), tokens.end(), Analyzer::IsProseLikeToken)) / shares.Count;
+    }
+    return shares;
+}
+
+bool IsOccupied(const PdfLexoraTableCell& cell)
+{
+    return !Analyzer::IsBlank(cell.Text());
+}
+
+int CountOccupied(const PdfLexoraTableRow& row)
+{
+    return int(std::count_if(row.Cells().begin(), row.Cells().end(), IsOccupied));
+}
+
+QString JoinCellTexts(const PdfLexoraTableRow& row)
+{
+    QStringList texts;
+    for (const PdfLexoraTableCell& cell : row.Cells())
+        texts.push_back(cell.Text());
+    return texts.join(QLatin1Char(' '));
+}
+
+bool HasValueLikeToken(const QString& text)
+{
+    const QStringList tokens = Analyzer::Tokenize(text);
+    return std::any_of(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken);
+}
+
+template <typename Word, typename LineY, typename Left>
+std::vector<std::vector<Word>> GroupByLine(std::vector<Word> words, double tolerance, LineY lineY, Left left)
+{
+    std::stable_sort(words.begin(), words.end(), [&](const Word& a, const Word& b) {
+        if (lineY(a) != lineY(b))
+            return lineY(a) > lineY(b);
+        return left(a) < left(b);
+    });
+    std::vector<std::vector<Word>> groups;
+    std::vector<double> sums;
+    for (const Word& word : words) {
+        std::size_t target = 0;
+        while (target < groups.size()
+               && std::abs(sums[target] / double(groups[target].size()) - lineY(word)) > tolerance)
+            ++target;
+        if (target == groups.size()) {
+            groups.emplace_back();
+            sums.push_back(0.0);
+        }
+        groups[target].push_back(word);
+        sums[target] += lineY(word);
+    }
+    return groups;
+}
+
+double MeanLineY(const std::vector<PdfLexoraWord>& words)
+{
+    double sum = 0.0;
+    for (const PdfLexoraWord& word : words)
+        sum += word.LineY();
+    return sum / double(words.size());
+}
+
+} // namespace
+
+PdfLexoraGeometricTableDetector::PdfLexoraGeometricTableDetector()
+    : m_spanInferer(std::make_shared<const PdfLexoraTableSpanInferer>())
+{
+}
+
+PdfLexoraGeometricTableDetector::VisualRow::VisualRow(WordList words)
+    : Words(std::move(words))
+{
+    std::stable_sort(Words.begin(), Words.end(),
+                     [](const WordGeometry& a, const WordGeometry& b) { return a.Word.Left < b.Word.Left; });
+    QStringList texts;
+    double sum = 0.0;
+    Top = -std::numeric_limits<double>::infinity();
+    Bottom = std::numeric_limits<double>::infinity();
+    StartLineIndex = std::numeric_limits<qint32>::max();
+    EndLineIndex = std::numeric_limits<qint32>::min();
+    for (const WordGeometry& word : Words) {
+        texts.push_back(word.Word.Text);
+        sum += word.Word.LineY();
+        Top = std::max(Top, word.Word.Top);
+        Bottom = std::min(Bottom, word.Word.Bottom);
+        StartLineIndex = std::min(StartLineIndex, word.LineIndex);
+        EndLineIndex = std::max(EndLineIndex, word.LineIndex);
+    }
+    Text = texts.join(QLatin1Char(' '));
+    CenterY = Words.empty() ? 0.0 : sum / double(Words.size());
+}
+
+PdfLexoraGeometricTableDetector::WordList PdfLexoraGeometricTableDetector::RowRecord::Words() const
+{
+    WordList words;
+    for (const RowSlice& slice : Slices)
+        words.insert(words.end(), slice.Row->Words.begin(), slice.Row->Words.end());
+    return words;
+}
+
+std::vector<int> PdfLexoraGeometricTableDetector::RowRecord::OccupiedColumnIndexes() const
+{
+    std::set<int> columns;
+    for (const RowSlice& slice : Slices)
+        columns.insert(slice.Columns.begin(), slice.Columns.end());
+    return {columns.begin(), columns.end()};
+}
+
+int PdfLexoraGeometricTableDetector::RowRecord::ValueLikeWordCount() const
+{
+    int count = 0;
+    for (const RowSlice& slice : Slices)
+        count += slice.ValueLikeWordCount;
+    return count;
+}
+
+int PdfLexoraGeometricTableDetector::RowRecord::WordCount() const
+{
+    int count = 0;
+    for (const RowSlice& slice : Slices)
+        count += int(slice.Row->Words.size());
+    return count;
+}
+
+QString PdfLexoraGeometricTableDetector::RowRecord::Text() const
+{
+    QStringList texts;
+    for (const RowSlice& slice : Slices)
+        texts.push_back(slice.Row->Text);
+    return texts.join(QLatin1Char(' '));
+}
+
+qint32 PdfLexoraGeometricTableDetector::RowRecord::StartLineIndex() const
+{
+    qint32 start = GroupLabel ? GroupLabel->StartLineIndex() : std::numeric_limits<qint32>::max();
+    for (const RowSlice& slice : Slices)
+        start = std::min(start, slice.Row->StartLineIndex);
+    return start;
+}
+
+qint32 PdfLexoraGeometricTableDetector::RowRecord::EndLineIndex() const
+{
+    qint32 end = GroupLabel ? GroupLabel->EndLineIndex() : std::numeric_limits<qint32>::min();
+    for (const RowSlice& slice : Slices)
+        end = std::max(end, slice.Row->EndLineIndex);
+    return end;
+}
+
+double PdfLexoraGeometricTableDetector::TableCandidate::SelectionScore() const
+{
+    return Score + std::min(0.18, 0.006 * double(std::max(0, RowCount - 4)));
+}
+
+PdfLexoraTableList PdfLexoraGeometricTableDetector::DetectTables(const PdfLexoraTextLineList& lines) const
+{
+    const WordList words = CreateWords(lines);
+    if (words.empty())
+        return {};
+    std::vector<double> heights;
+    heights.reserve(words.size());
+    for (const WordGeometry& word : words)
+        heights.push_back(word.Word.Height());
+    const double height = std::max(1.0, PdfLexoraTableStatistics::Median(heights, FallbackHeight));
+    const RowList rows = ClusterWordsIntoVisualRows(words, height);
+    if (rows.size() < MinimumRows)
+        return {};
+
+    std::vector<TableCandidate> kept;
+    std::size_t start = 0;
+    while (start + 3 < rows.size()) {
+        const RowList region = CollectRegion(rows, start, height);
+        if (region.size() <= 3) {
+            ++start;
+            continue;
+        }
+        std::optional<TableCandidate> best;
+        const std::size_t longest = std::min(region.size(), LongestWindow);
+        for (std::size_t length = MinimumRows; length <= longest; ++length) {
+            const RowList window(region.begin(), region.begin() + std::ptrdiff_t(length));
+            for (std::size_t headers = 1; headers <= std::min(length - 3, MostHeaderRows); ++headers) {
+                std::optional<TableCandidate> candidate = TryBuildTable(window, headers, height);
+                if (candidate && (!best || candidate->SelectionScore() > best->SelectionScore()))
+                    best = std::move(candidate);
+            }
+        }
+        if (!best || best->Score < AcceptedScore) {
+            ++start;
+            continue;
+        }
+        const qint32 end = best->Table->EndLineIndex();
+        kept.push_back(std::move(*best));
+        std::size_t next = start + 1;
+        while (next < rows.size() && rows[next].StartLineIndex <= end)
+            ++next;
+        start = next;
+    }
+
+    PdfLexoraTableList tables;
+    for (const TableCandidate& candidate : ResolveOverlaps(std::move(kept)))
+        tables.push_back(candidate.Table);
+    std::stable_sort(tables.begin(), tables.end(), [](const PdfLexoraTablePtr& a, const PdfLexoraTablePtr& b) {
+        return a->StartLineIndex() < b->StartLineIndex();
+    });
+    return tables;
+}
+
+PdfLexoraGeometricTableDetector::WordList PdfLexoraGeometricTableDetector::CreateWords(
+    const PdfLexoraTextLineList& lines)
+{
+    WordList words;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const PdfLexoraTextLinePtr& line = lines[index];
+        if (!line || !line->HasPosition())
+            continue;
+        for (const PdfLexoraWord& word : line->Words()) {
+            if (!Analyzer::IsBlank(word.Text))
+                words.push_back({qint32(index), word});
+        }
+    }
+    return words;
+}
+
+PdfLexoraGeometricTableDetector::RowList PdfLexoraGeometricTableDetector::ClusterWordsIntoVisualRows(
+    const WordList& words, double height)
+{
+    const auto groups = GroupByLine(
+        words, std::max(1.4, 0.23 * height), [](const WordGeometry& w) { return w.Word.LineY(); },
+        [](const WordGeometry& w) { return w.Word.Left; });
+    RowList rows;
+    for (const WordList& group : groups) {
+        if (!group.empty())
+            rows.emplace_back(group);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const VisualRow& a, const VisualRow& b) { return a.CenterY > b.CenterY; });
+    return rows;
+}
+
+PdfLexoraGeometricTableDetector::RowList PdfLexoraGeometricTableDetector::CollectRegion(const RowList& rows,
+                                                                                        std::size_t first,
+                                                                                        double height)
+{
+    const double largestGap = std::max(220.0, 18.0 * height);
+    RowList region{rows[first]};
+    for (std::size_t next = first + 1; next < rows.size() && region.size() < LongestRegion; ++next) {
+        if (std::max(0.0, region.back().Bottom - rows[next].Top) > largestGap)
+            break;
+        region.push_back(rows[next]);
+    }
+    return region;
+}
+
+std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometricTableDetector::TryBuildTable(
+    const RowList& window, std::size_t headerCount, double height) const
+{
+    if (headerCount + 2 >= window.size())
+        return std::nullopt;
+    const RowList headerRows(window.begin(), window.begin() + std::ptrdiff_t(headerCount));
+    const RowList bodyRows(window.begin() + std::ptrdiff_t(headerCount), window.end());
+    if (!CanUseHeaderRows(headerRows))
+        return std::nullopt;
+    const PdfLexoraTableColumnList columns = InferColumns(bodyRows, headerRows, height);
+    if (columns.size() < MinimumColumns || columns.size() > MaximumColumns)
+        return std::nullopt;
+    if (headerCount <= 2 && LooksLikeAdditionalHeaderRow(bodyRows.front(), columns, height))
+        return std::nullopt;
+    const RecordList records = ExtendRowsAcrossGroupLabels(SegmentBodyRows(bodyRows, columns, height));
+    if (records.size() <= 2)
+        return std::nullopt;
+
+    TableRows rows;
+    qint32 start = std::numeric_limits<qint32>::max();
+    qint32 end = std::numeric_limits<qint32>::min();
+    for (const VisualRow& header : headerRows) {
+        rows.emplace_back(BuildCells(header.Words, columns), true);
+        start = std::min(start, header.StartLineIndex);
+        end = std::max(end, header.EndLineIndex);
+    }
+    for (const RowRecord& record : records) {
+        rows.push_back(CreateRow(record, columns, false));
+        start = std::min(start, record.StartLineIndex());
+        end = std::max(end, record.EndLineIndex());
+    }
+    rows = MergeUnitCompanionColumns(rows);
+    const double score = CalculateScore(rows, records, columns);
+    if (score < AcceptedScore)
+        return std::nullopt;
+    return TableCandidate{
+        PdfLexoraTable::Create(m_spanInferer->ApplySpans(rows, PdfLexoraTableSpanInferenceMode::HeaderOnly), start,
+                               end),
+        score, int(window.size())};
+}
+
+bool PdfLexoraGeometricTableDetector::CanUseHeaderRows(const RowList& headerRows)
+{
+    int words = 0;
+    int valueLike = 0;
+    for (const VisualRow& row : headerRows) {
+        if (Analyzer::HasSentencePunctuation(row.Text))
+            return false;
+        words += int(row.Words.size());
+        valueLike += int(std::count_if(row.Words.begin(), row.Words.end(), [](const WordGeometry& word) {
+            return Analyzer::IsValueLikeToken(word.Word.Text);
+        }));
+    }
+    return words >= 4 && valueLike <= std::max(1, wordgrid::CeilCount(0.32 * words));
+}
+
+bool PdfLexoraGeometricTableDetector::LooksLikeAdditionalHeaderRow(const VisualRow& row,
+                                                                   const PdfLexoraTableColumnList& columns,
+                                                                   double height)
+{
+    const RowSlice slice = CreateRowSlice(row, columns);
+    if (int(slice.Columns.size()) < std::max(2, wordgrid::CeilCount(0.22 * double(columns.size()))))
+        return false;
+    const QStringList tokens = Analyzer::Tokenize(row.Text);
+    if (tokens.isEmpty() || row.Words.empty())
+        return false;
+    double heights = 0.0;
+    for (const WordGeometry& word : row.Words)
+        heights += word.Word.Height();
+    if (heights / double(row.Words.size()) > 1.45 * height)
+        return false;
+    if (MeasureTokens(tokens).Value > 0.18)
+        return false;
+    double characters = 0.0;
+    for (const QString& token : tokens)
+        characters += double(token.size());
+    return characters / double(tokens.size()) <= 14.0 && !Analyzer::HasSentencePunctuation(row.Text);
+}
+
+PdfLexoraGeometricTableDetector::RowSlice PdfLexoraGeometricTableDetector::CreateRowSlice(
+    const VisualRow& row, const PdfLexoraTableColumnList& columns)
+{
+    RowSlice slice;
+    slice.Row = &row;
+    std::set<int> indexes;
+    for (const WordGeometry& word : row.Words) {
+        const int column = FindBestColumnIndex(word.Word, columns);
+        if (column >= 0)
+            indexes.insert(column);
+        if (Analyzer::IsValueLikeToken(word.Word.Text))
+            ++slice.ValueLikeWordCount;
+    }
+    slice.Columns.assign(indexes.begin(), indexes.end());
+    return slice;
+}
+
+PdfLexoraGeometricTableDetector::RecordList PdfLexoraGeometricTableDetector::SegmentBodyRows(
+    const RowList& bodyRows, const PdfLexoraTableColumnList& columns, double height)
+{
+    RecordList records;
+    for (const VisualRow& row : bodyRows) {
+        RowSlice slice = CreateRowSlice(row, columns);
+        if (records.size() > 2 && IsParagraphContinuationSlice(slice, int(columns.size())))
+            break;
+        if (!records.empty() && ShouldAppendToPreviousRecord(records.back(), slice, height))
+            records.back().Slices.push_back(std::move(slice));
+        else
+            records.push_back(RowRecord{{std::move(slice)}, nullptr});
+    }
+    return records;
+}
+
+bool PdfLexoraGeometricTableDetector::IsParagraphContinuationSlice(const RowSlice& slice, int columnCount)
+{
+    const TokenShares shares = MeasureTokens(Analyzer::Tokenize(slice.Row->Text));
+    return shares.Count > 6 && int(slice.Columns.size()) <= std::max(2, wordgrid::CeilCount(0.25 * columnCount))
+        && shares.Prose >= 0.58 && shares.Value < 0.32 && Analyzer::HasSentencePunctuation(slice.Row->Text);
+}
+
+bool PdfLexoraGeometricTableDetector::ShouldAppendToPreviousRecord(const RowRecord& record, const RowSlice& slice,
+                                                                   double height)
+{
+    const VisualRow& last = *record.Slices.back().Row;
+    if (std::max(0.0, last.Bottom - slice.Row->Top) > std::max(30.0, 2.8 * height))
+        return false;
+    const std::vector<int> occupied = record.OccupiedColumnIndexes();
+    const int columns = int(slice.Columns.size());
+    if (columns > std::max(2, wordgrid::CeilCount(0.42 * double(occupied.size()))))
+        return false;
+    const bool inOccupied = std::includes(occupied.begin(), occupied.end(), slice.Columns.begin(), slice.Columns.end());
+    const bool fewValues = slice.ValueLikeWordCount <= 1 && columns <= 3;
+    const bool shortPlain = slice.Row->Words.size() <= 4 && !Analyzer::HasSentencePunctuation(slice.Row->Text);
+    return inOccupied || fewValues || shortPlain;
+}
+
+PdfLexoraGeometricTableDetector::RecordList PdfLexoraGeometricTableDetector::ExtendRowsAcrossGroupLabels(
+    const RecordList& records)
+{
+    RecordList extended;
+    std::shared_ptr<const RowRecord> label;
+    for (const RowRecord& record : records) {
+        if (IsGroupLabelRecord(record)) {
+            label = std::make_shared<const RowRecord>(record);
+            continue;
+        }
+        extended.push_back(record);
+        extended.back().GroupLabel = std::exchange(label, nullptr);
+    }
+    if (extended.size() < 3)
+        return records;
+    return extended;
+}
+
+bool PdfLexoraGeometricTableDetector::IsGroupLabelRecord(const RowRecord& record)
+{
+    return record.OccupiedColumnIndexes() == std::vector<int>{0} && record.ValueLikeWordCount() == 0
+        && record.WordCount() < 5 && !Analyzer::HasSentencePunctuation(record.Text());
+}
+
+PdfLexoraTableRow PdfLexoraGeometricTableDetector::CreateRow(const RowRecord& record,
+                                                             const PdfLexoraTableColumnList& columns, bool isHeader)
+{
+    WordList words = record.GroupLabel ? record.GroupLabel->Words() : WordList{};
+    const WordList own = record.Words();
+    words.insert(words.end(), own.begin(), own.end());
+    return PdfLexoraTableRow(BuildCells(words, columns), isHeader);
+}
+
+std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::BuildCells(const WordList& words,
+                                                                           const PdfLexoraTableColumnList& columns)
+{
+    std::vector<WordList> buckets(columns.size());
+    for (const WordGeometry& word : words) {
+        const int column = FindBestColumnIndex(word.Word, columns);
+        if (column >= 0 && column < int(buckets.size()))
+            buckets[std::size_t(column)].push_back(word);
+    }
+    std::vector<PdfLexoraTableCell> cells;
+    for (const WordList& bucket : buckets)
+        cells.emplace_back(BuildWordText(bucket), 1, 1, false);
+    return cells;
+}
+
+int PdfLexoraGeometricTableDetector::FindBestColumnIndex(const PdfLexoraWord& word,
+                                                         const PdfLexoraTableColumnList& columns)
+{
+    double bestOverlap = 0.0;
+    double bestDistance = std::numeric_limits<double>::max();
+    int best = -1;
+    for (int index = 0; index < int(columns.size()); ++index) {
+        const PdfLexoraTableColumn& column = columns[std::size_t(index)];
+        const double overlap = std::max(0.0, std::min(word.Right, column.Right) - std::max(word.Left, column.Left));
+        const double distance = std::abs(word.CenterX() - column.Center());
+        if (overlap > bestOverlap + 0.1 || (std::abs(overlap - bestOverlap) <= 0.1 && distance < bestDistance)) {
+            bestOverlap = overlap;
+            bestDistance = distance;
+            best = index;
+        }
+    }
+    return best;
+}
+
+QString PdfLexoraGeometricTableDetector::BuildWordText(const WordList& words)
+{
+    if (words.empty())
+        return {};
+    std::vector<PdfLexoraWord> plain;
+    std::vector<double> heights;
+    for (const WordGeometry& word : words) {
+        plain.push_back(word.Word);
+        heights.push_back(word.Word.Height());
+    }
+    const double tolerance =
+        std::max(1.4, 0.25 * std::max(1.0, PdfLexoraTableStatistics::Median(heights, FallbackHeight)));
+    auto groups = GroupByLine(
+        plain, tolerance, [](const PdfLexoraWord& w) { return w.LineY(); }, [](const PdfLexoraWord& w) { return w.Left; });
+    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return MeanLineY(a) > MeanLineY(b); });
+    QStringList texts;
+    for (auto& group : groups) {
+        std::stable_sort(group.begin(), group.end(),
+                         [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+        for (const PdfLexoraWord& word : group)
+            texts.push_back(word.Text);
+    }
+    return texts.join(QLatin1Char(' '));
+}
+
+PdfLexoraGeometricTableDetector::TableRows PdfLexoraGeometricTableDetector::MergeUnitCompanionColumns(
+    const TableRows& rows)
+{
+    if (rows.size() < 4)
+        return rows;
+    std::size_t width = 0;
+    for (const PdfLexoraTableRow& row : rows)
+        width = std::max(width, row.Cells().size());
+    const auto bodyCount = std::count_if(rows.begin(), rows.end(), [](const auto& row) { return !row.IsHeader(); });
+    auto columnTexts = [&](std::size_t column) {
+        QStringList texts;
+        for (const PdfLexoraTableRow& row : rows) {
+            if (!row.IsHeader() && column < row.Cells().size() && IsOccupied(row.Cells()[column]))
+                texts.push_back(row.Cells()[column].Text());
+        }
+        return texts;
+    };
+    auto valueShare = [](const QStringList& texts) {
+        return double(std::count_if(texts.begin(), texts.end(), HasValueLikeToken)) / double(texts.size());
+    };
+    std::vector<bool> folded(width, false);
+    bool anyFolded = false;
+    for (std::size_t column = 1; column < width; ++column) {
+        const bool headed = std::any_of(rows.begin(), rows.end(), [column](const PdfLexoraTableRow& row) {
+            return row.IsHeader() && column < row.Cells().size() && IsOccupied(row.Cells()[column]);
+        });
+        if (headed)
+            continue;
+        const QStringList current = columnTexts(column);
+        const QStringList previous = columnTexts(column - 1);
+        if (int(current.size()) < std::max(2, wordgrid::CeilCount(0.28 * double(bodyCount))) || previous.isEmpty())
+            continue;
+        double tokens = 0.0;
+        for (const QString& text : current)
+            tokens += double(Analyzer::Tokenize(text).size());
+        if (tokens / double(current.size()) > 1.35 || valueShare(current) > 0.25 || valueShare(previous) < 0.42)
+            continue;
+        folded[column] = true;
+        anyFolded = true;
+    }
+    if (!anyFolded)
+        return rows;
+    TableRows merged;
+    for (const PdfLexoraTableRow& row : rows)
+        merged.emplace_back(MergeCells(row.Cells(), folded), row.IsHeader());
+    return merged;
+}
+
+std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::MergeCells(
+    const std::vector<PdfLexoraTableCell>& cells, const std::vector<bool>& folded)
+{
+    std::vector<PdfLexoraTableCell> merged;
+    for (std::size_t index = 0; index < cells.size(); ++index) {
+        const PdfLexoraTableCell& cell = cells[index];
+        if (index >= folded.size() || !folded[index]) {
+            merged.push_back(cell);
+            continue;
+        }
+        if (!IsOccupied(cell) || merged.empty())
+            continue;
+        const PdfLexoraTableCell& last = merged.back();
+        QString text = cell.Text();
+        while (!text.isEmpty() && Analyzer::IsWhiteSpace(text.front()))
+            text.remove(0, 1);
+        if (IsOccupied(last)) {
+            QString head = last.Text();
+            while (!head.isEmpty() && Analyzer::IsWhiteSpace(head.back()))
+                head.chop(1);
+            text = head + QLatin1Char(' ') + text;
+        } else {
+            text = cell.Text();
+        }
+        merged.back() = PdfLexoraTableCell(text, last.ColumnSpan(), last.RowSpan(), last.IsCovered());
+    }
+    return merged;
+}
+
+double PdfLexoraGeometricTableDetector::CalculateScore(const TableRows& rows, const RecordList& records,
+                                                       const PdfLexoraTableColumnList& columns)
+{
+    TableRows body;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(body), [](const auto& row) { return !row.IsHeader(); });
+    if (body.size() < 3 || columns.size() < 4)
+        return 0.0;
+    const double count = double(body.size());
+    std::size_t width = 0;
+    int occupied = 0;
+    for (const PdfLexoraTableRow& row : body) {
+        width = std::max(width, row.Cells().size());
+        occupied += CountOccupied(row);
+    }
+    const double fill = std::max(0.0, double(occupied) / std::max(1.0, count * double(width)));
+    const int denseNeeded = std::max(3, wordgrid::CeilCount(0.32 * double(width)));
+    const double dense =
+        double(std::count_if(body.begin(), body.end(), [&](const auto& row) { return CountOccupied(row) >= denseNeeded; }))
+        / count;
+    const int stableNeeded = std::max(2, wordgrid::CeilCount(0.26 * count));
+    int stableColumns = 0;
+    for (std::size_t column = 0; column < width; ++column) {
+        const auto filled = std::count_if(body.begin(), body.end(), [column](const PdfLexoraTableRow& row) {
+            return column < row.Cells().size() && IsOccupied(row.Cells()[column]);
+        });
+        if (filled >= stableNeeded)
+            ++stableColumns;
+    }
+    const double stable = double(stableColumns) / std::max<double>(1.0, double(width));
+    const double repeated = CalculateRepeatedShapeRatio(records);
+    QStringList tokens;
+    int proseRows = 0;
+    for (const PdfLexoraTableRow& row : body) {
+        for (const PdfLexoraTableCell& cell : row.Cells())
+            tokens += Analyzer::Tokenize(cell.Text());
+        const QString text = JoinCellTexts(row);
+        const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));
+        if (shares.Count > 7 && shares.Prose >= 0.6 && shares.Value < 0.3 && Analyzer::HasSentencePunctuation(text))
+            ++proseRows;
+    }
+    const double value = tokens.isEmpty() ? 0.0 : std::min(1.0, 2.6 * MeasureTokens(tokens).Value);
+    const double prose = double(proseRows) / std::max(1.0, count);
+    const double score = 0.12 * fill + 0.22 * dense + 0.28 * stable + 0.22 * repeated + 0.14 * value - 0.26 * prose;
+    return std::clamp(score, 0.0, 1.0);
+}
+
+double PdfLexoraGeometricTableDetector::CalculateRepeatedShapeRatio(const RecordList& records)
+{
+    if (records.empty())
+        return 0.0;
+    std::vector<std::vector<int>> shapes;
+    for (const RowRecord& record : records)
+        shapes.push_back(record.OccupiedColumnIndexes());
+    double sum = 0.0;
+    for (std::size_t index = 0; index < shapes.size(); ++index) {
+        double best = 0.0;
+        for (std::size_t other = 0; other < shapes.size(); ++other) {
+            if (other != index)
+                best = std::max(best, CalculateJaccard(shapes[index], shapes[other]));
+        }
+        sum += best;
+    }
+    return sum / double(shapes.size());
+}
+
+double PdfLexoraGeometricTableDetector::CalculateJaccard(const std::vector<int>& first, const std::vector<int>& second)
+{
+    if (first.empty() || second.empty())
+        return 0.0;
+    const std::set<int> a(first.begin(), first.end());
+    const std::set<int> b(second.begin(), second.end());
+    std::vector<int> shared;
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(shared));
+    return double(shared.size()) / double(a.size() + b.size() - shared.size());
+}
+
+std::vector<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometricTableDetector::ResolveOverlaps(
+    std::vector<TableCandidate> candidates)
+{
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const TableCandidate& a, const TableCandidate& b) { return a.Score > b.Score; });
+    std::vector<TableCandidate> kept;
+    for (TableCandidate& candidate : candidates) {
+        const bool clashes = std::any_of(kept.begin(), kept.end(), [&](const TableCandidate& other) {
+            return Overlaps(*candidate.Table, *other.Table);
+        });
+        if (!clashes)
+            kept.push_back(std::move(candidate));
+    }
+    return kept;
+}
+
+bool PdfLexoraGeometricTableDetector::Overlaps(const PdfLexoraTable& first, const PdfLexoraTable& second)
+{
+    return second.EndLineIndex() >= first.StartLineIndex() && first.EndLineIndex() >= second.StartLineIndex();
+}
+
+} // namespace qzo

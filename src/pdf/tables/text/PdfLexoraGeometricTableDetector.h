@@ -1,0 +1,129 @@
+#pragma once
+
+#include "pdf/model/PdfLexoraTable.h"
+#include "pdf/model/PdfLexoraTextLine.h"
+#include "pdf/tables/PdfLexoraTableColumn.h"
+#include "pdf/tables/PdfLexoraTableSpanInferer.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qzo {
+
+// Finds tables without ruling lines from word positions alone: the page's words are regrouped
+// into visual rows by their baselines, windows of rows are tried with one to three header rows,
+// columns are inferred from the x positions the rows share, the body is cut into logical records
+// and the best-scoring window of each start row is kept. Kept tables never share a line.
+class PdfLexoraGeometricTableDetector
+{
+public:
+    PdfLexoraGeometricTableDetector();
+
+    // The page's tables by start line; header rows first in each, spans on the header rows.
+    PdfLexoraTableList DetectTables(const PdfLexoraTextLineList& lines) const;
+
+private:
+    struct WordGeometry
+    {
+        qint32 LineIndex = 0;
+        PdfLexoraWord Word;
+    };
+    using WordList = std::vector<WordGeometry>;
+
+    struct VisualRow
+    {
+        explicit VisualRow(WordList words);
+        WordList Words;
+        QString Text;
+        double CenterY = 0.0;
+        double Top = 0.0;
+        double Bottom = 0.0;
+        qint32 StartLineIndex = 0;
+        qint32 EndLineIndex = 0;
+    };
+    using RowList = std::vector<VisualRow>;
+
+    struct RowSlice
+    {
+        const VisualRow* Row = nullptr;
+        std::vector<int> Columns;
+        int ValueLikeWordCount = 0;
+    };
+
+    struct RowRecord
+    {
+        std::vector<RowSlice> Slices;
+        std::shared_ptr<const RowRecord> GroupLabel;
+
+        WordList Words() const;
+        std::vector<int> OccupiedColumnIndexes() const;
+        int ValueLikeWordCount() const;
+        int WordCount() const;
+        QString Text() const;
+        qint32 StartLineIndex() const;
+        qint32 EndLineIndex() const;
+    };
+    using RecordList = std::vector<RowRecord>;
+
+    struct TableCandidate
+    {
+        PdfLexoraTablePtr Table;
+        double Score = 0.0;
+        int RowCount = 0;
+        double SelectionScore() const;
+    };
+    using TableRows = std::vector<PdfLexoraTableRow>;
+
+    static WordList CreateWords(const PdfLexoraTextLineList& lines);
+    static RowList ClusterWordsIntoVisualRows(const WordList& words, double height);
+    static RowList CollectRegion(const RowList& rows, std::size_t first, double height);
+    std::optional<TableCandidate> TryBuildTable(const RowList& window, std::size_t headerCount, double height) const;
+    static bool CanUseHeaderRows(const RowList& headerRows);
+    static bool LooksLikeAdditionalHeaderRow(const VisualRow& row, const PdfLexoraTableColumnList& columns,
+                                             double height);
+
+    static PdfLexoraTableColumnList InferColumns(const RowList& bodyRows, const RowList& headerRows, double height);
+    static std::vector<double> InferBoundariesFromAnchors(const std::vector<double>& anchors, const RowList& bodyRows,
+                                                          double height);
+    static bool HasPersistentGutter(const RowList& rows, double x, double height);
+    struct RowAnchor
+    {
+        double X = 0.0;
+        int Row = 0;
+    };
+    static std::vector<double> ClusterCoordinatesByRowSupport(std::vector<RowAnchor> anchors, double tolerance,
+                                                              int minimumSupport);
+    static std::vector<double> MergeCloseCoordinates(const std::vector<double>& values, double tolerance);
+    static std::vector<double> RemoveWeakestAnchor(const std::vector<double>& anchors, const RowList& rows);
+
+    static RowSlice CreateRowSlice(const VisualRow& row, const PdfLexoraTableColumnList& columns);
+    static RecordList SegmentBodyRows(const RowList& bodyRows, const PdfLexoraTableColumnList& columns,
+                                      double height);
+    static bool IsParagraphContinuationSlice(const RowSlice& slice, int columnCount);
+    static bool ShouldAppendToPreviousRecord(const RowRecord& record, const RowSlice& slice, double height);
+    static RecordList ExtendRowsAcrossGroupLabels(const RecordList& records);
+    static bool IsGroupLabelRecord(const RowRecord& record);
+
+    static PdfLexoraTableRow CreateRow(const RowRecord& record, const PdfLexoraTableColumnList& columns,
+                                       bool isHeader);
+    static std::vector<PdfLexoraTableCell> BuildCells(const WordList& words, const PdfLexoraTableColumnList& columns);
+    static int FindBestColumnIndex(const PdfLexoraWord& word, const PdfLexoraTableColumnList& columns);
+    static QString BuildWordText(const WordList& words);
+    static TableRows MergeUnitCompanionColumns(const TableRows& rows);
+    static std::vector<PdfLexoraTableCell> MergeCells(const std::vector<PdfLexoraTableCell>& cells,
+                                                      const std::vector<bool>& folded);
+
+    static double CalculateScore(const TableRows& rows, const RecordList& records,
+                                 const PdfLexoraTableColumnList& columns);
+    static double CalculateRepeatedShapeRatio(const RecordList& records);
+    static double CalculateJaccard(const std::vector<int>& first, const std::vector<int>& second);
+    static std::vector<TableCandidate> ResolveOverlaps(std::vector<TableCandidate> candidates);
+    static bool Overlaps(const PdfLexoraTable& first, const PdfLexoraTable& second);
+
+    std::shared_ptr<const PdfLexoraTableSpanInferer> m_spanInferer;
+};
+
+} // namespace qzo

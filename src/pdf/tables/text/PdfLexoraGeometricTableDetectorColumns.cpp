@@ -1,0 +1,240 @@
+// Column inference of the geometric table detector: anchors where body words start (or centre) on
+// many rows, header positions the body supports, and boundaries at gutters the rows keep open.
+
+#include "pdf/tables/text/PdfLexoraGeometricTableDetector.h"
+
+#include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/text/PdfLexoraWordGridSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace qzo {
+
+namespace {
+
+constexpr std::size_t MaximumAnchors = 18;
+constexpr double WeakAnchorReach = 8.0;
+
+bool NearAny(const std::vector<double>& anchors, double x, double tolerance)
+{
+    return std::any_of(anchors.begin(), anchors.end(),
+                       [&](double anchor) { return std::abs(anchor - x) <= tolerance; });
+}
+
+} // namespace
+
+PdfLexoraTableColumnList PdfLexoraGeometricTableDetector::InferColumns(const RowList& bodyRows,
+                                                                       const RowList& headerRows, double height)
+{
+    const double bodyCount = double(bodyRows.size());
+    const int support = std::max(2, wordgrid::CeilCount(0.16 * bodyCount));
+    std::vector<RowAnchor> lefts;
+    std::vector<RowAnchor> centres;
+    for (int row = 0; row < int(bodyRows.size()); ++row) {
+        for (const WordGeometry& word : bodyRows[std::size_t(row)].Words) {
+            lefts.push_back({word.Word.Left, row});
+            centres.push_back({word.Word.CenterX(), row});
+        }
+    }
+    std::vector<double> anchors = ClusterCoordinatesByRowSupport(lefts, std::max(5.0, 0.68 * height), support);
+    if (anchors.size() < 4)
+        anchors = ClusterCoordinatesByRowSupport(centres, std::max(6.0, 0.82 * height), support);
+
+    const double knownReach = std::max(10.0, 1.05 * height);
+    const double bodyReach = std::max(11.0, 1.15 * height);
+    const int headerSupport = std::max(2, wordgrid::CeilCount(0.13 * bodyCount));
+    for (const VisualRow& header : headerRows) {
+        for (const WordGeometry& word : header.Words) {
+            const double x = word.Word.Left;
+            if (NearAny(anchors, x, knownReach))
+                continue;
+            const auto supported = std::count_if(bodyRows.begin(), bodyRows.end(), [&](const VisualRow& row) {
+                return std::any_of(row.Words.begin(), row.Words.end(), [&](const WordGeometry& bodyWord) {
+                    return std::abs(bodyWord.Word.Left - x) <= bodyReach
+                        || std::abs(bodyWord.Word.CenterX() - x) <= bodyReach;
+                });
+            });
+            if (supported >= headerSupport)
+                anchors.push_back(x);
+        }
+    }
+
+    std::vector<PdfLexoraWord> labels;
+    for (const VisualRow& header : headerRows) {
+        for (const WordGeometry& word : header.Words) {
+            if (!PdfLexoraTextStructureAnalyzer::IsValueLikeToken(word.Word.Text))
+                labels.push_back(word.Word);
+        }
+    }
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    if (headerRows.size() >= 2 || labels.size() >= std::max<std::size_t>(4, anchors.size())) {
+        const double labelReach = std::max(7.0, 0.7 * height);
+        for (const PdfLexoraWord& label : labels) {
+            if (!NearAny(anchors, label.Left, labelReach))
+                anchors.push_back(label.Left);
+        }
+    }
+
+    std::sort(anchors.begin(), anchors.end());
+    anchors = MergeCloseCoordinates(anchors, std::max(6.0, 0.62 * height));
+    while (anchors.size() > MaximumAnchors)
+        anchors = RemoveWeakestAnchor(anchors, bodyRows);
+    if (anchors.size() <= 3)
+        return {};
+    const std::vector<double> boundaries = InferBoundariesFromAnchors(anchors, bodyRows, height);
+    if (boundaries.size() <= 4)
+        return {};
+    const double minimumWidth = std::max(5.0, 0.42 * height);
+    PdfLexoraTableColumnList columns;
+    for (std::size_t index = 1; index < boundaries.size(); ++index) {
+        if (boundaries[index] - boundaries[index - 1] >= minimumWidth)
+            columns.push_back({boundaries[index - 1], boundaries[index]});
+    }
+    return columns;
+}
+
+std::vector<double> PdfLexoraGeometricTableDetector::InferBoundariesFromAnchors(const std::vector<double>& anchors,
+                                                                                const RowList& bodyRows,
+                                                                                double height)
+{
+    std::vector<double> midpoints;
+    std::vector<double> gutters;
+    for (std::size_t index = 1; index < anchors.size(); ++index) {
+        const double midpoint = (anchors[index - 1] + anchors[index]) / 2.0;
+        midpoints.push_back(midpoint);
+        if (HasPersistentGutter(bodyRows, midpoint, height))
+            gutters.push_back(midpoint);
+    }
+    if (gutters.size() < 3)
+        gutters = midpoints;
+    double left = std::numeric_limits<double>::infinity();
+    double right = -std::numeric_limits<double>::infinity();
+    for (const VisualRow& row : bodyRows) {
+        for (const WordGeometry& word : row.Words) {
+            left = std::min(left, word.Word.Left);
+            right = std::max(right, word.Word.Right);
+        }
+    }
+    left -= 1.0;
+    right += 1.0;
+    std::vector<double> boundaries{left};
+    for (double gutter : gutters) {
+        if (gutter > left + 2.0 && gutter < right - 2.0)
+            boundaries.push_back(gutter);
+    }
+    boundaries.push_back(right);
+    std::sort(boundaries.begin(), boundaries.end());
+    return MergeCloseCoordinates(boundaries, std::max(2.5, 0.2 * height));
+}
+
+bool PdfLexoraGeometricTableDetector::HasPersistentGutter(const RowList& rows, double x, double height)
+{
+    const double wideGap = std::max(8.0, 0.52 * height);
+    int crossed = 0;
+    int twoSided = 0;
+    int wide = 0;
+    for (const VisualRow& row : rows) {
+        const bool crossing = std::any_of(row.Words.begin(), row.Words.end(), [x](const WordGeometry& word) {
+            return word.Word.Left < x && word.Word.Right > x;
+        });
+        if (crossing) {
+            ++crossed;
+            continue;
+        }
+        std::optional<double> leftRight;
+        std::optional<double> rightLeft;
+        for (const WordGeometry& word : row.Words) {
+            if (word.Word.Right <= x) {
+                leftRight = word.Word.Right;
+            } else if (word.Word.Left >= x) {
+                rightLeft = word.Word.Left;
+                break;
+            }
+        }
+        if (leftRight && rightLeft) {
+            ++twoSided;
+            if (*rightLeft - *leftRight >= wideGap)
+                ++wide;
+        }
+    }
+    const double count = double(rows.size());
+    return crossed <= std::max(1, wordgrid::CeilCount(0.08 * count))
+        && twoSided >= std::max(2, wordgrid::CeilCount(0.2 * count))
+        && wide >= std::max(2, wordgrid::CeilCount(0.42 * twoSided));
+}
+
+std::vector<double> PdfLexoraGeometricTableDetector::ClusterCoordinatesByRowSupport(std::vector<RowAnchor> anchors,
+                                                                                    double tolerance,
+                                                                                    int minimumSupport)
+{
+    std::stable_sort(anchors.begin(), anchors.end(), [](const RowAnchor& a, const RowAnchor& b) { return a.X < b.X; });
+    struct Cluster
+    {
+        double Sum = 0.0;
+        int Count = 0;
+        std::set<int> Rows;
+        double Mean() const { return Sum / double(Count); }
+    };
+    std::vector<Cluster> clusters;
+    for (const RowAnchor& anchor : anchors) {
+        auto target = std::find_if(clusters.begin(), clusters.end(), [&](const Cluster& cluster) {
+            return std::abs(cluster.Mean() - anchor.X) <= tolerance;
+        });
+        if (target == clusters.end())
+            target = clusters.insert(clusters.end(), Cluster{});
+        target->Sum += anchor.X;
+        ++target->Count;
+        target->Rows.insert(anchor.Row);
+    }
+    std::vector<double> means;
+    for (const Cluster& cluster : clusters) {
+        if (int(cluster.Rows.size()) >= minimumSupport)
+            means.push_back(cluster.Mean());
+    }
+    std::sort(means.begin(), means.end());
+    return means;
+}
+
+std::vector<double> PdfLexoraGeometricTableDetector::MergeCloseCoordinates(const std::vector<double>& values,
+                                                                           double tolerance)
+{
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<double> merged;
+    for (double value : sorted) {
+        if (!merged.empty() && std::abs(value - merged.back()) <= tolerance)
+            merged.back() = (merged.back() + value) / 2.0;
+        else
+            merged.push_back(value);
+    }
+    return merged;
+}
+
+std::vector<double> PdfLexoraGeometricTableDetector::RemoveWeakestAnchor(const std::vector<double>& anchors,
+                                                                         const RowList& rows)
+{
+    std::vector<double> result = anchors;
+    if (anchors.size() <= MaximumAnchors)
+        return result;
+    std::size_t weakest = 1;
+    long weakestSupport = std::numeric_limits<long>::max();
+    for (std::size_t index = 1; index + 1 < anchors.size(); ++index) {
+        const long support = long(std::count_if(rows.begin(), rows.end(), [&](const VisualRow& row) {
+            return std::any_of(row.Words.begin(), row.Words.end(), [&](const WordGeometry& word) {
+                return std::abs(word.Word.Left - anchors[index]) <= WeakAnchorReach;
+            });
+        }));
+        if (support < weakestSupport) {
+            weakestSupport = support;
+            weakest = index;
+        }
+    }
+    result.erase(result.begin() + std::ptrdiff_t(weakest));
+    return result;
+}
+
+} // namespace qzo

@@ -1,0 +1,111 @@
+#include "pdf/tables/text/PdfLexoraGeometricTableDetector.h"
+#include "tables/TableKit.h"
+
+#include <gtest/gtest.h>
+
+
+namespace qzo {
+namespace {
+
+using namespace qzo::test;
+using Detector = PdfLexoraGeometricTableDetector;
+
+const QStringList Prose = {"The regional figures below were gathered by the survey team last spring.@40"};
+const QStringList Closing = {"These results are discussed at length in the following section of the report.@40"};
+
+std::vector<QStringList> QuarterRows()
+{
+    return {{"Region@40", "First@120", "Second@200", "Third@280", "Fourth@360"},
+            {"North@40", "12.5@120", "13.1@200", "9.8@280", "11.0@360"},
+            {"South@40", "8.2@120", "7.7@200", "10.4@280", "9.9@360"},
+            {"East@40", "15.0@120", "14.2@200", "13.3@280", "12.1@360"},
+            {"West@40", "6.4@120", "6.9@200", "7.2@280", "8.8@360"},
+            {"Central@40", "10.0@120", "10.5@200", "11.6@280", "12.0@360"}};
+}
+
+PdfLexoraTextLineList Page(const std::vector<QStringList>& before, const std::vector<QStringList>& table,
+                           const std::vector<QStringList>& after)
+{
+    std::vector<QStringList> all = before;
+    all.insert(all.end(), table.begin(), table.end());
+    all.insert(all.end(), after.begin(), after.end());
+    return TableLines(all, 760, 20);
+}
+
+const std::string QuarterTable = "H [Region] [First] [Second] [Third] [Fourth]\n"
+                                 "B [North] [12.5] [13.1] [9.8] [11.0]\n"
+                                 "B [South] [8.2] [7.7] [10.4] [9.9]\n"
+                                 "B [East] [15.0] [14.2] [13.3] [12.1]\n"
+                                 "B [West] [6.4] [6.9] [7.2] [8.8]\n"
+                                 "B [Central] [10.0] [10.5] [11.6] [12.0]";
+
+TEST(GeometricTableDetectorTest, FindsTheTableBetweenProseLines)
+{
+    const PdfLexoraTableList tables = Detector().DetectTables(Page({Prose}, QuarterRows(), {Closing}));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 1-6\n" + QuarterTable);
+}
+
+TEST(GeometricTableDetectorTest, ThreeVisualRowsGiveNoTable)
+{
+    std::vector<QStringList> rows = QuarterRows();
+    rows.resize(3);
+    EXPECT_TRUE(Detector().DetectTables(Page({}, rows, {})).empty());
+    EXPECT_TRUE(Detector().DetectTables({}).empty());
+}
+
+TEST(GeometricTableDetectorTest, WordsOfSeveralLinesOnOneBaselineFormOneRow)
+{
+    // Each row comes as two page lines whose baselines differ by one point.
+    PdfLexoraTextLineList lines{TableLine(Prose, 760)};
+    double baseline = 740;
+    for (const QStringList& row : QuarterRows()) {
+        lines.push_back(TableLine(row.mid(0, 2), baseline));
+        lines.push_back(TableLine(row.mid(2), baseline + 1));
+        baseline -= 20;
+    }
+    const PdfLexoraTableList tables = Detector().DetectTables(lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 1-12\n" + QuarterTable);
+}
+
+TEST(GeometricTableDetectorTest, LargeVerticalGapSeparatesTables)
+{
+    // 240 points between the tables: more than max(220, 18 x 12).
+    PdfLexoraTextLineList lines = TableLines(QuarterRows(), 760, 20);
+    const PdfLexoraTextLineList lower = TableLines(QuarterRows(), 400, 20);
+    lines.insert(lines.end(), lower.begin(), lower.end());
+    const PdfLexoraTableList tables = Detector().DetectTables(lines);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(Dump(tables[0]), "lines 0-5\n" + QuarterTable);
+    EXPECT_EQ(Dump(tables[1]), "lines 6-11\n" + QuarterTable);
+}
+
+TEST(GeometricTableDetectorTest, GroupLabelOpensTheFirstCellOfTheNextRecord)
+{
+    std::vector<QStringList> rows = QuarterRows();
+    rows.insert(rows.begin() + 1, {"Imports@40"});
+    const PdfLexoraTableList tables = Detector().DetectTables(Page({Prose}, rows, {Closing}));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 1-7\n"
+                               "H [Region] [First] [Second] [Third] [Fourth]\n"
+                               "B [Imports North] [12.5] [13.1] [9.8] [11.0]\n"
+                               "B [South] [8.2] [7.7] [10.4] [9.9]\n"
+                               "B [East] [15.0] [14.2] [13.3] [12.1]\n"
+                               "B [West] [6.4] [6.9] [7.2] [8.8]\n"
+                               "B [Central] [10.0] [10.5] [11.6] [12.0]");
+}
+
+TEST(GeometricTableDetectorTest, ParagraphRowEndsTheTable)
+{
+    std::vector<QStringList> rows = QuarterRows();
+    rows.insert(rows.begin() + 5, {"the office did not report these figures at all this year.@40"});
+    const PdfLexoraTableList tables = Detector().DetectTables(Page({Prose}, rows, {Closing}));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->StartLineIndex(), 1);
+    EXPECT_EQ(tables[0]->EndLineIndex(), 5);
+    EXPECT_EQ(tables[0]->Rows().size(), 5u);
+}
+
+} // namespace
+} // namespace qzo
