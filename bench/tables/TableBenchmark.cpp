@@ -8,9 +8,16 @@
 // White-space tables: a dense page of number grids between prose paragraphs goes through every
 // pass of the word grid detector (up to 26 windows per start line, each with its own column
 // search) in well under a second.
+//
+// The same dense page goes through the geometric detector (up to 69 windows of up to 3 header
+// rows for every start row that no kept table covers) and the coordinate detector (up to 32
+// matrix windows per start line, plus grown and anchor-dense regions), each in well under a
+// second.
 
 #include "pdf/tables/grid/PdfLexoraTableGridBuilder.h"
 #include "pdf/tables/grid/PdfLexoraTableRulingExtractor.h"
+#include "pdf/tables/text/PdfLexoraCoordinateTableDetector.h"
+#include "pdf/tables/text/PdfLexoraGeometricTableDetector.h"
 #include "pdf/tables/text/PdfLexoraWordGridTableDetector.h"
 #include "support/BenchSupport.h"
 #include "support/FakePdfPage.h"
@@ -137,8 +144,8 @@ PdfLexoraTextLinePtr WordLine(const QStringList& words, const std::vector<double
                                                      baseline, 10.0, qint32(words.size()), false);
 }
 
-// `blocks` times: a header line and 24 rows of 12 numeric columns, then four prose lines.
-PdfLexoraTextLineList DenseGridPage(int blocks)
+// `blocks` times: a header line and `rows` rows of 12 numeric columns, then four prose lines.
+PdfLexoraTextLineList DenseGridPage(int blocks, int rowCount = 24)
 {
     PdfLexoraTextLineList lines;
     double baseline = 5000.0;
@@ -150,7 +157,7 @@ PdfLexoraTextLineList DenseGridPage(int blocks)
             header.append(QStringLiteral("Col%1").arg(c));
         }
         lines.push_back(WordLine(header, lefts, baseline -= 12.0));
-        for (int r = 0; r < 24; ++r) {
+        for (int r = 0; r < rowCount; ++r) {
             QStringList row;
             for (int c = 0; c < 12; ++c)
                 row.append(QString::number((r * 37 + c * 11) % 1000 / 10.0, 'f', 1));
@@ -180,6 +187,37 @@ std::function<QString()> WordGridTables(PdfLexoraTextLineList lines)
     };
 }
 
+// `count` lines of words without sentence marks whose word starts never line up: every start row
+// of the geometric detector passes its header test and searches all its windows for columns.
+PdfLexoraTextLineList RaggedWordPage(int count)
+{
+    const QStringList vocabulary = QStringLiteral("river stone market bridge lantern orchard meadow harbour tower "
+                                                  "garden valley forest island castle").split(u' ');
+    PdfLexoraTextLineList lines;
+    for (int l = 0; l < count; ++l) {
+        QStringList words;
+        std::vector<double> lefts;
+        double x = 20.0 + (l * 7) % 23;
+        for (int w = 0; w < 12; ++w) {
+            const QString& word = vocabulary[(l * 5 + w * 3) % vocabulary.size()];
+            words.append(word);
+            lefts.push_back(x);
+            x += 5.0 * double(word.size()) + 5.0 + (l + w) % 4 * 3.0;
+        }
+        lines.push_back(WordLine(words, lefts, 5000.0 - 12.0 * l));
+    }
+    return lines;
+}
+
+template <typename Detector>
+std::function<QString()> TextTables(PdfLexoraTextLineList lines)
+{
+    return [lines = std::move(lines)] {
+        const PdfLexoraTableList tables = Detector().DetectTables(lines);
+        return QStringLiteral("%1 lines, %2 tables").arg(lines.size()).arg(tables.size());
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -191,6 +229,12 @@ int main(int argc, char** argv)
         {"ruled grids: 3000 scattered rules", 1.0, RuledGrids(ScatteredRules(3000))},
         {"ruled grids: 300 small tables", 1.0, RuledGrids(SmallTables(300))},
         {"word grid: dense page, 4 grids of 24 x 12", 1.0, WordGridTables(DenseGridPage(4))},
+        {"geometric: dense page, 4 grids of 24 x 12", 1.0,
+         TextTables<PdfLexoraGeometricTableDetector>(DenseGridPage(4))},
+        {"geometric: one grid of 120 x 12", 1.0, TextTables<PdfLexoraGeometricTableDetector>(DenseGridPage(1, 120))},
+        {"geometric: 120 ragged lines of words", 1.0, TextTables<PdfLexoraGeometricTableDetector>(RaggedWordPage(120))},
+        {"coordinate: dense page, 4 grids of 24 x 12", 1.0,
+         TextTables<PdfLexoraCoordinateTableDetector>(DenseGridPage(4))},
     };
 
     bool withinLimits = true;

@@ -159,6 +159,11 @@ void PdfLexoraCoordinateTableDetector::BuildProjectedMatrixRegions(const PdfLexo
                                                                    const RegionSink& sink) const
 {
     const int count = int(lines.size());
+    // Strong paragraph lines before each index: every window asks for its own count.
+    std::vector<int> paragraphsBefore(std::size_t(count) + 1, 0);
+    for (int index = 0; index < count; ++index)
+        paragraphsBefore[std::size_t(index) + 1] =
+            paragraphsBefore[std::size_t(index)] + (lines[index] && IsStrongParagraphLine(*lines[index]) ? 1 : 0);
     for (int start = 0; start < count; ++start) {
         if (!lines[start] || !CanStartAnchorDenseRegion(*lines[start]))
             continue;
@@ -166,7 +171,8 @@ void PdfLexoraCoordinateTableDetector::BuildProjectedMatrixRegions(const PdfLexo
         const int lastEnd = std::min(start + LongestWindowExtra, count - 1);
         for (int end = start + ShortestWindowExtra; end <= lastEnd; ++end) {
             double score = 0.0;
-            if (TryScoreProjectedMatrixWindow(MakeRegion(lines, start, end).Lines, score))
+            const int paragraphs = paragraphsBefore[std::size_t(end) + 1] - paragraphsBefore[std::size_t(start)];
+            if (TryScoreProjectedMatrixWindow(MakeRegion(lines, start, end).Lines, paragraphs, score))
                 choice.Offer(score, end);
         }
         if (choice.HasBest())
@@ -175,15 +181,12 @@ void PdfLexoraCoordinateTableDetector::BuildProjectedMatrixRegions(const PdfLexo
 }
 
 bool PdfLexoraCoordinateTableDetector::TryScoreProjectedMatrixWindow(const PdfLexoraTextLineList& window,
-                                                                     double& score) const
+                                                                     int strongParagraphLines, double& score) const
 {
     score = 0.0;
     if (window.size() < MinimumLines)
         return false;
-    const auto paragraphs = std::count_if(window.begin(), window.end(), [](const PdfLexoraTextLinePtr& line) {
-        return line && IsStrongParagraphLine(*line);
-    });
-    if (paragraphs > std::max<std::ptrdiff_t>(1, std::ptrdiff_t(window.size()) / 5))
+    if (strongParagraphLines > std::max(1, int(window.size()) / 5))
         return false;
     const PdfLexoraTableColumnList columns = DetectColumnsFromProjectedCellCenters(window);
     if (columns.size() < MinimumColumns || columns.size() > MaximumColumns)
@@ -195,17 +198,24 @@ bool PdfLexoraCoordinateTableDetector::TryScoreProjectedMatrixWindow(const PdfLe
     const RowList body(rows.begin() + 1, rows.end());
     if (body.size() < MinimumBodyRows)
         return false;
+    // Each measure is taken only when the ones before it pass.
     const int columnCount = int(columns.size());
     const int stable = CountStableColumns(body, columnCount);
+    if (stable < 4)
+        return false;
     double occupied = 0.0;
     for (const PdfLexoraTableRow& row : body)
         occupied += CountOccupiedCells(row);
     occupied /= double(body.size());
-    const double repeated = CalculateRepeatedOccupancyScore(body, columnCount);
-    const double prose = CalculateProseRowRatio(body);
-    const double spacing = CalculateVisualRowSpacingScore(visualRows);
-    if (stable < 4 || occupied < std::max(3.0, 0.38 * stable) || repeated < 0.36 || prose > 0.16)
+    if (occupied < std::max(3.0, 0.38 * stable))
         return false;
+    const double repeated = CalculateRepeatedOccupancyScore(body, columnCount);
+    if (repeated < 0.36)
+        return false;
+    const double prose = CalculateProseRowRatio(body);
+    if (prose > 0.16)
+        return false;
+    const double spacing = CalculateVisualRowSpacingScore(visualRows);
     score = 0.18 * stable + 0.13 * occupied + 0.55 * repeated + 0.18 * spacing - 0.75 * prose
         + 0.025 * double(body.size());
     return score >= WindowPassScore;

@@ -85,7 +85,9 @@ private:
     // Hands every candidate region to `sink` as soon as it is found, in candidate order.
     void BuildCandidateRegions(const PdfLexoraTextLineList& lines, const RegionSink& sink) const;
     void BuildProjectedMatrixRegions(const PdfLexoraTextLineList& lines, const RegionSink& sink) const;
-    bool TryScoreProjectedMatrixWindow(const PdfLexoraTextLineList& window, double& score) const;
+    // `strongParagraphLines` counts the window's strong paragraph lines, known to the caller.
+    bool TryScoreProjectedMatrixWindow(const PdfLexoraTextLineList& window, int strongParagraphLines,
+                                       double& score) const;
     static PdfLexoraTableRegion ExpandRegion(const PdfLexoraTextLineList& lines, const PdfLexoraTableRegion& region);
     static void BuildAnchorDenseRegions(const PdfLexoraTextLineList& lines, const RegionSink& sink);
     PdfLexoraTablePtr TryCreateTable(const PdfLexoraTableRegion& region) const;

@@ -21,16 +21,36 @@ constexpr std::size_t MinimumAnchors = 4;
 constexpr std::size_t MaximumAnchors = 16;
 constexpr double FallbackHeight = 10.0;
 
-bool ByLeft(const PdfLexoraWord& a, const PdfLexoraWord& b)
+struct WordExtent
 {
-    return a.Left < b.Left;
+    double Left = 0.0;
+    double Right = 0.0;
+    std::size_t Index = 0; // the word's place in its line
+};
+
+// The extents of a line's words by left edge (stable); sorting extents rather than words keeps
+// the many windows of a page from copying every word's texts.
+std::vector<WordExtent> SortedExtents(const PdfLexoraTextLine& line)
+{
+    std::vector<WordExtent> extents;
+    extents.reserve(line.Words().size());
+    for (std::size_t index = 0; index < line.Words().size(); ++index)
+        extents.push_back({line.Words()[index].Left, line.Words()[index].Right, index});
+    std::stable_sort(extents.begin(), extents.end(),
+                     [](const WordExtent& a, const WordExtent& b) { return a.Left < b.Left; });
+    return extents;
 }
 
-std::vector<PdfLexoraWord> SortedByLeft(const PdfLexoraTextLine& line)
+// The first extent of every fragment: a word opens one when its gap to the word before reaches
+// the threshold.
+std::vector<std::size_t> FragmentStarts(const std::vector<WordExtent>& extents, double threshold)
 {
-    std::vector<PdfLexoraWord> words = line.Words();
-    std::stable_sort(words.begin(), words.end(), ByLeft);
-    return words;
+    std::vector<std::size_t> starts;
+    for (std::size_t index = 0; index < extents.size(); ++index) {
+        if (index == 0 || extents[index].Left - extents[index - 1].Right >= threshold)
+            starts.push_back(index);
+    }
+    return starts;
 }
 
 bool IsUsableAnchorList(const std::vector<double>& anchors)
@@ -58,12 +78,15 @@ PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProj
     double left = std::numeric_limits<double>::infinity();
     double right = -std::numeric_limits<double>::infinity();
     for (int number = 0; number < int(positioned.size()); ++number) {
-        for (const WordList& fragment : SplitLineIntoProjectedCellFragments(*positioned[number], threshold)) {
+        const std::vector<WordExtent> extents = SortedExtents(*positioned[number]);
+        std::vector<std::size_t> starts = FragmentStarts(extents, threshold);
+        starts.push_back(extents.size());
+        for (std::size_t fragment = 0; fragment + 1 < starts.size(); ++fragment) {
             double fragmentLeft = std::numeric_limits<double>::infinity();
             double fragmentRight = -std::numeric_limits<double>::infinity();
-            for (const PdfLexoraWord& word : fragment) {
-                fragmentLeft = std::min(fragmentLeft, word.Left);
-                fragmentRight = std::max(fragmentRight, word.Right);
+            for (std::size_t index = starts[fragment]; index < starts[fragment + 1]; ++index) {
+                fragmentLeft = std::min(fragmentLeft, extents[index].Left);
+                fragmentRight = std::max(fragmentRight, extents[index].Right);
             }
             centres.push_back({(fragmentLeft + fragmentRight) / 2.0, number});
             lefts.push_back({fragmentLeft, number});
@@ -103,7 +126,7 @@ double PdfLexoraCoordinateTableDetector::CalculateCellGapThreshold(const PdfLexo
     for (const PdfLexoraTextLinePtr& line : positionedLines) {
         if (!line)
             continue;
-        const std::vector<PdfLexoraWord> words = SortedByLeft(*line);
+        const std::vector<WordExtent> words = SortedExtents(*line);
         for (std::size_t index = 1; index < words.size(); ++index) {
             const double gap = words[index].Left - words[index - 1].Right;
             if (gap > 0.0)
@@ -124,12 +147,13 @@ std::vector<PdfLexoraCoordinateTableDetector::WordList>
 PdfLexoraCoordinateTableDetector::SplitLineIntoProjectedCellFragments(const PdfLexoraTextLine& line,
                                                                       double cellGapThreshold)
 {
-    const std::vector<PdfLexoraWord> words = SortedByLeft(line);
+    const std::vector<WordExtent> extents = SortedExtents(line);
+    const std::vector<std::size_t> starts = FragmentStarts(extents, cellGapThreshold);
     std::vector<WordList> fragments;
-    for (std::size_t index = 0; index < words.size(); ++index) {
-        if (index == 0 || words[index].Left - words[index - 1].Right >= cellGapThreshold)
+    for (std::size_t index = 0; index < extents.size(); ++index) {
+        if (std::binary_search(starts.begin(), starts.end(), index))
             fragments.emplace_back();
-        fragments.back().push_back(words[index]);
+        fragments.back().push_back(line.Words()[extents[index].Index]);
     }
     return fragments;
 }

@@ -8,6 +8,8 @@
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <iterator>
 
@@ -185,14 +187,27 @@ double PdfLexoraCoordinateTableDetector::CalculateRepeatedOccupancyScore(const R
     }
     if (int(sets.size()) < std::max(3, wordgrid::CeilCount(0.55 * double(rows.size()))))
         return 0.0;
+    // Every window of a page asks for this over all pairs of rows: rows of up to 64 cells compare
+    // as bit masks.
+    const bool narrow = std::all_of(sets.begin(), sets.end(), [](const std::set<int>& set) { return *set.rbegin() < 64; });
+    std::vector<std::uint64_t> masks;
+    if (narrow) {
+        for (const std::set<int>& set : sets) {
+            std::uint64_t mask = 0;
+            for (int index : set)
+                mask |= std::uint64_t(1) << index;
+            masks.push_back(mask);
+        }
+    }
     int pairs = 0;
     int similar = 0;
     for (std::size_t first = 0; first < sets.size(); ++first) {
         for (std::size_t second = first + 1; second < sets.size(); ++second) {
-            if (sets[first].empty() && sets[second].empty())
-                continue;
             ++pairs;
-            if (CalculateJaccardSimilarity(sets[first], sets[second]) >= 0.4)
+            const double similarity = narrow
+                ? double(std::popcount(masks[first] & masks[second])) / double(std::popcount(masks[first] | masks[second]))
+                : CalculateJaccardSimilarity(sets[first], sets[second]);
+            if (similarity >= 0.4)
                 ++similar;
         }
     }
@@ -232,9 +247,11 @@ double PdfLexoraCoordinateTableDetector::CalculateProseRowRatio(const RowList& r
 {
     const auto prose = std::count_if(rows.begin(), rows.end(), [](const PdfLexoraTableRow& row) {
         const QString text = JoinedText(row);
+        // Punctuation first: most table rows have none, and tokens cost more to count.
+        if (!Analyzer::HasSentencePunctuation(text))
+            return false;
         const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));
-        return shares.Count >= 8 && shares.Prose >= 0.6 && shares.Value < 0.26
-            && Analyzer::HasSentencePunctuation(text);
+        return shares.Count >= 8 && shares.Prose >= 0.6 && shares.Value < 0.26;
     });
     return double(prose) / double(std::max<std::size_t>(1, rows.size()));
 }

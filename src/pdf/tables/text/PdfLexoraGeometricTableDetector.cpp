@@ -210,15 +210,15 @@ PdfLexoraTableList PdfLexoraGeometricTableDetector::DetectTables(const PdfLexora
     std::vector<TableCandidate> kept;
     std::size_t start = 0;
     while (start + 3 < rows.size()) {
-        const RowList region = CollectRegion(rows, start, height);
-        if (region.size() <= 3) {
+        const std::size_t regionRows = CollectRegion(rows, start, height);
+        if (regionRows <= 3) {
             ++start;
             continue;
         }
         std::optional<TableCandidate> best;
-        const std::size_t longest = std::min(region.size(), LongestWindow);
+        const std::size_t longest = std::min(regionRows, LongestWindow);
         for (std::size_t length = MinimumRows; length <= longest; ++length) {
-            const RowList window(region.begin(), region.begin() + std::ptrdiff_t(length));
+            const RowSpan window(rows.data() + start, length);
             for (std::size_t headers = 1; headers <= std::min(length - 3, MostHeaderRows); ++headers) {
                 std::optional<TableCandidate> candidate = TryBuildTable(window, headers, height);
                 if (candidate && (!best || candidate->SelectionScore() > best->SelectionScore()))
@@ -278,27 +278,23 @@ PdfLexoraGeometricTableDetector::RowList PdfLexoraGeometricTableDetector::Cluste
     return rows;
 }
 
-PdfLexoraGeometricTableDetector::RowList PdfLexoraGeometricTableDetector::CollectRegion(const RowList& rows,
-                                                                                        std::size_t first,
-                                                                                        double height)
+std::size_t PdfLexoraGeometricTableDetector::CollectRegion(const RowList& rows, std::size_t first, double height)
 {
     const double largestGap = std::max(220.0, 18.0 * height);
-    RowList region{rows[first]};
-    for (std::size_t next = first + 1; next < rows.size() && region.size() < LongestRegion; ++next) {
-        if (std::max(0.0, region.back().Bottom - rows[next].Top) > largestGap)
-            break;
-        region.push_back(rows[next]);
-    }
-    return region;
+    std::size_t count = 1;
+    while (first + count < rows.size() && count < LongestRegion
+           && std::max(0.0, rows[first + count - 1].Bottom - rows[first + count].Top) <= largestGap)
+        ++count;
+    return count;
 }
 
 std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometricTableDetector::TryBuildTable(
-    const RowList& window, std::size_t headerCount, double height) const
+    RowSpan window, std::size_t headerCount, double height) const
 {
     if (headerCount + 2 >= window.size())
         return std::nullopt;
-    const RowList headerRows(window.begin(), window.begin() + std::ptrdiff_t(headerCount));
-    const RowList bodyRows(window.begin() + std::ptrdiff_t(headerCount), window.end());
+    const RowSpan headerRows = window.first(headerCount);
+    const RowSpan bodyRows = window.subspan(headerCount);
     if (!CanUseHeaderRows(headerRows))
         return std::nullopt;
     const PdfLexoraTableColumnList columns = InferColumns(bodyRows, headerRows, height);
@@ -333,7 +329,7 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
         score, int(window.size())};
 }
 
-bool PdfLexoraGeometricTableDetector::CanUseHeaderRows(const RowList& headerRows)
+bool PdfLexoraGeometricTableDetector::CanUseHeaderRows(RowSpan headerRows)
 {
     int words = 0;
     int valueLike = 0;
@@ -389,7 +385,7 @@ PdfLexoraGeometricTableDetector::RowSlice PdfLexoraGeometricTableDetector::Creat
 }
 
 PdfLexoraGeometricTableDetector::RecordList PdfLexoraGeometricTableDetector::SegmentBodyRows(
-    const RowList& bodyRows, const PdfLexoraTableColumnList& columns, double height)
+    RowSpan bodyRows, const PdfLexoraTableColumnList& columns, double height)
 {
     RecordList records;
     for (const VisualRow& row : bodyRows) {
@@ -665,11 +661,30 @@ double PdfLexoraGeometricTableDetector::CalculateJaccard(const std::vector<int>&
 {
     if (first.empty() || second.empty())
         return 0.0;
-    const std::set<int> a(first.begin(), first.end());
-    const std::set<int> b(second.begin(), second.end());
-    std::vector<int> shared;
-    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(shared));
-    return double(shared.size()) / double(a.size() + b.size() - shared.size());
+    // Column index lists come ascending and distinct; anything else is put in that form first.
+    auto distinct = [](const std::vector<int>& values) {
+        if (std::adjacent_find(values.begin(), values.end(), std::greater_equal<>()) == values.end())
+            return values;
+        std::vector<int> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        return sorted;
+    };
+    const std::vector<int> a = distinct(first);
+    const std::vector<int> b = distinct(second);
+    std::size_t shared = 0;
+    for (auto i = a.begin(), j = b.begin(); i != a.end() && j != b.end();) {
+        if (*i < *j) {
+            ++i;
+        } else if (*j < *i) {
+            ++j;
+        } else {
+            ++shared;
+            ++i;
+            ++j;
+        }
+    }
+    return double(shared) / double(a.size() + b.size() - shared);
 }
 
 std::vector<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometricTableDetector::ResolveOverlaps(

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace qzo {
@@ -45,6 +46,7 @@ private:
         qint32 EndLineIndex = 0;
     };
     using RowList = std::vector<VisualRow>;
+    using RowSpan = std::span<const VisualRow>;
 
     struct RowSlice
     {
@@ -79,16 +81,17 @@ private:
 
     static WordList CreateWords(const PdfLexoraTextLineList& lines);
     static RowList ClusterWordsIntoVisualRows(const WordList& words, double height);
-    static RowList CollectRegion(const RowList& rows, std::size_t first, double height);
-    std::optional<TableCandidate> TryBuildTable(const RowList& window, std::size_t headerCount, double height) const;
-    static bool CanUseHeaderRows(const RowList& headerRows);
+    // The number of rows from `first` on that form its region.
+    static std::size_t CollectRegion(const RowList& rows, std::size_t first, double height);
+    std::optional<TableCandidate> TryBuildTable(RowSpan window, std::size_t headerCount, double height) const;
+    static bool CanUseHeaderRows(RowSpan headerRows);
     static bool LooksLikeAdditionalHeaderRow(const VisualRow& row, const PdfLexoraTableColumnList& columns,
                                              double height);
 
-    static PdfLexoraTableColumnList InferColumns(const RowList& bodyRows, const RowList& headerRows, double height);
-    static std::vector<double> InferBoundariesFromAnchors(const std::vector<double>& anchors, const RowList& bodyRows,
+    static PdfLexoraTableColumnList InferColumns(RowSpan bodyRows, RowSpan headerRows, double height);
+    static std::vector<double> InferBoundariesFromAnchors(const std::vector<double>& anchors, RowSpan bodyRows,
                                                           double height);
-    static bool HasPersistentGutter(const RowList& rows, double x, double height);
+    static bool HasPersistentGutter(RowSpan rows, double x, double height);
     struct RowAnchor
     {
         double X = 0.0;
@@ -97,10 +100,10 @@ private:
     static std::vector<double> ClusterCoordinatesByRowSupport(std::vector<RowAnchor> anchors, double tolerance,
                                                               int minimumSupport);
     static std::vector<double> MergeCloseCoordinates(const std::vector<double>& values, double tolerance);
-    static std::vector<double> RemoveWeakestAnchor(const std::vector<double>& anchors, const RowList& rows);
+    static std::vector<double> RemoveWeakestAnchor(const std::vector<double>& anchors, RowSpan rows);
 
     static RowSlice CreateRowSlice(const VisualRow& row, const PdfLexoraTableColumnList& columns);
-    static RecordList SegmentBodyRows(const RowList& bodyRows, const PdfLexoraTableColumnList& columns,
+    static RecordList SegmentBodyRows(RowSpan bodyRows, const PdfLexoraTableColumnList& columns,
                                       double height);
     static bool IsParagraphContinuationSlice(const RowSlice& slice, int columnCount);
     static bool ShouldAppendToPreviousRecord(const RowRecord& record, const RowSlice& slice, double height);

@@ -26,8 +26,8 @@ bool NearAny(const std::vector<double>& anchors, double x, double tolerance)
 
 } // namespace
 
-PdfLexoraTableColumnList PdfLexoraGeometricTableDetector::InferColumns(const RowList& bodyRows,
-                                                                       const RowList& headerRows, double height)
+PdfLexoraTableColumnList PdfLexoraGeometricTableDetector::InferColumns(RowSpan bodyRows, RowSpan headerRows,
+                                                                       double height)
 {
     const double bodyCount = double(bodyRows.size());
     const int support = std::max(2, wordgrid::CeilCount(0.16 * bodyCount));
@@ -98,7 +98,7 @@ PdfLexoraTableColumnList PdfLexoraGeometricTableDetector::InferColumns(const Row
 }
 
 std::vector<double> PdfLexoraGeometricTableDetector::InferBoundariesFromAnchors(const std::vector<double>& anchors,
-                                                                                const RowList& bodyRows,
+                                                                                RowSpan bodyRows,
                                                                                 double height)
 {
     std::vector<double> midpoints;
@@ -131,7 +131,7 @@ std::vector<double> PdfLexoraGeometricTableDetector::InferBoundariesFromAnchors(
     return MergeCloseCoordinates(boundaries, std::max(2.5, 0.2 * height));
 }
 
-bool PdfLexoraGeometricTableDetector::HasPersistentGutter(const RowList& rows, double x, double height)
+bool PdfLexoraGeometricTableDetector::HasPersistentGutter(RowSpan rows, double x, double height)
 {
     const double wideGap = std::max(8.0, 0.52 * height);
     int crossed = 0;
@@ -215,7 +215,7 @@ std::vector<double> PdfLexoraGeometricTableDetector::MergeCloseCoordinates(const
 }
 
 std::vector<double> PdfLexoraGeometricTableDetector::RemoveWeakestAnchor(const std::vector<double>& anchors,
-                                                                         const RowList& rows)
+                                                                         RowSpan rows)
 {
     std::vector<double> result = anchors;
     if (anchors.size() <= MaximumAnchors)
