@@ -3,6 +3,7 @@
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextLineMetrics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,13 +21,7 @@ constexpr int MinimumWindowLines = 4;
 constexpr int MaximumWindowLines = 32;
 constexpr double TieMargin = 0.025;
 
-template <typename T>
-std::shared_ptr<const T> Required(std::shared_ptr<const T> instance, const char* name)
-{
-    if (!instance)
-        throw std::invalid_argument(name);
-    return instance;
-}
+using texttable::Required;
 
 int CeilCount(double value)
 {

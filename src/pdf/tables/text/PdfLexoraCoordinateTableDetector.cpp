@@ -2,6 +2,8 @@
 
 #include "pdf/PdfLexoraTextLineMetrics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/text/PdfLexoraPositionClusters.h"
+#include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 #include "pdf/tables/text/PdfLexoraWindowScoreChoice.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
@@ -26,13 +28,7 @@ constexpr int LongestWindowExtra = 35;  // ... to 36 lines
 constexpr double WindowPassScore = 0.95;
 constexpr double WindowTieMargin = 0.03;
 
-template <typename T>
-std::shared_ptr<const T> Required(std::shared_ptr<const T> instance, const char* name)
-{
-    if (!instance)
-        throw std::invalid_argument(name);
-    return instance;
-}
+using texttable::Required;
 
 bool HasText(const PdfLexoraTextLine& line)
 {
@@ -389,30 +385,12 @@ double PdfLexoraCoordinateTableDetector::CalculateRegionHorizontalOverlap(const 
 std::vector<double> PdfLexoraCoordinateTableDetector::ClusterCoordinates(std::vector<double> values, double tolerance,
                                                                          int minimumCount)
 {
-    std::sort(values.begin(), values.end());
-    struct Cluster
-    {
-        double Sum = 0.0;
-        int Count = 0;
-        double Mean() const { return Sum / double(Count); }
-    };
-    std::vector<Cluster> clusters;
-    for (double value : values) {
-        auto target = std::find_if(clusters.begin(), clusters.end(), [&](const Cluster& cluster) {
-            return std::abs(cluster.Mean() - value) <= tolerance;
-        });
-        if (target == clusters.end())
-            target = clusters.insert(clusters.end(), Cluster{});
-        target->Sum += value;
-        ++target->Count;
-    }
-    std::vector<double> means;
-    for (const Cluster& cluster : clusters) {
-        if (cluster.Count >= minimumCount)
-            means.push_back(cluster.Mean());
-    }
-    std::sort(means.begin(), means.end());
-    return means;
+    // Every value counts as a source of its own, so a cluster's support is its count.
+    std::vector<PdfLexoraPositionClusters::Position> positions;
+    for (std::size_t index = 0; index < values.size(); ++index)
+        positions.push_back({values[index], int(index)});
+    return PdfLexoraPositionClusters::SupportedMeans(PdfLexoraPositionClusters::Build(std::move(positions), tolerance),
+                                                     minimumCount);
 }
 
 } // namespace qzo

@@ -4,6 +4,7 @@
 #include "pdf/tables/text/PdfLexoraCoordinateTableDetector.h"
 
 #include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/tables/text/PdfLexoraPositionClusters.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
 #include <algorithm>
@@ -161,38 +162,22 @@ PdfLexoraCoordinateTableDetector::SplitLineIntoProjectedCellFragments(const PdfL
 std::vector<double> PdfLexoraCoordinateTableDetector::ClusterProjectedCenters(std::vector<ProjectedAnchorPoint> points,
                                                                               double tolerance, int minimumSupport)
 {
-    std::stable_sort(points.begin(), points.end(),
-                     [](const ProjectedAnchorPoint& a, const ProjectedAnchorPoint& b) { return a.X < b.X; });
-    struct Cluster
-    {
-        double Sum = 0.0;
-        int Count = 0;
-        std::set<int> Lines;
-        double Mean() const { return Sum / double(Count); }
-    };
-    std::vector<Cluster> clusters;
-    for (const ProjectedAnchorPoint& point : points) {
-        auto target = std::find_if(clusters.begin(), clusters.end(), [&](const Cluster& cluster) {
-            return std::abs(cluster.Mean() - point.X) <= tolerance;
-        });
-        if (target == clusters.end())
-            target = clusters.insert(clusters.end(), Cluster{});
-        target->Sum += point.X;
-        ++target->Count;
-        target->Lines.insert(point.LineNumber);
+    using Clusters = PdfLexoraPositionClusters;
+    std::vector<Clusters::Position> positions;
+    positions.reserve(points.size());
+    for (const ProjectedAnchorPoint& point : points)
+        positions.push_back({point.X, point.LineNumber});
+    std::vector<Clusters::Cluster> supported;
+    for (Clusters::Cluster& cluster : Clusters::Build(std::move(positions), tolerance)) {
+        if (cluster.Support() >= minimumSupport)
+            supported.push_back(std::move(cluster));
     }
-    std::vector<Cluster> supported;
-    std::copy_if(clusters.begin(), clusters.end(), std::back_inserter(supported),
-                 [&](const Cluster& cluster) { return int(cluster.Lines.size()) >= minimumSupport; });
-    std::stable_sort(supported.begin(), supported.end(),
-                     [](const Cluster& a, const Cluster& b) { return a.Lines.size() > b.Lines.size(); });
+    std::stable_sort(supported.begin(), supported.end(), [](const Clusters::Cluster& a, const Clusters::Cluster& b) {
+        return a.Support() > b.Support();
+    });
     if (supported.size() > MaximumAnchors)
         supported.resize(MaximumAnchors);
-    std::vector<double> anchors;
-    for (const Cluster& cluster : supported)
-        anchors.push_back(cluster.Mean());
-    std::sort(anchors.begin(), anchors.end());
-    return anchors;
+    return Clusters::SupportedMeans(supported, 0);
 }
 
 std::vector<double> PdfLexoraCoordinateTableDetector::ChooseProjectedAnchorList(

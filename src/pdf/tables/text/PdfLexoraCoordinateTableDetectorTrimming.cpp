@@ -5,6 +5,7 @@
 
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
 #include <algorithm>
@@ -22,26 +23,8 @@ using RowList = PdfLexoraCoordinateTableDetector::RowList;
 
 constexpr std::size_t MinimumKept = 5;
 
-struct TokenShares
-{
-    int Count = 0;
-    double Value = 0.0;
-    double Prose = 0.0;
-    int ValueLike = 0;
-};
-
-TokenShares MeasureTokens(const QStringList& tokens)
-{
-    TokenShares shares;
-    shares.Count = int(tokens.size());
-    shares.ValueLike = int(std::count_if(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken));
-    if (shares.Count == 0)
-        return shares;
-    const auto prose = std::count_if(tokens.begin(), tokens.end(), Analyzer::IsProseLikeToken);
-    shares.Value = double(shares.ValueLike) / shares.Count;
-    shares.Prose = double(prose) / shares.Count;
-    return shares;
-}
+using texttable::MeasureTokens;
+using texttable::TokenShares;
 
 QString JoinedText(const PdfLexoraTableRow& row)
 {

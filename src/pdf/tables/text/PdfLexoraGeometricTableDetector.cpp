@@ -2,6 +2,7 @@
 
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
 #include <algorithm>
@@ -25,25 +26,8 @@ constexpr std::size_t MaximumColumns = 18;
 constexpr double AcceptedScore = 0.56;
 constexpr double FallbackHeight = 10.0;
 
-struct TokenShares
-{
-    int Count = 0;
-    int ValueLike = 0;
-    double Value = 0.0;
-    double Prose = 0.0;
-};
-
-TokenShares MeasureTokens(const QStringList& tokens)
-{
-    TokenShares shares;
-    shares.Count = int(tokens.size());
-    shares.ValueLike = int(std::count_if(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken));
-    if (shares.Count > 0) {
-        shares.Value = double(shares.ValueLike) / shares.Count;
-        shares.Prose = double(std::count_if(tokens.begin(), tokens.end(), Analyzer::IsProseLikeToken)) / shares.Count;
-    }
-    return shares;
-}
+using texttable::MeasureTokens;
+using texttable::TokenShares;
 
 bool IsOccupied(const PdfLexoraTableCell& cell)
 {

@@ -4,6 +4,7 @@
 #include "pdf/tables/text/PdfLexoraGeometricTableDetector.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/text/PdfLexoraPositionClusters.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
 #include <algorithm>
@@ -171,32 +172,12 @@ std::vector<double> PdfLexoraGeometricTableDetector::ClusterCoordinatesByRowSupp
                                                                                     double tolerance,
                                                                                     int minimumSupport)
 {
-    std::stable_sort(anchors.begin(), anchors.end(), [](const RowAnchor& a, const RowAnchor& b) { return a.X < b.X; });
-    struct Cluster
-    {
-        double Sum = 0.0;
-        int Count = 0;
-        std::set<int> Rows;
-        double Mean() const { return Sum / double(Count); }
-    };
-    std::vector<Cluster> clusters;
-    for (const RowAnchor& anchor : anchors) {
-        auto target = std::find_if(clusters.begin(), clusters.end(), [&](const Cluster& cluster) {
-            return std::abs(cluster.Mean() - anchor.X) <= tolerance;
-        });
-        if (target == clusters.end())
-            target = clusters.insert(clusters.end(), Cluster{});
-        target->Sum += anchor.X;
-        ++target->Count;
-        target->Rows.insert(anchor.Row);
-    }
-    std::vector<double> means;
-    for (const Cluster& cluster : clusters) {
-        if (int(cluster.Rows.size()) >= minimumSupport)
-            means.push_back(cluster.Mean());
-    }
-    std::sort(means.begin(), means.end());
-    return means;
+    std::vector<PdfLexoraPositionClusters::Position> positions;
+    positions.reserve(anchors.size());
+    for (const RowAnchor& anchor : anchors)
+        positions.push_back({anchor.X, anchor.Row});
+    return PdfLexoraPositionClusters::SupportedMeans(PdfLexoraPositionClusters::Build(std::move(positions), tolerance),
+                                                     minimumSupport);
 }
 
 std::vector<double> PdfLexoraGeometricTableDetector::MergeCloseCoordinates(const std::vector<double>& values,

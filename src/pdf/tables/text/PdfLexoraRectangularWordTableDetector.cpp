@@ -2,7 +2,9 @@
 
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/text/PdfLexoraPositionClusters.h"
 #include "pdf/tables/text/PdfLexoraTableWindowChoice.h"
+#include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,13 +30,7 @@ int RoundUp(double value)
     return static_cast<int>(std::ceil(value));
 }
 
-template <typename T>
-std::shared_ptr<const T> Required(std::shared_ptr<const T> instance, const char* name)
-{
-    if (!instance)
-        throw std::invalid_argument(name);
-    return instance;
-}
+using texttable::Required;
 
 bool IsOccupied(const PdfLexoraTableCell& cell)
 {
@@ -307,34 +303,12 @@ PdfLexoraTableColumnList PdfLexoraRectangularWordTableDetector::DetectColumnsFro
 std::vector<double> PdfLexoraRectangularWordTableDetector::ClusterAnchors(std::vector<AnchorPoint> points,
                                                                           double tolerance, int minimumSupport)
 {
-    std::stable_sort(points.begin(), points.end(),
-                     [](const AnchorPoint& a, const AnchorPoint& b) { return a.X < b.X; });
-    struct Cluster
-    {
-        double Sum = 0.0;
-        std::vector<int> LineNumbers;
-        double Mean() const { return Sum / static_cast<double>(LineNumbers.size()); }
-    };
-    std::vector<Cluster> clusters;
-    for (const AnchorPoint& point : points) {
-        auto target = std::find_if(clusters.begin(), clusters.end(), [&](const Cluster& cluster) {
-            return std::abs(cluster.Mean() - point.X) <= tolerance;
-        });
-        if (target == clusters.end()) {
-            clusters.push_back({});
-            target = clusters.end() - 1;
-        }
-        target->Sum += point.X;
-        target->LineNumbers.push_back(point.LineNumber);
-    }
-    std::vector<double> anchors;
-    for (const Cluster& cluster : clusters) {
-        const std::set<int> support(cluster.LineNumbers.begin(), cluster.LineNumbers.end());
-        if (static_cast<int>(support.size()) >= minimumSupport)
-            anchors.push_back(cluster.Mean());
-    }
-    std::sort(anchors.begin(), anchors.end());
-    return anchors;
+    std::vector<PdfLexoraPositionClusters::Position> positions;
+    positions.reserve(points.size());
+    for (const AnchorPoint& point : points)
+        positions.push_back({point.X, point.LineNumber});
+    return PdfLexoraPositionClusters::SupportedMeans(PdfLexoraPositionClusters::Build(std::move(positions), tolerance),
+                                                     minimumSupport);
 }
 
 std::vector<double> PdfLexoraRectangularWordTableDetector::RemoveClosestAnchor(const std::vector<double>& anchors)

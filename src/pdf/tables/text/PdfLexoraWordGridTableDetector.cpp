@@ -1,5 +1,6 @@
 #include "pdf/tables/text/PdfLexoraWordGridTableDetector.h"
 
+#include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
 #include <algorithm>
@@ -16,13 +17,7 @@ using wordgrid::WordCount;
 
 namespace {
 
-template <typename T>
-std::shared_ptr<T> Required(std::shared_ptr<T> instance, const char* name)
-{
-    if (!instance)
-        throw std::invalid_argument(name);
-    return instance;
-}
+using texttable::Required;
 
 PdfLexoraTextLineList Slice(const PdfLexoraTextLineList& lines, int first, int last)
 {

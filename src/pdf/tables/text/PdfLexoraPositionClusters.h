@@ -1,0 +1,38 @@
+#pragma once
+
+#include <set>
+#include <vector>
+
+namespace qzo {
+
+// Clusters x positions the way the text table detectors find their anchors: by x ascending
+// (stable), each position joins the first cluster, in order of creation, whose running mean lies
+// within the tolerance (inclusive), or opens a new one. A position may carry the line or row it
+// comes from, so that a cluster knows how many distinct lines support it.
+class PdfLexoraPositionClusters
+{
+public:
+    struct Position
+    {
+        double X = 0.0;
+        int Source = 0;
+    };
+
+    struct Cluster
+    {
+        double Sum = 0.0;
+        int Count = 0;
+        std::set<int> Sources;
+        double Mean() const { return Sum / double(Count); }
+        int Support() const { return int(Sources.size()); }
+    };
+
+    PdfLexoraPositionClusters() = delete;
+
+    // The clusters in order of creation.
+    static std::vector<Cluster> Build(std::vector<Position> positions, double tolerance);
+    // The means of the clusters with at least `minimumSupport` distinct sources, ascending.
+    static std::vector<double> SupportedMeans(const std::vector<Cluster>& clusters, int minimumSupport);
+};
+
+} // namespace qzo
