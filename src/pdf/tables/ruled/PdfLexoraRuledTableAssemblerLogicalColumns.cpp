@@ -33,13 +33,32 @@ qint32 LeadingHeaderCount(const RowList& rows)
     return count;
 }
 
-// The row with every cell rebuilt as a logical cell of its own text.
+// The cell spans columns and the covered cells of its span still follow it.
+bool HasIntactColumnSpan(const std::vector<PdfLexoraTableCell>& cells, std::size_t index)
+{
+    const std::size_t span = std::size_t(cells[index].ColumnSpan());
+    if (span <= 1 || cells[index].IsCovered() || index + span > cells.size())
+        return false;
+    for (std::size_t k = index + 1; k < index + span; ++k) {
+        if (!cells[k].IsCovered())
+            return false;
+    }
+    return true;
+}
+
+// The row with every cell rebuilt as a logical cell of its own text. A cell whose covered cells
+// still follow it keeps its column span: a header label drawn over two columns stays one cell
+// over both, and its covered neighbour never stands alone.
 PdfLexoraTableRow LogicalRow(const std::vector<PdfLexoraTableCell>& cells, bool isHeader)
 {
     std::vector<PdfLexoraTableCell> rebuilt;
     rebuilt.reserve(cells.size());
-    for (const PdfLexoraTableCell& cell : cells)
-        rebuilt.push_back(Assembler::CreateLogicalCell(cell.Text(), cell));
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const PdfLexoraTableCell logical = Assembler::CreateLogicalCell(cells[i].Text(), cells[i]);
+        rebuilt.push_back(HasIntactColumnSpan(cells, i)
+                              ? PdfLexoraTableCell(logical.Text(), cells[i].ColumnSpan(), logical.RowSpan(), false)
+                              : logical);
+    }
     return PdfLexoraTableRow(std::move(rebuilt), isHeader);
 }
 
@@ -205,9 +224,15 @@ void Assembler::MergeColumnIntoPrevious(CellMatrix& matrix, qint32 column)
     if (column <= 0)
         return;
     for (std::vector<PdfLexoraTableCell>& cells : matrix) {
-        if (column < qint32(cells.size()))
-            cells[std::size_t(column) - 1] = CreateMergedLogicalCell(cells[std::size_t(column) - 1],
-                                                                     cells[std::size_t(column)]);
+        if (column >= qint32(cells.size()))
+            continue;
+        const PdfLexoraTableCell& left = cells[std::size_t(column) - 1];
+        const PdfLexoraTableCell& right = cells[std::size_t(column)];
+        const PdfLexoraTableCell merged = CreateMergedLogicalCell(left, right);
+        // The merged cell goes on covering what both covered; removing the column then takes
+        // one position off its span.
+        const qint32 span = right.IsCovered() ? left.ColumnSpan() : left.ColumnSpan() + right.ColumnSpan();
+        cells[std::size_t(column) - 1] = PdfLexoraTableCell(merged.Text(), span, merged.RowSpan(), merged.IsCovered());
     }
     RemoveColumn(matrix, column);
 }
@@ -219,8 +244,11 @@ void Assembler::MergeHeaderColumnTextIntoTarget(CellMatrix& matrix, qint32 heade
         if (column >= qint32(cells.size()) || target >= qint32(cells.size()))
             continue;
         const PdfLexoraTableCell& targetCell = cells[std::size_t(target)];
-        cells[std::size_t(target)] =
+        const PdfLexoraTableCell logical =
             CreateLogicalCell(JoinCellText(targetCell.Text(), cells[std::size_t(column)].Text()), targetCell);
+        // A target that spans columns keeps its span, so that its covered cells stay covered.
+        cells[std::size_t(target)] =
+            PdfLexoraTableCell(logical.Text(), targetCell.ColumnSpan(), logical.RowSpan(), logical.IsCovered());
     }
 }
 
