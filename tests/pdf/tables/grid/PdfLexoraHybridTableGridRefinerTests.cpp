@@ -24,6 +24,12 @@ PdfLexoraTableGrid RuledGrid(const std::vector<double>& xs, const std::vector<do
     return grid;
 }
 
+// A positioned line without words.
+PdfLexoraTextLinePtr WordlessLine()
+{
+    return PdfLexoraTextLine::WithoutWords(QString(), 0, 110, 100, 10, 10, 0, false);
+}
+
 // --- Shared measures and boundary scores ---
 
 TEST(PdfLexoraHybridTableGridRefinerTest, HeaderTokensAreShortCapitalisedWords)
@@ -121,7 +127,7 @@ TEST(PdfLexoraHybridTableGridRefinerTest, BoundaryScoreOfATwoColumnText)
     EXPECT_DOUBLE_EQ(crossing.CrossingRatio, 3.0 / 8.0);
     EXPECT_FALSE(crossing.IsLatticeCandidate());
 
-    const Score empty = Refiner::CalculateVerticalBoundaryScore(grid, {TableLine({}, 100)}, 150, 10);
+    const Score empty = Refiner::CalculateVerticalBoundaryScore(grid, {WordlessLine()}, 150, 10);
     EXPECT_EQ(empty.CrossingRatio, 0);
     EXPECT_EQ(empty.GutterSupport, 0);
     EXPECT_EQ(Refiner::CalculateVerticalGutterSupport(TableLines({{"a@10"}, {"b@200"}}, 100), 150, 10), 0);
@@ -169,10 +175,10 @@ TEST(PdfLexoraHybridTableGridRefinerTest, TheLargestJumpAboveTheMedianSplitsRowG
 
     const PdfLexoraTableGrid grid = RuledGrid({0, 200}, {102, 0});
     const auto rows = Refiner::InferTextRowBoundaries(grid, LinesWithGaps({1, 1, 1.2, 8, 9}), 10);
-    // Only the gaps of 8 (from 46.8 to 38.8) and 9 (from 28.8 to 19.8) leave a boundary.
+    // Only the gaps of 8 (from 56.8 to 48.8) and 9 (from 38.8 to 29.8) leave a boundary.
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_NEAR(rows[0], 42.8, 1e-9);
-    EXPECT_NEAR(rows[1], 24.3, 1e-9);
+    EXPECT_NEAR(rows[0], 52.8, 1e-9);
+    EXPECT_NEAR(rows[1], 34.3, 1e-9);
     EXPECT_TRUE(Refiner::InferTextRowBoundaries(grid, LinesWithGaps({9}), 10).empty());
 }
 
@@ -272,7 +278,7 @@ TEST(PdfLexoraHybridTableGridRefinerTest, LatticeScoresOfUnratableLattices)
         twenty.push_back(20.0 * i);
     const PdfLexoraTextLineList lines = TableLines({{"a@10", "b@100"}}, 100);
     EXPECT_EQ(Refiner::CalculateColumnLatticeScore(RuledGrid(twenty, {200, 0}), lines, {}, {}, 10), -1020);
-    EXPECT_EQ(Refiner::CalculateColumnLatticeScore(RuledGrid({0, 200}, {200, 0}), {TableLine({}, 100)}, {}, {}, 10),
+    EXPECT_EQ(Refiner::CalculateColumnLatticeScore(RuledGrid({0, 200}, {200, 0}), {WordlessLine()}, {}, {}, 10),
               -1000);
     EXPECT_TRUE(Refiner::SelectOptimalVerticalBoundarySet(RuledGrid({0, 200}, {200, 0}), lines, {}, 10).empty());
 }
@@ -284,7 +290,8 @@ TEST(PdfLexoraHybridTableGridRefinerTest, LatticeBoundariesKeepTheirDistance)
     const Case cases[] = {
         {"free", {}, 50, true},
         {"within 3 of a ruled boundary", {}, 97, false},
-        {"just over 3 from a ruled boundary", {}, 96.9, true},
+        {"over 3 from a ruled boundary, but a column narrower than 4", {}, 96.9, false},
+        {"4.5 from a ruled boundary", {}, 95.5, true},
         {"within 2.2 of a chosen boundary", {150}, 152.2, false},
         {"positions closer than 4", {150}, 153.9, false},
         {"positions 4 apart", {150}, 154, true},
@@ -293,12 +300,12 @@ TEST(PdfLexoraHybridTableGridRefinerTest, LatticeBoundariesKeepTheirDistance)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Refiner::CanAddLatticeBoundary(grid, c.set, c.x, 10), c.expected);
     }
-    std::vector<double> eighteen;
-    for (int i = 0; i < 18; ++i)
-        eighteen.push_back(5.0 + 10.0 * i);
-    EXPECT_TRUE(Refiner::CanAddLatticeBoundary(RuledGrid({0, 400}, {100, 0}), eighteen, 300, 10));
-    eighteen.push_back(250);
-    EXPECT_FALSE(Refiner::CanAddLatticeBoundary(RuledGrid({0, 400}, {100, 0}), eighteen, 300, 10)); // 20 positions
+    std::vector<double> sixteen;
+    for (int i = 0; i < 16; ++i)
+        sixteen.push_back(5.0 + 10.0 * i);
+    EXPECT_TRUE(Refiner::CanAddLatticeBoundary(RuledGrid({0, 400}, {100, 0}), sixteen, 300, 10)); // 19 positions
+    sixteen.push_back(250);
+    EXPECT_FALSE(Refiner::CanAddLatticeBoundary(RuledGrid({0, 400}, {100, 0}), sixteen, 300, 10)); // 20 positions
     EXPECT_EQ(Describe(Refiner::PruneSelectedSyntheticBoundaries(grid, {150, 98, 151, 30, 153}, 10)), "30 150 153");
 }
 
@@ -356,7 +363,7 @@ TEST(PdfLexoraHybridTableGridRefinerTest, LatentCandidatesAreRatedPerLine)
     EXPECT_DOUBLE_EQ(candidate.CrossingShare, 1.0 / 3.0);
     EXPECT_DOUBLE_EQ(candidate.GapShare, 2.0 / 3.0);
     EXPECT_DOUBLE_EQ(candidate.LeftShare, 1.0);
-    EXPECT_DOUBLE_EQ(candidate.RightShare, 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(candidate.RightShare, 1.0); // "here" lies right of 50
     EXPECT_FALSE(candidate.IsAccepted());
     const auto none = Refiner::CalculateLatentBoundaryCandidate(lines, 50, 1000, 1300, 10);
     EXPECT_EQ(none.CrossingShare, 1.0);
@@ -388,15 +395,15 @@ TEST(PdfLexoraHybridTableGridRefinerTest, GeometryRepairNeedsRoomAndEvidence)
     EXPECT_EQ(Refiner::TryCreateLatentGeometryColumnGrid(RuledGrid({0, 380}, {600, 300}), lines, twenty, 10), twenty);
     // Two packed visual columns inside the last one: a repair boundary between them.
     const auto repaired = Refiner::TryCreateLatentGeometryColumnGrid(grid, lines, {0, 60, 120, 420}, 10);
-    ASSERT_EQ(repaired.size(), 5u);
+    ASSERT_EQ(repaired.size(), 5u) << Describe(repaired);
     EXPECT_GT(repaired[3], 150);
-    EXPECT_LT(repaired[3], 280);
+    EXPECT_LE(repaired[3], 280) << Describe(repaired); // at most the left edge of "bbbb"
     const auto before = Refiner::CalculateFullColumnGridQuality(lines, {0, 60, 120, 420}, 10);
     const auto after = Refiner::CalculateFullColumnGridQuality(lines, repaired, 10);
     EXPECT_GE(after.Score, before.Score + 0.18);
     EXPECT_LE(after.UnderSplitEvidence, before.UnderSplitEvidence - 0.18);
     // Without under-split evidence nothing is repaired.
-    std::vector<QStringList> even(10, QStringList{"a@10", "b@70", "wide column text@130"});
+    std::vector<QStringList> even(10, QStringList{"a@10", "b@70", "Somethinglong@130"});
     EXPECT_EQ(Refiner::TryCreateLatentGeometryColumnGrid(grid, TableLines(even, 500), {0, 60, 120, 420}, 10),
               (std::vector<double>{0, 60, 120, 420}));
     EXPECT_TRUE(Refiner::HasTooNarrowInterval({0, 3.9, 20}, 10));
