@@ -5,6 +5,10 @@
 // lattice of long rules, as short rules that never meet and as many small tables, goes through
 // ruling extraction and grid building in well under a second.
 //
+// Ruled grid refinement: a 60-line, 12-column table drawn with only its frame, the rule under
+// its header and the rule after its label column gains its 11 text columns (every boundary
+// candidate scored, the lattice beam search and the latent column repair) in well under a second.
+//
 // White-space tables: a dense page of number grids between prose paragraphs goes through every
 // pass of the word grid detector (up to 26 windows per start line, each with its own column
 // search) in well under a second.
@@ -14,6 +18,7 @@
 // matrix windows per start line, plus grown and anchor-dense regions), each in well under a
 // second.
 
+#include "pdf/tables/grid/PdfLexoraHybridTableGridRefiner.h"
 #include "pdf/tables/grid/PdfLexoraTableGridBuilder.h"
 #include "pdf/tables/grid/PdfLexoraTableRulingExtractor.h"
 #include "pdf/tables/text/PdfLexoraCoordinateTableDetector.h"
@@ -179,6 +184,41 @@ PdfLexoraTextLineList DenseGridPage(int blocks, int rowCount = 24)
     return lines;
 }
 
+// A header line and 59 rows: a label of two words, then 11 numeric columns 48 points apart.
+PdfLexoraTextLineList RefinerTableLines()
+{
+    PdfLexoraTextLineList lines;
+    std::vector<double> lefts{20.0, 45.0};
+    for (int c = 1; c < 12; ++c)
+        lefts.push_back(80.0 + 48.0 * c);
+    QStringList header{QStringLiteral("Item"), QStringLiteral("Name")};
+    for (int c = 1; c < 12; ++c)
+        header.append(QStringLiteral("Col%1").arg(c));
+    lines.push_back(WordLine(header, lefts, 1000.0));
+    for (int r = 1; r < 60; ++r) {
+        QStringList row{QStringLiteral("Row"), QString::number(r)};
+        for (int c = 1; c < 12; ++c)
+            row.append(QString::number((r * 37 + c * 11) % 1000 / 10.0, 'f', 1));
+        lines.push_back(WordLine(row, lefts, 1000.0 - 14.0 * r));
+    }
+    return lines;
+}
+
+std::function<QString()> RefinedGrid()
+{
+    PdfLexoraTableGrid grid;
+    grid.XBoundaries = {10.0, 110.0, 660.0};
+    grid.YBoundaries = {1014.0, 998.0, 160.0};
+    for (double y : grid.YBoundaries)
+        grid.HorizontalRulings.push_back(PdfLexoraTableRuling::FromPoints(10.0, y, 660.0, y));
+    for (double x : grid.XBoundaries)
+        grid.VerticalRulings.push_back(PdfLexoraTableRuling::FromPoints(x, 160.0, x, 1014.0));
+    return [grid, lines = RefinerTableLines()] {
+        const PdfLexoraTableGrid refined = PdfLexoraHybridTableGridRefiner().Refine(grid, lines);
+        return QStringLiteral("%1 lines, %2 columns").arg(lines.size()).arg(refined.ColumnCount());
+    };
+}
+
 std::function<QString()> WordGridTables(PdfLexoraTextLineList lines)
 {
     return [lines = std::move(lines)] {
@@ -235,6 +275,7 @@ int main(int argc, char** argv)
         {"geometric: 120 ragged lines of words", 1.0, TextTables<PdfLexoraGeometricTableDetector>(RaggedWordPage(120))},
         {"coordinate: dense page, 4 grids of 24 x 12", 1.0,
          TextTables<PdfLexoraCoordinateTableDetector>(DenseGridPage(4))},
+        {"ruled refiner: 60 lines x 12 columns", 1.0, RefinedGrid()},
     };
 
     bool withinLimits = true;

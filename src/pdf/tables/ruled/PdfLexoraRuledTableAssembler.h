@@ -1,21 +1,27 @@
 #pragma once
 
+#include "pdf/model/PdfLexoraTable.h"
 #include "pdf/model/PdfLexoraTableGrid.h"
 #include "pdf/model/PdfLexoraTableRow.h"
 #include "pdf/model/PdfLexoraTextLine.h"
 #include "pdf/model/PdfLexoraWord.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace qzo {
 
-// Turns a ruled grid and the page's words into table rows. These operations are the grid and
-// cell geometry, the content and header tests, the row merges and the row boundary refinement
-// that the assembly shares; all are pure functions of their arguments.
+class PdfLexoraTableSpanInferer;
+
+// Turns a ruled grid and the page's words into a table: the lines the grid owns, words placed in
+// grid cells with the spans the rulings draw, data lines continuing below the last ruling,
+// header rows, row merges and the table's logical columns. Apart from TryCreateTable (which
+// needs the span inferer) all operations are pure static functions of their arguments.
 //
 // Grid column c lies between x boundaries c and c + 1, grid row r between y boundaries r (its
 // top) and r + 1 (its bottom); y grows upwards. Column index lists are ascending and distinct.
@@ -24,6 +30,29 @@ class PdfLexoraRuledTableAssembler
 public:
     using ColumnIndexList = std::vector<qint32>;
     using RowList = std::vector<PdfLexoraTableRow>;
+    using CellMatrix = std::vector<std::vector<PdfLexoraTableCell>>;
+    using CellWords = std::map<std::pair<qint32, qint32>, std::vector<PdfLexoraWord>>;
+
+    // The statistics of one column of a cell matrix whose first rows are header rows.
+    struct LogicalColumnEvidence
+    {
+        qint32 ColumnIndex = 0;
+        double HeaderShare = 0.0;
+        double BodyShare = 0.0;
+        double LeftFilledShare = 0.0;
+        double LeftEmptyShare = 0.0;
+        double ShortTextShare = 0.0;
+        double MeanTokenCount = 0.0;
+    };
+
+    // Wires a new span inferer.
+    PdfLexoraRuledTableAssembler();
+    // Throws std::invalid_argument("spanInfererInstance") without one.
+    explicit PdfLexoraRuledTableAssembler(std::shared_ptr<const PdfLexoraTableSpanInferer> spanInfererInstance);
+
+    // The table of one refined grid over the page's lines, or null when the grid owns no line,
+    // has at most one column or row, or holds too little text.
+    PdfLexoraTablePtr TryCreateTable(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines) const;
 
     // What a complete body row of the table looks like.
     struct LogicalRowPrototype
@@ -176,6 +205,75 @@ public:
     // A long horizontal ruling lies on y.
     static bool HasPhysicalHorizontalBoundary(const PdfLexoraTableGrid& grid, double y);
 
+    // --- Owned lines, grid columns and rows from the grid ---
+
+    // Ascending indexes of the positioned lines with a word centre inside the grid.
+    static std::vector<qint32> FindOwnedLineIndexes(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines);
+    // Columns resting on text, or enough vertical rulings: the grid's columns are kept as drawn.
+    static bool ShouldPreservePhysicalGridColumns(const PdfLexoraTableGrid& grid);
+    // The grid without columns that hold no word centre; unchanged when all or fewer than two
+    // columns hold one.
+    static PdfLexoraTableGrid RemoveTextEmptyColumns(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines);
+    static bool HasTextInColumn(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines, qint32 column);
+    // One row per grid row (after the row boundary passes), every position a cell: spanning
+    // cells where rulings are missing, covered cells under their spans.
+    static RowList BuildRowsFromGrid(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines);
+    static CellWords AssignWordsToCells(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines);
+    static qint32 CountColumnSpan(const PdfLexoraTableGrid& grid, qint32 row, qint32 column);
+    static qint32 CountRowSpan(const PdfLexoraTableGrid& grid, qint32 row, qint32 column);
+    static bool HasVerticalBoundary(const PdfLexoraTableGrid& grid, qint32 boundary, qint32 row);
+    static bool HasHorizontalBoundary(const PdfLexoraTableGrid& grid, qint32 boundary, qint32 column);
+    static qint32 ReduceColumnSpanForOccupiedCells(const CellWords& cells, qint32 row, qint32 column, qint32 span);
+    static qint32 ReduceRowSpanForOccupiedCells(const CellWords& cells, qint32 row, qint32 column, qint32 span,
+                                                qint32 columnSpan);
+    static std::vector<PdfLexoraWord> GetSpannedWords(const CellWords& cells, qint32 row, qint32 column,
+                                                      qint32 rowSpan, qint32 columnSpan);
+
+    // --- Data lines below the grid ---
+
+    // Rows for the unruled data lines right below the grid; their indexes are appended to
+    // `continuationIndexes`.
+    static RowList BuildContinuationRows(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
+                                         qint32 lastOwnedIndex, const RowList& rows,
+                                         std::vector<qint32>& continuationIndexes);
+    static bool HasAlignedContinuationDataLineAhead(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
+                                                    qint32 start, double lineHeight, const RowList& rows);
+    static bool IsAlignedContinuationLabelLine(const PdfLexoraTableGrid& grid, const PdfLexoraTextLine& line);
+    static double CalculateContinuationDataScore(const PdfLexoraTableGrid& grid, const PdfLexoraTextLine& line,
+                                                 const RowList& rows);
+    static ColumnIndexList GetOccupiedColumnIndexes(const PdfLexoraTableGrid& grid, const PdfLexoraTextLine& line);
+    static double CalculateHorizontalInsideRatio(const PdfLexoraTableGrid& grid, const PdfLexoraTextLine& line);
+    static bool IsProseContinuationLine(const PdfLexoraTextLine& line, qint32 valueWordCount);
+    static double CalculateBestRowOccupancySimilarity(const PdfLexoraTableRow& row, const RowList& rows);
+    static PdfLexoraTableRow CreateContinuationRow(const PdfLexoraTableGrid& grid, const PdfLexoraTextLine& line);
+
+    // --- Logical columns and header flattening ---
+    // Each returns the rows unchanged (an equal list) when it changes nothing.
+
+    // Folds short companion columns into their left neighbour and header-only columns into the
+    // nearest body column; several header rows become one.
+    static RowList NormalizeBodyFirstLogicalColumns(const RowList& rows);
+    // Folds a column of short texts without header text into the column on its left.
+    static RowList MergeStructuralCompanionColumns(const RowList& rows);
+    static RowList RemoveTextEmptyLogicalColumns(const RowList& rows);
+    // Drops columns without text, span or covered cell; the rows lose their header flags.
+    static RowList RemoveEmptyColumns(const RowList& rows);
+    // The leading header rows joined into one, each column labelled by every header text above it.
+    static RowList FlattenHeaderRows(const RowList& rows);
+    static std::vector<LogicalColumnEvidence> CalculateLogicalColumnEvidence(const CellMatrix& matrix,
+                                                                             qint32 headerCount);
+    static bool IsDependentFragmentColumn(const LogicalColumnEvidence& evidence);
+    static qint32 FindNearestBodySupportedColumn(const std::vector<LogicalColumnEvidence>& evidences, qint32 column);
+    static void MergeColumnIntoPrevious(CellMatrix& matrix, qint32 column);
+    static void MergeHeaderColumnTextIntoTarget(CellMatrix& matrix, qint32 headerCount, qint32 column, qint32 target);
+    static void RemoveColumn(CellMatrix& matrix, qint32 column);
+    // The cell's own text, or the text of a cell above whose row span reaches it.
+    static QString GetMatrixCellText(const CellMatrix& matrix, qint32 row, qint32 column);
+    static PdfLexoraTableCell CreateLogicalCell(const QString& text, const PdfLexoraTableCell& templateCell);
+    static PdfLexoraTableCell CreateMergedLogicalCell(const PdfLexoraTableCell& left, const PdfLexoraTableCell& right);
+    static QString JoinHeaderTextFragments(const QStringList& texts);
+    static QString JoinCellText(const QString& first, const QString& second);
+
 private:
     enum class RowBoundaryScoring { Logical, Semantic };
     static PdfLexoraTableGrid RefineRowBoundaries(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
@@ -183,6 +281,8 @@ private:
     static double BoundaryBetween(const LogicalRowProfile& upper, const LogicalRowProfile& lower);
     // Stable: by line position from the top down, then from the left.
     static void SortInReadingOrder(std::vector<PdfLexoraWord>& words);
+
+    std::shared_ptr<const PdfLexoraTableSpanInferer> m_spanInferer;
 };
 
 } // namespace qzo

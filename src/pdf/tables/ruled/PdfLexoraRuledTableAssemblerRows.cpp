@@ -1,0 +1,436 @@
+// The assembly of one ruled table: owned lines, text-empty grid columns, rows with the spans the
+// rulings draw, and data lines that continue the table below its last ruling.
+
+#include "pdf/tables/ruled/PdfLexoraRuledTableAssembler.h"
+
+#include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraTableSpanInferer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace qzo {
+
+using Assembler = PdfLexoraRuledTableAssembler;
+using Analyzer = PdfLexoraTextStructureAnalyzer;
+using RowList = Assembler::RowList;
+
+namespace {
+
+constexpr double EdgeMargin = 2.5;
+
+bool CarriesWords(const PdfLexoraTextLine& line)
+{
+    return line.HasPosition() && !line.Words().empty();
+}
+
+double MedianLineHeight(const PdfLexoraTextLineList& lines)
+{
+    std::vector<double> heights;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (line->HasPosition())
+            heights.push_back(line->Height());
+    }
+    return PdfLexoraTableStatistics::Median(heights, 10.0);
+}
+
+bool HoldsWords(const Assembler::CellWords& cells, qint32 row, qint32 column)
+{
+    const auto it = cells.find({row, column});
+    return it != cells.end() && !it->second.empty();
+}
+
+} // namespace
+
+Assembler::PdfLexoraRuledTableAssembler()
+    : PdfLexoraRuledTableAssembler(std::make_shared<PdfLexoraTableSpanInferer>())
+{
+}
+
+Assembler::PdfLexoraRuledTableAssembler(std::shared_ptr<const PdfLexoraTableSpanInferer> spanInfererInstance)
+    : m_spanInferer(std::move(spanInfererInstance))
+{
+    if (!m_spanInferer)
+        throw std::invalid_argument("spanInfererInstance");
+}
+
+PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, const PdfLexoraTextLineList& lines) const
+{
+    const std::vector<qint32> owned = FindOwnedLineIndexes(input, lines);
+    if (owned.empty() || input.ColumnCount() <= 1 || input.RowCount() <= 1)
+        return nullptr;
+    PdfLexoraTableGrid grid = input;
+    if (!ShouldPreservePhysicalGridColumns(grid)) {
+        grid = RemoveTextEmptyColumns(grid, lines);
+        if (grid.ColumnCount() <= 1)
+            return nullptr;
+    }
+    RowList rows = BuildRowsFromGrid(grid, lines);
+    std::vector<qint32> continuation;
+    const RowList extra = BuildContinuationRows(grid, lines, owned.back(), rows, continuation);
+    rows.insert(rows.end(), extra.begin(), extra.end());
+    if (!HasEnoughContent(rows))
+        return nullptr;
+    if (!ShouldPreservePhysicalGridColumns(grid)) {
+        rows = RemoveEmptyColumns(rows);
+        rows = RemoveEmptyColumns(MergeRepeatedFragmentRows(rows).value_or(rows));
+    }
+    rows = MarkHeaderRows(rows);
+    rows = NormalizeBodyFirstLogicalColumns(rows);
+    rows = MergeLogicalContinuationRows(rows).value_or(rows);
+    rows = RemoveTextEmptyLogicalColumns(rows);
+    rows = MergeStructuralCompanionColumns(rows);
+    rows = NormalizeBodyFirstLogicalColumns(rows);
+    rows = RemoveTextEmptyLogicalColumns(rows);
+
+    qint32 start = owned.front();
+    qint32 end = owned.back();
+    for (qint32 index : continuation) {
+        start = std::min(start, index);
+        end = std::max(end, index);
+    }
+    return PdfLexoraTable::Create(m_spanInferer->ApplySpans(rows, PdfLexoraTableSpanInferenceMode::HeaderOnly), start,
+                                  end);
+}
+
+// --- Owned lines and grid columns ---
+
+std::vector<qint32> Assembler::FindOwnedLineIndexes(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines)
+{
+    std::vector<qint32> owned;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const PdfLexoraTextLine& line = *lines[i];
+        if (!line.HasPosition())
+            continue;
+        const bool inside = std::any_of(line.Words().begin(), line.Words().end(), [&](const PdfLexoraWord& w) {
+            return IsInsideGrid(grid, w.CenterX(), w.CenterY());
+        });
+        if (inside)
+            owned.push_back(qint32(i));
+    }
+    return owned;
+}
+
+bool Assembler::ShouldPreservePhysicalGridColumns(const PdfLexoraTableGrid& grid)
+{
+    return !grid.SyntheticXBoundaries.empty()
+        || qint32(grid.VerticalRulings.size()) >= std::max<qint32>(2, grid.ColumnCount());
+}
+
+bool Assembler::HasTextInColumn(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines, qint32 column)
+{
+    const double left = grid.XBoundaries[std::size_t(column)];
+    const double right = grid.XBoundaries[std::size_t(column) + 1];
+    const bool first = column == 0;
+    const bool last = column == grid.ColumnCount() - 1;
+    const auto inColumn = [&](const PdfLexoraWord& word) {
+        const double x = word.CenterX();
+        const double y = word.CenterY();
+        const bool fromLeft = x >= (first ? left - EdgeMargin : left);
+        const bool toRight = last ? x <= right + EdgeMargin : x < right;
+        return fromLeft && toRight && grid.Bottom() - EdgeMargin <= y && y <= grid.Top() + EdgeMargin;
+    };
+    return std::any_of(lines.begin(), lines.end(), [&](const PdfLexoraTextLinePtr& line) {
+        return std::any_of(line->Words().begin(), line->Words().end(), inColumn);
+    });
+}
+
+PdfLexoraTableGrid Assembler::RemoveTextEmptyColumns(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines)
+{
+    std::vector<std::pair<double, double>> kept;
+    for (qint32 c = 0; c < grid.ColumnCount(); ++c) {
+        if (HasTextInColumn(grid, lines, c))
+            kept.emplace_back(grid.XBoundaries[std::size_t(c)], grid.XBoundaries[std::size_t(c) + 1]);
+    }
+    if (qint32(kept.size()) == grid.ColumnCount() || kept.size() < 2)
+        return grid;
+    std::vector<double> boundaries{kept.front().first};
+    for (std::size_t i = 1; i < kept.size(); ++i)
+        boundaries.push_back((kept[i - 1].second + kept[i].first) * 0.5);
+    boundaries.push_back(kept.back().second);
+    PdfLexoraTableGrid reduced = grid;
+    reduced.XBoundaries = boundaries;
+    reduced.SyntheticXBoundaries.assign(boundaries.begin() + 1, boundaries.end() - 1);
+    return reduced;
+}
+
+// --- Rows from the grid ---
+
+RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfLexoraTextLineList& lines)
+{
+    const PdfLexoraTableGrid grid = CollapseWeakSemanticRowBoundaries(
+        RefineSemanticRowBoundaries(RefineLogicalRowBoundaries(input, lines), lines), lines);
+    const CellWords cells = AssignWordsToCells(grid, lines);
+    const qint32 rowCount = grid.RowCount();
+    const qint32 columnCount = grid.ColumnCount();
+    std::vector<std::vector<bool>> covered(std::size_t(rowCount), std::vector<bool>(std::size_t(columnCount), false));
+    RowList rows;
+    rows.reserve(std::size_t(rowCount));
+    for (qint32 r = 0; r < rowCount; ++r) {
+        std::vector<PdfLexoraTableCell> row;
+        row.reserve(std::size_t(columnCount));
+        for (qint32 c = 0; c < columnCount; ++c) {
+            if (covered[std::size_t(r)][std::size_t(c)]) {
+                row.emplace_back(QString(), 1, 1, true);
+                continue;
+            }
+            const qint32 columnSpan = ReduceColumnSpanForOccupiedCells(cells, r, c, CountColumnSpan(grid, r, c));
+            const qint32 rowSpan = ReduceRowSpanForOccupiedCells(cells, r, c, CountRowSpan(grid, r, c), columnSpan);
+            const std::vector<PdfLexoraWord> words = GetSpannedWords(cells, r, c, rowSpan, columnSpan);
+            for (qint32 i = r; i < std::min(rowCount, r + rowSpan); ++i) {
+                for (qint32 k = c; k < std::min(columnCount, c + columnSpan); ++k) {
+                    if (i != r || k != c)
+                        covered[std::size_t(i)][std::size_t(k)] = true;
+                }
+            }
+            row.emplace_back(BuildCellText(words), std::max(1, columnSpan), std::max(1, rowSpan), false);
+        }
+        rows.emplace_back(std::move(row), false);
+    }
+    return rows;
+}
+
+Assembler::CellWords Assembler::AssignWordsToCells(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines)
+{
+    CellWords cells;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        for (const PdfLexoraWord& word : line->Words()) {
+            if (!IsInsideGrid(grid, word.CenterX(), word.CenterY()))
+                continue;
+            const qint32 row = FindBestRowIndex(grid, word);
+            const qint32 column = FindBestColumnIndex(grid, word);
+            if (row >= 0 && column >= 0)
+                cells[{row, column}].push_back(word);
+        }
+    }
+    return cells;
+}
+
+qint32 Assembler::CountColumnSpan(const PdfLexoraTableGrid& grid, qint32 row, qint32 column)
+{
+    qint32 span = 1;
+    for (qint32 i = column + 1; i < qint32(grid.XBoundaries.size()) - 1 && !HasVerticalBoundary(grid, i, row); ++i)
+        ++span;
+    return span;
+}
+
+qint32 Assembler::CountRowSpan(const PdfLexoraTableGrid& grid, qint32 row, qint32 column)
+{
+    qint32 span = 1;
+    for (qint32 i = row + 1; i < qint32(grid.YBoundaries.size()) - 1 && !HasHorizontalBoundary(grid, i, column); ++i)
+        ++span;
+    return span;
+}
+
+bool Assembler::HasVerticalBoundary(const PdfLexoraTableGrid& grid, qint32 boundary, qint32 row)
+{
+    const double x = grid.XBoundaries[std::size_t(boundary)];
+    const double middle = (grid.YBoundaries[std::size_t(row)] + grid.YBoundaries[std::size_t(row) + 1]) / 2.0;
+    return std::any_of(grid.VerticalRulings.begin(), grid.VerticalRulings.end(), [&](const PdfLexoraTableRuling& r) {
+        return std::abs((r.X1 + r.X2) / 2.0 - x) <= EdgeMargin && r.Y1 - EdgeMargin <= middle
+            && middle <= r.Y2 + EdgeMargin;
+    });
+}
+
+bool Assembler::HasHorizontalBoundary(const PdfLexoraTableGrid& grid, qint32 boundary, qint32 column)
+{
+    const double y = grid.YBoundaries[std::size_t(boundary)];
+    const double middle = (grid.XBoundaries[std::size_t(column)] + grid.XBoundaries[std::size_t(column) + 1]) / 2.0;
+    return std::any_of(grid.HorizontalRulings.begin(), grid.HorizontalRulings.end(),
+                       [&](const PdfLexoraTableRuling& r) {
+                           return std::abs((r.Y1 + r.Y2) / 2.0 - y) <= EdgeMargin && r.X1 - EdgeMargin <= middle
+                               && middle <= r.X2 + EdgeMargin;
+                       });
+}
+
+qint32 Assembler::ReduceColumnSpanForOccupiedCells(const CellWords& cells, qint32 row, qint32 column, qint32 span)
+{
+    for (qint32 k = column + 1; k < column + span; ++k) {
+        if (HoldsWords(cells, row, k))
+            return k - column;
+    }
+    return span;
+}
+
+qint32 Assembler::ReduceRowSpanForOccupiedCells(const CellWords& cells, qint32 row, qint32 column, qint32 span,
+                                                qint32 columnSpan)
+{
+    for (qint32 k = row + 1; k < row + span; ++k) {
+        for (qint32 c = column; c < column + columnSpan; ++c) {
+            if (HoldsWords(cells, k, c))
+                return k - row;
+        }
+    }
+    return span;
+}
+
+std::vector<PdfLexoraWord> Assembler::GetSpannedWords(const CellWords& cells, qint32 row, qint32 column,
+                                                      qint32 rowSpan, qint32 columnSpan)
+{
+    std::vector<PdfLexoraWord> words;
+    for (qint32 r = row; r < row + rowSpan; ++r) {
+        for (qint32 c = column; c < column + columnSpan; ++c) {
+            const auto it = cells.find({r, c});
+            if (it != cells.end())
+                words.insert(words.end(), it->second.begin(), it->second.end());
+        }
+    }
+    return words;
+}
+
+// --- Data lines below the grid ---
+
+RowList Assembler::BuildContinuationRows(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
+                                         qint32 lastOwnedIndex, const RowList& rows,
+                                         std::vector<qint32>& continuationIndexes)
+{
+    const double lineHeight = MedianLineHeight(lines);
+    RowList continuation;
+    double previousBottom = grid.Bottom();
+    bool pending = false;
+    for (qint32 i = lastOwnedIndex + 1; i < qint32(lines.size()); ++i) {
+        const PdfLexoraTextLine& line = *lines[std::size_t(i)];
+        if (!CarriesWords(line)) {
+            if (!continuation.empty())
+                break;
+            continue;
+        }
+        const double gap = std::max(0.0, previousBottom - line.Top());
+        const double limit = continuation.empty() ? std::max(220.0, 18.0 * lineHeight) : std::max(78.0, 5.6 * lineHeight);
+        if (gap > limit)
+            break;
+        const double score = CalculateContinuationDataScore(grid, line, rows);
+        bool taken = score >= (continuation.empty() ? 0.48 : 0.5);
+        if (!taken && IsAlignedContinuationLabelLine(grid, line))
+            taken = HasAlignedContinuationDataLineAhead(grid, lines, i + 1, lineHeight, rows);
+        if (taken) {
+            continuation.push_back(CreateContinuationRow(grid, line));
+            continuationIndexes.push_back(i);
+            pending = false;
+        } else if (pending || !HasAlignedContinuationDataLineAhead(grid, lines, i + 1, lineHeight, rows)) {
+            break;
+        } else {
+            pending = true;
+        }
+        previousBottom = line.Bottom();
+    }
+    return continuation;
+}
+
+bool Assembler::HasAlignedContinuationDataLineAhead(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
+                                                    qint32 start, double lineHeight, const RowList& rows)
+{
+    const PdfLexoraTextLine* previous = start > 0 && start - 1 < qint32(lines.size()) ? lines[std::size_t(start - 1)].get()
+                                                                                       : nullptr;
+    const qint32 end = std::min(start + 4, qint32(lines.size()));
+    for (qint32 i = std::max(0, start); i < end; ++i) {
+        const PdfLexoraTextLine& line = *lines[std::size_t(i)];
+        if (!CarriesWords(line))
+            continue;
+        if (previous && previous->Bottom() - line.Top() > std::max(70.0, 5.0 * lineHeight))
+            return false;
+        if (CalculateContinuationDataScore(grid, line, rows) >= 0.5)
+            return true;
+        previous = &line;
+    }
+    return false;
+}
+
+bool Assembler::IsAlignedContinuationLabelLine(const PdfLexoraTableGrid& grid, const PdfLexoraTextLine& line)
+{
+    const std::size_t words = line.Words().size();
+    return words >= 1 && words <= 3 && GetOccupiedColumnIndexes(grid, line) == ColumnIndexList{0};
+}
+
+double Assembler::CalculateContinuationDataScore(const PdfLexoraTableGrid& grid, const PdfLexoraTextLine& line,
+                                                 const RowList& rows)
+{
+    const qint32 wordCount = qint32(line.Words().size());
+    if (wordCount < 2)
+        return 0.0;
+    const ColumnIndexList columns = GetOccupiedColumnIndexes(grid, line);
+    const qint32 values = qint32(std::count_if(line.Words().begin(), line.Words().end(), [](const PdfLexoraWord& w) {
+        return Analyzer::IsValueLikeToken(w.Text);
+    }));
+    if (columns.size() < 2 || IsProseContinuationLine(line, values))
+        return 0.0;
+    const double inside = CalculateHorizontalInsideRatio(grid, line);
+    const double similarity = CalculateBestRowOccupancySimilarity(CreateContinuationRow(grid, line), rows);
+    double score = 0.28 * inside
+        + 0.26 * std::min(1.0, double(columns.size()) / double(std::clamp(grid.ColumnCount(), 3, 10)))
+        + 0.32 * similarity + 0.22 * std::min(1.0, double(values) / double(std::max(2, wordCount)));
+    if (Analyzer::HasSentencePunctuation(line.Text()) && values < 3)
+        score -= 0.24;
+    if (values <= 1)
+        score -= 0.34;
+    return std::max(0.0, score);
+}
+
+Assembler::ColumnIndexList Assembler::GetOccupiedColumnIndexes(const PdfLexoraTableGrid& grid,
+                                                               const PdfLexoraTextLine& line)
+{
+    ColumnIndexList columns;
+    for (const PdfLexoraWord& word : line.Words()) {
+        const qint32 column = FindBestColumnIndex(grid, word);
+        if (column >= 0)
+            columns.push_back(column);
+    }
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    return columns;
+}
+
+double Assembler::CalculateHorizontalInsideRatio(const PdfLexoraTableGrid& grid, const PdfLexoraTextLine& line)
+{
+    if (line.Words().empty())
+        return 0.0;
+    const double width = std::max(1.0, grid.Right() - grid.Left());
+    const qsizetype inside = std::count_if(line.Words().begin(), line.Words().end(), [&](const PdfLexoraWord& w) {
+        return grid.Left() - 0.08 * width <= w.CenterX() && w.CenterX() <= grid.Right() + 0.18 * width;
+    });
+    return double(inside) / double(line.Words().size());
+}
+
+bool Assembler::IsProseContinuationLine(const PdfLexoraTextLine& line, qint32 valueWordCount)
+{
+    const QStringList tokens = Analyzer::Tokenize(line.Text());
+    if (tokens.size() <= 6)
+        return false;
+    const qsizetype prose = std::count_if(tokens.begin(), tokens.end(), Analyzer::IsProseLikeToken);
+    return double(prose) / double(tokens.size()) >= 0.58 && double(valueWordCount) / double(tokens.size()) < 0.38
+        && Analyzer::HasSentencePunctuation(line.Text());
+}
+
+double Assembler::CalculateBestRowOccupancySimilarity(const PdfLexoraTableRow& row, const RowList& rows)
+{
+    const ColumnIndexList occupied = GetOccupiedCellIndexes(row);
+    if (occupied.empty() || rows.empty())
+        return 0.0;
+    const std::size_t skipped = std::min(std::size_t(std::max(0, CountHeaderRows(rows))), rows.size());
+    double best = 0.0;
+    for (std::size_t i = skipped; i < rows.size(); ++i) {
+        const ColumnIndexList other = GetOccupiedCellIndexes(rows[i]);
+        if (other.size() > 1)
+            best = std::max(best, CalculateColumnSetSimilarity(occupied, other));
+    }
+    return best;
+}
+
+PdfLexoraTableRow Assembler::CreateContinuationRow(const PdfLexoraTableGrid& grid, const PdfLexoraTextLine& line)
+{
+    std::vector<std::vector<PdfLexoraWord>> words(std::size_t(std::max(0, grid.ColumnCount())));
+    for (const PdfLexoraWord& word : line.Words()) {
+        const qint32 column = FindBestColumnIndex(grid, word);
+        if (column >= 0 && column < grid.ColumnCount())
+            words[std::size_t(column)].push_back(word);
+    }
+    std::vector<PdfLexoraTableCell> cells;
+    cells.reserve(words.size());
+    for (const std::vector<PdfLexoraWord>& cellWords : words)
+        cells.emplace_back(BuildCellText(cellWords), 1, 1, false);
+    return PdfLexoraTableRow(std::move(cells), false);
+}
+
+} // namespace qzo

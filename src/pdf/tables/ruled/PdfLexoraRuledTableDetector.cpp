@@ -1,0 +1,62 @@
+#include "pdf/tables/ruled/PdfLexoraRuledTableDetector.h"
+
+#include "pdf/tables/grid/PdfLexoraHybridTableGridRefiner.h"
+#include "pdf/tables/grid/PdfLexoraTableGridBuilder.h"
+#include "pdf/tables/grid/PdfLexoraTableRulingExtractor.h"
+#include "pdf/tables/ruled/PdfLexoraRuledTableAssembler.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace qzo {
+
+namespace {
+
+template <typename T>
+std::shared_ptr<const T> Required(std::shared_ptr<const T> instance, const char* name)
+{
+    if (!instance)
+        throw std::invalid_argument(name);
+    return instance;
+}
+
+} // namespace
+
+PdfLexoraRuledTableDetector::PdfLexoraRuledTableDetector()
+    : PdfLexoraRuledTableDetector(std::make_shared<PdfLexoraTableRulingExtractor>(),
+                                  std::make_shared<PdfLexoraTableGridBuilder>(),
+                                  std::make_shared<PdfLexoraHybridTableGridRefiner>(),
+                                  std::make_shared<PdfLexoraRuledTableAssembler>())
+{
+}
+
+PdfLexoraRuledTableDetector::PdfLexoraRuledTableDetector(
+    std::shared_ptr<const PdfLexoraTableRulingExtractor> rulingExtractorInstance,
+    std::shared_ptr<const PdfLexoraTableGridBuilder> gridBuilderInstance,
+    std::shared_ptr<const PdfLexoraHybridTableGridRefiner> gridRefinerInstance,
+    std::shared_ptr<const PdfLexoraRuledTableAssembler> tableAssemblerInstance)
+    : m_rulingExtractor(Required(std::move(rulingExtractorInstance), "rulingExtractorInstance"))
+    , m_gridBuilder(Required(std::move(gridBuilderInstance), "gridBuilderInstance"))
+    , m_gridRefiner(Required(std::move(gridRefinerInstance), "gridRefinerInstance"))
+    , m_tableAssembler(Required(std::move(tableAssemblerInstance), "tableAssemblerInstance"))
+{
+}
+
+PdfLexoraTableList PdfLexoraRuledTableDetector::DetectTables(const IPdfParserPage& page,
+                                                             const PdfLexoraTextLineList& lines) const
+{
+    const std::vector<PdfLexoraTableRuling> rulings = m_rulingExtractor->ExtractRulings(page);
+    PdfLexoraTableList tables;
+    if (rulings.empty())
+        return tables;
+    for (const PdfLexoraTableGrid& grid : m_gridBuilder->BuildGrids(rulings)) {
+        if (PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(m_gridRefiner->Refine(grid, lines), lines))
+            tables.push_back(std::move(table));
+    }
+    std::stable_sort(tables.begin(), tables.end(), [](const PdfLexoraTablePtr& a, const PdfLexoraTablePtr& b) {
+        return a->StartLineIndex() < b->StartLineIndex();
+    });
+    return tables;
+}
+
+} // namespace qzo

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "pdf/model/PdfLexoraTable.h"
+#include "pdf/model/PdfLexoraTextLine.h"
+#include "pdf/parser/IPdfParserPage.h"
+
+#include <memory>
+
+namespace qzo {
+
+class PdfLexoraTableRulingExtractor;
+class PdfLexoraTableGridBuilder;
+class PdfLexoraHybridTableGridRefiner;
+class PdfLexoraRuledTableAssembler;
+
+// Finds the tables of one page that are drawn with ruling lines: the page's rulings become
+// grids, each grid gains the boundaries its text shows, and each refined grid is assembled into
+// a table over the page's lines. Holds only its collaborators.
+class PdfLexoraRuledTableDetector
+{
+public:
+    PdfLexoraRuledTableDetector();
+    // Throws std::invalid_argument naming "rulingExtractorInstance", "gridBuilderInstance",
+    // "gridRefinerInstance" or "tableAssemblerInstance" for a missing collaborator, in that order.
+    PdfLexoraRuledTableDetector(std::shared_ptr<const PdfLexoraTableRulingExtractor> rulingExtractorInstance,
+                                std::shared_ptr<const PdfLexoraTableGridBuilder> gridBuilderInstance,
+                                std::shared_ptr<const PdfLexoraHybridTableGridRefiner> gridRefinerInstance,
+                                std::shared_ptr<const PdfLexoraRuledTableAssembler> tableAssemblerInstance);
+
+    // A new list of the page's ruled tables, by start line (stable); their line ranges index
+    // `lines`, the page's lines in page order. Overlapping tables are all kept.
+    PdfLexoraTableList DetectTables(const IPdfParserPage& page, const PdfLexoraTextLineList& lines) const;
+
+private:
+    std::shared_ptr<const PdfLexoraTableRulingExtractor> m_rulingExtractor;
+    std::shared_ptr<const PdfLexoraTableGridBuilder> m_gridBuilder;
+    std::shared_ptr<const PdfLexoraHybridTableGridRefiner> m_gridRefiner;
+    std::shared_ptr<const PdfLexoraRuledTableAssembler> m_tableAssembler;
+};
+
+} // namespace qzo

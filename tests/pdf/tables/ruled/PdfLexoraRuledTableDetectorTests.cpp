@@ -1,0 +1,161 @@
+#include "pdf/extraction/PdfLexoraTextExtractor.h"
+#include "pdf/parser/MuPdfParser.h"
+#include "pdf/tables/grid/PdfLexoraHybridTableGridRefiner.h"
+#include "pdf/tables/grid/PdfLexoraTableGridBuilder.h"
+#include "pdf/tables/grid/PdfLexoraTableRulingExtractor.h"
+#include "pdf/tables/ruled/PdfLexoraRuledTableAssembler.h"
+#include "pdf/tables/ruled/PdfLexoraRuledTableDetector.h"
+#include "support/FakePdfPage.h"
+#include "support/TestPdfWriter.h"
+#include "tables/TableKit.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qzo {
+namespace {
+
+using namespace qzo::test;
+
+// The ruled tables of the first page of a written PDF, found from the page's own paths and the
+// positioned lines the text extractor reads from it.
+std::string DetectedTables(const TestPdfWriter& pdf)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("table.pdf"));
+    if (!pdf.Save(path)) {
+        ADD_FAILURE() << "the PDF was not written";
+        return {};
+    }
+    MuPdfParser parser;
+    const auto document = parser.Open(path);
+    const auto page = document->LoadPage(0);
+    const PdfLexoraTextLineList lines = PdfLexoraTextExtractor().TryExtractPositionedLines(*page);
+    std::string text;
+    for (const PdfLexoraTablePtr& table : PdfLexoraRuledTableDetector().DetectTables(*page, lines))
+        text += (text.empty() ? "" : "\n--\n") + Dump(table);
+    return text;
+}
+
+// One row of cell texts, each drawn 6 points right of its column's left edge.
+void TextRow(TestPdfWriter::Page& page, const std::vector<double>& lefts, double baseline, const QStringList& texts)
+{
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (!texts[i].isEmpty())
+            page.Text(lefts[std::size_t(i)] + 6, baseline, 10, texts[i]);
+    }
+}
+
+const std::vector<double> Columns{72, 222, 322, 422};
+const std::vector<QStringList> Body{
+    {"North", "120", "135"}, {"South", "98", "101"}, {"East", "143", "150"}, {"West", "87", "92"}};
+
+// Cells of several words: the word gaps inside a cell are much narrower than the gaps between
+// columns.
+const std::vector<QStringList> People{{"Name", "City", "Country"},
+                                      {"Anna Maria Lopez", "San Jose", "Costa Rica"},
+                                      {"Jan de Vries", "Den Haag", "The Netherlands"},
+                                      {"Lars Erik Berg", "Oslo", "Norway"},
+                                      {"Marie Claire Roy", "Quebec City", "Canada"},
+                                      {"Ana de la Cruz", "Santa Fe", "Argentina"}};
+
+void PeopleRows(TestPdfWriter::Page& page)
+{
+    for (std::size_t r = 0; r < People.size(); ++r)
+        TextRow(page, Columns, 686 - 16.0 * double(r), People[r]);
+}
+
+TEST(PdfLexoraRuledTableDetectorTest, FullyRuledTableOfAGeneratedPdf)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    const std::vector<double> rows{700, 680, 660, 640, 620, 600};
+    for (double y : rows)
+        page.Line(Columns.front(), y, Columns.back(), y);
+    for (double x : Columns)
+        page.Line(x, rows.back(), x, rows.front());
+    TextRow(page, Columns, 686, {"Region", "Spring", "Autumn"});
+    for (std::size_t r = 0; r < Body.size(); ++r)
+        TextRow(page, Columns, 666 - 20.0 * double(r), Body[r]);
+
+    EXPECT_EQ(DetectedTables(pdf), "lines 0-4\n"
+                                   "H [Region] [Spring] [Autumn]\n"
+                                   "B [North] [120] [135]\n"
+                                   "B [South] [98] [101]\n"
+                                   "B [East] [143] [150]\n"
+                                   "B [West] [87] [92]");
+}
+
+TEST(PdfLexoraRuledTableDetectorTest, FrameAndHeaderRuleGainTheColumnsAndRowsOfTheText)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    // The frame, the rule under the header and the rule after the label column: the two
+    // value columns and the body rows are drawn by their text alone.
+    page.Rect(Columns.front(), 600, Columns.back() - Columns.front(), 100, false, true);
+    page.Line(Columns.front(), 680, Columns.back(), 680);
+    page.Line(Columns[1], 600, Columns[1], 700);
+    PeopleRows(page);
+
+    EXPECT_EQ(DetectedTables(pdf), "lines 0-5\n"
+                                   "H [Name] [City] [Country]\n"
+                                   "B [Anna Maria Lopez] [San Jose] [Costa Rica]\n"
+                                   "B [Jan de Vries] [Den Haag] [The Netherlands]\n"
+                                   "B [Lars Erik Berg] [Oslo] [Norway]\n"
+                                   "B [Marie Claire Roy] [Quebec City] [Canada]\n"
+                                   "B [Ana de la Cruz] [Santa Fe] [Argentina]");
+}
+
+TEST(PdfLexoraRuledTableDetectorTest, MissingVerticalRuleInTheHeaderMergesTwoCells)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    const std::vector<double> rows{700, 680, 660, 640, 620, 600};
+    for (double y : rows)
+        page.Line(Columns.front(), y, Columns.back(), y);
+    for (double x : Columns) {
+        // The rule between the last two columns stops under the header row.
+        page.Line(x, rows.back(), x, x == Columns[2] ? rows[1] : rows.front());
+    }
+    TextRow(page, Columns, 686, {"Office", "Opening hours", ""});
+    const std::vector<QStringList> body{{"Oslo", "8 am to 4 pm", "10 am to 2 pm"},
+                                        {"Bergen", "9 am to 5 pm", "closed all day"},
+                                        {"Trondheim", "8 am to 3 pm", "11 am to 3 pm"},
+                                        {"Tromso", "9 am to 4 pm", "closed all day"}};
+    for (std::size_t r = 0; r < body.size(); ++r)
+        TextRow(page, Columns, 666 - 20.0 * double(r), body[r]);
+
+    EXPECT_EQ(DetectedTables(pdf), "lines 0-4\n"
+                                   "H [Office] [Opening hours{c2}] [~]\n"
+                                   "B [Oslo] [8 am to 4 pm] [10 am to 2 pm]\n"
+                                   "B [Bergen] [9 am to 5 pm] [closed all day]\n"
+                                   "B [Trondheim] [8 am to 3 pm] [11 am to 3 pm]\n"
+                                   "B [Tromso] [9 am to 4 pm] [closed all day]");
+}
+
+TEST(PdfLexoraRuledTableDetectorTest, PageWithoutRulingsHasNoTable)
+{
+    FakePdfPage page;
+    EXPECT_TRUE(PdfLexoraRuledTableDetector().DetectTables(page, TableLines({{"a@10", "b@100"}}, 700)).empty());
+}
+
+TEST(PdfLexoraRuledTableDetectorTest, MissingCollaboratorsAreNamed)
+{
+    const auto extractor = std::make_shared<PdfLexoraTableRulingExtractor>();
+    const auto builder = std::make_shared<PdfLexoraTableGridBuilder>();
+    const auto refiner = std::make_shared<PdfLexoraHybridTableGridRefiner>();
+    const auto assembler = std::make_shared<PdfLexoraRuledTableAssembler>();
+    EXPECT_EQ(ConstructionError([&] { PdfLexoraRuledTableDetector(nullptr, builder, refiner, assembler); }),
+              "rulingExtractorInstance");
+    EXPECT_EQ(ConstructionError([&] { PdfLexoraRuledTableDetector(extractor, nullptr, refiner, assembler); }),
+              "gridBuilderInstance");
+    EXPECT_EQ(ConstructionError([&] { PdfLexoraRuledTableDetector(extractor, builder, nullptr, assembler); }),
+              "gridRefinerInstance");
+    EXPECT_EQ(ConstructionError([&] { PdfLexoraRuledTableDetector(extractor, builder, refiner, nullptr); }),
+              "tableAssemblerInstance");
+    EXPECT_EQ(ConstructionError([] { PdfLexoraRuledTableAssembler(nullptr); }), "spanInfererInstance");
+}
+
+} // namespace
+} // namespace qzo
