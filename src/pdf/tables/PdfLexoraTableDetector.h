@@ -3,6 +3,13 @@
 #include "pdf/model/PdfLexoraTable.h"
 #include "pdf/model/PdfLexoraTextLine.h"
 #include "pdf/parser/IPdfParserPage.h"
+#include "pdf/tables/PdfLexoraTableColumn.h"
+#include "pdf/tables/text/PdfLexoraSemanticRegionScores.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
 
 namespace qzo {
 
@@ -16,6 +23,87 @@ public:
 
     // A new list of tables whose line ranges index `lines`; empty when the page has none.
     virtual PdfLexoraTableList DetectTables(const IPdfParserPage& page, const PdfLexoraTextLineList& lines) const;
+
+    using RowList = std::vector<PdfLexoraTableRow>;
+    using CellList = std::vector<PdfLexoraTableCell>;
+
+    // --- Table evidence: is a text-table candidate a data table, a paragraph or a list? ---
+
+    static bool HasStrongGeometryTableEvidence(const PdfLexoraTable& table);
+    static bool HasStrongValueTableEvidence(const PdfLexoraTable& table);
+    static bool HasDenseSemanticTableEvidence(const PdfLexoraSemanticRegionScores& scores);
+    static bool LooksLikeParagraphLineRegion(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table);
+    static bool HasStrictTextTableEvidence(const PdfLexoraTable& table);
+    static bool LooksLikeListLineRegion(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table);
+    static bool IsListLikeLine(const PdfLexoraTextLine& line);
+    static bool HasAlignedListMarkerGeometry(const PdfLexoraTextLineList& lines);
+    static bool LooksLikeInflatedWordFragmentGrid(const PdfLexoraTable& table);
+    static bool LooksLikeFragmentedParagraphTable(const RowList& rows, const CellList& cells, const QStringList& tokens,
+                                                  double repeatRatio, double proseRowRatio);
+    static int CountStableTableColumns(const RowList& rows, int columnCount);
+    static double CalculateRepeatedOccupancyPatternRatio(const RowList& rows, int columnCount);
+    static QString BuildOccupancySignature(const PdfLexoraTableRow& row, int columnCount);
+    static bool HasRepeatedStructuredColumns(const RowList& rows, int columnCount);
+    static bool HasStrictHeaderEvidence(const PdfLexoraTableRow& row, int columnCount);
+    static bool IsNameLikeToken(const QString& token);
+    static bool IsBulletLikeCharacter(QChar character);
+    static int CountOccupiedCells(const PdfLexoraTableRow& row);
+    static RowList GetBodyRows(const PdfLexoraTable& table);
+    static int GetMaximumColumnCount(const PdfLexoraTable& table);
+    // The table itself when no repeated fragment rows merge.
+    static PdfLexoraTablePtr NormalizeRepeatedFragmentRows(const PdfLexoraTablePtr& table);
+    static bool HasTrailingProseRows(const RowList& rows);
+    static bool LooksLikeCollapsedLeadingDataColumn(const PdfLexoraTable& table);
+    static int CountStableWordAnchors(const PdfLexoraTextLineList& lines);
+    static bool StartsWithLowercaseLetter(const PdfLexoraTextLine& line);
+    static bool IsProseLikeRow(const PdfLexoraTableRow& row);
+
+    // --- Header lines above accepted tables ---
+
+    // One table per input table, in order, each with the header lines found above it attached
+    // and its repeated fragment rows merged.
+    static PdfLexoraTableList AttachAcceptedTableHeaders(const PdfLexoraTextLineList& lines,
+                                                         const PdfLexoraTableList& tables);
+    // Null when no header attaches.
+    static PdfLexoraTablePtr TryAttachAcceptedTableHeader(const PdfLexoraTextLineList& lines,
+                                                          const PdfLexoraTable& table);
+    static PdfLexoraTextLineList FindAcceptedTableHeaderLines(const PdfLexoraTextLineList& lines,
+                                                              const PdfLexoraTable& table, qint32& headerStart);
+    static PdfLexoraTextLinePtr SelectHeaderBodyAnchorLine(const PdfLexoraTextLineList& lines,
+                                                           const PdfLexoraTable& table);
+    static PdfLexoraTextLinePtr SelectHeaderAnchorLine(const PdfLexoraTextLineList& headerLines);
+    static double CalculateHeaderLineWidth(const PdfLexoraTextLine& line);
+    static bool CanUseHeaderGroupLine(const PdfLexoraTextLine& line, const PdfLexoraTextLine& bodyAnchor,
+                                      const PdfLexoraTextLineList& headerLines);
+    static bool CanAttachAcceptedTableHeader(const PdfLexoraTextLine& headerAnchor,
+                                             const PdfLexoraTextLine& bodyAnchor, const PdfLexoraTable& table);
+    static double CalculateLineOverlapRatio(const PdfLexoraTextLine& first, const PdfLexoraTextLine& second);
+    static bool IsHeaderStructuralWord(const PdfLexoraWord& word);
+    static bool HasCollapsedPhysicalRows(const PdfLexoraTable& table);
+    static bool TryRebuildHeaderAttachedRegionWithRectangularDetector(const PdfLexoraTextLineList& lines,
+                                                                      const PdfLexoraTable& table,
+                                                                      const PdfLexoraTextLineList& headerLines,
+                                                                      qint32 headerStart, PdfLexoraTablePtr& rebuilt);
+    static bool IsUsableHeaderAttachedRebuild(const PdfLexoraTable& rebuilt, const PdfLexoraTable& original);
+    static PdfLexoraTableColumnList InferHeaderColumns(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table,
+                                                       const PdfLexoraTextLineList& headerLines, int columnCount);
+    struct HeaderAnchorPoint
+    {
+        double X = 0.0;
+        int LineNumber = 0;
+    };
+    static std::vector<double> ClusterHeaderColumnAnchors(const std::vector<HeaderAnchorPoint>& points,
+                                                          double tolerance, int minimumLines);
+    static std::vector<double> MergeHeaderAnchors(const std::vector<double>& anchors,
+                                                  const PdfLexoraTextLineList& headerLines,
+                                                  const PdfLexoraTextLineList& bodyLines, double medianHeight);
+    static bool HasHeaderAnchorBodySupport(double x, const PdfLexoraTextLineList& bodyLines, double tolerance);
+    static std::vector<double> RemoveClosestHeaderAnchor(const std::vector<double>& anchors);
+
+private:
+    // The page lines of the table's range; false for a range that does not fit the lines.
+    static bool TryGetRegionLines(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table,
+                                  PdfLexoraTextLineList& region);
 };
 
 } // namespace qzo
