@@ -1,10 +1,473 @@
+// The page pipeline of the table detector: candidates of the ruled and text detectors, the
+// candidate filter, the two overlap resolutions and the final normalisation chain.
+
 #include "pdf/tables/PdfLexoraTableDetector.h"
+
+#include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraTableColumnRepairs.h"
+#include "pdf/tables/PdfLexoraTableQualityMeasures.h"
+#include "pdf/tables/PdfLexoraTableRowRepairs.h"
+#include "pdf/tables/text/PdfLexoraTextTableSupport.h"
+#include "pdf/tables/text/PdfLexoraWordGridSupport.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace qzo {
 
-PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const IPdfParserPage&, const PdfLexoraTextLineList&) const
+namespace {
+
+using Analyzer = PdfLexoraTextStructureAnalyzer;
+using Quality = PdfLexoraTableQualityMeasures;
+using texttable::Required;
+using wordgrid::CeilCount;
+
+int Span(const PdfLexoraTable& table)
 {
-    return {};
+    return table.EndLineIndex() - table.StartLineIndex() + 1;
+}
+
+bool IsNonBlank(const PdfLexoraTableCell& cell)
+{
+    return !Analyzer::IsBlank(cell.Text());
+}
+
+int CountNonBlankCells(const PdfLexoraTableRow& row)
+{
+    return int(std::count_if(row.Cells().begin(), row.Cells().end(), IsNonBlank));
+}
+
+double MeanNonBlankCells(const PdfLexoraTableDetector::RowList& rows)
+{
+    if (rows.empty())
+        return 0.0;
+    double total = 0.0;
+    for (const PdfLexoraTableRow& row : rows)
+        total += CountNonBlankCells(row);
+    return total / double(rows.size());
+}
+
+std::vector<const PdfLexoraTableCell*> NonBlankCells(const PdfLexoraTableDetector::RowList& rows)
+{
+    std::vector<const PdfLexoraTableCell*> cells;
+    for (const PdfLexoraTableRow& row : rows)
+        for (const PdfLexoraTableCell& cell : row.Cells())
+            if (IsNonBlank(cell))
+                cells.push_back(&cell);
+    return cells;
+}
+
+int TokenCount(const PdfLexoraTableCell& cell)
+{
+    return int(Analyzer::Tokenize(cell.Text()).size());
+}
+
+void SortByStart(PdfLexoraTableList& tables)
+{
+    std::stable_sort(tables.begin(), tables.end(), [](const PdfLexoraTablePtr& a, const PdfLexoraTablePtr& b) {
+        return a->StartLineIndex() < b->StartLineIndex();
+    });
+}
+
+bool SharesLine(const PdfLexoraTable& first, const PdfLexoraTable& second)
+{
+    return std::max(first.StartLineIndex(), second.StartLineIndex())
+           <= std::min(first.EndLineIndex(), second.EndLineIndex());
+}
+
+} // namespace
+
+PdfLexoraTableDetector::PdfLexoraTableDetector()
+    : PdfLexoraTableDetector(std::make_shared<PdfLexoraRuledTableDetector>(),
+                             std::make_shared<PdfLexoraTextNetworkTableDetector>(),
+                             std::make_shared<PdfLexoraTableCandidateScorer>(),
+                             std::make_shared<PdfLexoraTableStructureNormalizer>())
+{
+}
+
+PdfLexoraTableDetector::PdfLexoraTableDetector(
+    std::shared_ptr<const PdfLexoraRuledTableDetector> ruledTableDetectorInstance,
+    std::shared_ptr<const PdfLexoraTextNetworkTableDetector> textNetworkTableDetectorInstance,
+    std::shared_ptr<const PdfLexoraTableCandidateScorer> tableCandidateScorerInstance,
+    std::shared_ptr<const PdfLexoraTableStructureNormalizer> tableStructureNormalizerInstance)
+    : m_ruledTableDetector(Required(std::move(ruledTableDetectorInstance), "ruledTableDetectorInstance"))
+    , m_textNetworkTableDetector(
+          Required(std::move(textNetworkTableDetectorInstance), "textNetworkTableDetectorInstance"))
+    , m_tableCandidateScorer(Required(std::move(tableCandidateScorerInstance), "tableCandidateScorerInstance"))
+    , m_tableStructureNormalizer(
+          Required(std::move(tableStructureNormalizerInstance), "tableStructureNormalizerInstance"))
+{
+}
+
+PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const IPdfParserPage& page,
+                                                        const PdfLexoraTextLineList& lines) const
+{
+    PdfLexoraTableList ruled = m_ruledTableDetector->DetectTables(page, lines);
+    ruled = ScoreAndFilterTables(ruled, true, lines);
+    ruled = AttachAcceptedTableHeaders(lines, ruled);
+
+    PdfLexoraTableList text = ScoreAndFilterTables(m_textNetworkTableDetector->DetectTables(lines), false, lines);
+    const PdfLexoraTableList compact = m_compactTextTableDetector.DetectTables(lines);
+    text.insert(text.end(), compact.begin(), compact.end());
+    text = ResolveOverlappingTextTables(text);
+    text = AttachAcceptedTableHeaders(lines, text);
+    SortByStart(text);
+
+    if (ruled.empty())
+        return FinishTables(lines, text);
+    if (text.empty())
+        return FinishTables(lines, ruled);
+    PdfLexoraTableList merged = FinishTables(lines, MergeRuledAndTextTables(ruled, text));
+    SortByStart(merged);
+    return merged;
+}
+
+PdfLexoraTableList PdfLexoraTableDetector::FinishTables(const PdfLexoraTextLineList& lines,
+                                                        const PdfLexoraTableList& tables) const
+{
+    PdfLexoraTableList finished = FilterNonDataTables(tables);
+    finished = AttachAcceptedTableHeaders(lines, finished);
+    finished = NormalizeFinalTables(lines, finished);
+    return SeparateFinalTables(finished);
+}
+
+PdfLexoraTableList PdfLexoraTableDetector::MergeRuledAndTextTables(const PdfLexoraTableList& ruled,
+                                                                   const PdfLexoraTableList& text)
+{
+    PdfLexoraTableList kept = ruled;
+    for (const PdfLexoraTablePtr& candidate : text) {
+        bool overlapping = false;
+        auto replaced = kept.end();
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (!Overlaps(**it, *candidate))
+                continue;
+            overlapping = true;
+            if (ShouldPreferMergedTable(*candidate, **it)) {
+                replaced = it;
+                break;
+            }
+        }
+        if (!overlapping) {
+            kept.push_back(candidate);
+        } else if (replaced != kept.end()) {
+            kept.erase(replaced);
+            kept.push_back(candidate);
+        }
+    }
+    return kept;
+}
+
+PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraTableList& candidates, bool isRuled,
+                                                                const PdfLexoraTextLineList& lines) const
+{
+    PdfLexoraTableList kept;
+    for (const PdfLexoraTablePtr& original : candidates) {
+        if (!original)
+            continue;
+        const PdfLexoraTablePtr candidate = NormalizeRepeatedFragmentRows(original);
+        const PdfLexoraTable& table = *candidate;
+        if (!isRuled && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, table)
+            && !HasStrongValueTableEvidence(table))
+            continue;
+        const bool geometry = !isRuled && HasStrongGeometryTableEvidence(table);
+        if (!isRuled && !geometry) {
+            PdfLexoraSemanticRegionScores scores;
+            if (!m_semanticRegionClassifier.ShouldAcceptTextTable(lines, table, scores))
+                continue;
+            if (LooksLikeListLineRegion(lines, table) || LooksLikeInflatedWordFragmentGrid(table)
+                || LooksLikeParagraphLineRegion(lines, table))
+                continue;
+            if (!HasStrictTextTableEvidence(table) && !HasDenseSemanticTableEvidence(scores))
+                continue;
+        }
+        const PdfLexoraTableScore score = m_tableCandidateScorer->Score(table, isRuled);
+        if (score.IsAccepted || (geometry && score.Score >= 0.34))
+            kept.push_back(candidate);
+    }
+    return kept;
+}
+
+PdfLexoraTableList PdfLexoraTableDetector::ResolveOverlappingTextTables(const PdfLexoraTableList& tables)
+{
+    PdfLexoraTableList ordered;
+    std::copy_if(tables.begin(), tables.end(), std::back_inserter(ordered),
+                 [](const PdfLexoraTablePtr& table) { return table != nullptr; });
+    std::stable_sort(ordered.begin(), ordered.end(), [](const PdfLexoraTablePtr& a, const PdfLexoraTablePtr& b) {
+        if (a->StartLineIndex() != b->StartLineIndex())
+            return a->StartLineIndex() < b->StartLineIndex();
+        return a->EndLineIndex() > b->EndLineIndex();
+    });
+    PdfLexoraTableList result;
+    for (const PdfLexoraTablePtr& table : ordered) {
+        const auto incumbent = std::find_if(result.begin(), result.end(),
+                                            [&](const PdfLexoraTablePtr& kept) { return Overlaps(*kept, *table); });
+        if (incumbent == result.end()) {
+            result.push_back(table);
+        } else if (ShouldPreferTextCandidate(*table, **incumbent)) {
+            result.erase(incumbent);
+            result.push_back(table);
+        }
+    }
+    return result;
+}
+
+bool PdfLexoraTableDetector::Overlaps(const PdfLexoraTable& first, const PdfLexoraTable& second)
+{
+    const int common = std::min(first.EndLineIndex(), second.EndLineIndex())
+                       - std::max(first.StartLineIndex(), second.StartLineIndex()) + 1;
+    if (common <= 0)
+        return false;
+    return common >= std::max(2, CeilCount(0.35 * std::min(Span(first), Span(second))));
+}
+
+bool PdfLexoraTableDetector::ShouldPreferTextCandidate(const PdfLexoraTable& candidate,
+                                                       const PdfLexoraTable& incumbent)
+{
+    const double candidateScore = CalculateTextTablePreferenceScore(candidate);
+    const double incumbentScore = CalculateTextTablePreferenceScore(incumbent);
+    if (OwnsImmediateLeadingHeader(candidate, incumbent) && candidateScore >= incumbentScore - 0.18)
+        return true;
+    if (OwnsImmediateLeadingHeader(incumbent, candidate) && candidateScore <= incumbentScore + 0.18)
+        return false;
+    if (candidate.StartLineIndex() <= incumbent.StartLineIndex()
+        && candidate.EndLineIndex() >= incumbent.EndLineIndex() && Span(candidate) >= Span(incumbent) + 3
+        && !HasTrailingProseRows(candidate.Rows()) && candidateScore >= incumbentScore - 0.2)
+        return true;
+    return candidateScore > incumbentScore;
+}
+
+bool PdfLexoraTableDetector::OwnsImmediateLeadingHeader(const PdfLexoraTable& first, const PdfLexoraTable& second)
+{
+    if (first.StartLineIndex() + 1 != second.StartLineIndex() || first.EndLineIndex() < second.EndLineIndex())
+        return false;
+    const bool hasHeader = std::any_of(first.Rows().begin(), first.Rows().end(),
+                                       [](const PdfLexoraTableRow& row) { return row.IsHeader(); });
+    if (!hasHeader || HasTrailingProseRows(first.Rows()))
+        return false;
+    const int firstColumns = GetMaximumColumnCount(first);
+    const int secondColumns = GetMaximumColumnCount(second);
+    return firstColumns >= 4 && secondColumns >= 4 && std::abs(firstColumns - secondColumns) < 4;
+}
+
+double PdfLexoraTableDetector::CalculateTextTablePreferenceScore(const PdfLexoraTable& table)
+{
+    const RowList body = GetBodyRows(table);
+    const int columns = GetMaximumColumnCount(table);
+    if (columns == 0 || body.empty())
+        return 0.0;
+    const double filled = MeanNonBlankCells(body);
+    const int need = std::max(2, CeilCount(0.35 * double(body.size())));
+    int stable = 0;
+    for (int column = 0; column < columns; ++column) {
+        const auto rows = std::count_if(body.begin(), body.end(), [column](const PdfLexoraTableRow& row) {
+            return column < int(row.Cells().size()) && IsNonBlank(row.Cells()[std::size_t(column)]);
+        });
+        if (rows >= need)
+            ++stable;
+    }
+    int tokens = 0;
+    int values = 0;
+    for (const PdfLexoraTableRow& row : body)
+        for (const PdfLexoraTableCell& cell : row.Cells())
+            for (const QString& token : Analyzer::Tokenize(cell.Text())) {
+                ++tokens;
+                if (Analyzer::IsValueLikeToken(token))
+                    ++values;
+            }
+    const double valueRatio = tokens == 0 ? 0.0 : double(values) / double(tokens);
+    const double proseRatio =
+        double(std::count_if(body.begin(), body.end(), [](const PdfLexoraTableRow& row) { return IsProseLikeRow(row); }))
+        / double(body.size());
+    return 0.05 * Span(table) + 0.1 * double(body.size()) + 0.16 * stable + 0.1 * filled + 0.35 * valueRatio
+           - 0.5 * proseRatio;
+}
+
+bool PdfLexoraTableDetector::ShouldPreferMergedTable(const PdfLexoraTable& textTable,
+                                                     const PdfLexoraTable& ruledTable)
+{
+    if (HasTrailingProseRows(textTable.Rows()))
+        return false;
+    if (HasExplicitCellTopology(ruledTable) && !HasExplicitCellTopology(textTable)
+        && LooksLikeCollapsedLeadingDataColumn(textTable))
+        return false;
+    if (LooksLikeOverfragmentedWrappedTextTable(ruledTable, textTable))
+        return true;
+    if (LooksLikeOverfragmentedWrappedTextTable(textTable, ruledTable))
+        return false;
+    if (LooksLikeInflatedWordFragmentGrid(textTable)
+        && GetMaximumColumnCount(textTable) > GetMaximumColumnCount(ruledTable))
+        return false;
+    if (textTable.StartLineIndex() < ruledTable.StartLineIndex() && textTable.EndLineIndex() >= ruledTable.EndLineIndex())
+        return true;
+    if (ruledTable.StartLineIndex() < textTable.StartLineIndex() && ruledTable.EndLineIndex() >= textTable.EndLineIndex()
+        && !HasTrailingProseRows(ruledTable.Rows()))
+        return false;
+    return CalculateTableCompletenessScore(textTable) > CalculateTableCompletenessScore(ruledTable) + 0.12;
+}
+
+bool PdfLexoraTableDetector::HasExplicitCellTopology(const PdfLexoraTable& table)
+{
+    for (const PdfLexoraTableRow& row : table.Rows())
+        for (const PdfLexoraTableCell& cell : row.Cells())
+            if (cell.IsCovered() || cell.ColumnSpan() > 1 || cell.RowSpan() > 1)
+                return true;
+    return false;
+}
+
+bool PdfLexoraTableDetector::LooksLikeOverfragmentedWrappedTextTable(const PdfLexoraTable& first,
+                                                                     const PdfLexoraTable& second)
+{
+    const int firstColumns = GetMaximumColumnCount(first);
+    const int secondColumns = GetMaximumColumnCount(second);
+    if (secondColumns < 2 || secondColumns > 8 || firstColumns < std::max(secondColumns + 4, 8))
+        return false;
+    const RowList body = GetBodyRows(first);
+    if (body.empty())
+        return false;
+    const std::vector<const PdfLexoraTableCell*> cells = NonBlankCells(body);
+    if (cells.empty())
+        return false;
+    int shortCells = 0;
+    int longCells = 0;
+    for (const PdfLexoraTableCell* cell : cells) {
+        const int tokens = TokenCount(*cell);
+        shortCells += tokens < 3 ? 1 : 0;
+        longCells += tokens > 4 ? 1 : 0;
+    }
+    const int sparseLimit = std::max(3, CeilCount(0.28 * firstColumns));
+    const auto sparse = std::count_if(body.begin(), body.end(), [sparseLimit](const PdfLexoraTableRow& row) {
+        return CountNonBlankCells(row) <= sparseLimit;
+    });
+    if (double(shortCells) / double(cells.size()) < 0.62)
+        return false;
+    if (double(sparse) / double(body.size()) >= 0.35)
+        return true;
+    return longCells <= std::max(2, int(body.size()) / 2);
+}
+
+double PdfLexoraTableDetector::CalculateTableCompletenessScore(const PdfLexoraTable& table)
+{
+    const RowList body = GetBodyRows(table);
+    if (body.empty())
+        return 0.0;
+    const int columns = GetMaximumColumnCount(table);
+    const double filled = MeanNonBlankCells(body);
+    const bool header = std::any_of(table.Rows().begin(), table.Rows().end(), [columns](const PdfLexoraTableRow& row) {
+        return row.IsHeader() && CountNonBlankCells(row) >= std::max(3.0, 0.35 * columns);
+    });
+    return (header ? 0.4 : 0.0) + (0.1 * filled + (0.12 * double(body.size()) + 0.08 * columns));
+}
+
+PdfLexoraTableList PdfLexoraTableDetector::FilterNonDataTables(const PdfLexoraTableList& tables)
+{
+    PdfLexoraTableList kept;
+    std::copy_if(tables.begin(), tables.end(), std::back_inserter(kept),
+                 [](const PdfLexoraTablePtr& table) { return table && !IsShallowWideSummaryGrid(*table); });
+    return kept;
+}
+
+bool PdfLexoraTableDetector::IsShallowWideSummaryGrid(const PdfLexoraTable& table)
+{
+    const int columns = GetMaximumColumnCount(table);
+    if (table.Rows().empty() || table.Rows().size() > 7 || columns < 8)
+        return false;
+    const RowList body = GetBodyRows(table);
+    if (body.empty())
+        return false;
+    const std::vector<const PdfLexoraTableCell*> cells = NonBlankCells(body);
+    if (cells.empty())
+        return false;
+    int symbols = 0;
+    int single = 0;
+    int longCells = 0;
+    for (const PdfLexoraTableCell* cell : cells) {
+        const QString trimmed = cell->Text().trimmed();
+        const bool letterOrDigit =
+            std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isLetter() || c.isDigit(); });
+        symbols += !trimmed.isEmpty() && !letterOrDigit ? 1 : 0;
+        const int tokens = TokenCount(*cell);
+        single += tokens < 2 ? 1 : 0;
+        longCells += tokens > 5 ? 1 : 0;
+    }
+    const double count = double(cells.size());
+    const double filled = MeanNonBlankCells(body);
+    if (symbols / count >= 0.04 || (single / count >= 0.6 && filled < 0.75 * columns))
+        return true;
+    return longCells <= std::max(1, int(body.size()) / 2) && filled < 0.58 * columns;
+}
+
+PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraTextLineList& lines,
+                                                                const PdfLexoraTableList& tables) const
+{
+    PdfLexoraTableList normalized;
+    for (const PdfLexoraTablePtr& table : tables) {
+        PdfLexoraTablePtr current = m_tableStructureNormalizer->Normalize(table);
+        current = PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines);
+        normalized.push_back(ApplyGuardedFinalTableImprovements(lines, current));
+    }
+    SortByStart(normalized);
+    return normalized;
+}
+
+PdfLexoraTablePtr PdfLexoraTableDetector::ApplyGuardedFinalTableImprovements(const PdfLexoraTextLineList& lines,
+                                                                             const PdfLexoraTablePtr& table)
+{
+    PdfLexoraTablePtr current = table;
+    PdfLexoraTablePtr candidate = BuildBestLogicalTableCandidate(current);
+    if (Quality::IsSafeLogicalOptimization(current, candidate, 0.03))
+        current = candidate;
+    candidate = PdfLexoraTableRowRepairs::SplitMergedBodyRows(current);
+    if (Quality::IsSafeFinalImprovement(current, candidate, 0.035))
+        current = candidate;
+    candidate = PdfLexoraTableRowRepairs::TrimDistributionShiftTailRows(lines, current);
+    if (Quality::IsSafeFinalImprovement(current, candidate, 0.01))
+        current = candidate;
+    candidate = BuildBestLogicalTableCandidate(current);
+    return Quality::IsSafeLogicalOptimization(current, candidate, 0.015) ? candidate : current;
+}
+
+PdfLexoraTablePtr PdfLexoraTableDetector::BuildBestLogicalTableCandidate(const PdfLexoraTablePtr& table)
+{
+    using Repairs = PdfLexoraTableColumnRepairs;
+    const PdfLexoraTablePtr flattened = Repairs::FlattenHeaderBand(table);
+    const PdfLexoraTablePtr weak = Repairs::RemoveWeakLogicalColumns(flattened);
+    const PdfLexoraTableList candidates{table,
+                                        flattened,
+                                        Repairs::ReconstructCollapsedLeadingColumns(flattened),
+                                        weak,
+                                        Repairs::ReconstructCollapsedLeadingColumns(weak),
+                                        Repairs::SplitRepeatedCompactCellTokens(weak)};
+    PdfLexoraTablePtr best = table;
+    double bestScore = Quality::CalculateLogicalTableQualityScore(*table);
+    for (std::size_t i = 1; i < candidates.size(); ++i) {
+        if (!candidates[i] || candidates[i] == best)
+            continue;
+        const double score = Quality::CalculateLogicalTableQualityScore(*candidates[i]);
+        if (score > bestScore) {
+            best = candidates[i];
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+PdfLexoraTableList PdfLexoraTableDetector::SeparateFinalTables(const PdfLexoraTableList& tables)
+{
+    PdfLexoraTableList kept;
+    for (const PdfLexoraTablePtr& table : tables) {
+        if (!table || table->Rows().empty() || table->EndLineIndex() < table->StartLineIndex())
+            continue;
+        const double score = CalculateTableCompletenessScore(*table);
+        const bool wins = std::all_of(kept.begin(), kept.end(), [&](const PdfLexoraTablePtr& other) {
+            return !SharesLine(*other, *table) || score > CalculateTableCompletenessScore(*other);
+        });
+        if (!wins)
+            continue;
+        std::erase_if(kept, [&](const PdfLexoraTablePtr& other) { return SharesLine(*other, *table); });
+        kept.push_back(table);
+    }
+    SortByStart(kept);
+    return kept;
 }
 
 } // namespace qzo

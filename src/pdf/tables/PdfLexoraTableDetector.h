@@ -3,29 +3,69 @@
 #include "pdf/model/PdfLexoraTable.h"
 #include "pdf/model/PdfLexoraTextLine.h"
 #include "pdf/parser/IPdfParserPage.h"
+#include "pdf/layout/PdfLexoraTextFlowAnalyzer.h"
 #include "pdf/tables/PdfLexoraTableColumn.h"
+#include "pdf/tables/PdfLexoraTableStructureNormalizer.h"
+#include "pdf/tables/ruled/PdfLexoraRuledTableDetector.h"
+#include "pdf/tables/text/PdfLexoraCompactTextTableDetector.h"
+#include "pdf/tables/text/PdfLexoraSemanticRegionClassifier.h"
 #include "pdf/tables/text/PdfLexoraSemanticRegionScores.h"
+#include "pdf/tables/text/PdfLexoraTableCandidateScorer.h"
+#include "pdf/tables/text/PdfLexoraTextNetworkTableDetector.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace qzo {
 
-// Finds the final tables of one page from its vector paths and its lines. This version finds
-// none; the table detection stages replace it.
+// Finds the final tables of one page: ruled tables from its vector paths, text tables from the
+// geometry of its words. Candidates pass the evidence tests and the scorer, overlaps are
+// resolved, header lines above them are attached, and every kept table is normalised and
+// repaired under a quality guard. Holds only its collaborators; nothing survives a call.
 class PdfLexoraTableDetector
 {
 public:
-    PdfLexoraTableDetector() = default;
+    // Wires every collaborator with its own parameterless constructor.
+    PdfLexoraTableDetector();
+    PdfLexoraTableDetector(std::shared_ptr<const PdfLexoraRuledTableDetector> ruledTableDetectorInstance,
+                           std::shared_ptr<const PdfLexoraTextNetworkTableDetector> textNetworkTableDetectorInstance,
+                           std::shared_ptr<const PdfLexoraTableCandidateScorer> tableCandidateScorerInstance,
+                           std::shared_ptr<const PdfLexoraTableStructureNormalizer> tableStructureNormalizerInstance);
     virtual ~PdfLexoraTableDetector() = default;
 
-    // A new list of tables whose line ranges index `lines`; empty when the page has none.
+    // A new list of tables whose line ranges index `lines`, sorted by first line; empty when the
+    // page has none. No two returned tables share a line.
     virtual PdfLexoraTableList DetectTables(const IPdfParserPage& page, const PdfLexoraTextLineList& lines) const;
 
     using RowList = std::vector<PdfLexoraTableRow>;
     using CellList = std::vector<PdfLexoraTableCell>;
+
+    // --- Pipeline stages ---
+
+    PdfLexoraTableList ScoreAndFilterTables(const PdfLexoraTableList& candidates, bool isRuled,
+                                            const PdfLexoraTextLineList& lines) const;
+    PdfLexoraTableList NormalizeFinalTables(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables) const;
+    static PdfLexoraTableList ResolveOverlappingTextTables(const PdfLexoraTableList& tables);
+    static PdfLexoraTableList MergeRuledAndTextTables(const PdfLexoraTableList& ruled, const PdfLexoraTableList& text);
+    // Keeps the line ranges of the final tables apart: where two still share a line, the less
+    // complete one is dropped and its lines stay in the reading flow.
+    static PdfLexoraTableList SeparateFinalTables(const PdfLexoraTableList& tables);
+    static bool Overlaps(const PdfLexoraTable& first, const PdfLexoraTable& second);
+    static bool ShouldPreferTextCandidate(const PdfLexoraTable& candidate, const PdfLexoraTable& incumbent);
+    static bool OwnsImmediateLeadingHeader(const PdfLexoraTable& first, const PdfLexoraTable& second);
+    static double CalculateTextTablePreferenceScore(const PdfLexoraTable& table);
+    static bool ShouldPreferMergedTable(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable);
+    static bool HasExplicitCellTopology(const PdfLexoraTable& table);
+    static bool LooksLikeOverfragmentedWrappedTextTable(const PdfLexoraTable& first, const PdfLexoraTable& second);
+    static double CalculateTableCompletenessScore(const PdfLexoraTable& table);
+    static PdfLexoraTableList FilterNonDataTables(const PdfLexoraTableList& tables);
+    static bool IsShallowWideSummaryGrid(const PdfLexoraTable& table);
+    static PdfLexoraTablePtr ApplyGuardedFinalTableImprovements(const PdfLexoraTextLineList& lines,
+                                                                const PdfLexoraTablePtr& table);
+    static PdfLexoraTablePtr BuildBestLogicalTableCandidate(const PdfLexoraTablePtr& table);
 
     // --- Table evidence: is a text-table candidate a data table, a paragraph or a list? ---
 
@@ -101,6 +141,16 @@ public:
     static std::vector<double> RemoveClosestHeaderAnchor(const std::vector<double>& anchors);
 
 private:
+    PdfLexoraTableList FinishTables(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables) const;
+
+    std::shared_ptr<const PdfLexoraRuledTableDetector> m_ruledTableDetector;
+    std::shared_ptr<const PdfLexoraTextNetworkTableDetector> m_textNetworkTableDetector;
+    std::shared_ptr<const PdfLexoraTableCandidateScorer> m_tableCandidateScorer;
+    std::shared_ptr<const PdfLexoraTableStructureNormalizer> m_tableStructureNormalizer;
+    PdfLexoraSemanticRegionClassifier m_semanticRegionClassifier;
+    PdfLexoraTextFlowAnalyzer m_textFlowAnalyzer;
+    PdfLexoraCompactTextTableDetector m_compactTextTableDetector;
+
     // The page lines of the table's range; false for a range that does not fit the lines.
     static bool TryGetRegionLines(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table,
                                   PdfLexoraTextLineList& region);
