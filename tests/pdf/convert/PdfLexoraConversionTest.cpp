@@ -201,6 +201,111 @@ TEST_F(PdfLexoraConversionTest, GeneratedDocumentConvertsWithEveryBodyWordOnceIn
     EXPECT_TRUE(log.contains(QRegularExpression("  Page 3: Lines=\\d+ Images=0 RenderableImages=0 Tables=0\r\n")));
 }
 
+// A table of sales figures drawn at (72, top): one header row and four body rows of 20 pt,
+// columns of 110 pt; `ruled` draws the frame and every row and column line.
+void SalesTable(TestPdfWriter::Page& page, double top, bool ruled)
+{
+    const QList<QStringList> rows{{"Region", "Spring", "Summer", "Total"},
+                                  {"Northfield", "1,204", "1,388", "2,592"},
+                                  {"Eastmoor", "987", "1,045", "2,032"},
+                                  {"Southbay", "1,560", "1,702", "3,262"},
+                                  {"Westholm", "842", "903", "1,745"}};
+    const double left = 72;
+    const double width = 110;
+    const double height = 20;
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        for (qsizetype c = 0; c < rows[r].size(); ++c)
+            page.Text(left + 6 + c * width, top - (r + 1) * height + 6, 11, rows[r][c],
+                      r == 0 ? Font::HelveticaBold : Font::Helvetica);
+    if (!ruled)
+        return;
+    for (qsizetype r = 0; r <= rows.size(); ++r)
+        page.Line(left, top - r * height, left + 4 * width, top - r * height);
+    for (int c = 0; c <= 4; ++c)
+        page.Line(left + c * width, top, left + c * width, top - rows.size() * height);
+}
+
+QString ArticleText(const QString& html)
+{
+    QString body = html.mid(html.indexOf("<article"));
+    body.remove(QRegularExpression("<h1[^>]*>.*?</h1>"));
+    body.remove(QRegularExpression("<caption[^>]*>.*?</caption>")); // names the header cells again
+    return body.remove(QRegularExpression("<[^>]*>"));
+}
+
+// The words in this order, as whole words, each as often in the text as in `words`.
+void ExpectWordsOnceInOrder(const QString& text, const QString& words)
+{
+    const QStringList expected = words.split(' ');
+    qsizetype position = 0;
+    for (const QString& word : expected) {
+        const QRegularExpression whole("(?<![\\w,])" + QRegularExpression::escape(word) + "(?![\\w,])");
+        const QRegularExpressionMatch match = whole.match(text, position);
+        ASSERT_TRUE(match.hasMatch()) << "missing or out of order: " << word.toStdString() << "\n"
+                                      << text.toStdString();
+        EXPECT_EQ(text.count(whole), expected.count(word)) << word.toStdString() << "\n" << text.toStdString();
+        position = match.capturedEnd();
+    }
+}
+
+class PdfLexoraTableConversionTest : public PdfLexoraConversionTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PdfLexoraTableConversionTest, SalesTableBecomesAnHtmlTableWithHeaderCells)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    page.Text(72, 720, 11, "Quarterly figures follow for every branch office of the cooperative.");
+    SalesTable(page, 690, GetParam());
+    page.Text(72, 560, 11, "Totals include returns processed before closing date.");
+    const QString path = Save(pdf, "sales.pdf");
+
+    const QString html = ReadText(Converter()->ConvertToLexoraFile(path, "en"));
+    ASSERT_EQ(html.count("<table"), 1) << html.toStdString();
+    const QString table = html.mid(html.indexOf("<table"), html.indexOf("</table>") - html.indexOf("<table"));
+    EXPECT_EQ(table.count("<tr"), 5) << table.toStdString();
+    EXPECT_EQ(table.count("scope=\"col\""), 4) << table.toStdString();
+    EXPECT_EQ(table.count(QRegularExpression("<th[ >]")), 8) << table.toStdString(); // plus one row header a row
+    EXPECT_EQ(table.count("<td"), 12) << table.toStdString();
+    EXPECT_TRUE(table.contains(QRegularExpression("<th[^>]*>\\s*Region\\s*</th>"))) << table.toStdString();
+    EXPECT_TRUE(table.contains(QRegularExpression("<td[^>]*>\\s*1,388\\s*</td>"))) << table.toStdString();
+    ExpectWordsOnceInOrder(ArticleText(html),
+                           "Quarterly figures follow for every branch office of the cooperative. Region Spring "
+                           "Summer Total Northfield 1,204 1,388 2,592 Eastmoor 987 1,045 2,032 Southbay 1,560 "
+                           "1,702 3,262 Westholm 842 903 1,745 Totals include returns processed before "
+                           "closing date.");
+    EXPECT_TRUE(LogText().contains(QRegularExpression("Pages=1 Lines=\\d+ Images=0 RenderableImages=0 Tables=1\r\n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawn, PdfLexoraTableConversionTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Ruled" : "Borderless");
+                         });
+
+TEST_F(PdfLexoraConversionTest, ProseAndBulletsConvertWithoutTables)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    const QStringList prose{"Harbour pilots guide large vessels through narrow channels every day,",
+                            "reading tides and weather before each approach to the quay walls.",
+                            "Their knowledge passes from senior pilots to apprentices over years",
+                            "of shared watches, logbooks and patient conversation on the bridge."};
+    for (qsizetype i = 0; i < prose.size(); ++i)
+        page.Text(72, 720 - i * 14, 11, prose[i]);
+    const QStringList bullets{"Check the tide tables twice", "Confirm the berth with the harbour office",
+                              "Brief the crew on the mooring plan", "Record the arrival time"};
+    for (qsizetype i = 0; i < bullets.size(); ++i) {
+        page.Raw(QByteArray("BT /F1 11 Tf 72 ") + QByteArray::number(640 - i * 14) + " Td (\\225) Tj ET\n");
+        page.Text(90, 640 - i * 14, 11, bullets[i]);
+    }
+    const QString path = Save(pdf, "pilots.pdf");
+
+    const QString html = ReadText(Converter()->ConvertToLexoraFile(path, "en"));
+    EXPECT_FALSE(html.contains("<table")) << html.toStdString();
+    ExpectWordsOnceInOrder(ArticleText(html), prose.join(' ') + " " + bullets.join(' '));
+}
+
 TEST_F(PdfLexoraConversionTest, CorruptPdfFailsAndLeavesNoOutput)
 {
     QFile corrupt(m_dir.filePath("broken.pdf"));
