@@ -1,0 +1,157 @@
+#include "pdf/tables/PdfLexoraTableDetector.h"
+#include "support/FakePdfPage.h"
+#include "tables/TableKit.h"
+
+#include <gtest/gtest.h>
+
+namespace qzo {
+namespace {
+
+using namespace test;
+using Detector = PdfLexoraTableDetector;
+
+// A plain figures grid of `rows` body rows under one header row: no spans, one name column.
+PdfLexoraTablePtr FiguresTable(qint32 first, qint32 last, int rows)
+{
+    std::vector<QStringList> grid{{"Site", "Visits", "Sales"}};
+    for (int i = 0; i < rows; ++i)
+        grid.push_back({QStringLiteral("Depot%1").arg(i), QString::number(120 + i * 7), QString::number(40 + i)});
+    return GridTable(grid, 1, first, last);
+}
+
+std::string Ranges(const PdfLexoraTableList& tables)
+{
+    std::string text;
+    for (const PdfLexoraTablePtr& table : tables)
+        text += std::to_string(table->StartLineIndex()) + "-" + std::to_string(table->EndLineIndex()) + " ";
+    return text;
+}
+
+struct OverlapCase
+{
+    std::string Name;
+    qint32 FirstStart, FirstEnd, SecondStart, SecondEnd;
+    bool Expected;
+};
+
+void PrintTo(const OverlapCase& item, std::ostream* out)
+{
+    *out << item.Name;
+}
+
+class PdfLexoraTableOverlapTest : public ::testing::TestWithParam<OverlapCase>
+{
+};
+
+TEST_P(PdfLexoraTableOverlapTest, NeedsAShareOfTheShorterTable)
+{
+    const OverlapCase& item = GetParam();
+    const auto first = FiguresTable(item.FirstStart, item.FirstEnd, 2);
+    const auto second = FiguresTable(item.SecondStart, item.SecondEnd, 2);
+    EXPECT_EQ(Detector::Overlaps(*first, *second), item.Expected);
+    EXPECT_EQ(Detector::Overlaps(*second, *first), item.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, PdfLexoraTableOverlapTest,
+                         ::testing::Values(OverlapCase{"Apart", 0, 4, 6, 9, false},
+                                           OverlapCase{"OneSharedLine", 0, 4, 4, 8, false},
+                                           OverlapCase{"TwoSharedLines", 0, 4, 3, 8, true},
+                                           OverlapCase{"ThreeOfTenAndTwenty", 0, 9, 7, 26, false},
+                                           OverlapCase{"FourOfTenAndTwenty", 0, 9, 6, 25, true}),
+                         CaseName());
+
+TEST(PdfLexoraTableDetectorPipelineTest, TextTableReplacesOnlyTheFirstRuledTableItIsPreferredTo)
+{
+    const auto upper = FiguresTable(2, 6, 4);
+    const auto lower = FiguresTable(7, 11, 4);
+    const auto text = FiguresTable(0, 11, 11);
+    const PdfLexoraTableList kept = Detector::MergeRuledAndTextTables({upper, lower}, {text});
+    EXPECT_EQ(Ranges(kept), "7-11 0-11 ");
+    // The final tables never share a line: the more complete text table stays alone.
+    EXPECT_EQ(Ranges(Detector::SeparateFinalTables(kept)), "0-11 ");
+}
+
+TEST(PdfLexoraTableDetectorPipelineTest, TextTableInsideARuledTableIsDropped)
+{
+    const auto ruled = FiguresTable(2, 8, 6);
+    EXPECT_EQ(Ranges(Detector::MergeRuledAndTextTables({ruled}, {FiguresTable(3, 5, 2)})), "2-8 ");
+}
+
+TEST(PdfLexoraTableDetectorPipelineTest, OverlappingTextCandidatesKeepTheEarlierLongerOneOnEqualScores)
+{
+    const auto longer = FiguresTable(0, 5, 5);
+    const auto shorter = FiguresTable(0, 3, 3);
+    EXPECT_EQ(Ranges(Detector::ResolveOverlappingTextTables({shorter, longer})), "0-5 ");
+    EXPECT_EQ(Ranges(Detector::ResolveOverlappingTextTables({FiguresTable(0, 3, 3), FiguresTable(3, 6, 3)})),
+              "0-3 3-6 ");
+}
+
+TEST(PdfLexoraTableDetectorPipelineTest, FinalTablesSharingOneLineKeepTheMoreCompleteOne)
+{
+    const auto small = FiguresTable(0, 4, 4);
+    const auto large = FiguresTable(4, 12, 8);
+    EXPECT_EQ(Ranges(Detector::SeparateFinalTables({small, large})), "4-12 ");
+    EXPECT_EQ(Ranges(Detector::SeparateFinalTables({large, FiguresTable(13, 15, 2), small})), "4-12 13-15 ");
+}
+
+TEST(PdfLexoraTableDetectorPipelineTest, ShallowWideGridsOfSingleWordsAreNoDataTables)
+{
+    const QStringList keyRow{"low", "mid", "high", "peak", "rest", "", "", ""};
+    std::vector<QStringList> grid(7, keyRow);
+    EXPECT_TRUE(Detector::FilterNonDataTables({GridTable(grid, 1, 0, 6)}).empty());
+    grid.push_back(keyRow);
+    EXPECT_EQ(Detector::FilterNonDataTables({GridTable(grid, 1, 0, 7)}).size(), 1u);
+}
+
+TEST(PdfLexoraTableDetectorPipelineTest, CellTopologyAndCompleteness)
+{
+    EXPECT_FALSE(Detector::HasExplicitCellTopology(*FiguresTable(0, 2, 2)));
+    EXPECT_TRUE(Detector::HasExplicitCellTopology(*GridTable({{"Region{c2}", "~"}, {"a", "b"}}, 1, 0, 1)));
+    EXPECT_GT(Detector::CalculateTableCompletenessScore(*FiguresTable(0, 6, 6)),
+              Detector::CalculateTableCompletenessScore(*FiguresTable(0, 3, 3)));
+    EXPECT_EQ(Detector::CalculateTextTablePreferenceScore(*GridTable({{"only"}}, 1, 0, 0)), 0.0);
+}
+
+TEST(PdfLexoraTableDetectorPipelineTest, PageWithoutLinesHasNoTables)
+{
+    FakePdfPage page;
+    EXPECT_TRUE(Detector().DetectTables(page, {}).empty());
+}
+
+TEST(PdfLexoraTableDetectorPipelineTest, AlignedFiguresBecomeOneTableWithAHeaderRow)
+{
+    FakePdfPage page;
+    const PdfLexoraTextLineList lines =
+        TableLines({{"Depot@60", "Visits@200", "Sales@300", "Returns@400"},
+                    {"Harbour@60", "1,204@200", "388@300", "12@400"},
+                    {"Mill@60", "987@200", "1,045@300", "9@400"},
+                    {"Station@60", "1,560@200", "702@300", "31@400"},
+                    {"Bridge@60", "842@200", "903@300", "7@400"},
+                    {"Quarry@60", "615@200", "488@300", "5@400"}},
+                   700, 16);
+    const PdfLexoraTableList tables = Detector().DetectTables(page, lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 0-5\n"
+                               "H [Depot] [Visits] [Sales] [Returns]\n"
+                               "B [Harbour] [1,204] [388] [12]\n"
+                               "B [Mill] [987] [1,045] [9]\n"
+                               "B [Station] [1,560] [702] [31]\n"
+                               "B [Bridge] [842] [903] [7]\n"
+                               "B [Quarry] [615] [488] [5]");
+}
+
+TEST(PdfLexoraTableDetectorPipelineTest, MissingCollaboratorsAreNamed)
+{
+    const auto ruled = std::make_shared<PdfLexoraRuledTableDetector>();
+    const auto text = std::make_shared<PdfLexoraTextNetworkTableDetector>();
+    const auto scorer = std::make_shared<PdfLexoraTableCandidateScorer>();
+    const auto normalizer = std::make_shared<PdfLexoraTableStructureNormalizer>();
+    EXPECT_EQ(ConstructionError([&] { Detector(nullptr, text, scorer, normalizer); }), "ruledTableDetectorInstance");
+    EXPECT_EQ(ConstructionError([&] { Detector(ruled, nullptr, scorer, normalizer); }),
+              "textNetworkTableDetectorInstance");
+    EXPECT_EQ(ConstructionError([&] { Detector(ruled, text, nullptr, normalizer); }), "tableCandidateScorerInstance");
+    EXPECT_EQ(ConstructionError([&] { Detector(ruled, text, scorer, nullptr); }), "tableStructureNormalizerInstance");
+}
+
+} // namespace
+} // namespace qzo
