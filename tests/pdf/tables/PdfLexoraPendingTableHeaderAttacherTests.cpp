@@ -1,0 +1,110 @@
+#include "pdf/tables/PdfLexoraPendingTableHeaderAttacher.h"
+#include "tables/TableKit.h"
+
+#include <gtest/gtest.h>
+
+namespace qzo {
+namespace {
+
+using namespace test;
+using Attacher = PdfLexoraPendingTableHeaderAttacher;
+
+// Page lines: what stands above the table, then five body lines (the table's own range).
+struct Page
+{
+    PdfLexoraTextLineList Lines;
+    PdfLexoraTablePtr Table;
+    PdfLexoraTextLineList Pending;
+};
+
+Page FiguresPage(const std::vector<QStringList>& above)
+{
+    std::vector<QStringList> rows = above;
+    const std::vector<QStringList> body{{"Harbour@60", "1,204@200", "388@300", "12@400"},
+                                        {"Mill@60", "987@200", "1,045@300", "9@400"},
+                                        {"Station@60", "1,560@200", "702@300", "31@400"},
+                                        {"Bridge@60", "842@200", "903@300", "7@400"},
+                                        {"Quarry@60", "615@200", "488@300", "5@400"}};
+    rows.insert(rows.end(), body.begin(), body.end());
+    Page page;
+    page.Lines = TableLines(rows, 700, 16);
+    const qint32 first = qint32(above.size());
+    page.Table = GridTable({{"Harbour", "1,204", "388", "12"},
+                            {"Mill", "987", "1,045", "9"},
+                            {"Station", "1,560", "702", "31"},
+                            {"Bridge", "842", "903", "7"},
+                            {"Quarry", "615", "488", "5"}},
+                           0, first, first + 4);
+    page.Pending.assign(page.Lines.begin(), page.Lines.begin() + first);
+    return page;
+}
+
+TEST(PdfLexoraPendingTableHeaderAttacherTest, HeadingLineAboveTheTableBecomesItsHeaderRow)
+{
+    const Page page = FiguresPage({{"Figures for every depot in spring, as reported.@60"},
+                                   {"Depot@60", "Visits@200", "Sales@300", "Returns@400"}});
+    PdfLexoraTablePtr result;
+    int consumed = -1;
+    ASSERT_TRUE(Attacher().TryAttach(page.Pending, page.Lines, page.Table, result, consumed));
+    EXPECT_EQ(consumed, 1);
+    EXPECT_EQ(Dump(result), "lines 1-6\n"
+                            "H [Depot] [Visits] [Sales] [Returns]\n"
+                            "B [Harbour] [1,204] [388] [12]\n"
+                            "B [Mill] [987] [1,045] [9]\n"
+                            "B [Station] [1,560] [702] [31]\n"
+                            "B [Bridge] [842] [903] [7]\n"
+                            "B [Quarry] [615] [488] [5]");
+}
+
+TEST(PdfLexoraPendingTableHeaderAttacherTest, TwoLineHeadingIsConsumedWithTheLineBelowItAsABodyRow)
+{
+    const Page page = FiguresPage({{"Depot@60", "Visits in@200", "Sales in@300", "Returns in@400"},
+                                   {"name@60", "spring@200", "spring@300", "spring@400"},
+                                   {"Ferry@60", "733@200", "264@300", "3@400"}});
+    PdfLexoraTablePtr result;
+    int consumed = 0;
+    ASSERT_TRUE(Attacher().TryAttach(page.Pending, page.Lines, page.Table, result, consumed));
+    EXPECT_EQ(consumed, 3);
+    EXPECT_EQ(result->StartLineIndex(), 0);
+    EXPECT_EQ(result->Rows().size(), 8u);
+    EXPECT_TRUE(result->Rows()[0].IsHeader());
+    EXPECT_EQ(Dump(result->Rows()[2]), "B [Ferry] [733] [264] [3]");
+}
+
+TEST(PdfLexoraPendingTableHeaderAttacherTest, RefusalsLeaveTheTableAndConsumeNothing)
+{
+    const Page sentence = FiguresPage({{"Depot visits and sales rose again, as the tables show.@60"}});
+    const Page heading = FiguresPage({{"Depot@60", "Visits@200", "Sales@300", "Returns@400"}});
+    const PdfLexoraTablePtr outside = GridTable({{"a", "b"}}, 0, 40, 41);
+    struct Attempt
+    {
+        const char* Name;
+        PdfLexoraTextLineList Pending;
+        PdfLexoraTablePtr Table;
+    };
+    for (const Attempt& attempt : {Attempt{"sentence above", sentence.Pending, sentence.Table},
+                                   Attempt{"nothing pending", {}, heading.Table},
+                                   Attempt{"first line outside the page", heading.Pending, outside}}) {
+        PdfLexoraTablePtr result;
+        int consumed = 7;
+        EXPECT_FALSE(Attacher().TryAttach(attempt.Pending, heading.Lines, attempt.Table, result, consumed))
+            << attempt.Name;
+        EXPECT_EQ(result, attempt.Table) << attempt.Name;
+        EXPECT_EQ(consumed, 0) << attempt.Name;
+    }
+}
+
+TEST(PdfLexoraPendingTableHeaderAttacherTest, LinesAndColumnCounts)
+{
+    const PdfLexoraTextLinePtr wordless = PdfLexoraTextLine::WithoutWords("three loose words", 0, 10, 0, 10, 10, 3, false);
+    EXPECT_EQ(Attacher::CountWords(*wordless), 3);
+    const PdfLexoraTextLinePtr upper = TableLine({"Depot@60", "Visits@200"}, 700);
+    EXPECT_TRUE(Attacher::IsCloseAbove(*upper, *TableLine({"x@60"}, 621), 5.5));
+    EXPECT_FALSE(Attacher::IsCloseAbove(*upper, *TableLine({"x@60"}, 600), 5.5));
+    const PdfLexoraTextLineList band{upper};
+    EXPECT_EQ(Attacher::CreateUniformColumns(band, {TableLine({"1@60", "2@300"}, 680)}, 4).size(), 4u);
+    EXPECT_TRUE(Attacher::CreateUniformColumns({}, {}, 4).empty());
+}
+
+} // namespace
+} // namespace qzo
