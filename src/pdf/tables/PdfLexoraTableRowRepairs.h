@@ -1,0 +1,68 @@
+#pragma once
+
+#include "pdf/model/PdfLexoraTable.h"
+#include "pdf/model/PdfLexoraTextLine.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace qzo {
+
+// Repairs of a final table's rows: sentences of running text pulled into the bottom of a table
+// are cut, body rows that hold two records are split in two, and a tail of rows whose content
+// differs sharply from the body above is cut. Each returns the same table object when it does
+// not apply. Pure functions of their arguments.
+class PdfLexoraTableRowRepairs
+{
+public:
+    using RowList = std::vector<PdfLexoraTableRow>;
+    using CellList = std::vector<PdfLexoraTableCell>;
+
+    // Fill, value share, prose share and cell dominance of one row.
+    struct RowDistributionFeature
+    {
+        double Fill = 0.0;
+        double ValueTokenRatio = 0.0;
+        double ProseTokenRatio = 0.0;
+        double DominantCellShare = 0.0;
+    };
+
+    PdfLexoraTableRowRepairs() = delete;
+
+    // Runs without a quality guard; the first four rows after the header rows always stay. With
+    // the page's lines, the end line is found from them (see EstimateTrimmedEndLineIndex);
+    // without, it moves up one line per removed row.
+    static PdfLexoraTablePtr TrimTrailingProseRows(const PdfLexoraTablePtr& table,
+                                                   const PdfLexoraTextLineList& lines = {});
+    static bool IsStructurallyTableLikeRow(const PdfLexoraTableRow& row);
+
+    static PdfLexoraTablePtr SplitMergedBodyRows(const PdfLexoraTablePtr& table);
+    // The upper and the lower row of a body row holding two records.
+    static std::optional<std::pair<PdfLexoraTableRow, PdfLexoraTableRow>> TrySplitMergedBodyRow(
+        const PdfLexoraTableRow& row, qint32 columnCount);
+    static bool HasStrongTwoRecordSplitEvidence(const QString& text);
+    static std::optional<std::pair<QString, QString>> TrySplitCellTextIntoTwoRecords(const QString& text);
+    // A label twice followed by two values: the label with each value.
+    static std::optional<std::pair<QString, QString>> TrySplitRepeatedLeadingRecordTokens(const QStringList& tokens);
+
+    static PdfLexoraTablePtr TrimDistributionShiftTailRows(const PdfLexoraTextLineList& lines,
+                                                           const PdfLexoraTablePtr& table);
+    // Compared with the means of the reference rows' features.
+    static bool IsDistributionShiftTailRow(const PdfLexoraTableRow& row, qint32 columnCount,
+                                           const std::vector<RowDistributionFeature>& reference);
+    static RowDistributionFeature CreateRowDistributionFeature(const PdfLexoraTableRow& row, qint32 columnCount);
+    // The table's lines at its end whose words all belong to the removed rows (the last rows)
+    // leave with them; when none does, one line per removed row. Kept within the page's lines
+    // and not before the first line.
+    static qint32 EstimateTrimmedEndLineIndex(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table,
+                                              qint32 removedRowCount);
+
+    // A copy of the cells, extended with empty cells to at least `columnCount`.
+    static CellList NormalizeRowCells(const PdfLexoraTableRow& row, qint32 columnCount);
+};
+
+} // namespace qzo

@@ -1,0 +1,208 @@
+#include "pdf/tables/PdfLexoraTableRowRepairs.h"
+#include "tables/TableKit.h"
+
+#include <gtest/gtest.h>
+
+namespace qzo {
+namespace {
+
+using namespace qzo::test;
+using Repairs = PdfLexoraTableRowRepairs;
+
+const QString Sentence = QStringLiteral("The figures in this table were checked by the regional offices in March.");
+const QString Another = QStringLiteral("Later figures will be published in the annual report of the next year.");
+
+// A header row and `count` data rows of four columns.
+std::vector<QStringList> Data(int count)
+{
+    std::vector<QStringList> grid{{"Region", "Q1", "Q2", "Q3"}};
+    for (int i = 0; i < count; ++i)
+        grid.push_back({QStringLiteral("Area %1").arg(i), QString::number(10 + i), QString::number(20 + i),
+                        QString::number(30 + i)});
+    return grid;
+}
+
+std::vector<QStringList> With(std::vector<QStringList> grid, const std::vector<QStringList>& rows)
+{
+    grid.insert(grid.end(), rows.begin(), rows.end());
+    return grid;
+}
+
+// One line per row of the grid, holding the row's texts.
+PdfLexoraTextLineList LinesOf(const std::vector<QStringList>& grid)
+{
+    PdfLexoraTextLineList lines;
+    for (const QStringList& row : grid)
+        lines.push_back(PdfLexoraTextLine::FromText(row.join(u' ').simplified()));
+    return lines;
+}
+
+struct RepairCase
+{
+    std::string Name;
+    std::vector<QStringList> Grid;
+    qint32 Last = 0;
+    std::string Expected; // "same": the very table object comes back
+};
+
+void PrintTo(const RepairCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+void ExpectRepair(const RepairCase& c, const std::function<PdfLexoraTablePtr(const PdfLexoraTablePtr&)>& repair)
+{
+    const PdfLexoraTablePtr table = GridTable(c.Grid, 1, 0, c.Last);
+    const PdfLexoraTablePtr result = repair(table);
+    if (c.Expected == "same") {
+        EXPECT_EQ(result, table);
+    } else {
+        EXPECT_NE(result, table);
+        EXPECT_EQ(Dump(result), c.Expected);
+    }
+}
+
+std::string DataDump(int count, qint32 last)
+{
+    return Dump(GridTable(Data(count), 1, 0, last));
+}
+
+class TrimTrailingProseRowsTest : public ::testing::TestWithParam<RepairCase>
+{
+};
+
+TEST_P(TrimTrailingProseRowsTest, Trims)
+{
+    ExpectRepair(GetParam(), [](const PdfLexoraTablePtr& t) { return Repairs::TrimTrailingProseRows(t); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TrimTrailingProseRowsTest,
+    ::testing::Values(
+        RepairCase{"TwoClosingSentencesGo", With(Data(7), {{Sentence, "", "", ""}, {Another, "", "", ""}}), 9,
+                   DataDump(7, 7)},
+        RepairCase{"ASentenceAmongValueRowsStays",
+                   With(With(Data(4), {{Sentence, "", "", ""}}), {{"A", "1", "2", "3"}, {"B", "4", "5", "6"},
+                                                                  {"C", "7", "8", "9"}, {"D", "1", "2", "3"}}),
+                   9, "same"},
+        RepairCase{"ALastSentenceGoesFromTheBottomUp", With(Data(2), {{Sentence, "", "", ""}}), 3, DataDump(2, 2)},
+        RepairCase{"NoProse", Data(6), 6, "same"},
+        RepairCase{"ThreeRows", With(Data(1), {{Sentence, "", "", ""}}), 2, "same"}),
+    CaseName());
+
+TEST(PdfLexoraTableRowRepairsTest, ProseRowsOfSeveralLinesTakeAllTheirLines)
+{
+    // The first closing sentence was read from two lines, so the table loses three lines.
+    const std::vector<QStringList> grid = With(Data(7), {{Sentence, "", "", ""}, {Another, "", "", ""}});
+    PdfLexoraTextLineList lines = LinesOf(Data(7));
+    lines.push_back(PdfLexoraTextLine::FromText(QStringLiteral("The figures in this table were checked")));
+    lines.push_back(PdfLexoraTextLine::FromText(QStringLiteral("by the regional offices in March.")));
+    lines.push_back(PdfLexoraTextLine::FromText(Another));
+    const PdfLexoraTablePtr trimmed = Repairs::TrimTrailingProseRows(GridTable(grid, 1, 0, 10), lines);
+    EXPECT_EQ(Dump(trimmed), DataDump(7, 7));
+
+    const PdfLexoraTable table(GridRows(grid, 1), 0, 10);
+    EXPECT_EQ(Repairs::EstimateTrimmedEndLineIndex(lines, table, 2), 7);
+    EXPECT_EQ(Repairs::EstimateTrimmedEndLineIndex(lines, table, 0), 10);
+    // Lines that do not hold the removed rows' words: one line per row.
+    EXPECT_EQ(Repairs::EstimateTrimmedEndLineIndex(LinesOf(Data(10)), table, 2), 8);
+    // Never beyond the page's last line, never before the first line.
+    EXPECT_EQ(Repairs::EstimateTrimmedEndLineIndex(LinesOf(Data(3)), table, 2), 3);
+    EXPECT_EQ(Repairs::EstimateTrimmedEndLineIndex(LinesOf(Data(10)), PdfLexoraTable(GridRows(grid, 1), 4, 5), 3), 4);
+    EXPECT_EQ(Repairs::EstimateTrimmedEndLineIndex(lines, PdfLexoraTable(GridRows(grid, 1), 4, 2), 1), 2);
+}
+
+class SplitMergedBodyRowsTest : public ::testing::TestWithParam<RepairCase>
+{
+};
+
+TEST_P(SplitMergedBodyRowsTest, Splits)
+{
+    ExpectRepair(GetParam(), Repairs::SplitMergedBodyRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitMergedBodyRowsTest,
+    ::testing::Values(
+        RepairCase{"TwoRecordsOnOneLine",
+                   {{"Site", "Rice", "Salt", "Oil", "Tea"},
+                    {"North", "12 kg 14 kg", "3 g 5 g", "7 l 9 l", "2 kg 4 kg"},
+                    {"South", "8 kg", "2 g", "5 l", "1 kg"},
+                    {"East", "6 kg", "1 g", "4 l", "3 kg"}},
+                   3,
+                   "lines 0-3\n"
+                   "H [Site] [Rice] [Salt] [Oil] [Tea]\n"
+                   "B [North{r2}] [12 kg] [3 g] [7 l] [2 kg]\n"
+                   "B [~] [14 kg] [5 g] [9 l] [4 kg]\n"
+                   "B [South] [8 kg] [2 g] [5 l] [1 kg]\n"
+                   "B [East] [6 kg] [1 g] [4 l] [3 kg]"},
+        RepairCase{"SingleWordsAreNeverSplit",
+                   {{"Site", "Rice", "Salt", "Oil"}, {"North", "plenty", "some", "none"}, {"South", "some", "none", "plenty"},
+                    {"East", "none", "some", "some"}},
+                   3, "same"},
+        RepairCase{"ThreeColumns", {{"A", "B", "C"}, {"1 2 3 4", "5 6 7 8", "9 1 2 3"}, {"1", "2", "3"}, {"4", "5", "6"}},
+                   3, "same"}),
+    CaseName());
+
+TEST(PdfLexoraTableRowRepairsTest, CellTextsSplitIntoTwoRecords)
+{
+    struct Case { const char* text; const char* first; const char* second; };
+    const Case cases[] = {
+        {"Total Total 12 14", "Total 12", "Total 14"}, {"New York", "New", "York"}, {"12 kg 14 kg", "12 kg", "14 kg"},
+        {"one two three", "one two", "three"},          {"12 kg", nullptr, nullptr}, {"Northwestern Territories", nullptr, nullptr},
+        {"single", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto parts = Repairs::TrySplitCellTextIntoTwoRecords(QString::fromUtf8(c.text));
+        ASSERT_EQ(parts.has_value(), c.first != nullptr);
+        if (parts) {
+            EXPECT_EQ(parts->first, QString::fromUtf8(c.first));
+            EXPECT_EQ(parts->second, QString::fromUtf8(c.second));
+        }
+    }
+    EXPECT_TRUE(Repairs::HasStrongTwoRecordSplitEvidence(QStringLiteral("12 kg 14 kg")));
+    EXPECT_TRUE(Repairs::HasStrongTwoRecordSplitEvidence(QStringLiteral("Red Green Blue")));
+    EXPECT_FALSE(Repairs::HasStrongTwoRecordSplitEvidence(QStringLiteral("12 14")));
+    EXPECT_FALSE(Repairs::HasStrongTwoRecordSplitEvidence(QStringLiteral("Red 12 Blue")));
+    EXPECT_FALSE(Repairs::HasStrongTwoRecordSplitEvidence(QStringLiteral("a b c d e f")));
+}
+
+TEST(PdfLexoraTableRowRepairsTest, TableLikeRowsHoldValues)
+{
+    EXPECT_TRUE(Repairs::IsStructurallyTableLikeRow(GridRows({{"North", "12", "15"}}).front()));
+    EXPECT_FALSE(Repairs::IsStructurallyTableLikeRow(GridRows({{"North", "12", ""}}).front()));
+    EXPECT_TRUE(Repairs::IsStructurallyTableLikeRow(GridRows({{"North", "12", "a", "b"}}).front()));
+    EXPECT_FALSE(Repairs::IsStructurallyTableLikeRow(GridRows({{"North", "12", "a b", "c"}}).front()));
+    EXPECT_FALSE(Repairs::IsStructurallyTableLikeRow(GridRows({{Sentence, ""}}).front()));
+}
+
+TEST(PdfLexoraTableRowRepairsTest, TailRowsThatLeaveTheBodysShapeAreCut)
+{
+    const std::vector<QStringList> grid = With(Data(6), {{Sentence, "", "", ""}});
+    const PdfLexoraTextLineList lines = LinesOf(grid);
+    const PdfLexoraTablePtr table = GridTable(grid, 1, 0, 7);
+    EXPECT_EQ(Dump(Repairs::TrimDistributionShiftTailRows(lines, table)), DataDump(6, 6));
+
+    struct Case { const char* name; std::vector<QStringList> grid; };
+    const Case same[] = {
+        {"a sparse row without numbers that is no sentence", With(Data(6), {{"see notes", "", "", ""}})},
+        {"five rows", With(Data(3), {{Sentence, "", "", ""}})},
+        {"four body rows", With(Data(4), {{"", "", "", ""}})},
+        {"a sentence within the first four body rows",
+         With(With(Data(3), {{Sentence, "", "", ""}}), {{"A", "1", "2", "3"}, {"B", "4", "5", "6"}})},
+    };
+    for (const Case& c : same) {
+        SCOPED_TRACE(c.name);
+        const PdfLexoraTablePtr unchanged = GridTable(c.grid, 1, 0, qint32(c.grid.size()) - 1);
+        EXPECT_EQ(Repairs::TrimDistributionShiftTailRows(LinesOf(c.grid), unchanged), unchanged);
+    }
+    const auto feature = Repairs::CreateRowDistributionFeature(GridRows({{"North 12", "15", "", "~x"}}).front(), 4);
+    EXPECT_DOUBLE_EQ(feature.Fill, 0.5);
+    EXPECT_DOUBLE_EQ(feature.ValueTokenRatio, 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(feature.DominantCellShare, 2.0 / 3.0);
+    EXPECT_EQ(Repairs::CreateRowDistributionFeature(GridRows({{"", ""}}).front(), 4).Fill, 0.0);
+}
+
+} // namespace
+} // namespace qzo
