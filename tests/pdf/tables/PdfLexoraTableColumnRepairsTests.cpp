@@ -1,0 +1,157 @@
+#include "pdf/tables/PdfLexoraTableColumnRepairs.h"
+#include "tables/TableKit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace qzo {
+namespace {
+
+using namespace qzo::test;
+using Repairs = PdfLexoraTableColumnRepairs;
+
+struct ColumnRepairCase
+{
+    std::string Name;
+    std::vector<QStringList> Grid;
+    int HeaderCount = 1;
+    std::string Expected; // "same": the very table object comes back
+};
+
+void PrintTo(const ColumnRepairCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+void ExpectRepair(const ColumnRepairCase& c, const std::function<PdfLexoraTablePtr(const PdfLexoraTablePtr&)>& repair)
+{
+    const PdfLexoraTablePtr table = GridTable(c.Grid, c.HeaderCount, 2, 8);
+    const PdfLexoraTablePtr result = repair(table);
+    if (c.Expected == "same") {
+        EXPECT_EQ(result, table);
+    } else {
+        EXPECT_NE(result, table);
+        EXPECT_EQ(Dump(result), "lines 2-8\n" + c.Expected);
+    }
+}
+
+std::vector<QStringList> Band(const QString& group)
+{
+    return {{"Region", group + "{c3}", "~", "~"},
+            {"", "Spring", "Autumn", "Winter"},
+            {"North", "12", "15", "18"},
+            {"South", "9", "11", "14"}};
+}
+
+class FlattenHeaderBandTest : public ::testing::TestWithParam<ColumnRepairCase>
+{
+};
+
+TEST_P(FlattenHeaderBandTest, Flattens)
+{
+    ExpectRepair(GetParam(), Repairs::FlattenHeaderBand);
+}
+
+const std::string BandBody = "B [North] [12] [15] [18]\nB [South] [9] [11] [14]";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlattenHeaderBandTest,
+    ::testing::Values(
+        ColumnRepairCase{"OneCompactGroupWordIsDropped", Band("Sales"), 2,
+                         "H [Region] [Spring] [Autumn] [Winter]\n" + BandBody},
+        ColumnRepairCase{"CompactGroupWordsSpreadOneAColumn", Band("Total sales"), 2,
+                         "H [Region] [Total Spring] [sales Autumn] [Winter]\n" + BandBody},
+        ColumnRepairCase{"AGroupWithANumberLabelsEveryColumn", Band("Sales 2024"), 2,
+                         "H [Region] [Sales 2024 Spring] [Sales 2024 Autumn] [Sales 2024 Winter]\n" + BandBody},
+        ColumnRepairCase{"AHyphenJoinsWithoutASpace",
+                         {{"Region", "Inter-", "Home", "Total"}, {"", "national", "market", "sales"},
+                          {"North", "12", "15", "18"}, {"South", "9", "11", "14"}},
+                         2, "H [Region] [Inter-national] [Home market] [Total sales]\n" + BandBody},
+        ColumnRepairCase{"OneHeaderRowStays",
+                         {{"Region", "Q1", "Q2", "Q3"}, {"North", "12", "15", "18"}, {"South", "9", "11", "14"}}, 1,
+                         "same"},
+        ColumnRepairCase{"ThreeColumnsStay",
+                         {{"Region", "Sales{c2}", "~"}, {"", "Spring", "Autumn"}, {"North", "12", "15"}}, 2, "same"}),
+    CaseName());
+
+class RemoveWeakLogicalColumnsTest : public ::testing::TestWithParam<ColumnRepairCase>
+{
+};
+
+TEST_P(RemoveWeakLogicalColumnsTest, Removes)
+{
+    ExpectRepair(GetParam(), Repairs::RemoveWeakLogicalColumns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoveWeakLogicalColumnsTest,
+    ::testing::Values(
+        ColumnRepairCase{"AHeaderOverNoBodyText",
+                         {{"Item", "A", "B", "Notes", "C"}, {"x", "1", "2", "", "3"}, {"y", "4", "5", "", "6"}}, 1,
+                         "H [Item] [A] [B] [C]\nB [x] [1] [2] [3]\nB [y] [4] [5] [6]"},
+        ColumnRepairCase{"ShortFragmentsBesideTheirColumn",
+                         {{"Item", "A", "B", "C", "Note"},
+                          {"x", "1", "2", "3", ""},
+                          {"y", "1", "2", "3", ""},
+                          {"z", "1", "2", "3", ""},
+                          {"w", "1", "2", "3", ""},
+                          {"v", "1", "2", "3", "see"}},
+                         1,
+                         "H [Item] [A] [B] [C]\nB [x] [1] [2] [3]\nB [y] [1] [2] [3]\nB [z] [1] [2] [3]\n"
+                         "B [w] [1] [2] [3]\nB [v] [1] [2] [3]"},
+        ColumnRepairCase{"AtLeastFourColumnsStay",
+                         {{"Item", "A", "", "", ""}, {"x", "1", "", "", ""}, {"y", "2", "", "", ""}}, 1,
+                         "H [Item] [A] [] []\nB [x] [1] [] []\nB [y] [2] [] []"},
+        ColumnRepairCase{"FourColumnsStay", {{"Item", "A", "Notes", "C"}, {"x", "1", "", "3"}, {"y", "4", "", "6"}}, 1,
+                         "same"},
+        ColumnRepairCase{"FilledColumnsStay",
+                         {{"Item", "A", "B", "C", "D"}, {"x", "1", "2", "3", "4"}, {"y", "5", "6", "7", "8"}}, 1,
+                         "same"}),
+    CaseName());
+
+class SplitRepeatedCompactCellTokensTest : public ::testing::TestWithParam<ColumnRepairCase>
+{
+};
+
+TEST_P(SplitRepeatedCompactCellTokensTest, Spreads)
+{
+    ExpectRepair(GetParam(), [](const PdfLexoraTablePtr& t) { return Repairs::SplitRepeatedCompactCellTokens(t); });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitRepeatedCompactCellTokensTest,
+    ::testing::Values(
+        ColumnRepairCase{"ThreeNumbersBesideTwoEmptyCells",
+                         {{"Item", "A", "B", "C"}, {"x", "12 14 16", "", ""}, {"y", "1", "2"}}, 1,
+                         "H [Item] [A] [B] [C]\nB [x] [12] [14] [16]\nB [y] [1] [2] []"},
+        ColumnRepairCase{"OneEmptyNeighbourIsNotEnough",
+                         {{"Item", "A", "B", "C"}, {"x", "12 14 16", "", "9"}, {"y", "1", "2", "3"}}, 1, "same"},
+        ColumnRepairCase{"ANumberAndAWordStay", {{"Item", "A", "B"}, {"x", "12 kg", ""}, {"y", "1", "2"}}, 1, "same"},
+        ColumnRepairCase{"HeaderRowsStay", {{"A B", "", ""}, {"x", "1", "2"}}, 1, "same"},
+        ColumnRepairCase{"OneRowStays", {{"12 14", ""}}, 0, "same"}),
+    CaseName());
+
+TEST(PdfLexoraTableColumnRepairsTest, HeaderFragmentsAndTokens)
+{
+    QStringList list;
+    Repairs::AddDistinctHeaderFragment(list, QStringLiteral(" Sales "));
+    Repairs::AddDistinctHeaderFragment(list, QStringLiteral("SALES"));
+    Repairs::AddDistinctHeaderFragment(list, QStringLiteral(" "));
+    EXPECT_EQ(list, QStringList{QStringLiteral("Sales")});
+    EXPECT_EQ(Repairs::JoinHeaderFragments({"Year-", "end", "total"}), QStringLiteral("Year-end total"));
+    // A fourth compact word over three columns is dropped.
+    std::vector<QStringList> lists(3);
+    Repairs::AddHeaderTextToSpannedColumns(lists, 0, 3, QStringLiteral("One Two Three Four"));
+    EXPECT_EQ(lists, (std::vector<QStringList>{{"One"}, {"Two"}, {"Three"}}));
+    Repairs::AddHeaderTextToSpannedColumns(lists, 3, 1, QStringLiteral("Outside"));
+    EXPECT_EQ(lists[2], QStringList{QStringLiteral("Three")});
+    EXPECT_TRUE(Repairs::IsCompactHeaderToken(QStringLiteral("Sales:")));
+    EXPECT_FALSE(Repairs::IsCompactHeaderToken(QStringLiteral("Q1")));
+    EXPECT_FALSE(Repairs::IsCompactHeaderToken(QStringLiteral("Abcdefghijklmno")));
+    EXPECT_EQ(Repairs::CountConsecutiveEmptyCells(GridRows({{"a", "", " ", "~", ""}}).front().Cells(), 1), 2);
+    EXPECT_EQ(Repairs::CountConsecutiveEmptyCells(GridRows({{"a"}}).front().Cells(), 3), 0);
+}
+
+} // namespace
+} // namespace qzo
