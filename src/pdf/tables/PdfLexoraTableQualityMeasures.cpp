@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace qzo {
 
@@ -83,6 +84,19 @@ double FirstCellTokenShare(const PdfLexoraTableRow& row)
         return 0.0;
     const qsizetype first = row.Cells().empty() ? 0 : Analyzer::Tokenize(row.Cells().front().Text()).size();
     return double(first) / double(all);
+}
+
+// Of the first-cell texts: those of more than 4 tokens, and those with more than one value.
+std::pair<qint32, qint32> CountLongAndMultiValueTexts(const std::vector<QString>& texts)
+{
+    qint32 longCells = 0;
+    qint32 multiValue = 0;
+    for (const QString& text : texts) {
+        const QStringList tokens = Analyzer::Tokenize(text);
+        longCells += tokens.size() > 4 ? 1 : 0;
+        multiValue += CountValueLike(tokens) > 1 ? 1 : 0;
+    }
+    return {longCells, multiValue};
 }
 
 // A candidate may replace the table only when it is another table over the same first line,
@@ -272,13 +286,7 @@ double Measures::CalculateCollapsedLeadingColumnPenalty(const PdfLexoraTable& ta
     }
     if (qint32(firsts.size()) < AtLeastShare(3, 0.4, qsizetype(body.size())))
         return 0.0;
-    qint32 longCells = 0;
-    qint32 multiValue = 0;
-    for (const QString& text : firsts) {
-        const QStringList tokens = Analyzer::Tokenize(text);
-        longCells += tokens.size() > 4 ? 1 : 0;
-        multiValue += CountValueLike(tokens) > 1 ? 1 : 0;
-    }
+    const auto [longCells, multiValue] = CountLongAndMultiValueTexts(firsts);
     double share = 0.0;
     for (const PdfLexoraTableRow& row : body)
         share += FirstCellTokenShare(row);
@@ -490,13 +498,7 @@ bool Measures::LooksLikeCollapsedLeadingDataColumn(const PdfLexoraTable& table)
     }
     if (qint32(firsts.size()) < AtLeastShare(3, 0.45, qsizetype(body.size())))
         return false;
-    qint32 longCells = 0;
-    qint32 multiValue = 0;
-    for (const QString& text : firsts) {
-        const QStringList tokens = Analyzer::Tokenize(text);
-        longCells += tokens.size() > 4 ? 1 : 0;
-        multiValue += CountValueLike(tokens) > 1 ? 1 : 0;
-    }
+    const auto [longCells, multiValue] = CountLongAndMultiValueTexts(firsts);
     double filled = 0.0;
     double share = 0.0;
     for (const PdfLexoraTableRow& row : body) {

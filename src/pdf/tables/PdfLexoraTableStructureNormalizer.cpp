@@ -1,6 +1,7 @@
 #include "pdf/tables/PdfLexoraTableStructureNormalizer.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/ruled/PdfLexoraRuledTableAssembler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -186,15 +187,7 @@ bool Normalizer::LooksLikeWideTextSuffix(const RowList& rows, const RowList& bod
 
 Normalizer::RowList Normalizer::NormalizeRowWidths(const RowList& rows, qint32 width)
 {
-    RowList widened;
-    widened.reserve(rows.size());
-    for (const PdfLexoraTableRow& row : rows) {
-        std::vector<PdfLexoraTableCell> cells = row.Cells();
-        while (qint32(cells.size()) < width)
-            cells.emplace_back(QString(), 1, 1, false);
-        widened.emplace_back(std::move(cells), row.IsHeader());
-    }
-    return widened;
+    return PdfLexoraRuledTableAssembler::NormalizeRowsToWidth(rows, width);
 }
 
 Normalizer::RowList Normalizer::MergeColumnGroups(const RowList& rows, const std::vector<ColumnGroup>& groups)

@@ -1,5 +1,5 @@
 #include "pdf/tables/PdfLexoraTableColumnRepairs.h"
-#include "tables/TableKit.h"
+#include "tables/RepairCases.h"
 
 #include <gtest/gtest.h>
 
@@ -11,31 +11,6 @@ namespace {
 using namespace qzo::test;
 using Repairs = PdfLexoraTableColumnRepairs;
 
-struct ColumnRepairCase
-{
-    std::string Name;
-    std::vector<QStringList> Grid;
-    int HeaderCount = 1;
-    std::string Expected; // "same": the very table object comes back
-};
-
-void PrintTo(const ColumnRepairCase& c, std::ostream* os)
-{
-    *os << c.Name;
-}
-
-void ExpectRepair(const ColumnRepairCase& c, const std::function<PdfLexoraTablePtr(const PdfLexoraTablePtr&)>& repair)
-{
-    const PdfLexoraTablePtr table = GridTable(c.Grid, c.HeaderCount, 2, 8);
-    const PdfLexoraTablePtr result = repair(table);
-    if (c.Expected == "same") {
-        EXPECT_EQ(result, table);
-    } else {
-        EXPECT_NE(result, table);
-        EXPECT_EQ(Dump(result), "lines 2-8\n" + c.Expected);
-    }
-}
-
 std::vector<QStringList> Band(const QString& group)
 {
     return {{"Region", group + "{c3}", "~", "~"},
@@ -44,7 +19,7 @@ std::vector<QStringList> Band(const QString& group)
             {"South", "9", "11", "14"}};
 }
 
-class FlattenHeaderBandTest : public ::testing::TestWithParam<ColumnRepairCase>
+class FlattenHeaderBandTest : public ::testing::TestWithParam<RepairCase>
 {
 };
 
@@ -58,24 +33,24 @@ const std::string BandBody = "B [North] [12] [15] [18]\nB [South] [9] [11] [14]"
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlattenHeaderBandTest,
     ::testing::Values(
-        ColumnRepairCase{"OneCompactGroupWordIsDropped", Band("Sales"), 2,
-                         "H [Region] [Spring] [Autumn] [Winter]\n" + BandBody},
-        ColumnRepairCase{"CompactGroupWordsSpreadOneAColumn", Band("Total sales"), 2,
-                         "H [Region] [Total Spring] [sales Autumn] [Winter]\n" + BandBody},
-        ColumnRepairCase{"AGroupWithANumberLabelsEveryColumn", Band("Sales 2024"), 2,
-                         "H [Region] [Sales 2024 Spring] [Sales 2024 Autumn] [Sales 2024 Winter]\n" + BandBody},
-        ColumnRepairCase{"AHyphenJoinsWithoutASpace",
+        RepairCase{"OneCompactGroupWordIsDropped", Band("Sales"), 2,
+                         "lines 0-0\nH [Region] [Spring] [Autumn] [Winter]\n" + BandBody},
+        RepairCase{"CompactGroupWordsSpreadOneAColumn", Band("Total sales"), 2,
+                         "lines 0-0\nH [Region] [Total Spring] [sales Autumn] [Winter]\n" + BandBody},
+        RepairCase{"AGroupWithANumberLabelsEveryColumn", Band("Sales 2024"), 2,
+                         "lines 0-0\nH [Region] [Sales 2024 Spring] [Sales 2024 Autumn] [Sales 2024 Winter]\n" + BandBody},
+        RepairCase{"AHyphenJoinsWithoutASpace",
                          {{"Region", "Inter-", "Home", "Total"}, {"", "national", "market", "sales"},
                           {"North", "12", "15", "18"}, {"South", "9", "11", "14"}},
-                         2, "H [Region] [Inter-national] [Home market] [Total sales]\n" + BandBody},
-        ColumnRepairCase{"OneHeaderRowStays",
+                         2, "lines 0-0\nH [Region] [Inter-national] [Home market] [Total sales]\n" + BandBody},
+        RepairCase{"OneHeaderRowStays",
                          {{"Region", "Q1", "Q2", "Q3"}, {"North", "12", "15", "18"}, {"South", "9", "11", "14"}}, 1,
                          "same"},
-        ColumnRepairCase{"ThreeColumnsStay",
+        RepairCase{"ThreeColumnsStay",
                          {{"Region", "Sales{c2}", "~"}, {"", "Spring", "Autumn"}, {"North", "12", "15"}}, 2, "same"}),
     CaseName());
 
-class RemoveWeakLogicalColumnsTest : public ::testing::TestWithParam<ColumnRepairCase>
+class RemoveWeakLogicalColumnsTest : public ::testing::TestWithParam<RepairCase>
 {
 };
 
@@ -87,10 +62,10 @@ TEST_P(RemoveWeakLogicalColumnsTest, Removes)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoveWeakLogicalColumnsTest,
     ::testing::Values(
-        ColumnRepairCase{"AHeaderOverNoBodyText",
+        RepairCase{"AHeaderOverNoBodyText",
                          {{"Item", "A", "B", "Notes", "C"}, {"x", "1", "2", "", "3"}, {"y", "4", "5", "", "6"}}, 1,
-                         "H [Item] [A] [B] [C]\nB [x] [1] [2] [3]\nB [y] [4] [5] [6]"},
-        ColumnRepairCase{"ShortFragmentsBesideTheirColumn",
+                         "lines 0-0\nH [Item] [A] [B] [C]\nB [x] [1] [2] [3]\nB [y] [4] [5] [6]"},
+        RepairCase{"ShortFragmentsBesideTheirColumn",
                          {{"Item", "A", "B", "C", "Note"},
                           {"x", "1", "2", "3", ""},
                           {"y", "1", "2", "3", ""},
@@ -98,19 +73,19 @@ INSTANTIATE_TEST_SUITE_P(
                           {"w", "1", "2", "3", ""},
                           {"v", "1", "2", "3", "see"}},
                          1,
-                         "H [Item] [A] [B] [C]\nB [x] [1] [2] [3]\nB [y] [1] [2] [3]\nB [z] [1] [2] [3]\n"
+                         "lines 0-0\nH [Item] [A] [B] [C]\nB [x] [1] [2] [3]\nB [y] [1] [2] [3]\nB [z] [1] [2] [3]\n"
                          "B [w] [1] [2] [3]\nB [v] [1] [2] [3]"},
-        ColumnRepairCase{"AtLeastFourColumnsStay",
+        RepairCase{"AtLeastFourColumnsStay",
                          {{"Item", "A", "", "", ""}, {"x", "1", "", "", ""}, {"y", "2", "", "", ""}}, 1,
-                         "H [Item] [A] [] []\nB [x] [1] [] []\nB [y] [2] [] []"},
-        ColumnRepairCase{"FourColumnsStay", {{"Item", "A", "Notes", "C"}, {"x", "1", "", "3"}, {"y", "4", "", "6"}}, 1,
+                         "lines 0-0\nH [Item] [A] [] []\nB [x] [1] [] []\nB [y] [2] [] []"},
+        RepairCase{"FourColumnsStay", {{"Item", "A", "Notes", "C"}, {"x", "1", "", "3"}, {"y", "4", "", "6"}}, 1,
                          "same"},
-        ColumnRepairCase{"FilledColumnsStay",
+        RepairCase{"FilledColumnsStay",
                          {{"Item", "A", "B", "C", "D"}, {"x", "1", "2", "3", "4"}, {"y", "5", "6", "7", "8"}}, 1,
                          "same"}),
     CaseName());
 
-class SplitRepeatedCompactCellTokensTest : public ::testing::TestWithParam<ColumnRepairCase>
+class SplitRepeatedCompactCellTokensTest : public ::testing::TestWithParam<RepairCase>
 {
 };
 
@@ -122,14 +97,14 @@ TEST_P(SplitRepeatedCompactCellTokensTest, Spreads)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SplitRepeatedCompactCellTokensTest,
     ::testing::Values(
-        ColumnRepairCase{"ThreeNumbersBesideTwoEmptyCells",
+        RepairCase{"ThreeNumbersBesideTwoEmptyCells",
                          {{"Item", "A", "B", "C"}, {"x", "12 14 16", "", ""}, {"y", "1", "2"}}, 1,
-                         "H [Item] [A] [B] [C]\nB [x] [12] [14] [16]\nB [y] [1] [2] []"},
-        ColumnRepairCase{"OneEmptyNeighbourIsNotEnough",
+                         "lines 0-0\nH [Item] [A] [B] [C]\nB [x] [12] [14] [16]\nB [y] [1] [2] []"},
+        RepairCase{"OneEmptyNeighbourIsNotEnough",
                          {{"Item", "A", "B", "C"}, {"x", "12 14 16", "", "9"}, {"y", "1", "2", "3"}}, 1, "same"},
-        ColumnRepairCase{"ANumberAndAWordStay", {{"Item", "A", "B"}, {"x", "12 kg", ""}, {"y", "1", "2"}}, 1, "same"},
-        ColumnRepairCase{"HeaderRowsStay", {{"A B", "", ""}, {"x", "1", "2"}}, 1, "same"},
-        ColumnRepairCase{"OneRowStays", {{"12 14", ""}}, 0, "same"}),
+        RepairCase{"ANumberAndAWordStay", {{"Item", "A", "B"}, {"x", "12 kg", ""}, {"y", "1", "2"}}, 1, "same"},
+        RepairCase{"HeaderRowsStay", {{"A B", "", ""}, {"x", "1", "2"}}, 1, "same"},
+        RepairCase{"OneRowStays", {{"12 14", ""}}, 0, "same"}),
     CaseName());
 
 TEST(PdfLexoraTableColumnRepairsTest, HeaderFragmentsAndTokens)

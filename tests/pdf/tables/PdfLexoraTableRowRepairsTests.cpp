@@ -1,5 +1,5 @@
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
-#include "tables/TableKit.h"
+#include "tables/RepairCases.h"
 
 #include <gtest/gtest.h>
 
@@ -37,31 +37,6 @@ PdfLexoraTextLineList LinesOf(const std::vector<QStringList>& grid)
     return lines;
 }
 
-struct RepairCase
-{
-    std::string Name;
-    std::vector<QStringList> Grid;
-    qint32 Last = 0;
-    std::string Expected; // "same": the very table object comes back
-};
-
-void PrintTo(const RepairCase& c, std::ostream* os)
-{
-    *os << c.Name;
-}
-
-void ExpectRepair(const RepairCase& c, const std::function<PdfLexoraTablePtr(const PdfLexoraTablePtr&)>& repair)
-{
-    const PdfLexoraTablePtr table = GridTable(c.Grid, 1, 0, c.Last);
-    const PdfLexoraTablePtr result = repair(table);
-    if (c.Expected == "same") {
-        EXPECT_EQ(result, table);
-    } else {
-        EXPECT_NE(result, table);
-        EXPECT_EQ(Dump(result), c.Expected);
-    }
-}
-
 std::string DataDump(int count, qint32 last)
 {
     return Dump(GridTable(Data(count), 1, 0, last));
@@ -79,15 +54,15 @@ TEST_P(TrimTrailingProseRowsTest, Trims)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrimTrailingProseRowsTest,
     ::testing::Values(
-        RepairCase{"TwoClosingSentencesGo", With(Data(7), {{Sentence, "", "", ""}, {Another, "", "", ""}}), 9,
-                   DataDump(7, 7)},
+        RepairCase{"TwoClosingSentencesGo", With(Data(7), {{Sentence, "", "", ""}, {Another, "", "", ""}}), 1,
+                   DataDump(7, 7), 9},
         RepairCase{"ASentenceAmongValueRowsStays",
                    With(With(Data(4), {{Sentence, "", "", ""}}), {{"A", "1", "2", "3"}, {"B", "4", "5", "6"},
                                                                   {"C", "7", "8", "9"}, {"D", "1", "2", "3"}}),
-                   9, "same"},
-        RepairCase{"ALastSentenceGoesFromTheBottomUp", With(Data(2), {{Sentence, "", "", ""}}), 3, DataDump(2, 2)},
-        RepairCase{"NoProse", Data(6), 6, "same"},
-        RepairCase{"ThreeRows", With(Data(1), {{Sentence, "", "", ""}}), 2, "same"}),
+                   1, "same", 9},
+        RepairCase{"ALastSentenceGoesFromTheBottomUp", With(Data(2), {{Sentence, "", "", ""}}), 1, DataDump(2, 2), 3},
+        RepairCase{"NoProse", Data(6), 1, "same", 6},
+        RepairCase{"ThreeRows", With(Data(1), {{Sentence, "", "", ""}}), 1, "same", 2}),
     CaseName());
 
 TEST(PdfLexoraTableRowRepairsTest, ProseRowsOfSeveralLinesTakeAllTheirLines)
@@ -129,19 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {"North", "12 kg 14 kg", "3 g 5 g", "7 l 9 l", "2 kg 4 kg"},
                     {"South", "8 kg", "2 g", "5 l", "1 kg"},
                     {"East", "6 kg", "1 g", "4 l", "3 kg"}},
-                   3,
+                   1,
                    "lines 0-3\n"
                    "H [Site] [Rice] [Salt] [Oil] [Tea]\n"
                    "B [North{r2}] [12 kg] [3 g] [7 l] [2 kg]\n"
                    "B [~] [14 kg] [5 g] [9 l] [4 kg]\n"
                    "B [South] [8 kg] [2 g] [5 l] [1 kg]\n"
-                   "B [East] [6 kg] [1 g] [4 l] [3 kg]"},
+                   "B [East] [6 kg] [1 g] [4 l] [3 kg]",
+                   3},
         RepairCase{"SingleWordsAreNeverSplit",
                    {{"Site", "Rice", "Salt", "Oil"}, {"North", "plenty", "some", "none"}, {"South", "some", "none", "plenty"},
                     {"East", "none", "some", "some"}},
-                   3, "same"},
+                   1, "same", 3},
         RepairCase{"ThreeColumns", {{"A", "B", "C"}, {"1 2 3 4", "5 6 7 8", "9 1 2 3"}, {"1", "2", "3"}, {"4", "5", "6"}},
-                   3, "same"}),
+                   1, "same", 3}),
     CaseName());
 
 TEST(PdfLexoraTableRowRepairsTest, CellTextsSplitIntoTwoRecords)
