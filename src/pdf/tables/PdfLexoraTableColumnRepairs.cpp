@@ -5,6 +5,8 @@
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace qzo {
 
@@ -96,6 +98,219 @@ QString Repairs::JoinHeaderFragments(const QStringList& list)
             joined += QLatin1Char(' ') + fragment;
     }
     return joined;
+}
+
+// --- Collapsed leading columns ---
+
+PdfLexoraTablePtr Repairs::ReconstructCollapsedLeadingColumns(const PdfLexoraTablePtr& table)
+{
+    const qint32 columns = Measures::GetMaximumColumnCount(*table);
+    if (!Measures::LooksLikeCollapsedLeadingDataColumn(*table) || table->Rows().size() < 3 || columns < 4)
+        return table;
+    const QStringList schema = InferLeadingColumnSchema(*table);
+    if (schema.size() < 3 || CalculateLeadingSchemaSupportScore(*table, schema) < 0.62)
+        return table;
+    RowList rows;
+    qint32 tried = 0;
+    qint32 split = 0;
+    for (const PdfLexoraTableRow& row : table->Rows()) {
+        if (row.IsHeader()) {
+            CellList labels;
+            for (const QString& label : schema)
+                labels.emplace_back(label, 1, 1, false);
+            rows.emplace_back(std::move(labels), true);
+            continue;
+        }
+        ++tried;
+        const CellList cells = PdfLexoraTableRowRepairs::NormalizeRowCells(row, columns);
+        const auto parts = TrySplitCollapsedLeadingCell(cells.front().Text(), schema);
+        if (!parts) {
+            rows.push_back(row);
+            continue;
+        }
+        ++split;
+        CellList values;
+        for (const QString& part : *parts)
+            values.emplace_back(part, 1, 1, false);
+        rows.emplace_back(std::move(values), false);
+    }
+    if (tried == 0 || double(split) / double(tried) < 0.55)
+        return table;
+    const PdfLexoraTable rebuilt(std::move(rows), table->StartLineIndex(), table->EndLineIndex());
+    if (Measures::CalculateCollapsedLeadingColumnPenalty(rebuilt)
+            > Measures::CalculateCollapsedLeadingColumnPenalty(*table) - 0.08
+        || Measures::CalculateLogicalTableQualityScore(rebuilt) < Measures::CalculateLogicalTableQualityScore(*table) + 0.04)
+        return table;
+    return std::make_shared<const PdfLexoraTable>(rebuilt);
+}
+
+namespace {
+
+// The first cell of the first header row, when there is one with cells.
+std::optional<QString> FirstHeaderCellText(const PdfLexoraTable& table)
+{
+    for (const PdfLexoraTableRow& row : table.Rows()) {
+        if (row.IsHeader())
+            return row.Cells().empty() ? std::nullopt : std::optional<QString>(row.Cells().front().Text());
+    }
+    return std::nullopt;
+}
+
+// The normalised compact header tokens of the first header cell.
+QStringList LeadingHeaderLabels(const QString& text)
+{
+    QStringList labels;
+    for (const QString& token : Repairs::SplitSchemaHeaderTokens(text)) {
+        if (!Repairs::IsCompactHeaderToken(token))
+            continue;
+        const QString label = Repairs::NormalizeHeaderToken(token);
+        if (!Analyzer::IsBlank(label))
+            labels << label;
+    }
+    return labels;
+}
+
+} // namespace
+
+QStringList Repairs::InferLeadingColumnSchema(const PdfLexoraTable& table)
+{
+    const std::optional<QString> text = FirstHeaderCellText(table);
+    if (!text)
+        return {};
+    QStringList schema;
+    for (const QString& label : LeadingHeaderLabels(*text)) {
+        if (!schema.contains(label, Qt::CaseInsensitive))
+            schema << label;
+    }
+    return schema.size() > 2 ? schema.mid(0, 7) : QStringList();
+}
+
+double Repairs::CalculateLeadingSchemaSupportScore(const PdfLexoraTable& table, const QStringList& schema)
+{
+    const std::optional<QString> text = FirstHeaderCellText(table);
+    if (schema.isEmpty() || !text)
+        return 0.0;
+    const QStringList labels = LeadingHeaderLabels(*text);
+    if (labels.isEmpty())
+        return 0.0;
+    const double coverage = double(std::min(labels.size(), schema.size())) / double(std::max(labels.size(), schema.size()));
+    QStringList distinct;
+    for (const QString& label : schema) {
+        if (!distinct.contains(label, Qt::CaseInsensitive))
+            distinct << label;
+    }
+    const double compact = double(std::count_if(schema.begin(), schema.end(), IsCompactHeaderToken)) / double(schema.size());
+    return 0.16 * (Analyzer::IsBlank(*text) ? 0.0 : 1.0) + 0.34 * coverage
+        + 0.26 * double(distinct.size()) / double(schema.size()) + 0.24 * compact;
+}
+
+QStringList Repairs::SplitSchemaHeaderTokens(const QString& text)
+{
+    QStringList tokens = SplitHeaderTokens(text);
+    if (tokens.size() > 3 && text.indexOf(u'-', 4) >= 0)
+        tokens.removeFirst();
+    return tokens;
+}
+
+QString Repairs::NormalizeHeaderToken(const QString& token)
+{
+    QString cleaned = Analyzer::CleanToken(token);
+    if (cleaned.endsWith(u'-'))
+        cleaned.chop(1);
+    return cleaned;
+}
+
+std::optional<QStringList> Repairs::TrySplitCollapsedLeadingCell(const QString& text, const QStringList& schema)
+{
+    const QStringList tokens = Measures::SplitDisplayTokens(text);
+    if (tokens.size() < std::max<qsizetype>(4, schema.size()))
+        return std::nullopt;
+    const std::vector<TokenGroup> groups = BuildStructuralTokenGroups(tokens);
+    if (groups.size() < 2 || HasUnstableTokenGroupOrder(groups))
+        return std::nullopt;
+    const QStringList parts = DistributeStructuralGroups(groups, qint32(schema.size()));
+    const auto filled = std::count_if(parts.begin(), parts.end(), [](const QString& p) { return !Analyzer::IsBlank(p); });
+    if (filled < std::max<qsizetype>(3, qsizetype(std::ceil(0.45 * double(schema.size())))))
+        return std::nullopt;
+    return parts;
+}
+
+std::vector<Repairs::TokenGroup> Repairs::BuildStructuralTokenGroups(const QStringList& tokens)
+{
+    std::vector<TokenGroup> groups;
+    const auto group = [](const QStringList& members) {
+        return TokenGroup{members, members.join(QLatin1Char(' ')),
+                          std::any_of(members.begin(), members.end(), IsDigitBearingToken)};
+    };
+    for (qsizetype i = 0; i < tokens.size();) {
+        const bool hasNext = i + 1 < tokens.size();
+        if (IsDigitBearingToken(tokens[i])) {
+            if (hasNext && IsUnitLikeToken(tokens[i + 1])) {
+                groups.push_back(group({tokens[i], tokens[i + 1]}));
+                i += 2;
+            } else {
+                groups.push_back(group({tokens[i]}));
+                ++i;
+            }
+        } else if (IsUnitLikeToken(tokens[i]) && hasNext && IsDigitBearingToken(tokens[i + 1])) {
+            groups.push_back(group({tokens[i + 1], tokens[i]}));
+            i += 2;
+        } else {
+            groups.push_back(group({tokens[i]}));
+            ++i;
+        }
+    }
+    return groups;
+}
+
+bool Repairs::HasUnstableTokenGroupOrder(const std::vector<TokenGroup>& groups)
+{
+    if (groups.size() < 4)
+        return false;
+    qint32 switches = 0;
+    for (std::size_t i = 1; i < groups.size(); ++i)
+        switches += groups[i].HasDigit != groups[i - 1].HasDigit ? 1 : 0;
+    const double ratio = double(switches) / double(std::max<std::size_t>(1, groups.size() - 1));
+    const auto firstDigit = std::find_if(groups.begin(), groups.end(), [](const TokenGroup& g) { return g.HasDigit; });
+    const auto tail = std::count_if(firstDigit, groups.end(), [](const TokenGroup& g) { return !g.HasDigit; });
+    return switches > 2 && ratio >= 0.34 && tail > 1;
+}
+
+QStringList Repairs::DistributeStructuralGroups(const std::vector<TokenGroup>& groups, qint32 slotCount)
+{
+    const auto firstDigit = std::find_if(groups.begin(), groups.end(), [](const TokenGroup& g) { return g.HasDigit; });
+    const std::vector<TokenGroup> leading(groups.begin(), firstDigit);
+    const std::vector<TokenGroup> values(firstDigit, groups.end());
+    QStringList slots;
+    for (qint32 i = 0; i < slotCount; ++i)
+        slots << QString();
+    const qint32 leadingCount = qint32(leading.size());
+    const qint32 leadingSlots = std::min(slotCount, std::min(std::max(1, slotCount - qint32(values.size())),
+                                                             std::max(1, leadingCount)));
+    for (qint32 j = 0; j < leadingSlots && j < leadingCount; ++j) {
+        if (j == leadingSlots - 1)
+            slots[j] = JoinTokenGroups(std::vector<TokenGroup>(leading.begin() + j, leading.end()));
+        else
+            slots[j] = JoinTokenGroups({leading[std::size_t(j)]});
+    }
+    qint32 next = leadingSlots;
+    for (const TokenGroup& value : values) {
+        const qint32 slot = next < slotCount ? next++ : slotCount - 1;
+        if (slot < 0)
+            break;
+        slots[slot] = Analyzer::IsBlank(slots[slot]) ? value.Text : slots[slot] + QLatin1Char(' ') + value.Text;
+    }
+    return slots;
+}
+
+QString Repairs::JoinTokenGroups(const std::vector<TokenGroup>& groups)
+{
+    QStringList texts;
+    for (const TokenGroup& group : groups) {
+        if (!Analyzer::IsBlank(group.Text))
+            texts << group.Text;
+    }
+    return texts.join(QLatin1Char(' '));
 }
 
 // --- Weak columns ---
@@ -225,6 +440,27 @@ qint32 Repairs::CountConsecutiveEmptyCells(const CellList& cells, qint32 start)
         ++count;
     }
     return count;
+}
+
+QStringList Repairs::SplitHeaderTokens(const QString& text)
+{
+    QString spaced = text;
+    spaced.replace(u'-', u' ');
+    return Measures::SplitDisplayTokens(spaced);
+}
+
+bool Repairs::IsUnitLikeToken(const QString& token)
+{
+    const QString cleaned = Analyzer::CleanToken(token);
+    if (cleaned.isEmpty() || cleaned.size() > 4 || !std::any_of(cleaned.begin(), cleaned.end(), Analyzer::IsLetter))
+        return false;
+    return std::all_of(cleaned.begin(), cleaned.end(), [](QChar c) { return !Analyzer::IsLetter(c) || c.isUpper(); });
+}
+
+bool Repairs::IsDigitBearingToken(const QString& token)
+{
+    const QString cleaned = Analyzer::CleanToken(token);
+    return std::any_of(cleaned.begin(), cleaned.end(), Analyzer::IsDecimalDigit);
 }
 
 bool Repairs::IsCompactHeaderToken(const QString& token)

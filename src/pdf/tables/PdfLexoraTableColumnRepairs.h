@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace qzo {
@@ -28,6 +29,15 @@ public:
         double LeftNeighbourRatio = 0.0;
     };
 
+    // A run of tokens that stays together when a collapsed first cell is split: a number with
+    // its unit, or one word.
+    struct TokenGroup
+    {
+        QStringList Tokens;
+        QString Text;
+        bool HasDigit = false;
+    };
+
     PdfLexoraTableColumnRepairs() = delete;
 
     static PdfLexoraTablePtr FlattenHeaderBand(const PdfLexoraTablePtr& table);
@@ -35,6 +45,20 @@ public:
                                               const QString& text);
     static void AddDistinctHeaderFragment(QStringList& list, const QString& text);
     static QString JoinHeaderFragments(const QStringList& list);
+
+    // Rebuilds data columns whose values all landed in each row's first cell, guided by the labels
+    // of the first header cell; kept only when the table clearly gains from it.
+    static PdfLexoraTablePtr ReconstructCollapsedLeadingColumns(const PdfLexoraTablePtr& table);
+    // 3 to 7 labels, distinct ignoring case; empty when the first header cell holds fewer.
+    static QStringList InferLeadingColumnSchema(const PdfLexoraTable& table);
+    static double CalculateLeadingSchemaSupportScore(const PdfLexoraTable& table, const QStringList& schema);
+    static QStringList SplitSchemaHeaderTokens(const QString& text);
+    static QString NormalizeHeaderToken(const QString& token);
+    static std::optional<QStringList> TrySplitCollapsedLeadingCell(const QString& text, const QStringList& schema);
+    static std::vector<TokenGroup> BuildStructuralTokenGroups(const QStringList& tokens);
+    static bool HasUnstableTokenGroupOrder(const std::vector<TokenGroup>& groups);
+    static QStringList DistributeStructuralGroups(const std::vector<TokenGroup>& groups, qint32 slotCount);
+    static QString JoinTokenGroups(const std::vector<TokenGroup>& groups);
 
     // At least four columns always stay, and column 0 never goes.
     static PdfLexoraTablePtr RemoveWeakLogicalColumns(const PdfLexoraTablePtr& table);
@@ -47,6 +71,11 @@ public:
 
     // A token whose cleaned form has 1 to 14 characters, a letter and no digit.
     static bool IsCompactHeaderToken(const QString& token);
+    // Display tokens after every hyphen became a space.
+    static QStringList SplitHeaderTokens(const QString& text);
+    // 1 to 4 characters with a letter, every letter upper case ("EUR", "KG", "M2").
+    static bool IsUnitLikeToken(const QString& token);
+    static bool IsDigitBearingToken(const QString& token);
 };
 
 } // namespace qzo

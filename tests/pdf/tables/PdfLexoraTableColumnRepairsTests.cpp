@@ -107,6 +107,63 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{"OneRowStays", {{"12 14", ""}}, 0, "same"}),
     CaseName());
 
+std::vector<QStringList> Collapsed(const QString& header)
+{
+    return {{header, "", "", ""},
+            {"Green apples 12 3.50 42.00", "", "", ""},
+            {"Red pears 4 2.10 8.40", "", "", ""},
+            {"Milk 2 1.20 2.40 extra", "", "", ""},
+            {"Brown rice 5 2.00 10.00", "", "", ""}};
+}
+
+class ReconstructCollapsedLeadingColumnsTest : public ::testing::TestWithParam<RepairCase>
+{
+};
+
+TEST_P(ReconstructCollapsedLeadingColumnsTest, Rebuilds)
+{
+    ExpectRepair(GetParam(), Repairs::ReconstructCollapsedLeadingColumns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReconstructCollapsedLeadingColumnsTest,
+    ::testing::Values(
+        RepairCase{"ValuesReturnToTheColumnsTheHeaderNames", Collapsed("Item Qty Price Total"), 1,
+                   "lines 0-0\nH [Item] [Qty] [Price] [Total]\nB [Green apples] [12] [3.50] [42.00]\n"
+                   "B [Red pears] [4] [2.10] [8.40]\nB [Milk] [2] [1.20] [2.40 extra]\n"
+                   "B [Brown rice] [5] [2.00] [10.00]"},
+        RepairCase{"TwoLabelsAreNoSchema", Collapsed("Item Qty"), 1, "same"},
+        RepairCase{"ATableWithItsColumnsStays",
+                   {{"Item", "Qty", "Price", "Total"}, {"Apples", "12", "3.50", "42.00"}, {"Pears", "4", "2.10", "8.40"},
+                    {"Milk", "2", "1.20", "2.40"}, {"Rice", "5", "2.00", "10.00"}},
+                   1, "same"}),
+    CaseName());
+
+TEST(PdfLexoraTableColumnRepairsTest, CollapsedCellsSplitIntoGroups)
+{
+    const auto groups = Repairs::BuildStructuralTokenGroups({"Rice", "EUR", "12", "5", "KG"});
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[1].Text, QStringLiteral("12 EUR")); // a unit before its number comes after it
+    EXPECT_EQ(groups[2].Text, QStringLiteral("5 KG"));
+    EXPECT_FALSE(groups[0].HasDigit);
+    EXPECT_EQ(Repairs::DistributeStructuralGroups(groups, 3), (QStringList{"Rice", "12 EUR", "5 KG"}));
+    // Only numbers: the first slot stays empty, the last takes what is left.
+    EXPECT_EQ(Repairs::DistributeStructuralGroups(Repairs::BuildStructuralTokenGroups({"12", "3.50", "42.00", "7"}), 4),
+              (QStringList{"", "12", "3.50", "42.00 7"}));
+    EXPECT_TRUE(Repairs::HasUnstableTokenGroupOrder(Repairs::BuildStructuralTokenGroups({"a", "1", "b", "2", "c", "3"})));
+    EXPECT_FALSE(Repairs::HasUnstableTokenGroupOrder(Repairs::BuildStructuralTokenGroups({"a", "b", "1", "2", "3"})));
+    EXPECT_EQ(Repairs::InferLeadingColumnSchema(*GridTable({{"Item Qty qty Price: Total", "", ""}, {"a", "", ""}}, 1)),
+              (QStringList{"Item", "Qty", "Price", "Total"}));
+    // A hyphen from the fifth character on marks the first token as a caption.
+    EXPECT_EQ(Repairs::InferLeadingColumnSchema(*GridTable({{"Sales - Item Qty Price", "", ""}, {"a", "", ""}}, 1)),
+              (QStringList{"Item", "Qty", "Price"}));
+    EXPECT_EQ(Repairs::NormalizeHeaderToken(QStringLiteral("(Price-)")), QStringLiteral("Price"));
+    EXPECT_TRUE(Repairs::IsUnitLikeToken(QStringLiteral("EUR")));
+    EXPECT_TRUE(Repairs::IsUnitLikeToken(QStringLiteral("M2")));
+    EXPECT_FALSE(Repairs::IsUnitLikeToken(QStringLiteral("kg")));
+    EXPECT_FALSE(Repairs::IsUnitLikeToken(QStringLiteral("12")));
+}
+
 TEST(PdfLexoraTableColumnRepairsTest, HeaderFragmentsAndTokens)
 {
     QStringList list;
