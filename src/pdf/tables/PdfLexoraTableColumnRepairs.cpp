@@ -1,6 +1,7 @@
 #include "pdf/tables/PdfLexoraTableColumnRepairs.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraTableDetector.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
 
@@ -29,7 +30,7 @@ PdfLexoraTablePtr Repairs::FlattenHeaderBand(const PdfLexoraTablePtr& table)
 {
     const qint32 band = Measures::InferPhysicalHeaderBandRowCount(*table);
     const qint32 rowCount = qint32(table->Rows().size());
-    const qint32 columns = Measures::GetMaximumColumnCount(*table);
+    const qint32 columns = PdfLexoraTableDetector::GetMaximumColumnCount(*table);
     if (band <= 1 || band >= rowCount || columns < 4)
         return table;
     std::vector<QStringList> lists(static_cast<std::size_t>(columns));
@@ -104,8 +105,8 @@ QString Repairs::JoinHeaderFragments(const QStringList& list)
 
 PdfLexoraTablePtr Repairs::ReconstructCollapsedLeadingColumns(const PdfLexoraTablePtr& table)
 {
-    const qint32 columns = Measures::GetMaximumColumnCount(*table);
-    if (!Measures::LooksLikeCollapsedLeadingDataColumn(*table) || table->Rows().size() < 3 || columns < 4)
+    const qint32 columns = PdfLexoraTableDetector::GetMaximumColumnCount(*table);
+    if (!PdfLexoraTableDetector::LooksLikeCollapsedLeadingDataColumn(*table) || table->Rows().size() < 3 || columns < 4)
         return table;
     const QStringList schema = InferLeadingColumnSchema(*table);
     if (schema.size() < 3 || CalculateLeadingSchemaSupportScore(*table, schema) < 0.62)
@@ -317,7 +318,7 @@ QString Repairs::JoinTokenGroups(const std::vector<TokenGroup>& groups)
 
 PdfLexoraTablePtr Repairs::RemoveWeakLogicalColumns(const PdfLexoraTablePtr& table)
 {
-    const qint32 columns = Measures::GetMaximumColumnCount(*table);
+    const qint32 columns = PdfLexoraTableDetector::GetMaximumColumnCount(*table);
     if (table->Rows().size() < 3 || columns < 5)
         return table;
     RowList normalized;
@@ -395,7 +396,7 @@ PdfLexoraTablePtr Repairs::SplitRepeatedCompactCellTokens(const PdfLexoraTablePt
 {
     if (table->Rows().size() < 2)
         return table;
-    const qint32 columns = Measures::GetMaximumColumnCount(*table);
+    const qint32 columns = PdfLexoraTableDetector::GetMaximumColumnCount(*table);
     RowList rows;
     bool changed = false;
     for (const PdfLexoraTableRow& row : table->Rows()) {

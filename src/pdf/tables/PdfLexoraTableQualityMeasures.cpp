@@ -1,7 +1,7 @@
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
-#include "pdf/tables/text/PdfLexoraTableRowOccupancy.h"
+#include "pdf/tables/PdfLexoraTableDetector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,7 @@
 namespace qzo {
 
 using Measures = PdfLexoraTableQualityMeasures;
+using Detector = PdfLexoraTableDetector;
 using Analyzer = PdfLexoraTextStructureAnalyzer;
 using RowList = Measures::RowList;
 
@@ -60,7 +61,7 @@ double MeanOccupied(const RowList& rows)
         return 0.0;
     double sum = 0.0;
     for (const PdfLexoraTableRow& row : rows)
-        sum += Measures::CountOccupiedCells(row);
+        sum += Detector::CountOccupiedCells(row);
     return sum / double(rows.size());
 }
 
@@ -69,7 +70,7 @@ double ProseRowRatio(const RowList& body, qint32 columnCount)
     if (body.empty())
         return 0.0;
     const auto prose = std::count_if(body.begin(), body.end(), [&](const PdfLexoraTableRow& row) {
-        return Measures::IsProseLikeRow(row) || Measures::IsCollapsedParagraphLeakRow(row, columnCount);
+        return Detector::IsProseLikeRow(row) || Measures::IsCollapsedParagraphLeakRow(row, columnCount);
     });
     return double(prose) / double(body.size());
 }
@@ -118,7 +119,7 @@ bool Measures::IsSafeLogicalOptimization(const PdfLexoraTablePtr& table, const P
         return false;
     const TableQualitySnapshot before = CreateQualitySnapshot(*table);
     const TableQualitySnapshot after = CreateQualitySnapshot(*candidate);
-    const bool collapsed = LooksLikeCollapsedLeadingDataColumn(*table)
+    const bool collapsed = Detector::LooksLikeCollapsedLeadingDataColumn(*table)
         && CalculateCollapsedLeadingColumnPenalty(*table) > CalculateCollapsedLeadingColumnPenalty(*candidate);
     if (after.ColumnCount < 4 || (after.ColumnCount > before.ColumnCount && !collapsed)
         || after.ProseRowRatio > before.ProseRowRatio + 0.03
@@ -128,8 +129,8 @@ bool Measures::IsSafeLogicalOptimization(const PdfLexoraTablePtr& table, const P
     const double qualityAfter = CalculateLogicalTableQualityScore(*candidate);
     const bool removesStructure = InferPhysicalHeaderBandRowCount(*table) > InferPhysicalHeaderBandRowCount(*candidate)
         || after.ColumnCount < before.ColumnCount || collapsed || before.EmptyColumnRatio > after.EmptyColumnRatio
-        || CalculateDuplicateCompactTokenPenalty(GetBodyRows(*table))
-            > CalculateDuplicateCompactTokenPenalty(GetBodyRows(*candidate));
+        || CalculateDuplicateCompactTokenPenalty(Detector::GetBodyRows(*table))
+            > CalculateDuplicateCompactTokenPenalty(Detector::GetBodyRows(*candidate));
     return qualityAfter >= qualityBefore + (removesStructure ? 0.0 : margin);
 }
 
@@ -153,18 +154,18 @@ bool Measures::IsSafeFinalImprovement(const PdfLexoraTablePtr& table, const PdfL
 
 Measures::TableQualitySnapshot Measures::CreateQualitySnapshot(const PdfLexoraTable& table)
 {
-    const RowList body = GetBodyRows(table);
-    const qint32 columns = GetMaximumColumnCount(table);
+    const RowList body = Detector::GetBodyRows(table);
+    const qint32 columns = Detector::GetMaximumColumnCount(table);
     if (body.empty() || columns == 0)
         return {0, 0, 1.0, 1.0, 0.0};
     TableQualitySnapshot snapshot;
     snapshot.ColumnCount = columns;
-    snapshot.StableColumnCount = CountStableTableColumns(body, columns);
+    snapshot.StableColumnCount = Detector::CountStableTableColumns(body, columns);
     snapshot.EmptyColumnRatio = CalculateEmptyColumnRatio(body, columns);
     snapshot.ProseRowRatio = ProseRowRatio(body, columns);
     const double width = double(std::max(1, columns));
     snapshot.StructureScore = 0.34 * snapshot.StableColumnCount / width
-        + 0.22 * CalculateRepeatedOccupancyPatternRatio(body, columns) + 0.28 * MeanOccupied(body) / width
+        + 0.22 * Detector::CalculateRepeatedOccupancyPatternRatio(body, columns) + 0.28 * MeanOccupied(body) / width
         - 0.42 * snapshot.ProseRowRatio - 0.16 * snapshot.EmptyColumnRatio;
     return snapshot;
 }
@@ -173,14 +174,14 @@ double Measures::CalculateLogicalTableQualityScore(const PdfLexoraTable& table)
 {
     if (table.Rows().size() < 2)
         return -1.0;
-    const qint32 columns = GetMaximumColumnCount(table);
-    const RowList body = GetBodyRows(table);
+    const qint32 columns = Detector::GetMaximumColumnCount(table);
+    const RowList body = Detector::GetBodyRows(table);
     if (columns == 0 || body.empty())
         return -1.0;
     const double width = double(std::max(1, columns));
     const auto headerRows = std::count_if(table.Rows().begin(), table.Rows().end(),
                                           [](const PdfLexoraTableRow& row) { return row.IsHeader(); });
-    return 0.18 * MeanOccupied(body) / width + 0.3 * CountStableTableColumns(body, columns) / width
+    return 0.18 * MeanOccupied(body) / width + 0.3 * Detector::CountStableTableColumns(body, columns) / width
         + 0.22 * CalculateHeaderCoverageScore(table, columns) + 0.18 * CalculateTypeConsistencyScore(body, columns)
         - 0.34 * CalculateEmptyColumnRatio(body, columns) - 0.13 * std::max<double>(0.0, double(headerRows) - 1.0)
         - 0.16 * CalculateDuplicateCompactTokenPenalty(body) - 0.42 * CalculateCollapsedLeadingColumnPenalty(table)
@@ -275,8 +276,8 @@ double Measures::CalculateDuplicateCompactTokenPenalty(const RowList& rows)
 
 double Measures::CalculateCollapsedLeadingColumnPenalty(const PdfLexoraTable& table)
 {
-    const RowList body = GetBodyRows(table);
-    const qint32 columns = GetMaximumColumnCount(table);
+    const RowList body = Detector::GetBodyRows(table);
+    const qint32 columns = Detector::GetMaximumColumnCount(table);
     if (body.empty() || columns < 4)
         return 0.0;
     std::vector<QString> firsts;
@@ -316,7 +317,7 @@ qint32 Measures::InferPhysicalHeaderBandRowCount(const PdfLexoraTable& table)
         ++lead;
     if (rows.size() < 3)
         return lead;
-    const qint32 columns = GetMaximumColumnCount(table);
+    const qint32 columns = Detector::GetMaximumColumnCount(table);
     qint32 band = std::max(1, lead);
     for (qint32 i = 0; i < std::min(qint32(rows.size()) - 1, 5); ++i) {
         const PdfLexoraTableRow& row = rows[std::size_t(i)];
@@ -415,102 +416,6 @@ bool Measures::IsCompactRepeatedValueSet(const QStringList& tokens)
     return std::all_of(tokens.begin(), tokens.end(), [&](const QString& token) {
         return token.size() <= 8 && GetCompactTokenShape(token) == shape;
     });
-}
-
-// --- Shared table terms ---
-
-RowList Measures::GetBodyRows(const PdfLexoraTable& table)
-{
-    return PdfLexoraTableRowOccupancy::GetBodyRows(table.Rows());
-}
-
-qint32 Measures::GetMaximumColumnCount(const PdfLexoraTable& table)
-{
-    qint32 width = 0;
-    for (const PdfLexoraTableRow& row : table.Rows())
-        width = std::max(width, qint32(row.Cells().size()));
-    return width;
-}
-
-qint32 Measures::CountOccupiedCells(const PdfLexoraTableRow& row)
-{
-    return qint32(std::count_if(row.Cells().begin(), row.Cells().end(), IsOccupied));
-}
-
-qint32 Measures::CountStableTableColumns(const RowList& rows, qint32 columnCount)
-{
-    const qint32 need = AtLeastShare(2, 0.38, qsizetype(rows.size()));
-    qint32 stable = 0;
-    for (qint32 j = 0; j < columnCount; ++j) {
-        const auto filled = std::count_if(rows.begin(), rows.end(), [&](const PdfLexoraTableRow& r) { return HasOccupiedCell(r, j); });
-        stable += filled >= need ? 1 : 0;
-    }
-    return stable;
-}
-
-double Measures::CalculateRepeatedOccupancyPatternRatio(const RowList& rows, qint32 columnCount)
-{
-    if (rows.size() < 2 || columnCount <= 0)
-        return 0.0;
-    std::map<QString, qint32> groups;
-    qint32 largest = 0;
-    for (const PdfLexoraTableRow& row : rows) {
-        QString signature;
-        for (qint32 j = 0; j < columnCount; ++j)
-            signature += HasOccupiedCell(row, j) ? u'1' : u'0';
-        largest = std::max(largest, ++groups[signature]);
-    }
-    return double(largest) / double(rows.size());
-}
-
-bool Measures::IsProseLikeRow(const PdfLexoraTableRow& row)
-{
-    QStringList texts;
-    for (const PdfLexoraTableCell& cell : row.Cells())
-        texts << cell.Text();
-    const QString joined = Analyzer::TrimWhiteSpace(texts.join(QLatin1Char(' ')));
-    const QStringList tokens = Analyzer::Tokenize(joined);
-    if (tokens.size() < 7)
-        return false;
-    const double total = double(tokens.size());
-    return double(std::count_if(tokens.begin(), tokens.end(), Analyzer::IsProseLikeToken)) / total >= 0.58
-        && double(CountValueLike(tokens)) / total < 0.38 && Analyzer::HasSentencePunctuation(joined);
-}
-
-bool Measures::LooksLikeCollapsedLeadingDataColumn(const PdfLexoraTable& table)
-{
-    RowList body;
-    for (const PdfLexoraTableRow& row : table.Rows()) {
-        if (!row.IsHeader())
-            body.push_back(row);
-    }
-    if (body.size() < 4 && !table.Rows().empty())
-        body.assign(table.Rows().begin() + 1, table.Rows().end());
-    if (body.size() < 4)
-        return false;
-    const qint32 columns = GetMaximumColumnCount(table);
-    if (columns < 4)
-        return false;
-    std::vector<QString> firsts;
-    for (const PdfLexoraTableRow& row : body) {
-        if (!row.Cells().empty() && !Analyzer::IsBlank(row.Cells().front().Text()))
-            firsts.push_back(row.Cells().front().Text());
-    }
-    if (qint32(firsts.size()) < AtLeastShare(3, 0.45, qsizetype(body.size())))
-        return false;
-    const auto [longCells, multiValue] = CountLongAndMultiValueTexts(firsts);
-    double filled = 0.0;
-    double share = 0.0;
-    for (const PdfLexoraTableRow& row : body) {
-        filled += double(std::count_if(row.Cells().begin(), row.Cells().end(),
-                                       [](const PdfLexoraTableCell& c) { return !Analyzer::IsBlank(c.Text()); }));
-        share += FirstCellTokenShare(row);
-    }
-    filled /= double(body.size());
-    share /= double(body.size());
-    const double f = double(firsts.size());
-    return longCells / f >= 0.45 && multiValue / f >= 0.35
-        && (filled < std::max(4.0, 0.62 * columns) || (columns < 8 && share >= 0.48));
 }
 
 } // namespace qzo

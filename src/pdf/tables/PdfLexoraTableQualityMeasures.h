@@ -14,9 +14,8 @@ namespace qzo {
 // line, must not extend it, must keep at least two rows, and must pass the snapshot limits and
 // the score margin of its kind. Pure functions of their arguments.
 //
-// Terms: body rows are the rows without the header flag (all rows but the first when every row
-// has it); the column count is the largest number of cells in a row; a cell is occupied when it
-// is not covered and its text is not blank.
+// Body rows, column counts, occupied cells, stable columns and prose rows are the table
+// detector's shared terms.
 class PdfLexoraTableQualityMeasures
 {
 public:
@@ -64,15 +63,6 @@ public:
     // At least 2 tokens of at most 8 characters, all of the first one's compact shape.
     static bool IsCompactRepeatedValueSet(const QStringList& tokens);
 
-    // Shared table terms.
-    static RowList GetBodyRows(const PdfLexoraTable& table);
-    static qint32 GetMaximumColumnCount(const PdfLexoraTable& table);
-    static qint32 CountOccupiedCells(const PdfLexoraTableRow& row);
-    static qint32 CountStableTableColumns(const RowList& rows, qint32 columnCount);
-    static double CalculateRepeatedOccupancyPatternRatio(const RowList& rows, qint32 columnCount);
-    static bool IsProseLikeRow(const PdfLexoraTableRow& row);
-    // The first column swallowed the text of several data columns.
-    static bool LooksLikeCollapsedLeadingDataColumn(const PdfLexoraTable& table);
 };
 
 } // namespace qzo

@@ -1,6 +1,7 @@
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraTableDetector.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ qint32 HeaderRowCount(const PdfLexoraTable& table)
 
 bool IsProseOrLeak(const PdfLexoraTableRow& row, qint32 columnCount)
 {
-    return Measures::IsProseLikeRow(row) || Measures::IsCollapsedParagraphLeakRow(row, columnCount);
+    return PdfLexoraTableDetector::IsProseLikeRow(row) || Measures::IsCollapsedParagraphLeakRow(row, columnCount);
 }
 
 qsizetype CountValueLike(const QStringList& tokens)
@@ -58,7 +59,7 @@ PdfLexoraTablePtr Repairs::TrimTrailingProseRows(const PdfLexoraTablePtr& table,
     if (rowCount < 4)
         return table;
     const qint32 headers = HeaderRowCount(*table);
-    const qint32 columns = Measures::GetMaximumColumnCount(*table);
+    const qint32 columns = PdfLexoraTableDetector::GetMaximumColumnCount(*table);
     qint32 kept = -1;
     for (qint32 k = headers + 4; k < rowCount && kept < 0; ++k) {
         if (!IsProseOrLeak(rows[std::size_t(k)], columns))
@@ -107,7 +108,7 @@ bool Repairs::IsStructurallyTableLikeRow(const PdfLexoraTableRow& row)
 
 PdfLexoraTablePtr Repairs::SplitMergedBodyRows(const PdfLexoraTablePtr& table)
 {
-    const qint32 columns = Measures::GetMaximumColumnCount(*table);
+    const qint32 columns = PdfLexoraTableDetector::GetMaximumColumnCount(*table);
     if (table->Rows().size() < 4 || columns < 4)
         return table;
     RowList rows;
@@ -132,7 +133,7 @@ std::optional<std::pair<PdfLexoraTableRow, PdfLexoraTableRow>> Repairs::TrySplit
 {
     const CellList cells = NormalizeRowCells(row, columnCount);
     const auto occupied = std::count_if(cells.begin(), cells.end(), IsOccupied);
-    if (occupied < AtLeastShare(4, 0.34, columnCount) || Measures::IsProseLikeRow(row))
+    if (occupied < AtLeastShare(4, 0.34, columnCount) || PdfLexoraTableDetector::IsProseLikeRow(row))
         return std::nullopt;
     const auto evidence = std::count_if(cells.begin(), cells.end(), [](const PdfLexoraTableCell& cell) {
         return HasStrongTwoRecordSplitEvidence(cell.Text());
@@ -156,7 +157,7 @@ std::optional<std::pair<PdfLexoraTableRow, PdfLexoraTableRow>> Repairs::TrySplit
     PdfLexoraTableRow upperRow(std::move(upper), false);
     PdfLexoraTableRow lowerRow(std::move(lower), false);
     if (!IsStructurallyTableLikeRow(upperRow) || !IsStructurallyTableLikeRow(lowerRow)
-        || std::min(Measures::CountOccupiedCells(upperRow), Measures::CountOccupiedCells(lowerRow))
+        || std::min(PdfLexoraTableDetector::CountOccupiedCells(upperRow), PdfLexoraTableDetector::CountOccupiedCells(lowerRow))
             < AtLeastShare(3, 0.25, columnCount))
         return std::nullopt;
     return std::make_pair(std::move(upperRow), std::move(lowerRow));
@@ -219,7 +220,7 @@ PdfLexoraTablePtr Repairs::TrimDistributionShiftTailRows(const PdfLexoraTextLine
     const qint32 bodyCount = rowCount - std::min(headers, rowCount);
     if (bodyCount <= 4)
         return table;
-    const qint32 columns = Measures::GetMaximumColumnCount(*table);
+    const qint32 columns = PdfLexoraTableDetector::GetMaximumColumnCount(*table);
     std::vector<RowDistributionFeature> reference;
     for (qint32 i = 0; i < std::max(3, bodyCount - 3); ++i)
         reference.push_back(CreateRowDistributionFeature(rows[std::size_t(headers + i)], columns));

@@ -122,8 +122,6 @@ TEST(PdfLexoraTableQualityMeasuresTest, ColumnMeasures)
     EXPECT_DOUBLE_EQ(Measures::CalculateHeaderCoverageScore(*GridTable({{"A", "", "B"}, {"1", "2", "3"}}, 1), 3),
                      2.0 / 3.0);
     EXPECT_EQ(Measures::CalculateHeaderCoverageScore(*GridTable({{"A", "B"}, {"1", "2"}}), 2), 0.0);
-    EXPECT_EQ(Measures::CountStableTableColumns(rows, 4), 2);
-    EXPECT_DOUBLE_EQ(Measures::CalculateRepeatedOccupancyPatternRatio(rows, 4), 1.0);
 }
 
 TEST(PdfLexoraTableQualityMeasuresTest, HeaderBandsAndBodyRows)
@@ -152,8 +150,6 @@ TEST(PdfLexoraTableQualityMeasuresTest, ParagraphsReadAsRows)
     EXPECT_TRUE(Measures::IsCollapsedParagraphLeakRow(GridRows({{Sentence, "", "", ""}}).front(), 4));
     EXPECT_FALSE(Measures::IsCollapsedParagraphLeakRow(GridRows({{"", Sentence, "", ""}}).front(), 4));
     EXPECT_FALSE(Measures::IsCollapsedParagraphLeakRow(GridRows({{"Checked in March.", "", "", ""}}).front(), 4));
-    EXPECT_TRUE(Measures::IsProseLikeRow(GridRows({{Sentence, "", "", ""}}).front()));
-    EXPECT_FALSE(Measures::IsProseLikeRow(GridRows({{"North", "12", "15", "18"}}).front()));
 }
 
 TEST(PdfLexoraTableQualityMeasuresTest, AFirstColumnThatSwallowedTheData)
@@ -164,8 +160,6 @@ TEST(PdfLexoraTableQualityMeasuresTest, AFirstColumnThatSwallowedTheData)
                                       {"East 7 8 9 10", "", "", ""},
                                       {"West 5 6 7 8", "", "", ""}},
                                      1);
-    EXPECT_TRUE(Measures::LooksLikeCollapsedLeadingDataColumn(*collapsed));
-    EXPECT_FALSE(Measures::LooksLikeCollapsedLeadingDataColumn(*GridTable(Sales(), 1)));
     // 0.35 + 0.3 + 0.25 x 1 + 0.25 x (0.55 - 0.25)
     EXPECT_DOUBLE_EQ(Measures::CalculateCollapsedLeadingColumnPenalty(*collapsed), 0.35 + 0.3 + 0.25 + 0.25 * 0.3);
     EXPECT_EQ(Measures::CalculateCollapsedLeadingColumnPenalty(*GridTable({{"a", "b", "c"}, {"1", "2", "3"}}, 1)), 0.0);

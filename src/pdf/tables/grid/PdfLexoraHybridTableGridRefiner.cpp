@@ -3,6 +3,7 @@
 #include "pdf/tables/grid/PdfLexoraHybridTableGridRefiner.h"
 
 #include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/model/PdfLexoraNumerics.h"
 #include "pdf/tables/grid/PdfLexoraHybridTableGridRefinerSupport.h"
 
 #include <algorithm>
@@ -157,7 +158,7 @@ double Refiner::CalculateRowGapThreshold(const PdfLexoraTextLineList& lines, dou
     std::vector<double> gaps;
     for (std::size_t i = 1; i < lines.size(); ++i)
         gaps.push_back(std::max(0.0, lines[i - 1]->Bottom() - lines[i]->Top()));
-    std::sort(gaps.begin(), gaps.end());
+    std::sort(gaps.begin(), gaps.end(), PdfLexoraNumerics::IsLess);
     const double median = PdfLexoraTableStatistics::Median(gaps, 0.0);
     double threshold = std::max(2.0, 0.38 * h);
     double largestJump = 0.0;
@@ -236,9 +237,9 @@ Refiner::BoundaryList Refiner::InferTextColumnBoundaries(const PdfLexoraTableGri
             kept.push_back(score);
     }
     std::stable_sort(kept.begin(), kept.end(),
-                     [](const VerticalBoundaryScore& a, const VerticalBoundaryScore& b) { return a.X < b.X; });
+                     [](const VerticalBoundaryScore& a, const VerticalBoundaryScore& b) { return PdfLexoraNumerics::IsLess(a.X, b.X); });
     BoundaryList chosen = SelectOptimalVerticalBoundarySet(grid, lines, kept, h);
-    std::sort(chosen.begin(), chosen.end());
+    std::sort(chosen.begin(), chosen.end(), PdfLexoraNumerics::IsLess);
     return chosen;
 }
 

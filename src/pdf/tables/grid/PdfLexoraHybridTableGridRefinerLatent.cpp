@@ -4,6 +4,7 @@
 #include "pdf/tables/grid/PdfLexoraHybridTableGridRefiner.h"
 
 #include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/model/PdfLexoraNumerics.h"
 #include "pdf/tables/grid/PdfLexoraHybridTableGridRefinerSupport.h"
 
 #include <algorithm>
@@ -34,8 +35,8 @@ std::vector<PdfLexoraWord> WordsCentredInside(const PdfLexoraTextLine& line, dou
 bool ByScoreThenX(const Refiner::LatentBoundaryCandidate& a, const Refiner::LatentBoundaryCandidate& b)
 {
     if (a.Score != b.Score)
-        return a.Score > b.Score;
-    return a.X < b.X;
+        return PdfLexoraNumerics::IsLess(b.Score, a.Score);
+    return PdfLexoraNumerics::IsLess(a.X, b.X);
 }
 
 Refiner::BoundaryList WithRepairs(const Refiner::BoundaryList& columns, const Refiner::BoundaryList& repairs,
@@ -94,7 +95,7 @@ Refiner::BoundaryList Refiner::InferLatentWideColumnBoundaries(const PdfLexoraTa
         if (grid.Left() + 4.0 < x && x < grid.Right() - 4.0 && !HasValueWithin(grid.XBoundaries, x, 3.0))
             kept.push_back(x);
     }
-    std::sort(kept.begin(), kept.end());
+    std::sort(kept.begin(), kept.end(), PdfLexoraNumerics::IsLess);
     return kept;
 }
 
@@ -200,7 +201,7 @@ Refiner::BoundaryList Refiner::SelectLatentWideColumnBoundaries(std::vector<Late
         if (!tooClose)
             chosen.push_back(candidate.X);
     }
-    std::sort(chosen.begin(), chosen.end());
+    std::sort(chosen.begin(), chosen.end(), PdfLexoraNumerics::IsLess);
     return chosen;
 }
 
@@ -237,7 +238,7 @@ Refiner::BoundaryList Refiner::TryCreateLatentGeometryColumnGrid(const PdfLexora
                 continue;
             BoundaryList set = state.Boundaries;
             set.push_back(candidate.X);
-            std::sort(set.begin(), set.end());
+            std::sort(set.begin(), set.end(), PdfLexoraNumerics::IsLess);
             const BoundaryList repaired = WithRepairs(base, set, tolerance);
             if (repaired.size() >= 20 || HasTooNarrowInterval(repaired, h))
                 continue;
@@ -261,7 +262,7 @@ Refiner::BoundaryList Refiner::TryCreateLatentGeometryColumnGrid(const PdfLexora
             }
         }
         std::stable_sort(best.begin(), best.end(), [](const ColumnLatticeState& a, const ColumnLatticeState& b) {
-            return a.Score > b.Score;
+            return PdfLexoraNumerics::IsLess(b.Score, a.Score);
         });
         if (best.size() > RepairBeamWidth)
             best.resize(RepairBeamWidth);
@@ -269,7 +270,7 @@ Refiner::BoundaryList Refiner::TryCreateLatentGeometryColumnGrid(const PdfLexora
     }
     const auto top = std::max_element(states.begin(), states.end(),
                                       [](const ColumnLatticeState& a, const ColumnLatticeState& b) {
-                                          return a.Score < b.Score;
+                                          return PdfLexoraNumerics::IsLess(a.Score, b.Score);
                                       });
     if (top == states.end() || top->Boundaries.empty())
         return base;
@@ -328,7 +329,7 @@ double Refiner::CalculateColumnUnderSplitEvidence(const PdfLexoraTextLineList& l
     if (candidates.empty())
         return 0.0;
     std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const LatentBoundaryCandidate& a, const LatentBoundaryCandidate& b) { return a.Score > b.Score; });
+                     [](const LatentBoundaryCandidate& a, const LatentBoundaryCandidate& b) { return PdfLexoraNumerics::IsLess(b.Score, a.Score); });
     if (candidates.size() > 4)
         candidates.resize(4);
     double others = 0.0;
@@ -402,7 +403,7 @@ std::vector<Refiner::LatentBoundaryCandidate> Refiner::InferLatentGeometryRepair
             kept.push_back(c);
     }
     std::stable_sort(kept.begin(), kept.end(),
-                     [](const LatentBoundaryCandidate& a, const LatentBoundaryCandidate& b) { return a.X < b.X; });
+                     [](const LatentBoundaryCandidate& a, const LatentBoundaryCandidate& b) { return PdfLexoraNumerics::IsLess(a.X, b.X); });
     return kept;
 }
 

@@ -4,6 +4,7 @@
 #include "pdf/tables/grid/PdfLexoraHybridTableGridRefiner.h"
 
 #include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/model/PdfLexoraNumerics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/grid/PdfLexoraHybridTableGridRefinerSupport.h"
 
@@ -109,7 +110,7 @@ std::vector<Refiner::ColumnLatticeState> KeepBestStates(const std::vector<Refine
     }
     std::stable_sort(best.begin(), best.end(),
                      [](const Refiner::ColumnLatticeState& a, const Refiner::ColumnLatticeState& b) {
-                         return a.Score > b.Score;
+                         return PdfLexoraNumerics::IsLess(b.Score, a.Score);
                      });
     if (best.size() > width)
         best.resize(width);
@@ -148,7 +149,7 @@ Refiner::BoundaryList Refiner::SelectOptimalVerticalBoundarySet(const PdfLexoraT
 
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const VerticalBoundaryScore& a, const VerticalBoundaryScore& b) {
-                         return CalculateBoundaryLatticePriority(a) > CalculateBoundaryLatticePriority(b);
+                         return PdfLexoraNumerics::IsLess(CalculateBoundaryLatticePriority(b), CalculateBoundaryLatticePriority(a));
                      });
     std::vector<ColumnLatticeState> states{{{}, base}};
     for (const VerticalBoundaryScore& candidate : candidates) {
@@ -158,7 +159,7 @@ Refiner::BoundaryList Refiner::SelectOptimalVerticalBoundarySet(const PdfLexoraT
                 continue;
             BoundaryList set = state.Boundaries;
             set.push_back(candidate.X);
-            std::sort(set.begin(), set.end());
+            std::sort(set.begin(), set.end(), PdfLexoraNumerics::IsLess);
             set = PruneSelectedSyntheticBoundaries(grid, set, h);
             const double score = LatticeScore(grid, lines, set, scores, lookup, h);
             next.push_back({std::move(set), score});
@@ -167,7 +168,7 @@ Refiner::BoundaryList Refiner::SelectOptimalVerticalBoundarySet(const PdfLexoraT
     }
     const auto top = std::max_element(states.begin(), states.end(),
                                       [](const ColumnLatticeState& a, const ColumnLatticeState& b) {
-                                          return a.Score < b.Score;
+                                          return PdfLexoraNumerics::IsLess(a.Score, b.Score);
                                       });
     if (top != states.end() && top->Score > best) {
         best = top->Score;
@@ -182,7 +183,7 @@ std::vector<Refiner::VerticalBoundaryScore> Refiner::ReduceLatticeCandidateList(
     const double mergeDistance = std::max(2.0, 0.22 * h);
     std::vector<VerticalBoundaryScore> sorted = scores;
     std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const VerticalBoundaryScore& a, const VerticalBoundaryScore& b) { return a.X < b.X; });
+                     [](const VerticalBoundaryScore& a, const VerticalBoundaryScore& b) { return PdfLexoraNumerics::IsLess(a.X, b.X); });
     std::vector<VerticalBoundaryScore> kept;
     for (const VerticalBoundaryScore& score : sorted) {
         const auto it = std::find_if(kept.begin(), kept.end(), [&](const VerticalBoundaryScore& k) {
@@ -194,12 +195,12 @@ std::vector<Refiner::VerticalBoundaryScore> Refiner::ReduceLatticeCandidateList(
             *it = score;
     }
     std::stable_sort(kept.begin(), kept.end(), [](const VerticalBoundaryScore& a, const VerticalBoundaryScore& b) {
-        return CalculateBoundaryLatticePriority(a) > CalculateBoundaryLatticePriority(b);
+        return PdfLexoraNumerics::IsLess(CalculateBoundaryLatticePriority(b), CalculateBoundaryLatticePriority(a));
     });
     if (kept.size() > MaximumLatticeCandidates)
         kept.resize(MaximumLatticeCandidates);
     std::stable_sort(kept.begin(), kept.end(),
-                     [](const VerticalBoundaryScore& a, const VerticalBoundaryScore& b) { return a.X < b.X; });
+                     [](const VerticalBoundaryScore& a, const VerticalBoundaryScore& b) { return PdfLexoraNumerics::IsLess(a.X, b.X); });
     return kept;
 }
 
@@ -226,7 +227,7 @@ double Refiner::CalculateUnresolvedInternalBoundaryPenalty(const std::vector<Ver
     }
     if (priorities.empty())
         return 0.0;
-    std::sort(priorities.begin(), priorities.end(), std::greater<>());
+    std::sort(priorities.begin(), priorities.end(), [](double a, double b) { return PdfLexoraNumerics::IsLess(b, a); });
     if (priorities.size() > 4)
         priorities.resize(4);
     double others = 0.0;
@@ -258,7 +259,7 @@ Refiner::BoundaryList Refiner::PruneSelectedSyntheticBoundaries(const PdfLexoraT
                                                                 const BoundaryList& boundaries, double h)
 {
     BoundaryList sorted = boundaries;
-    std::sort(sorted.begin(), sorted.end());
+    std::sort(sorted.begin(), sorted.end(), PdfLexoraNumerics::IsLess);
     BoundaryList kept;
     for (double x : sorted) {
         if (!HasValueWithin(grid.XBoundaries, x, 3.0) && !HasValueWithin(kept, x, std::max(2.0, 0.22 * h)))

@@ -4,6 +4,7 @@
 #include "pdf/tables/grid/PdfLexoraHybridTableGridRefiner.h"
 
 #include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/model/PdfLexoraNumerics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/grid/PdfLexoraHybridTableGridRefinerSupport.h"
 
@@ -35,7 +36,7 @@ std::vector<PdfLexoraWord> Refiner::WordsByLeft(const PdfLexoraTextLine& line)
 {
     std::vector<PdfLexoraWord> words = line.Words();
     std::stable_sort(words.begin(), words.end(),
-                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return PdfLexoraNumerics::IsLess(a.Left, b.Left); });
     return words;
 }
 
@@ -50,7 +51,7 @@ double Refiner::CalculateLineHeight(const PdfLexoraTextLineList& lines)
 
 Refiner::BoundaryList Refiner::ClusterCoordinates(BoundaryList values, double tolerance, qsizetype minimumSupport)
 {
-    std::sort(values.begin(), values.end());
+    std::sort(values.begin(), values.end(), PdfLexoraNumerics::IsLess);
     struct Cluster
     {
         double Sum = 0.0;
@@ -73,7 +74,7 @@ Refiner::BoundaryList Refiner::ClusterCoordinates(BoundaryList values, double to
         if (cluster.Count >= minimumSupport)
             means.push_back(cluster.Mean());
     }
-    std::sort(means.begin(), means.end());
+    std::sort(means.begin(), means.end(), PdfLexoraNumerics::IsLess);
     return means;
 }
 
@@ -81,7 +82,7 @@ Refiner::BoundaryList Refiner::ClusterLineSupportedCoordinates(std::vector<LineT
                                                                double tolerance, qsizetype minimumLineCount)
 {
     std::stable_sort(values.begin(), values.end(),
-                     [](const LineTaggedCoordinate& a, const LineTaggedCoordinate& b) { return a.X < b.X; });
+                     [](const LineTaggedCoordinate& a, const LineTaggedCoordinate& b) { return PdfLexoraNumerics::IsLess(a.X, b.X); });
     struct Cluster
     {
         double Sum = 0.0;
@@ -106,7 +107,7 @@ Refiner::BoundaryList Refiner::ClusterLineSupportedCoordinates(std::vector<LineT
         if (qsizetype(cluster.Lines.size()) >= minimumLineCount)
             means.push_back(cluster.Mean());
     }
-    std::sort(means.begin(), means.end());
+    std::sort(means.begin(), means.end(), PdfLexoraNumerics::IsLess);
     return means;
 }
 

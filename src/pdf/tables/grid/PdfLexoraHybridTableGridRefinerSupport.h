@@ -2,6 +2,7 @@
 
 // Small helpers that the sources of the hybrid grid refiner share.
 
+#include "pdf/model/PdfLexoraNumerics.h"
 #include "pdf/model/PdfLexoraTextLine.h"
 #include "pdf/model/PdfLexoraWord.h"
 
@@ -29,7 +30,7 @@ inline PdfLexoraTextLineList LinesTopFirst(const PdfLexoraTextLineList& lines)
 {
     PdfLexoraTextLineList sorted = lines;
     std::stable_sort(sorted.begin(), sorted.end(), [](const PdfLexoraTextLinePtr& a, const PdfLexoraTextLinePtr& b) {
-        return a->CenterY() > b->CenterY();
+        return PdfLexoraNumerics::IsLess(b->CenterY(), a->CenterY());
     });
     return sorted;
 }

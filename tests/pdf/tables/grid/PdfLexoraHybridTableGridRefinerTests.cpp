@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace qzo {
 namespace {
@@ -249,6 +251,32 @@ TEST(PdfLexoraHybridTableGridRefinerTest, FrameAndHeaderRuleGainTextColumnsAndRo
     EXPECT_LT(refined.XBoundaries[2], 280);
     EXPECT_EQ(refined.SyntheticXBoundaries, (std::vector<double>{refined.XBoundaries[1], refined.XBoundaries[2]}));
     EXPECT_EQ(refined.YBoundaries, grid.YBoundaries); // the ruled rows are trusted; row passes split them later
+}
+
+TEST(PdfLexoraHybridTableGridRefinerTest, WordsWithoutAFiniteBoxLeaveTheGridSound)
+{
+    PdfLexoraTextLineList lines = TableLines({{"Name@10", "City@150", "Country@280"},
+                                              {"Anna Maria Lopez@10", "San Jose@150", "Costa Rica@280"},
+                                              {"Jan de Vries@10", "Den Haag@150", "The Netherlands@280"}},
+                                             185, 20);
+    std::vector<PdfLexoraWord> words = lines[1]->Words();
+    PdfLexoraWord broken = words.back();
+    broken.Left = std::nan("");
+    words.push_back(broken);
+    lines[1] = std::make_shared<const PdfLexoraTextLine>(lines[1]->Text(), words, lines[1]->Left(), lines[1]->Top(),
+                                                          lines[1]->Bottom(), 12.0, qint32(words.size()), false);
+    PdfLexoraTableGrid grid;
+    grid.XBoundaries = {0, 400};
+    grid.YBoundaries = {200, 180, 60};
+    grid.HorizontalRulings = {H(200, 0, 400), H(180, 0, 400), H(60, 0, 400)};
+    grid.VerticalRulings = {V(0, 60, 200), V(400, 60, 200)};
+    const PdfLexoraTableGrid refined = Refiner().Refine(grid, lines);
+    ASSERT_GE(refined.XBoundaries.size(), 2u);
+    EXPECT_TRUE(std::all_of(refined.XBoundaries.begin(), refined.XBoundaries.end(), [](double x) { return std::isfinite(x); }))
+        << Describe(refined.XBoundaries);
+    EXPECT_TRUE(std::is_sorted(refined.XBoundaries.begin(), refined.XBoundaries.end()));
+    EXPECT_EQ(refined.XBoundaries.front(), 0);
+    EXPECT_EQ(refined.XBoundaries.back(), 400);
 }
 
 // --- Column lattice selection ---
