@@ -38,7 +38,7 @@ void LexoraWindow::SetMediaControlBarVisible(bool visible)
 {
     if (m_mediaControlBar) {
         m_mediaControlBar->setVisible(visible);
-        if (visible)
+        if (visible && !m_settingsVisible)
             m_mediaControlBar->raise();
     }
     ReapplyReadingCursorState();

@@ -152,6 +152,8 @@ void LexoraWindow::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     if (m_readingSettings)
         m_readingSettings->OnAvailableSizeChanged();
+    if (m_webView)
+        m_webView->ReadingSession().UpdateReadingTabWindowBounds();
 }
 
 } // namespace qzo
