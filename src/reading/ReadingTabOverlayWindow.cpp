@@ -107,6 +107,16 @@ bool ReadingTabOverlayWindow::IsMarked(const QPushButton* tab) const
     return tab && tab->property(MarkedProperty).toBool();
 }
 
+QColor ReadingTabOverlayWindow::TextColor(const QPushButton* tab) const
+{
+    if (!IsMarked(tab))
+        return Qt::white;
+    // White text on a light selection (white when no accent is set) could not be read.
+    const QColor selection = m_selection.color();
+    const double luminance = 0.2126 * selection.redF() + 0.7152 * selection.greenF() + 0.0722 * selection.blueF();
+    return luminance > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 void ReadingTabOverlayWindow::SetMarked(QPushButton* tab, bool marked)
 {
     tab->setProperty(MarkedProperty, marked);
@@ -125,13 +135,14 @@ void ReadingTabOverlayWindow::ApplyLooks()
     const QColor selection = m_selection.color();
     for (QPushButton* tab : {m_original, m_reading, m_close}) {
         const QString background = IsMarked(tab) ? selection.name(QColor::HexArgb) : QStringLiteral("transparent");
-        tab->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-size: %2px; font-weight: 600;"
+        tab->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %6; font-size: %2px; font-weight: 600;"
                                           " padding: %3px %4px; border: none; border-radius: %5px; }")
                                .arg(background)
                                .arg(scaled(TabFontSize))
                                .arg(scaled(TabPaddingY))
                                .arg(scaled(TabPaddingX))
-                               .arg(scaled(CornerRadius)));
+                               .arg(scaled(CornerRadius))
+                               .arg(TextColor(tab).name()));
     }
 }
 

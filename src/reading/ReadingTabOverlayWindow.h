@@ -46,6 +46,8 @@ public:
     QWidget* TabPanel() const { return m_panel; }
     // Whether a tab is marked with the selection brush.
     bool IsMarked(const QPushButton* tab) const;
+    // White on the dark strip; on a marked tab whatever stays readable on the selection colour.
+    QColor TextColor(const QPushButton* tab) const;
 
 Q_SIGNALS:
     void OriginalClicked();

@@ -153,5 +153,18 @@ TEST(ReadingTabOverlayWindow, WhileClosingOnlyTheCloseTabIsMarked)
     EXPECT_EQ(window.CloseTab()->focusPolicy(), Qt::NoFocus);
 }
 
+TEST(ReadingTabOverlayWindow, TheMarkedTabStaysReadableOnALightSelection)
+{
+    ReadingTabOverlayWindow window;
+    window.UpdateState(QStringLiteral("Original"), QStringLiteral("Focus"), QStringLiteral("Close"), true, true,
+        true, false, QBrush(Qt::white), false);
+    EXPECT_EQ(window.TextColor(window.ReadingTab()), QColor(Qt::black));
+    EXPECT_EQ(window.TextColor(window.OriginalTab()), QColor(Qt::white));
+
+    window.UpdateState(QStringLiteral("Original"), QStringLiteral("Focus"), QStringLiteral("Close"), true, true,
+        true, false, QBrush(QColor(0, 90, 180)), false);
+    EXPECT_EQ(window.TextColor(window.ReadingTab()), QColor(Qt::white));
+}
+
 } // namespace
 } // namespace qzo::test
