@@ -277,7 +277,7 @@ private:
     void InitializeMediaControlBar();
     void OnMediaControlBarExpandedChanged();
     void ColorMediaControlBar();
-    void UpdateReadingTabPlacement();
+    void ApplyAppScaleToReadingControls();
     QCoro::Task<> DispatchJavascriptMessageAsync(QString message);
     QCoro::Task<> ExecutePipeCommandAsync(QString line);
     void FocusAddressBarFromStartPage();

@@ -24,14 +24,14 @@ void LexoraWindow::InitializeMediaControlBar()
     m_mediaControlBar->ApplyApplicationCursor(m_config->UseApplicationCursor);
     ColorMediaControlBar();
 
-    // The reading tabs follow the application scale like the rest of the chrome.
+    // The bar and the reading tabs follow the application scale like the rest of the chrome.
     std::function<void(double)> scaleApplied = m_readingSettings->AppScaleApplied;
     m_readingSettings->AppScaleApplied = [this, scaleApplied](double scale) {
         if (scaleApplied)
             scaleApplied(scale);
-        UpdateReadingTabPlacement();
+        ApplyAppScaleToReadingControls();
     };
-    UpdateReadingTabPlacement();
+    ApplyAppScaleToReadingControls();
 }
 
 void LexoraWindow::SetMediaControlBarVisible(bool visible)
@@ -57,8 +57,9 @@ void LexoraWindow::ColorMediaControlBar()
     m_mediaControlBar->SetColor(foreground.ToQColor(), background.ToQColor());
 }
 
-void LexoraWindow::UpdateReadingTabPlacement()
+void LexoraWindow::ApplyAppScaleToReadingControls()
 {
+    m_mediaControlBar->SetScale(m_config->AppScaleFactor);
     IReadingSession& reading = m_webView->ReadingSession();
     // The tabs sit right at the top of the page: nothing of the window lies over it there.
     reading.SetReadingTabExternalTopOffset(0, 0);

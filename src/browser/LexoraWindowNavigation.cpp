@@ -360,6 +360,7 @@ void LexoraWindow::OnReadingModeRestoredAfterNavigation(int mode)
         return;
     if (mode >= 1 && mode <= 3)
         m_config->SelectedAccessibilityReadMode = static_cast<ReadModes>(mode);
+    SetMediaControlBarVisible(mode == 2 || mode == 3);
 }
 
 void LexoraWindow::OnReadingModeSpeedChanged(int wordSpeedLevel, double lineSpeedFactor)

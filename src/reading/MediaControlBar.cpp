@@ -16,6 +16,9 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 namespace qzo {
 
 namespace {
@@ -82,6 +85,7 @@ MediaControlButton::MediaControlButton(
     : QAbstractButton(parent)
     , m_disc(new MediaControlDisc(this))
     , m_image(new FontAwesomeIcon(this))
+    , m_size(size)
     , m_discSize(discSize)
     , m_iconSize(iconSize)
     , m_hoverScale(hoverScale)
@@ -90,8 +94,15 @@ MediaControlButton::MediaControlButton(
     m_disc->setObjectName(name + QStringLiteral("Ellipse"));
     m_image->setObjectName(name + QStringLiteral("Image"));
     setFocusPolicy(Qt::NoFocus);
-    setFixedSize(size, size);
-    ApplyScale(1.0);
+    SetScale(1.0);
+}
+
+void MediaControlButton::SetScale(double scale)
+{
+    m_scale = scale;
+    const int side = std::max(1, qRound(m_size * scale));
+    setFixedSize(side, side);
+    ApplyHoverScale(underMouse() ? m_hoverScale : 1.0);
 }
 
 void MediaControlButton::paintEvent(QPaintEvent*)
@@ -102,19 +113,19 @@ void MediaControlButton::paintEvent(QPaintEvent*)
 void MediaControlButton::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    ApplyScale(m_hoverScale);
+    ApplyHoverScale(m_hoverScale);
 }
 
 void MediaControlButton::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
-    ApplyScale(1.0);
+    ApplyHoverScale(1.0);
 }
 
-void MediaControlButton::ApplyScale(double scale)
+void MediaControlButton::ApplyHoverScale(double hoverScale)
 {
-    const int disc = qRound(m_discSize * scale);
-    const int icon = qRound(m_iconSize * scale);
+    const int disc = std::max(1, qRound(m_discSize * m_scale * hoverScale));
+    const int icon = std::max(1, qRound(m_iconSize * m_scale * hoverScale));
     m_disc->setGeometry((width() - disc) / 2, (height() - disc) / 2, disc, disc);
     m_image->SetFontSize(icon);
     m_image->setGeometry((width() - icon) / 2, (height() - icon) / 2, icon, icon);
@@ -142,17 +153,13 @@ MediaControlBar::MediaControlBar(IHostClock& clock, QWidget* parent) : QWidget(p
     m_chrome->installEventFilter(this);
     barLayout->addWidget(m_chrome);
     auto* row = new QHBoxLayout(m_chrome);
-    row->setContentsMargins(ChromePaddingX, ChromePaddingY, ChromePaddingX, ChromePaddingY);
-    row->setSpacing(0);
     for (std::size_t i = 0; i < m_transport.size(); ++i) {
         auto* button = new MediaControlButton(QString::fromLatin1(TransportButtonInfos[i].Name), TransportButtonSize,
             DiscSize, TransportIconSize, TransportHoverScale, m_chrome);
         button->setProperty("styleClass", QStringLiteral("MediaButton"));
         button->Image()->SetIcon(QString::fromLatin1(TransportButtonInfos[i].Icon));
         button->Image()->SetForeground(Qt::white);
-        row->addSpacing(TransportButtonMargin);
         row->addWidget(button);
-        row->addSpacing(TransportButtonMargin);
         connect(button, &QAbstractButton::clicked, this, [this, i] { OnTransportClick(int(i)); });
         m_transport[i] = button;
     }
@@ -166,6 +173,30 @@ MediaControlBar::MediaControlBar(IHostClock& clock, QWidget* parent) : QWidget(p
     m_expander->Image()->SetForeground(Qt::white);
     connect(m_expander, &QAbstractButton::clicked, this, &MediaControlBar::ExpanderButton_Click);
 
+    SetScale(1.0);
+}
+
+int MediaControlBar::Scaled(int value) const
+{
+    return std::max(1, qRound(value * m_scale));
+}
+
+void MediaControlBar::SetScale(double scale)
+{
+    m_scale = std::isfinite(scale) && scale >= 0.1 ? scale : 1.0;
+    // Each button keeps its margin on both sides: half the spacing between two, and at the ends.
+    auto* row = static_cast<QHBoxLayout*>(m_chrome->layout());
+    row->setContentsMargins(Scaled(ChromePaddingX + TransportButtonMargin), Scaled(ChromePaddingY),
+        Scaled(ChromePaddingX + TransportButtonMargin), Scaled(ChromePaddingY));
+    row->setSpacing(Scaled(2 * TransportButtonMargin));
+    for (MediaControlButton* button : m_transport)
+        button->SetScale(m_scale);
+    m_expander->SetScale(m_scale);
+    // The strip may be hidden (folded), where Qt does not redo its layout by itself.
+    row->invalidate();
+    m_chrome->updateGeometry();
+    m_buttonBar->layout()->invalidate();
+    updateGeometry();
     resize(sizeHint());
     LayOutParts();
 }
@@ -173,8 +204,9 @@ MediaControlBar::MediaControlBar(IHostClock& clock, QWidget* parent) : QWidget(p
 QSize MediaControlBar::sizeHint() const
 {
     const QSize strip = m_buttonBar->sizeHint();
-    return {std::max(strip.width(), ExpanderButtonSize),
-        strip.height() + ButtonBarBottomMargin + ExpanderButtonSize + ExpanderBottomMargin};
+    const int expander = m_expander->width();
+    return {std::max(strip.width(), expander),
+        strip.height() + Scaled(ButtonBarBottomMargin) + expander + Scaled(ExpanderBottomMargin)};
 }
 
 void MediaControlBar::resizeEvent(QResizeEvent* event)
@@ -186,10 +218,11 @@ void MediaControlBar::resizeEvent(QResizeEvent* event)
 void MediaControlBar::LayOutParts()
 {
     const QSize strip = m_buttonBar->sizeHint();
-    const int expanderTop = height() - ExpanderBottomMargin - ExpanderButtonSize;
-    m_expander->move((width() - ExpanderButtonSize) / 2, expanderTop);
+    const int expander = m_expander->width();
+    const int expanderTop = height() - Scaled(ExpanderBottomMargin) - expander;
+    m_expander->move((width() - expander) / 2, expanderTop);
     m_buttonBar->setGeometry((width() - strip.width()) / 2,
-        expanderTop - ButtonBarBottomMargin - strip.height() + m_offset, strip.width(), strip.height());
+        expanderTop - Scaled(ButtonBarBottomMargin) - strip.height() + qRound(m_offset * m_scale), strip.width(), strip.height());
     UpdateMask();
 }
 
@@ -217,7 +250,7 @@ void MediaControlBar::PaintChrome(QWidget* chrome)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_chromeFill);
-    painter.drawRoundedRect(chrome->rect(), ChromeRadius, ChromeRadius);
+    painter.drawRoundedRect(chrome->rect(), Scaled(ChromeRadius), Scaled(ChromeRadius));
 }
 
 void MediaControlBar::SetColor(const QColor& foreground, const QColor& background)

@@ -45,6 +45,8 @@ public:
 
     MediaControlDisc* Disc() const { return m_disc; }
     FontAwesomeIcon* Image() const { return m_image; }
+    // Sizes the button, its disc and its symbol for the application scale.
+    void SetScale(double scale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,10 +54,12 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    void ApplyScale(double scale);
+    void ApplyHoverScale(double hoverScale);
 
     MediaControlDisc* m_disc;
     FontAwesomeIcon* m_image;
+    int m_size;
+    double m_scale = 1.0;
     int m_discSize;
     int m_iconSize;
     double m_hoverScale;
@@ -83,6 +87,9 @@ public:
     void SetColor(const QColor& foreground, const QColor& background);
     void SetExpanded(bool expanded);
     bool IsExpanded() const { return m_expanded; }
+    // The application scale: the bar grows and shrinks with the window's other controls.
+    void SetScale(double scale);
+    double Scale() const { return m_scale; }
     void ApplyApplicationCursor(bool on) override;
 
     // Parts, by their names.
@@ -117,6 +124,7 @@ private:
     void SetOffset(int offset);
     void SetExpanderIcon(bool expanded);
     void PaintChrome(QWidget* chrome);
+    int Scaled(int value) const;
 
     IHostClock& m_clock;
     IMediaControlBarListener* m_listener = nullptr;
@@ -126,6 +134,7 @@ private:
     std::optional<QColor> m_background;
     QColor m_chromeFill{0, 0, 0, 0x26};
     int m_offset = HiddenOffset;
+    double m_scale = 1.0;
     double m_targetOpacity = 0;
 
     QWidget* m_buttonBar = nullptr;

@@ -168,3 +168,26 @@ TEST(ReadingTabOverlayWindow, TheMarkedTabStaysReadableOnALightSelection)
 
 } // namespace
 } // namespace qzo::test
+
+namespace qzo::test {
+namespace {
+
+TEST_F(MediaControlBarTest, TheBarGrowsWithTheApplicationScaleAndKeepsItsButtonsInside)
+{
+    const QSize normal = bar.size();
+    bar.SetScale(2.0);
+    EXPECT_EQ(bar.TransportButtons()[0]->width(), 188);
+    EXPECT_GT(bar.width(), normal.width() * 3 / 2);
+    bar.SetExpanded(true);
+    clock.Advance(200ms);
+    for (MediaControlButton* button : bar.TransportButtons())
+        EXPECT_TRUE(bar.ButtonBar()->rect().contains(button->geometry().translated(button->parentWidget()->pos())));
+    EXPECT_TRUE(bar.rect().contains(bar.ButtonBar()->geometry()));
+    EXPECT_TRUE(bar.rect().contains(bar.ExpanderButton()->geometry()));
+
+    bar.SetScale(0.0);
+    EXPECT_DOUBLE_EQ(bar.Scale(), 1.0) << "a scale that makes no sense counts as 1";
+}
+
+} // namespace
+} // namespace qzo::test
