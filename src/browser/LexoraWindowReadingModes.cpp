@@ -34,8 +34,11 @@ QCoro::Task<> LexoraWindow::ApplyReadModeAsync(ReadModes mode, bool restoreFocus
     IReadingSession& reading = m_webView->ReadingSession();
     const bool wasReading = mode == ReadModes::Default && reading.ActiveReadingMode() != 0;
     // The selection is read before the presentation that may hold it is closed.
-    if (mode != ReadModes::Default)
+    if (mode != ReadModes::Default) {
         co_await reading.SnapshotSelectionForReadingAsync();
+        if (!guard)
+            co_return;
+    }
     co_await reading.StopReadingModes();
     switch (mode) {
     case ReadModes::Simplify:
