@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace std::chrono_literals;
 
@@ -187,6 +189,33 @@ TEST_F(MediaControlBarTest, TheBarGrowsWithTheApplicationScaleAndKeepsItsButtons
 
     bar.SetScale(0.0);
     EXPECT_DOUBLE_EQ(bar.Scale(), 1.0) << "a scale that makes no sense counts as 1";
+}
+
+} // namespace
+} // namespace qzo::test
+
+namespace qzo::test {
+namespace {
+
+TEST(ReadingTabOverlayWindow, ClickingATabLeavesTheKeyboardWhereItWas)
+{
+    QWidget owner;
+    owner.resize(800, 600);
+    auto* field = new QLineEdit(&owner);
+    ReadingTabOverlayWindow window(&owner);
+    QSignalSpy original(&window, &ReadingTabOverlayWindow::OriginalClicked);
+    owner.show();
+    owner.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
+
+    window.UpdateState(QStringLiteral("Original"), QStringLiteral("Focus"), QStringLiteral("Close"), true, true,
+        true, false, QBrush(Qt::blue), false);
+    window.UpdateBounds(owner.mapToGlobal(QPoint(0, 0)), 500, 100);
+    QTest::mouseClick(window.OriginalTab(), Qt::LeftButton);
+
+    EXPECT_EQ(original.count(), 1);
+    EXPECT_TRUE(field->hasFocus());
 }
 
 } // namespace
