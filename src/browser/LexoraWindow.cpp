@@ -134,6 +134,7 @@ LexoraWindow::LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, Le
 
     InitializeComponent();
     InitializeReadingSettings();
+    InitializeMediaControlBar();
     m_webView->SetReadabilityLoadMaskEnabled(m_config->HidePageUntilReadabilityApplied);
     m_isMinimized = windowState().testFlag(Qt::WindowMinimized);
     m_lastWindowState = windowState();

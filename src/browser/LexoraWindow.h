@@ -31,6 +31,7 @@ class AppConfig;
 class DebugOverlayController;
 class DebugOverlayWindow;
 class ISettingsPanel;
+class MediaControlBar;
 class NamedPipeServer;
 class NavigationBar;
 class ReadingSettingsController;
@@ -139,6 +140,7 @@ public:
     NavigationBar* SideMenu() const { return m_navigationBar; }
     ToastPresenter* Toast() const { return m_toast; }
     ReadingSettingsController& ReadingSettings() { return *m_readingSettings; }
+    MediaControlBar* MainMediaControlBar() const { return m_mediaControlBar; }
     NamedPipeServer* PipeServer() const { return m_pipeServer.get(); }
     QString CurrentPageAddress() const { return m_currentPageAddress; }
     bool IsOpenedSequenceComplete() const { return m_isOpenedSequenceComplete; }
@@ -267,6 +269,15 @@ private:
     QCoro::Task<> ApplyReadModeAsync(ReadModes mode, bool restoreFocus, bool refreshAfterLeaving);
     QCoro::Task<> CloseReadingModeFromEscapeAsync();
     void RefreshReadingModeAppearance();
+    void SetMediaControlBarVisible(bool visible);
+    void ReapplyReadingCursorState();
+    QCoro::Task<> CycleReadModeFromSideMenuAsync(bool reverse);
+    void OnReadingSwitchedOff();
+    // The media control bar and the reading tabs' placement (LexoraWindowMediaControlBar.cpp).
+    void InitializeMediaControlBar();
+    void OnMediaControlBarExpandedChanged();
+    void ColorMediaControlBar();
+    void ApplyAppScaleToReadingControls();
     QCoro::Task<> DispatchJavascriptMessageAsync(QString message);
     QCoro::Task<> ExecutePipeCommandAsync(QString line);
     void FocusAddressBarFromStartPage();
@@ -329,6 +340,7 @@ private:
     ToastPresenter* m_toast = nullptr;
     std::unique_ptr<WebViewReadabilityHost> m_readabilityHost;
     ReadingSettingsController* m_readingSettings = nullptr;
+    MediaControlBar* m_mediaControlBar = nullptr;
     DebugOverlayController* m_debugOverlay = nullptr;
 
     // Start-up state.

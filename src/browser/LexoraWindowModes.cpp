@@ -123,6 +123,7 @@ void LexoraWindow::ShowNavigationWindow()
     m_navigationBar->raise();
     if (!wasVisible)
         m_navigationBar->ResetButtonsAndZIndex();
+    m_webView->ReadingSession().HideReadingModeSwitchOverlay();
     Post([this] { PlaceNavigationWindow(); }, UiPriority::Render);
 }
 

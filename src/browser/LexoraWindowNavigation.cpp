@@ -120,6 +120,8 @@ void LexoraWindow::RunSourcePipeline(const QString& address)
         m_webView->ResetScrollPosition();
     m_config->SelectedAccessibilityReadMode = ReadModes::Default;
     m_webView->SwitchBuffer(PageBackgroundColor());
+    ColorMediaControlBar();
+    SetMediaControlBarVisible(false);
     Q_EMIT SourcePipelineFinished();
 }
 
@@ -146,6 +148,8 @@ QCoro::Task<> LexoraWindow::RunNavigationPipeline(std::int32_t id)
     co_await ApplyCurrentSettingsAsync();
     if (id != m_navigationPipelineId)
         co_return;
+    ColorMediaControlBar();
+    SetMediaControlBarVisible(m_webView->ReadingSession().IsMediaControlActive());
 
     // The selection shows in the scheme's colours exchanged (white on black without a scheme).
     const std::pair<Color, Color> scheme = ReadingSettingsTexts::RetrieveColorScheme(*m_config);
@@ -356,6 +360,7 @@ void LexoraWindow::OnReadingModeRestoredAfterNavigation(int mode)
         return;
     if (mode >= 1 && mode <= 3)
         m_config->SelectedAccessibilityReadMode = static_cast<ReadModes>(mode);
+    SetMediaControlBarVisible(mode == 2 || mode == 3);
 }
 
 void LexoraWindow::OnReadingModeSpeedChanged(int wordSpeedLevel, double lineSpeedFactor)

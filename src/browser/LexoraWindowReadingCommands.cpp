@@ -4,6 +4,7 @@
 #include "browser/chrome/ReadingSettingsTexts.h"
 #include "browser/debug/DebugOverlayController.h"
 #include "core/AppConfig.h"
+#include "reading/MediaControlBar.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -44,7 +45,7 @@ void LexoraWindow::OnReadModeClick()
     m_readingSettings->CancelAndHideToast();
     if (m_settingsVisible)
         return;
-    StartDetached(m_readingSettings->CycleReadMode(IsShiftDown()), "read mode cycle");
+    StartDetached(CycleReadModeFromSideMenuAsync(IsShiftDown()), "read mode cycle");
 }
 
 void LexoraWindow::OnMakeLexoraClick()
@@ -135,6 +136,7 @@ void LexoraWindow::UpdatedWindowTitle()
 void LexoraWindow::UpdatedCursor()
 {
     m_webView->SetUseApplicationCursor(m_config->UseApplicationCursor);
+    m_mediaControlBar->ApplyApplicationCursor(m_config->UseApplicationCursor);
 }
 
 void LexoraWindow::UpdatedCrashPrevention()
@@ -150,6 +152,8 @@ void LexoraWindow::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     if (m_readingSettings)
         m_readingSettings->OnAvailableSizeChanged();
+    if (m_webView)
+        m_webView->ReadingSession().UpdateReadingTabWindowBounds();
 }
 
 } // namespace qzo

@@ -43,6 +43,7 @@ QCoro::Task<> LexoraWindow::OpenSettings()
     m_controlMode = false;
     m_navigationBar->ResetButtonsAndZIndex();
     HideNavigationWindow(true);
+    m_webView->ReadingSession().HideReadingModeSwitchOverlay();
     m_webView->SurfaceKeeper().Focus().SetNativeWebViewFocusable(false);
 
     m_navigationBar->IsFontButtonAvailable = true;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <optional>
 
 namespace qzo {
@@ -27,6 +29,18 @@ public:
     // Opens the address in the web view, adding it to the history, scrolled to the top.
     virtual void OpenAddress(const QString& address) = 0;
     virtual void RestoreNativeWebViewInteraction(bool focus) = 0;
+    // Reloads the page in place (at most every 1.5 s), coming back at the same scroll position.
+    virtual void RefreshCurrentPagePreservingScroll() = 0;
+    // The pointer over the page is worked out again (a reading control may now cover it).
+    virtual void RefreshCursorMode() = 0;
+    virtual bool UseApplicationCursor() const = 0;
+    // The control the reading tabs are laid over; none when there is nothing to place them on.
+    virtual QWidget* HostWidget() const = 0;
+    // Whether the window leaves reading itself when an Escape close of the reading tab completes.
+    virtual bool HasReadingModeEscapeCloseListener() const = 0;
+    // After a click on a reading tab: the main window comes to the front, and either the page
+    // gets its interaction and focus back, or the host takes the keyboard for the reading keys.
+    virtual void RestoreKeyboardFocusAfterReadingTabOverlayAction(bool restoreNativeInteraction) = 0;
 };
 
 } // namespace qzo

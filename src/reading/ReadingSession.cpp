@@ -3,6 +3,8 @@
 #include "reading/IReadingSessionHost.h"
 #include "reading/LineManipulator.h"
 #include "reading/LineOverlayControl.h"
+#include "reading/ReadingOverviewOverlayControl.h"
+#include "reading/ReadingTabOverlayWindow.h"
 #include "reading/SimplifyManipulator.h"
 #include "reading/SimplifyOverlayControl.h"
 #include "reading/SingleWordManipulator.h"
@@ -31,7 +33,7 @@ bool IsBlank(const std::optional<QString>& text)
 
 ReadingSession::ReadingSession(IReadingSessionHost& host, IReadingTextPage& page, IHostClock& hostClock,
     IReadingClock& readingClock, SingleWordOverlayControl& word, LineOverlayControl& line,
-    SimplifyOverlayControl& clean, QObject* parent)
+    SimplifyOverlayControl& clean, ReadingOverviewOverlayControl& overview, QObject* parent)
     : QObject(parent)
     , m_host(host)
     , m_hostClock(hostClock)
@@ -39,6 +41,7 @@ ReadingSession::ReadingSession(IReadingSessionHost& host, IReadingTextPage& page
     , m_wordOverlay(word)
     , m_lineOverlay(line)
     , m_cleanOverlay(clean)
+    , m_overviewOverlay(overview)
     , m_texts(page, hostClock)
 {
     connect(&m_cleanOverlay, &SimplifyOverlayControl::LinkRequested, this,
@@ -47,6 +50,7 @@ ReadingSession::ReadingSession(IReadingSessionHost& host, IReadingTextPage& page
 
 ReadingSession::~ReadingSession()
 {
+    delete m_tabWindow.data();
     if (m_wordReader)
         m_wordReader->Dispose();
 }
@@ -68,6 +72,31 @@ bool ReadingSession::IsCleanOverlayVisible() const
     return !m_cleanOverlay.isHidden();
 }
 
+bool ReadingSession::IsReadingOverviewOverlayVisible() const
+{
+    return !m_overviewOverlay.isHidden();
+}
+
+QList<const QWidget*> ReadingSession::ReadingControls() const
+{
+    QList<const QWidget*> controls{&m_wordOverlay, &m_lineOverlay, &m_cleanOverlay, &m_overviewOverlay};
+    if (m_tabWindow)
+        controls.append(m_tabWindow.data());
+    return controls;
+}
+
+bool ReadingSession::IsReadingOverlayPointerSource(const QObject* source) const
+{
+    const auto* widget = qobject_cast<const QWidget*>(source);
+    if (!widget)
+        return false;
+    for (const QWidget* overlay : ReadingControls()) {
+        if (widget == overlay || overlay->isAncestorOf(widget))
+            return true;
+    }
+    return false;
+}
+
 bool ReadingSession::IsMediaControlActive() const
 {
     return m_readingViewSelected && (m_activeMode == FocusMode || m_activeMode == MarqueeMode);
@@ -77,6 +106,7 @@ void ReadingSession::SetActiveReadingMode(int mode)
 {
     m_activeMode = mode;
     UpdateWebViewVisibilityForReading();
+    m_host.RefreshCursorMode();
     Q_EMIT MediaControlVisibilityChanged(IsMediaControlActive());
 }
 
@@ -99,30 +129,38 @@ void ReadingSession::StopActiveReadingDisplays()
     }
 }
 
-void ReadingSession::LeaveReading()
+void ReadingSession::LeaveReading(bool closeTabWindow)
 {
     StopActiveReadingDisplays();
+    HideTabBar();
+    m_indicatorShown = false;
+    m_escapeClosePending = false;
+    StopIndicatorTimer();
+    StopAutoHideTimer();
     m_readingViewSelected = true;
     SetActiveReadingMode(NoMode);
+    if (closeTabWindow)
+        CloseReadingTabOverlayWindow();
+    else
+        UpdateReadingTabOverlayVisibility();
 }
 
 QCoro::Task<bool> ReadingSession::StopReadingModes()
 {
-    LeaveReading();
+    LeaveReading(false);
     m_host.RestoreNativeWebViewInteraction(true);
     co_return true;
 }
 
 void ReadingSession::HideReadingPresentationImmediately()
 {
-    LeaveReading();
-    CloseReadingTabOverlayWindow();
+    LeaveReading(true);
     m_host.RestoreNativeWebViewInteraction(true);
 }
 
 void ReadingSession::ResetForNewPage()
 {
-    LeaveReading();
+    LeaveReading(true);
     m_texts.ClearReadingSelection();
 }
 
@@ -145,6 +183,9 @@ void ReadingSession::RestoreOriginalDocumentStructure()
 void ReadingSession::SetUseApplicationCursor(bool use)
 {
     m_cleanOverlay.ApplyApplicationCursor(use);
+    m_overviewOverlay.ApplyApplicationCursor(use);
+    if (m_tabWindow)
+        m_tabWindow->ApplyApplicationCursor(use);
 }
 
 void ReadingSession::UpdateReadingModeAppearance(const QColor& foreground, const QColor& background,
@@ -284,6 +325,7 @@ QCoro::Task<> ReadingSession::OpenReadingTextContentAsync(
     if (generation != m_openGeneration)
         co_return;
     StopActiveReadingDisplays();
+    ShowReadingSessionTabs(GetReadingModeTabTitle(mode));
     PresentText(mode, content, autoStart);
 
     // The drivers' scripts are empty: waiting for them only makes sure the page engine is in the page.
@@ -323,6 +365,7 @@ void ReadingSession::PresentText(int mode, const ReadingTextContent& content, bo
     case CleanMode:
         SetActiveReadingMode(CleanMode);
         m_cleanOverlay.show();
+        UpdateSimplifyOverlayTopInset();
         m_cleanDriver = std::make_shared<SimplifyManipulator>(m_host.ScriptHandler(), m_cleanOverlay);
         m_cleanOverlay.SetTextContent(content);
         break;
@@ -345,18 +388,6 @@ void ReadingSession::PresentText(int mode, const ReadingTextContent& content, bo
     default:
         break;
     }
-}
-
-void ReadingSession::ShowReadingTab()
-{
-    m_readingViewSelected = true;
-    if (m_activeMode == CleanMode)
-        m_cleanOverlay.show();
-    else if (m_activeMode == FocusMode)
-        m_wordOverlay.show();
-    else if (m_activeMode == MarqueeMode)
-        m_lineOverlay.show();
-    Q_EMIT MediaControlVisibilityChanged(IsMediaControlActive());
 }
 
 QCoro::Task<> ReadingSession::OpenSimplifiedOverlayLinkAsync(QString address)

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSizeF>
 
 #include <memory>
 #include <optional>
@@ -19,6 +20,8 @@ class IReadingSessionHost;
 class IReadingTextPage;
 class LineManipulator;
 class LineOverlayControl;
+class ReadingOverviewOverlayControl;
+class ReadingTabOverlayWindow;
 class SimplifyManipulator;
 class SimplifyOverlayControl;
 class SingleWordManipulator;
@@ -42,6 +45,17 @@ public:
     static constexpr int MaximumWordSpeedLevel = 30;
     static constexpr double MaximumLineSpeedFactor = 100.0;
     static constexpr std::chrono::milliseconds RestoreDelay{250};
+    static constexpr std::chrono::milliseconds TabAutoHideDelay{3000};
+    static constexpr std::chrono::milliseconds OriginalViewIndicatorDuration{3000};
+    static constexpr std::chrono::milliseconds EscapeCloseDelay{500};
+    static constexpr double OffsetChangeThreshold = 0.5;
+
+    enum ReadingTabIndex
+    {
+        OriginalTab = 0,
+        ReadingTab = 1,
+        CloseTab = 2,
+    };
 
     // A restore's claim: when On, the restore holds only while its generation is the latest.
     struct RestoreCheck
@@ -53,7 +67,7 @@ public:
     // The overlays must outlive the session or be its host's children, destroyed with it.
     ReadingSession(IReadingSessionHost& host, IReadingTextPage& page, IHostClock& hostClock,
         IReadingClock& readingClock, SingleWordOverlayControl& word, LineOverlayControl& line,
-        SimplifyOverlayControl& clean, QObject* parent = nullptr);
+        SimplifyOverlayControl& clean, ReadingOverviewOverlayControl& overview, QObject* parent = nullptr);
     ~ReadingSession() override;
 
     // Host side.
@@ -65,16 +79,17 @@ public:
     void ResetForNewPage() override;
     void UpdateWebViewVisibilityForReading() override {}
     void HideReadingPresentationImmediately() override;
-    void CloseReadingTabOverlayWindow() override {}
-    void UpdateReadingTabWindowBounds() override {}
+    void CloseReadingTabOverlayWindow() override;
+    void UpdateReadingTabWindowBounds() override { UpdateReadingTabOverlayBounds(); }
     void UpdateReadingSelectionCache(const QString& text) override { m_texts.UpdateReadingSelectionCache(text); }
     void SetUseApplicationCursor(bool use) override;
+    bool IsReadingOverlayPointerSource(const QObject* source) const override;
 
     int ActiveReadingMode() const override { return m_activeMode; }
     bool IsReadingOverviewShown() const override { return false; }
-    bool IsOriginalViewIndicatorShown() const override { return false; }
-    bool IsReadingTabBarVisible() const override { return false; }
-    bool IsReadingOverviewOverlayVisible() const override { return false; }
+    bool IsOriginalViewIndicatorShown() const override { return m_indicatorShown; }
+    bool IsReadingTabBarVisible() const override { return m_tabBarVisible; }
+    bool IsReadingOverviewOverlayVisible() const override;
     bool IsFocusOverlayVisible() const override;
     bool IsMarqueeOverlayVisible() const override;
     bool IsCleanOverlayVisible() const override;
@@ -95,11 +110,39 @@ public:
         const std::optional<QString>& fontFamily, ViewerWeights weight) override;
 
     // The media control bar.
-    void OnBackClick();
-    void OnForwardClick();
-    void OnPlayPauseClick();
-    void OnUpClick();
-    void OnDownClick();
+    void OnBackClick() override;
+    void OnForwardClick() override;
+    void OnPlayPauseClick() override;
+    void OnUpClick() override;
+    void OnDownClick() override;
+
+    // Reading tabs and the original-view indicator (ReadingSessionTabs.cpp).
+    bool RequestCloseReadingTabFromEscape() override;
+    void ShowOriginalReadingModeIndicator(const QString& title) override;
+    void HideReadingModeSwitchOverlay() override;
+    void SetReadingModeSwitchOverlaySuppressed(bool suppressed) override;
+    void SetReadingTabExternalTopOffset(double externalTopOffset, double tabBarTopMargin) override;
+    void UpdateReadingTabOverlayScale(double scale) override;
+    void ShowReadingSessionTabs(const QString& title);
+    void ShowOriginalTab();
+    void ShowReadingTab();
+    QCoro::Task<> CloseReadingTabAsync();
+    QCoro::Task<> CloseReadingTabFromEscapeAsync();
+    void HideOriginalReadingModeIndicator(bool restoreNativeInteraction);
+    void UpdateReadingTabOverlayBounds();
+    // The reading tab's click and the close tab's click, from the tab window.
+    void OnReadingTabClicked();
+    void OnCloseTabClicked();
+    // The tabs as the tab window shows them.
+    bool IsEscapeClosePending() const { return m_escapeClosePending; }
+    bool IsReadingModeSwitchOverlaySuppressed() const { return m_switchOverlaySuppressed; }
+    QString ReadingTabText(ReadingTabIndex tab) const { return m_tabTexts[tab]; }
+    bool IsReadingTabButtonVisible() const { return m_readingTabButtonVisible; }
+    bool IsAutoHideTimerRunning() const { return m_autoHideTimerRunning; }
+    bool IsIndicatorTimerRunning() const { return m_indicatorTimerRunning; }
+    double ReadingTabScale() const { return m_tabScale; }
+    double SimplifyTopInset() const { return m_cleanTopInset; }
+    ReadingTabOverlayWindow* TabOverlayWindow() const;
 
     // Opening.
     QCoro::Task<> OpenReadModeOrOverviewAsync(int mode);
@@ -130,13 +173,31 @@ public:
 
 Q_SIGNALS:
     void MediaControlVisibilityChanged(bool wanted);
+    void NextReadingModeRequested();
+    void ReadingModeEscapeCloseRequested();
     void ReadingModeRestoredAfterNavigation(int mode);
     void ReadingModeSpeedChanged(int wordSpeedLevel, double lineSpeedFactor);
 
 private:
-    void LeaveReading();
+    // closeTabWindow: the tab window is closed at once rather than updated (the page goes away).
+    void LeaveReading(bool closeTabWindow);
+    // The controls the session lays over the page (a pointer over any of them is the session's).
+    QList<const QWidget*> ReadingControls() const;
     void PresentText(int mode, const ReadingTextContent& content, bool autoStart);
-    void ShowReadingTab();
+    void ShowActiveOverlayOnly();
+    void HideReadingOverlays();
+    void HideTabBar();
+    void SetTabBarShown(const QString& title);
+    void UpdateReadingTabVisuals();
+    void UpdateReadingTabOverlayVisibility();
+    void EnsureReadingTabOverlayWindow();
+    void UpdateSimplifyOverlayTopInset();
+    void SetSimplifyTopInset(double inset);
+    QSizeF ReadingTabBarSize() const;
+    void RestartAutoHideTimer();
+    void StopAutoHideTimer();
+    void StartIndicatorTimer();
+    void StopIndicatorTimer();
     bool IsOpeningCurrent(const QPointer<ReadingSession>& self, int generation) const;
     bool HandleFocusKey(int key);
     bool HandleMarqueeKey(int key);
@@ -152,6 +213,7 @@ private:
     SingleWordOverlayControl& m_wordOverlay;
     LineOverlayControl& m_lineOverlay;
     SimplifyOverlayControl& m_cleanOverlay;
+    ReadingOverviewOverlayControl& m_overviewOverlay;
     ReadingTextSources m_texts;
 
     int m_activeMode = NoMode;
@@ -165,6 +227,25 @@ private:
     std::shared_ptr<SingleWordManipulator> m_wordReader;
     std::shared_ptr<LineManipulator> m_lineReader;
     std::shared_ptr<SimplifyManipulator> m_cleanDriver;
+
+    // Reading tabs.
+    bool m_indicatorShown = false;
+    bool m_escapeClosePending = false;
+    bool m_switchOverlaySuppressed = false;
+    bool m_tabBarVisible = false;
+    bool m_readingTabButtonVisible = false;
+    bool m_closeTabButtonVisible = false;
+    QString m_tabTexts[3];
+    double m_externalTopOffset = 0;
+    double m_tabBarTopMargin = 0;
+    double m_tabScale = 1.0;
+    double m_cleanTopInset = 0;
+    QPointer<ReadingTabOverlayWindow> m_tabWindow;
+    // A timer is stopped by moving its generation on: a tick of an older generation does nothing.
+    int m_autoHideGeneration = 0;
+    int m_indicatorGeneration = 0;
+    bool m_autoHideTimerRunning = false;
+    bool m_indicatorTimerRunning = false;
 };
 
 } // namespace qzo

@@ -3,7 +3,10 @@
 #include "reading/LineOverlayControl.h"
 #include "reading/SimplifyOverlayControl.h"
 #include "reading/SingleWordOverlayControl.h"
+#include "webview/HostSurfaceStabilizer.h"
+#include "webview/UiDispatcher.h"
 #include "webview/WebViewControl.h"
+#include "webview/WebViewSurfaceKeeper.h"
 
 namespace qzo {
 
@@ -47,6 +50,48 @@ void WebViewReadingSessionHost::RestoreNativeWebViewInteraction(bool focus)
     m_control.RestoreNativeWebViewInteraction(focus);
 }
 
+void WebViewReadingSessionHost::RefreshCurrentPagePreservingScroll()
+{
+    m_control.SurfaceKeeper().Stabilizer().RefreshCurrentPagePreservingScroll();
+}
+
+void WebViewReadingSessionHost::RefreshCursorMode()
+{
+    m_control.RefreshCursorMode();
+}
+
+bool WebViewReadingSessionHost::UseApplicationCursor() const
+{
+    return m_control.UseApplicationCursor();
+}
+
+QWidget* WebViewReadingSessionHost::HostWidget() const
+{
+    return &m_control;
+}
+
+bool WebViewReadingSessionHost::HasReadingModeEscapeCloseListener() const
+{
+    return m_control.HasReadingModeEscapeCloseListener();
+}
+
+void WebViewReadingSessionHost::RestoreKeyboardFocusAfterReadingTabOverlayAction(bool restoreNativeInteraction)
+{
+    WebViewControl* control = &m_control;
+    UiDispatcher::Post(control, [control, restoreNativeInteraction] {
+        QWidget* window = control->window();
+        window->raise();
+        window->activateWindow();
+        if (restoreNativeInteraction) {
+            control->RestoreNativeWebViewInteraction(true);
+        } else {
+            // The host takes the keyboard so that the reading keys reach the session.
+            control->setFocusPolicy(Qt::StrongFocus);
+            control->setFocus(Qt::OtherFocusReason);
+        }
+    }, UiPriority::Default);
+}
+
 WebViewReadingSessionParts::WebViewReadingSessionParts(WebViewControl& control)
     : Control(control)
     , Host(control)
@@ -54,6 +99,7 @@ WebViewReadingSessionParts::WebViewReadingSessionParts(WebViewControl& control)
     , WordOverlay(new SingleWordOverlayControl(&control))
     , LineOverlay(new LineOverlayControl(&control))
     , CleanOverlay(new SimplifyOverlayControl(&control))
+    , OverviewOverlay(new ReadingOverviewOverlayControl(&control))
 {
     WordOverlay->setObjectName(QStringLiteral("SingleWordOverlay"));
     LineOverlay->setObjectName(QStringLiteral("LineOverlay"));
@@ -65,12 +111,15 @@ WebViewReadingSessionParts::WebViewReadingSessionParts(WebViewControl& control)
 
 WebViewReadingSession::WebViewReadingSession(WebViewControl& control)
     : WebViewReadingSessionParts(control)
-    , ReadingSession(Host, Page, control.Clock(), Clock, *WordOverlay, *LineOverlay, *CleanOverlay)
+    , ReadingSession(Host, Page, control.Clock(), Clock, *WordOverlay, *LineOverlay, *CleanOverlay, *OverviewOverlay)
 {
     connect(this, &ReadingSession::MediaControlVisibilityChanged, &control, &WebViewControl::MediaControlVisibilityChanged);
     connect(this, &ReadingSession::ReadingModeRestoredAfterNavigation, &control,
         &WebViewControl::ReadingModeRestoredAfterNavigation);
     connect(this, &ReadingSession::ReadingModeSpeedChanged, &control, &WebViewControl::ReadingModeSpeedChanged);
+    connect(this, &ReadingSession::NextReadingModeRequested, &control, &WebViewControl::NextReadingModeRequested);
+    connect(this, &ReadingSession::ReadingModeEscapeCloseRequested, &control,
+        &WebViewControl::ReadingModeEscapeCloseRequested);
 }
 
 std::unique_ptr<IReadingSession> WebViewReadingSession::Create(WebViewControl& control)
@@ -81,7 +130,7 @@ std::unique_ptr<IReadingSession> WebViewReadingSession::Create(WebViewControl& c
 void WebViewReadingSession::InitializeReadingSessionControls()
 {
     for (QWidget* overlay : {static_cast<QWidget*>(WordOverlay), static_cast<QWidget*>(LineOverlay),
-             static_cast<QWidget*>(CleanOverlay)})
+             static_cast<QWidget*>(CleanOverlay), static_cast<QWidget*>(OverviewOverlay)})
         Control.AddLayer(overlay, OverlayZ);
     SetUseApplicationCursor(Control.UseApplicationCursor());
 }

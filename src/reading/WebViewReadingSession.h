@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reading/IReadingSessionHost.h"
+#include "reading/ReadingOverviewOverlayControl.h"
 #include "reading/ReadingSession.h"
 #include "reading/SteadyReadingClock.h"
 #include "reading/WebViewReadingTextPage.h"
@@ -25,6 +26,12 @@ public:
     void HideReadabilityLoadMask(std::optional<int> key) override;
     void OpenAddress(const QString& address) override;
     void RestoreNativeWebViewInteraction(bool focus) override;
+    void RefreshCurrentPagePreservingScroll() override;
+    void RefreshCursorMode() override;
+    bool UseApplicationCursor() const override;
+    QWidget* HostWidget() const override;
+    bool HasReadingModeEscapeCloseListener() const override;
+    void RestoreKeyboardFocusAfterReadingTabOverlayAction(bool restoreNativeInteraction) override;
 
 private:
     WebViewControl& m_control;
@@ -42,6 +49,7 @@ struct WebViewReadingSessionParts
     SingleWordOverlayControl* WordOverlay;
     LineOverlayControl* LineOverlay;
     SimplifyOverlayControl* CleanOverlay;
+    ReadingOverviewOverlayControl* OverviewOverlay;
 };
 
 // The reading session of a web view host: built by the host's factory while the host is being

@@ -3,6 +3,7 @@
 #include "core/SettingsEnums.h"
 
 #include <QColor>
+#include <QObject>
 #include <QCoro/QCoroTask>
 #include <QString>
 
@@ -44,6 +45,8 @@ public:
 
     // The application cursor was switched; the reading controls show or hide the system pointer.
     virtual void SetUseApplicationCursor(bool /*use*/) {}
+    // Whether a pointer event from this source comes from one of the session's own controls.
+    virtual bool IsReadingOverlayPointerSource(const QObject* /*source*/) const { return false; }
 
     // What the reading session shows over or instead of the page (read by the surface watchdogs,
     // which leave a page alone while the session covers it).
@@ -65,6 +68,18 @@ public:
     virtual QCoro::Task<> SnapshotSelectionForReadingAsync() { co_return; }
     virtual void RestoreOriginalDocumentStructure() {}
     virtual bool RequestCloseReadingTabFromEscape() { return false; }
+    // The reading tabs: the original-view indicator names the mode a click on it would open.
+    virtual void ShowOriginalReadingModeIndicator(const QString& /*title*/) {}
+    virtual void HideReadingModeSwitchOverlay() {}
+    virtual void SetReadingModeSwitchOverlaySuppressed(bool /*suppressed*/) {}
+    virtual void SetReadingTabExternalTopOffset(double /*externalTopOffset*/, double /*tabBarTopMargin*/) {}
+    virtual void UpdateReadingTabOverlayScale(double /*scale*/) {}
+    // The transport buttons of the media control bar.
+    virtual void OnBackClick() {}
+    virtual void OnForwardClick() {}
+    virtual void OnPlayPauseClick() {}
+    virtual void OnUpClick() {}
+    virtual void OnDownClick() {}
     virtual bool IsMediaControlActive() const { return false; }
     virtual bool HandleMediaKey(int /*key*/) { return false; }
     virtual bool HandleMediaKeyUp(int /*key*/) { return false; }

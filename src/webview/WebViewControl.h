@@ -15,6 +15,7 @@
 #include "webview/patches/AccessibilityPatchApplyResult.h"
 
 #include "core/Color.h"
+#include "core/listeners/IMediaControlBarListener.h"
 #include "core/ColorRangeMapping.h"
 #include "core/models/ReadingTextContent.h"
 
@@ -68,7 +69,7 @@ struct WebViewHostServices
 // Hosts the embedded web view and the layers drawn over it; opens pages, keeps its
 // own history, runs scripts with time-outs, passes page messages on and keeps the
 // load mask. Each concern lives in a small collaborator; this class wires them.
-class WebViewControl : public QWidget, public IWebView2Handler
+class WebViewControl : public QWidget, public IWebView2Handler, public IMediaControlBarListener
 {
     Q_OBJECT
 
@@ -228,6 +229,15 @@ public:
     bool IsControlModeLocked() const { return m_controlModeLocked; }
     IHostClock& Clock() const { return *m_clock; }
     IReadingSession& ReadingSession() const { return *m_readingSession; }
+
+    // The media control bar's buttons go to the reading session (WebViewControlMediaControl.cpp).
+    void OnBackClick() override;
+    void OnForwardClick() override;
+    void OnPlayPauseClick() override;
+    void OnUpClick() override;
+    void OnDownClick() override;
+    // Whether someone (the window) leaves reading itself when an Escape close completes.
+    bool HasReadingModeEscapeCloseListener() const;
 
 Q_SIGNALS:
     void WebViewRecreated();

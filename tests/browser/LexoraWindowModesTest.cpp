@@ -3,6 +3,10 @@
 #include "browser/chrome/NavigationBarButton.h"
 #include "browser/chrome/SettingsPanelStandIn.h"
 #include "core/AppConfig.h"
+#include "reading/MediaControlBar.h"
+#include "reading/ReadingSession.h"
+#include "reading/ReadingTabOverlayWindow.h"
+#include "reading/SingleWordManipulator.h"
 #include "core/SharedDataPaths.h"
 #include "LocalHttpServer.h"
 
@@ -249,3 +253,61 @@ TEST_F(LexoraWindowModesTest, LeavingFullScreenEnteredFromMinimisedReturnsToTheN
 }
 
 } // namespace
+
+TEST_F(LexoraWindowModesTest, FocusFromTheReadModeButtonIsDrivenFromTheMediaBarAndTheTabs)
+{
+    m_config.EnabledAccessibilityReadModes = QList<ReadModes>{ReadModes::SingleWord};
+    auto window = OpenReadyWindow();
+    WebViewControl* host = window->MainWebViewControl();
+    auto& reading = dynamic_cast<ReadingSession&>(host->ReadingSession());
+    MediaControlBar* bar = window->MainMediaControlBar();
+    ASSERT_NE(bar, nullptr);
+    QWidget* page = host->NativeWebView();
+
+    window->OnReadModeClick();
+    // Focus runs once the page text has replaced the loading text.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return reading.ActiveReadingMode() == 2 && reading.WordReader() && reading.WordReader()->IsRunning()
+            && reading.TabOverlayWindow();
+    }, kPageTimeoutMs));
+    EXPECT_EQ(m_config.SelectedAccessibilityReadMode, ReadModes::SingleWord);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 2000));
+    ASSERT_NE(reading.TabOverlayWindow(), nullptr);
+    EXPECT_TRUE(reading.TabOverlayWindow()->isVisible());
+
+    // The media bar unfolds and drives the reader.
+    QTest::mouseClick(bar->ExpanderButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->TransportButtons()[2]->isVisible(); }, 2000));
+    const bool running = reading.WordReader()->IsRunning();
+    QTest::mouseClick(bar->TransportButtons()[2], Qt::LeftButton);
+    EXPECT_NE(reading.WordReader()->IsRunning(), running);
+    const int level = m_config.SingleWordReadingSpeedLevel;
+    QTest::mouseClick(bar->TransportButtons()[3], Qt::LeftButton);
+    EXPECT_NE(m_config.SingleWordReadingSpeedLevel, level) << "a speed step is kept in the settings";
+
+    // The original tab shows the page and hides the bar; the reading tab brings both back.
+    reading.TabOverlayWindow()->OriginalTab()->click();
+    EXPECT_FALSE(reading.IsFocusOverlayVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }, 2000));
+    ASSERT_NE(reading.TabOverlayWindow(), nullptr);
+    reading.TabOverlayWindow()->ReadingTab()->click();
+    EXPECT_TRUE(reading.IsFocusOverlayVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }, 2000));
+
+    // Escape closes through the window: Default is stored, the bar goes and the page, reloaded as it
+    // was before reading, gets the keyboard back.
+    QSignalSpy completed(host, &WebViewControl::NavigationCompleted);
+    EXPECT_TRUE(reading.RequestCloseReadingTabFromEscape());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reading.ActiveReadingMode() == 0; }, 5000));
+    EXPECT_EQ(m_config.SelectedAccessibilityReadMode, ReadModes::Default);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return completed.count() > 0; }, kPageTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasFocusWithin(page); }, 5000));
+
+    // Leaving once more with nothing open reloads nothing (past the reload's own 1.5 s gap).
+    QTest::qWait(1600);
+    completed.clear();
+    Q_EMIT host->ReadingModeEscapeCloseRequested();
+    QTest::qWait(1500);
+    EXPECT_EQ(completed.count(), 0);
+}

@@ -4,7 +4,9 @@
 #include "reading/IReadingTextPage.h"
 #include "reading/LineManipulator.h"
 #include "reading/LineOverlayControl.h"
+#include "reading/ReadingOverviewOverlayControl.h"
 #include "reading/ReadingSession.h"
+#include "reading/ReadingTabOverlayWindow.h"
 #include "reading/SimplifyOverlayControl.h"
 #include "reading/SingleWordManipulator.h"
 #include "reading/SingleWordOverlayControl.h"
@@ -42,6 +44,20 @@ struct FakeSessionHost : IReadingSessionHost
     void HideReadabilityLoadMask(std::optional<int> key) override { HiddenMaskKeys.append(key); }
     void OpenAddress(const QString& address) override { OpenedAddresses.append(address); }
     void RestoreNativeWebViewInteraction(bool) override { ++InteractionRestores; }
+    void RefreshCurrentPagePreservingScroll() override { ++PageRefreshes; }
+    void RefreshCursorMode() override {}
+    bool UseApplicationCursor() const override { return false; }
+    QWidget* HostWidget() const override { return Widget; }
+    bool HasReadingModeEscapeCloseListener() const override { return WindowTakesEscapeClose; }
+    void RestoreKeyboardFocusAfterReadingTabOverlayAction(bool restoreNative) override
+    {
+        FocusHandBacks.append(restoreNative);
+    }
+
+    int PageRefreshes = 0;
+    QWidget* Widget = nullptr;
+    bool WindowTakesEscapeClose = false;
+    QList<bool> FocusHandBacks;
 };
 
 // A page without selection unless the test gives one; the page text can be held back.
@@ -78,7 +94,8 @@ protected:
     SingleWordOverlayControl word;
     LineOverlayControl line{readingClock, std::make_unique<FakeFrameSource>()};
     SimplifyOverlayControl clean;
-    ReadingSession session{host, page, hostClock, readingClock, word, line, clean};
+    ReadingOverviewOverlayControl overview;
+    ReadingSession session{host, page, hostClock, readingClock, word, line, clean, overview};
 
     ReadingSessionTest()
     {
@@ -386,6 +403,204 @@ TEST_F(ReadingSessionTest, AFailedNavigationLeavesNothingToRestore)
     hostClock.Advance(1s);
     EXPECT_EQ(restored.count(), 0);
     EXPECT_EQ(session.ActiveReadingMode(), ReadingSession::NoMode);
+}
+
+} // namespace
+} // namespace qzo::test
+
+namespace qzo::test {
+namespace {
+
+TEST_F(ReadingSessionTest, TheOverviewLayerStaysHiddenAndFollowsTheCursorSwitch)
+{
+    overview.show();
+    EXPECT_FALSE(session.IsReadingOverviewOverlayVisible());
+    EXPECT_FALSE(session.IsReadingOverviewShown());
+
+    session.SetUseApplicationCursor(true);
+    EXPECT_EQ(overview.cursor().shape(), Qt::BlankCursor);
+    session.SetUseApplicationCursor(false);
+    EXPECT_NE(overview.cursor().shape(), Qt::BlankCursor);
+}
+
+TEST_F(ReadingSessionTest, PointerSourcesInsideTheReadingViewsAreTheSessions)
+{
+    QWidget insideClean(&clean);
+    QWidget elsewhere;
+    QObject notAWidget;
+
+    EXPECT_TRUE(session.IsReadingOverlayPointerSource(&word));
+    EXPECT_TRUE(session.IsReadingOverlayPointerSource(&line));
+    EXPECT_TRUE(session.IsReadingOverlayPointerSource(&insideClean));
+    EXPECT_FALSE(session.IsReadingOverlayPointerSource(&elsewhere));
+    EXPECT_FALSE(session.IsReadingOverlayPointerSource(&notAWidget));
+    EXPECT_FALSE(session.IsReadingOverlayPointerSource(nullptr));
+}
+
+} // namespace
+} // namespace qzo::test
+
+namespace qzo::test {
+namespace {
+
+// The reading tabs over an open Focus view, laid over a host widget of the test's own.
+class ReadingTabsTest : public ReadingSessionTest
+{
+protected:
+    QWidget hostWidget;
+
+    ReadingTabsTest()
+    {
+        hostWidget.resize(900, 600);
+        host.Widget = &hostWidget;
+    }
+
+    void OpenFocus()
+    {
+        session.UpdateReadingSelectionCache(QStringLiteral("one two three"));
+        Run(session.DisplaySingleWordPerPageWithControls());
+        ASSERT_NE(session.TabOverlayWindow(), nullptr);
+    }
+
+    ReadingTabOverlayWindow& Tabs() { return *session.TabOverlayWindow(); }
+};
+
+TEST_F(ReadingTabsTest, TabsShowWithTheModeNameAfterAnOpeningAndHideAfterThreeSeconds)
+{
+    OpenFocus();
+    EXPECT_TRUE(session.IsReadingTabBarVisible());
+    EXPECT_EQ(Tabs().OriginalTab()->text(), Text("ReadingTabOriginal"));
+    EXPECT_EQ(Tabs().ReadingTab()->text(), ReadingSession::GetReadingModeTabTitle(ReadingSession::FocusMode));
+    EXPECT_EQ(Tabs().CloseTab()->text(), Text("ReadingTabClose"));
+    EXPECT_TRUE(Tabs().IsMarked(Tabs().ReadingTab()));
+    EXPECT_FALSE(Tabs().IsMarked(Tabs().OriginalTab()));
+
+    hostClock.Advance(2999ms);
+    EXPECT_TRUE(session.IsReadingTabBarVisible());
+    hostClock.Advance(1ms);
+    EXPECT_FALSE(session.IsReadingTabBarVisible());
+    EXPECT_EQ(session.TabOverlayWindow(), nullptr);
+    EXPECT_EQ(session.ActiveReadingMode(), ReadingSession::FocusMode) << "only the tabs go";
+    EXPECT_TRUE(session.IsFocusOverlayVisible());
+}
+
+TEST_F(ReadingTabsTest, TheOriginalTabShowsThePageWithoutReloadingAndTheReadingTabComesBack)
+{
+    OpenFocus();
+    QSignalSpy media(&session, &ReadingSession::MediaControlVisibilityChanged);
+
+    Tabs().OriginalTab()->click();
+    EXPECT_FALSE(session.IsReadingViewSelected());
+    EXPECT_FALSE(session.IsFocusOverlayVisible());
+    EXPECT_NE(session.WordReader(), nullptr) << "the reader keeps its place under the hidden view";
+    EXPECT_EQ(host.PageRefreshes, 0);
+    EXPECT_TRUE(Tabs().IsMarked(Tabs().OriginalTab()));
+    EXPECT_FALSE(media.last().at(0).toBool());
+    EXPECT_FALSE(session.HandleMediaKey(Qt::Key_Space)) << "no reading keys while the page shows";
+
+    hostClock.Advance(2000ms);
+    Tabs().ReadingTab()->click();
+    EXPECT_TRUE(session.IsFocusOverlayVisible());
+    EXPECT_TRUE(media.last().at(0).toBool());
+    EXPECT_TRUE(session.HandleMediaKey(Qt::Key_Space));
+    hostClock.Advance(2000ms);
+    EXPECT_TRUE(session.IsReadingTabBarVisible()) << "each switch shows the tabs for 3 s afresh";
+}
+
+TEST_F(ReadingTabsTest, TheCloseTabEndsReadingOnThisPageAndReloadsIt)
+{
+    OpenFocus();
+    Tabs().CloseTab()->click();
+    hostClock.Advance(0ms);
+
+    EXPECT_EQ(session.ActiveReadingMode(), ReadingSession::NoMode);
+    EXPECT_EQ(session.WordReader(), nullptr);
+    EXPECT_FALSE(session.IsFocusOverlayVisible());
+    EXPECT_FALSE(session.IsReadingTabBarVisible());
+    EXPECT_EQ(host.PageRefreshes, 1);
+}
+
+TEST_F(ReadingTabsTest, EscapeLightsTheCloseTabAndClosesOnceAfterHalfASecond)
+{
+    OpenFocus();
+    EXPECT_TRUE(session.RequestCloseReadingTabFromEscape());
+    EXPECT_TRUE(session.RequestCloseReadingTabFromEscape()) << "taken, but starts nothing more";
+    EXPECT_TRUE(Tabs().IsMarked(Tabs().CloseTab()));
+    EXPECT_FALSE(Tabs().IsMarked(Tabs().ReadingTab()));
+
+    hostClock.Advance(499ms);
+    EXPECT_EQ(session.ActiveReadingMode(), ReadingSession::FocusMode);
+    hostClock.Advance(1ms);
+    EXPECT_EQ(session.ActiveReadingMode(), ReadingSession::NoMode);
+    EXPECT_EQ(host.PageRefreshes, 1);
+    EXPECT_FALSE(session.RequestCloseReadingTabFromEscape()) << "nothing left to close";
+}
+
+TEST_F(ReadingTabsTest, EscapeIsLeftToTheWindowWhenTheTabsAreGoneOrWhenTheWindowClosesReading)
+{
+    OpenFocus();
+    hostClock.Advance(3000ms);
+    EXPECT_FALSE(session.RequestCloseReadingTabFromEscape());
+
+    host.WindowTakesEscapeClose = true;
+    session.ShowReadingSessionTabs(QStringLiteral("Focus"));
+    QSignalSpy close(&session, &ReadingSession::ReadingModeEscapeCloseRequested);
+    EXPECT_TRUE(session.RequestCloseReadingTabFromEscape());
+    hostClock.Advance(500ms);
+    EXPECT_EQ(close.count(), 1);
+    EXPECT_EQ(session.ActiveReadingMode(), ReadingSession::FocusMode) << "the window leaves reading its own way";
+}
+
+TEST_F(ReadingTabsTest, TheIndicatorOffersTheNextModeAndGoesAfterThreeSeconds)
+{
+    QSignalSpy next(&session, &ReadingSession::NextReadingModeRequested);
+    QSignalSpy media(&session, &ReadingSession::MediaControlVisibilityChanged);
+    session.ShowOriginalReadingModeIndicator(QStringLiteral("Marquee"));
+
+    EXPECT_TRUE(session.IsOriginalViewIndicatorShown());
+    ASSERT_NE(session.TabOverlayWindow(), nullptr);
+    EXPECT_EQ(Tabs().ReadingTab()->text(), QStringLiteral("Marquee"));
+    EXPECT_TRUE(Tabs().IsMarked(Tabs().OriginalTab()));
+    EXPECT_FALSE(media.last().at(0).toBool());
+
+    Tabs().ReadingTab()->click();
+    EXPECT_EQ(next.count(), 1) << "the window is asked for the next mode";
+
+    hostClock.Advance(3000ms);
+    EXPECT_FALSE(session.IsOriginalViewIndicatorShown());
+    EXPECT_FALSE(session.IsReadingTabBarVisible());
+}
+
+TEST_F(ReadingTabsTest, WhileSuppressedAModeOpensWithoutTabs)
+{
+    session.SetReadingModeSwitchOverlaySuppressed(true);
+    page.PageContent.Text = QStringLiteral("Clean words");
+    Run(session.Flatten());
+
+    EXPECT_TRUE(session.IsCleanOverlayVisible());
+    EXPECT_FALSE(session.IsReadingTabBarVisible());
+    EXPECT_EQ(session.TabOverlayWindow(), nullptr);
+    EXPECT_EQ(session.SimplifyTopInset(), 0.0);
+}
+
+TEST_F(ReadingTabsTest, TheTabWindowFollowsTheOffsetAndScaleAndKeepsTheCleanTextClear)
+{
+    page.PageContent.Text = QStringLiteral("Clean words");
+    Run(session.Flatten());
+    ASSERT_NE(session.TabOverlayWindow(), nullptr);
+    EXPECT_GT(session.SimplifyTopInset(), 0.0);
+
+    const int top = hostWidget.mapToGlobal(QPoint(0, 0)).y();
+    session.SetReadingTabExternalTopOffset(20, 0);
+    EXPECT_EQ(Tabs().mapToGlobal(QPoint(0, 0)).y(), top + 20);
+    session.SetReadingTabExternalTopOffset(20.4, 0.3);
+    EXPECT_EQ(Tabs().mapToGlobal(QPoint(0, 0)).y(), top + 20) << "a change below 0.5 moves nothing";
+
+    const int width = Tabs().width();
+    session.UpdateReadingTabOverlayScale(0.05);
+    EXPECT_DOUBLE_EQ(session.ReadingTabScale(), 0.1);
+    EXPECT_DOUBLE_EQ(Tabs().Scale(), 0.1);
+    EXPECT_LT(Tabs().width(), width);
 }
 
 } // namespace

@@ -123,6 +123,9 @@ QCoro::Task<> ReadingSettingsController::OnAccessibilityReadModeChange(ReadModes
         std::function<QCoro::Task<>()> apply = [this, mode]() -> QCoro::Task<> { co_await ApplyReadMode(mode); };
         co_await m_applier->RunWithReadabilityLoadMaskIfEnabled(std::move(apply));
     }
+    if (mode == ReadModes::Default && ReadingSwitchedOff) {
+        ReadingSwitchedOff();
+    }
     if (RefreshReadingModeAppearance) {
         RefreshReadingModeAppearance();
     }

@@ -32,6 +32,7 @@ public:
     std::function<void()> RefreshReadingModeAppearance;
     std::function<void()> RefreshSettingsSection;           // the open settings panel's section
     std::function<QCoro::Task<>(ReadModes)> ApplyReadMode;  // enters or leaves a reading presentation
+    std::function<void()> ReadingSwitchedOff;               // the read mode was set to Default
     std::function<QSizeF()> AvailableSize;                  // the window's size for the scale limit
     std::function<void(double)> AppScaleApplied;            // the chrome takes the new scale
     std::function<void(double, double)> AppZoomApplied;    // old and new application zoom

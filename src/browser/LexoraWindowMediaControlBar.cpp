@@ -1,0 +1,70 @@
+#include "browser/LexoraWindow.h"
+
+#include "browser/chrome/ReadingSettingsController.h"
+#include "browser/chrome/ReadingSettingsTexts.h"
+#include "reading/MediaControlBar.h"
+#include "webview/WebViewControl.h"
+
+#include "core/AppConfig.h"
+
+#include <QGridLayout>
+
+namespace qzo {
+
+void LexoraWindow::InitializeMediaControlBar()
+{
+    // Laid over the bottom of the page, in the web view's cell of the content grid.
+    m_mediaControlBar = new MediaControlBar(*m_clock, m_contentGrid);
+    if (auto* grid = qobject_cast<QGridLayout*>(m_contentGrid->layout()))
+        grid->addWidget(m_mediaControlBar, 0, 1, Qt::AlignHCenter | Qt::AlignBottom);
+    m_mediaControlBar->hide();
+    m_mediaControlBar->SetListener(m_webView);
+    connect(m_mediaControlBar, &MediaControlBar::ExpandedChanged, this, &LexoraWindow::OnMediaControlBarExpandedChanged,
+        Qt::UniqueConnection);
+    m_mediaControlBar->ApplyApplicationCursor(m_config->UseApplicationCursor);
+    ColorMediaControlBar();
+
+    // The bar and the reading tabs follow the application scale like the rest of the chrome.
+    std::function<void(double)> scaleApplied = m_readingSettings->AppScaleApplied;
+    m_readingSettings->AppScaleApplied = [this, scaleApplied](double scale) {
+        if (scaleApplied)
+            scaleApplied(scale);
+        ApplyAppScaleToReadingControls();
+    };
+    ApplyAppScaleToReadingControls();
+}
+
+void LexoraWindow::SetMediaControlBarVisible(bool visible)
+{
+    if (m_mediaControlBar) {
+        m_mediaControlBar->setVisible(visible);
+        if (visible && !m_settingsVisible)
+            m_mediaControlBar->raise();
+    }
+    ReapplyReadingCursorState();
+}
+
+void LexoraWindow::OnMediaControlBarExpandedChanged()
+{
+    ReapplyReadingCursorState();
+}
+
+void LexoraWindow::ColorMediaControlBar()
+{
+    if (!m_mediaControlBar)
+        return;
+    const auto [foreground, background] = ReadingSettingsTexts::RetrieveColorScheme(*m_config);
+    m_mediaControlBar->SetColor(foreground.ToQColor(), background.ToQColor());
+}
+
+void LexoraWindow::ApplyAppScaleToReadingControls()
+{
+    m_mediaControlBar->SetScale(m_config->AppScaleFactor);
+    IReadingSession& reading = m_webView->ReadingSession();
+    // The tabs sit right at the top of the page: nothing of the window lies over it there.
+    reading.SetReadingTabExternalTopOffset(0, 0);
+    reading.UpdateReadingTabOverlayScale(m_config->AppScaleFactor);
+    reading.UpdateReadingTabWindowBounds();
+}
+
+} // namespace qzo
