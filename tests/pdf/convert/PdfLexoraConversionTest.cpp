@@ -283,6 +283,47 @@ INSTANTIATE_TEST_SUITE_P(Drawn, PdfLexoraTableConversionTest, ::testing::Bool(),
                              return std::string(info.param ? "Ruled" : "Borderless");
                          });
 
+TEST_F(PdfLexoraConversionTest, RuledTableWithAMergedHeaderCellGetsOneHeaderRowNamingBothLevels)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    page.Text(72, 720, 11, "Seasonal visitors counted at each lighthouse museum.");
+    const double left = 72;
+    const double width = 110;
+    const double top = 690;
+    const double height = 20;
+    page.Text(left + 6, top - height + 6, 11, "Museum", Font::HelveticaBold);
+    page.Text(left + width + 80, top - height + 6, 11, "Visitors", Font::HelveticaBold);
+    page.Text(left + 3 * width + 6, top - height + 6, 11, "Staff", Font::HelveticaBold);
+    page.Text(left + width + 6, top - 2 * height + 6, 11, "Spring", Font::HelveticaBold);
+    page.Text(left + 2 * width + 6, top - 2 * height + 6, 11, "Autumn", Font::HelveticaBold);
+    const QList<QStringList> body{{"Northcape", "4,210", "3,115", "12"},
+                                  {"Rockpoint", "2,640", "1,980", "8"},
+                                  {"Gullhaven", "5,305", "4,470", "15"}};
+    for (qsizetype r = 0; r < body.size(); ++r)
+        for (qsizetype c = 0; c < body[r].size(); ++c)
+            page.Text(left + 6 + c * width, top - (r + 3) * height + 6, 11, body[r][c]);
+    const double bottom = top - 5 * height;
+    for (int r : {0, 2, 3, 4, 5})
+        page.Line(left, top - r * height, left + 4 * width, top - r * height);
+    page.Line(left + width, top - height, left + 3 * width, top - height); // under the merged cell only
+    for (int c : {0, 1, 3, 4})
+        page.Line(left + c * width, top, left + c * width, bottom);
+    page.Line(left + 2 * width, top - height, left + 2 * width, bottom); // not through the merged cell
+    const QString path = Save(pdf, "museums.pdf");
+
+    const QString html = ReadText(Converter()->ConvertToLexoraFile(path, "en"));
+    ASSERT_EQ(html.count("<table"), 1) << html.toStdString();
+    // The two header levels read as one row: each column header names its group.
+    const QStringList headers{"Museum", "Visitors Spring", "Visitors Autumn", "Staff"};
+    for (const QString& header : headers)
+        EXPECT_TRUE(html.contains(QRegularExpression("<th[^>]*scope=\"col\"[^>]*>" + header + "</th>")))
+            << header.toStdString() << "\n" << html.toStdString();
+    ExpectWordsOnceInOrder(ArticleText(html), "Seasonal visitors counted at each lighthouse museum. Museum Visitors "
+                                              "Spring Visitors Autumn Staff Northcape 4,210 3,115 12 Rockpoint "
+                                              "2,640 1,980 8 Gullhaven 5,305 4,470 15");
+}
+
 TEST_F(PdfLexoraConversionTest, ProseAndBulletsConvertWithoutTables)
 {
     TestPdfWriter pdf;
