@@ -5,6 +5,10 @@
 // lattice of long rules, as short rules that never meet and as many small tables, goes through
 // ruling extraction and grid building in well under a second.
 //
+// The whole table detector: a page of 150 lines of 8 words under about 3,000 rulings goes
+// through the ruled and text detectors, the candidate filter and the final repairs in well
+// under a second.
+//
 // Ruled grid refinement: a 60-line, 12-column table drawn with only its frame, the rule under
 // its header and the rule after its label column gains its 11 text columns (every boundary
 // candidate scored, the lattice beam search and the latent column repair) in well under a second.
@@ -18,6 +22,7 @@
 // matrix windows per start line, plus grown and anchor-dense regions), each in well under a
 // second.
 
+#include "pdf/tables/PdfLexoraTableDetector.h"
 #include "pdf/tables/grid/PdfLexoraHybridTableGridRefiner.h"
 #include "pdf/tables/grid/PdfLexoraTableGridBuilder.h"
 #include "pdf/tables/grid/PdfLexoraTableRulingExtractor.h"
@@ -258,6 +263,25 @@ std::function<QString()> TextTables(PdfLexoraTextLineList lines)
     };
 }
 
+// 150 lines of a label and seven figures, 14 points apart, under the rulings of `page`.
+std::function<QString()> WholeDetector(qzo::test::FakePdfPage page)
+{
+    PdfLexoraTextLineList lines;
+    std::vector<double> lefts;
+    for (int c = 0; c < 8; ++c)
+        lefts.push_back(20.0 + 60.0 * c);
+    for (int r = 0; r < 150; ++r) {
+        QStringList words{QStringLiteral("Item%1").arg(r)};
+        for (int c = 1; c < 8; ++c)
+            words.append(QString::number((r * 31 + c * 17) % 997));
+        lines.push_back(WordLine(words, lefts, 2200.0 - 14.0 * r));
+    }
+    return [page = std::move(page), lines = std::move(lines)] {
+        const PdfLexoraTableList tables = PdfLexoraTableDetector().DetectTables(page, lines);
+        return QStringLiteral("%1 lines, %2 tables").arg(lines.size()).arg(tables.size());
+    };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -276,6 +300,7 @@ int main(int argc, char** argv)
         {"coordinate: dense page, 4 grids of 24 x 12", 1.0,
          TextTables<PdfLexoraCoordinateTableDetector>(DenseGridPage(4))},
         {"ruled refiner: 60 lines x 12 columns", 1.0, RefinedGrid()},
+        {"table detector: 150 lines x 8 words, 3000 rules", 1.0, WholeDetector(LongRuleLattice(1500, 4))},
     };
 
     bool withinLimits = true;
