@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 
 namespace qzo {
 namespace {
@@ -202,8 +203,15 @@ TEST_F(PdfLexoraConversionTest, GeneratedDocumentConvertsWithEveryBodyWordOnceIn
 }
 
 // A table of sales figures drawn at (72, top): one header row and four body rows of 20 pt,
-// columns of 110 pt; `ruled` draws the frame and every row and column line.
-void SalesTable(TestPdfWriter::Page& page, double top, bool ruled)
+// columns of 110 pt, drawn without lines, with its frame only, or with every row and column line.
+enum class Drawing { Borderless, Frame, Ruled };
+
+void PrintTo(Drawing drawing, std::ostream* out)
+{
+    *out << (drawing == Drawing::Ruled ? "Ruled" : drawing == Drawing::Frame ? "Frame" : "Borderless");
+}
+
+void SalesTable(TestPdfWriter::Page& page, double top, Drawing drawing)
 {
     const QList<QStringList> rows{{"Region", "Spring", "Summer", "Total"},
                                   {"Northfield", "1,204", "1,388", "2,592"},
@@ -217,8 +225,12 @@ void SalesTable(TestPdfWriter::Page& page, double top, bool ruled)
         for (qsizetype c = 0; c < rows[r].size(); ++c)
             page.Text(left + 6 + c * width, top - (r + 1) * height + 6, 11, rows[r][c],
                       r == 0 ? Font::HelveticaBold : Font::Helvetica);
-    if (!ruled)
+    if (drawing == Drawing::Borderless)
         return;
+    if (drawing == Drawing::Frame) {
+        page.Rect(left, top - rows.size() * height, 4 * width, rows.size() * height, false, true);
+        return;
+    }
     for (qsizetype r = 0; r <= rows.size(); ++r)
         page.Line(left, top - r * height, left + 4 * width, top - r * height);
     for (int c = 0; c <= 4; ++c)
@@ -248,7 +260,7 @@ void ExpectWordsOnceInOrder(const QString& text, const QString& words)
     }
 }
 
-class PdfLexoraTableConversionTest : public PdfLexoraConversionTest, public ::testing::WithParamInterface<bool>
+class PdfLexoraTableConversionTest : public PdfLexoraConversionTest, public ::testing::WithParamInterface<Drawing>
 {
 };
 
@@ -278,9 +290,12 @@ TEST_P(PdfLexoraTableConversionTest, SalesTableBecomesAnHtmlTableWithHeaderCells
     EXPECT_TRUE(LogText().contains(QRegularExpression("Pages=1 Lines=\\d+ Images=0 RenderableImages=0 Tables=1\r\n")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drawn, PdfLexoraTableConversionTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Ruled" : "Borderless");
+INSTANTIATE_TEST_SUITE_P(Drawn, PdfLexoraTableConversionTest,
+                         ::testing::Values(Drawing::Borderless, Drawing::Frame, Drawing::Ruled),
+                         [](const ::testing::TestParamInfo<Drawing>& info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
                          });
 
 TEST_F(PdfLexoraConversionTest, RuledTableWithAMergedHeaderCellGetsOneHeaderRowNamingBothLevels)
