@@ -339,6 +339,24 @@ TEST_F(PdfLexoraConversionTest, RuledTableWithAMergedHeaderCellGetsOneHeaderRowN
                                               "2,640 1,980 8 Gullhaven 5,305 4,470 15");
 }
 
+TEST_F(PdfLexoraConversionTest, TwoColumnProseConvertsWithoutTables)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    const QStringList left{"Morning ferries leave the north pier at", "seven and return before noon when the",
+                           "weather allows safe passage across the", "sound toward the outer islands today."};
+    const QStringList right{"Evening crossings depend on tides that", "the harbour office posts each week so",
+                            "travellers can plan trips with enough", "time for connections on the mainland."};
+    for (qsizetype i = 0; i < left.size(); ++i) {
+        page.Text(72, 720 - i * 14, 10, left[i]);
+        page.Text(320, 720 - i * 14, 10, right[i]);
+    }
+    const QString path = Save(pdf, "ferries.pdf");
+
+    const QString html = ReadText(Converter()->ConvertToLexoraFile(path, "en"));
+    EXPECT_FALSE(html.contains("<table")) << html.toStdString();
+}
+
 TEST_F(PdfLexoraConversionTest, ProseAndBulletsConvertWithoutTables)
 {
     TestPdfWriter pdf;
