@@ -637,9 +637,9 @@ QStringList PdfLexoraFragmentedTableRebuilder::SplitCellTokens(const QString& te
 {
     static const QRegularExpression separators(QStringLiteral("[ \\t\\r\\n]+"));
     QStringList tokens;
-    for (const QString& piece : text.split(separators, Qt::SkipEmptyParts))
-        if (!piece.trimmed().isEmpty())
-            tokens << piece.trimmed();
+    for (const QString& part : text.split(separators, Qt::SkipEmptyParts))
+        if (!part.trimmed().isEmpty())
+            tokens << part.trimmed();
     return tokens;
 }
 
