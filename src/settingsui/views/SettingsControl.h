@@ -54,8 +54,10 @@ public:
     void ApplyApplicationCursor(bool on) override;
     bool IsShortcutCaptureActive() const override { return m_shortcutCaptureActive; }
 
+    int ActiveSection() const override { return static_cast<int>(m_activeSection); }
+
     void UpdateActiveSection(SettingsSectionKind section, bool resetViewport, bool scrollToBottom);
-    SettingsSectionKind ActiveSection() const { return m_activeSection; }
+    SettingsSectionKind ActiveSectionKind() const { return m_activeSection; }
     CommonSettingsSectionKind CommonSection() const { return m_commonSection; }
 
     // State shared with the page builders.

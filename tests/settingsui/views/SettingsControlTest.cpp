@@ -173,9 +173,9 @@ TEST_F(SettingsControlTest, ASubPageOpensAtItsTopAndBackReturnsToTheOverviewWher
 
     CardTitled(QStringLiteral("Mode"))->CardBorder()->click();
     Settle();
-    EXPECT_EQ(m_panel.ActiveSection(), SettingsSectionKind::Mode);
+    EXPECT_EQ(m_panel.ActiveSectionKind(), SettingsSectionKind::Mode);
     Press(Qt::Key_Escape);
-    EXPECT_EQ(m_panel.ActiveSection(), SettingsSectionKind::Common);
+    EXPECT_EQ(m_panel.ActiveSectionKind(), SettingsSectionKind::Common);
     EXPECT_EQ(m_panel.ContentScrollViewer()->verticalScrollBar()->value(), overviewOffset);
     EXPECT_EQ(m_closed, 0);
 }
