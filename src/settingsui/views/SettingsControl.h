@@ -156,6 +156,7 @@ private:
     void BuildCommonOverviewSection();
     void BuildCommonSubSectionFrame(const char* titleKey);
     void BuildCommonDisplaySection();
+    void BuildCommonAdvancedSection();
 
     ISettingsPanelOwner* m_owner = nullptr;
     AppConfig* m_settings = nullptr;

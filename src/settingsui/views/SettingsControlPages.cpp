@@ -2,16 +2,19 @@
 
 #include "core/AppConfig.h"
 #include "core/languages/LanguageUtilities.h"
+#include "core/listeners/ISettingsPanelOwner.h"
+#include "core/listeners/ISettingsUpdatedCallback.h"
 #include "settingsui/SettingsText.h"
 #include "settingsui/cards/CursorIconSettingCard.h"
 #include "settingsui/cards/ScaleSettingCard.h"
+#include "settingsui/cards/ToggleSettingCard.h"
 
 #include <QLabel>
 
 #include <algorithm>
 
 // The pages of the settings panel: the common overview with its navigation cards, the frames of
-// the common sub-pages, and the display page with the application scale.
+// the common sub-pages, the display page with the application scale and the advanced switches.
 
 namespace qzo {
 
@@ -68,7 +71,7 @@ void SettingsControl::BuildCommonSection()
         BuildCommonSubSectionFrame("Controls");
         break;
     case CommonSettingsSectionKind::Advanced:
-        BuildCommonSubSectionFrame("Advanced");
+        BuildCommonAdvancedSection();
         break;
     default:
         BuildCommonOverviewSection();
@@ -114,6 +117,59 @@ void SettingsControl::BuildCommonDisplaySection()
         m_pendingAppScale = std::min(SettingsText::RoundHalfToEven(v, 1), m_maximumAppScale);
     });
     AddContent(ApplyCursorState(card));
+}
+
+void SettingsControl::BuildCommonAdvancedSection()
+{
+    if (!m_settings)
+        return;
+    BuildCommonSubSectionFrame("Advanced");
+    struct Switch
+    {
+        const char* titleKey;
+        const char* icon;
+        bool AppConfig::*property;
+        std::function<void()> reaction;
+    };
+    const Switch switches[] = {
+        {"VisualCrashPrevention", "fa-solid fa-screwdriver-wrench", &AppConfig::VisualCrashPreventionEnabled,
+         [this] { m_callback->UpdatedCrashPrevention(); }},
+        {"HidePageUntilReadabilityApplied", "fa-solid fa-eye-slash", &AppConfig::HidePageUntilReadabilityApplied,
+         [this] {
+             if (m_owner)
+                 m_owner->SetReadabilityLoadMaskEnabled(m_settings->HidePageUntilReadabilityApplied);
+         }},
+        {"Inspect", "fa-solid fa-code", &AppConfig::InspectEnabled,
+         [this] {
+             if (m_owner)
+                 m_owner->SetInspectEnabled(m_settings->InspectEnabled);
+         }},
+        {"Debug", "fa-solid fa-gauge-high", &AppConfig::DebugOverlayEnabled,
+         [this] {
+             if (m_owner)
+                 m_owner->UpdateDebugOverlayState();
+         }},
+    };
+    const QString on = Text("SettingsEnabled");
+    const QString off = Text("SettingsDisabled");
+    for (const Switch& entry : switches) {
+        const QString title = Text(entry.titleKey);
+        bool AppConfig::*property = entry.property;
+        auto* card = new ToggleSettingCard();
+        card->Setup(title, QString::fromLatin1(entry.icon), false, m_settings->*property, on, off, title);
+        connect(card, &ToggleSettingCard::CardClicked, this, [this, property, on, off](ToggleSettingCard* sender) {
+            m_settings->*property = !(m_settings->*property);
+            sender->SetToggleState(m_settings->*property, on, off);
+        });
+        connect(card, &ToggleSettingCard::ToggleChanged, this,
+                [this, property, on, off, reaction = entry.reaction](ToggleSettingCard* sender, bool value) {
+                    m_settings->*property = value;
+                    sender->UpdateToggleText(on, off);
+                    if (m_callback)
+                        reaction();
+                });
+        AddContent(ApplyCursorState(card));
+    }
 }
 
 // The colour, font, mode and weight sections show their title until their pages are built.

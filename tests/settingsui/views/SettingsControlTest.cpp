@@ -7,7 +7,9 @@
 #include "settingsui/cards/ScaleSettingCard.h"
 #include "settingsui/cards/ScaleSlider.h"
 #include "settingsui/cards/SettingCardBorder.h"
+#include "settingsui/cards/CardToggleSwitch.h"
 #include "settingsui/cards/TextSettingCard.h"
+#include "settingsui/cards/ToggleSettingCard.h"
 #include "settingsui/views/SettingsControl.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -48,6 +51,16 @@ void Settle()
         QCoreApplication::processEvents();
     }
 }
+
+class MockOwner : public ISettingsPanelOwner
+{
+public:
+    MOCK_METHOD(void, SetReadabilityLoadMaskEnabled, (bool), (override));
+    MOCK_METHOD(void, SetInspectEnabled, (bool), (override));
+    MOCK_METHOD(void, UpdateDebugOverlayState, (), (override));
+    MOCK_METHOD(void, RestoreSettingsFocusAfterPopup, (), (override));
+    MOCK_METHOD(void, RestoreApplicationInteractionAfterPopup, (), (override));
+};
 
 class SettingsControlTest : public ::testing::Test
 {
@@ -98,7 +111,8 @@ protected:
     QTemporaryDir m_data;
     AppConfig m_config;
     ::testing::NiceMock<MockCallback> m_callback;
-    SettingsControl m_panel;
+    ::testing::StrictMock<MockOwner> m_owner;
+    SettingsControl m_panel{&m_owner};
     int m_closed = 0;
 };
 
@@ -342,6 +356,37 @@ TEST_F(SettingsControlTest, AnnouncementsEmptyTheLiveRegionFirst)
     EXPECT_EQ(m_panel.StatusText()->text(), QStringLiteral("Google selected"));
     m_panel.Announce(QStringLiteral("Google selected"));
     EXPECT_TRUE(m_panel.StatusText()->text().isEmpty()) << "a repeated message is announced again";
+}
+
+TEST_F(SettingsControlTest, TheAdvancedSwitchesStoreAndReachTheWindow)
+{
+    Open();
+    CardTitled(QStringLiteral("Advanced"))->CardBorder()->click();
+    Settle();
+    QList<ToggleSettingCard*> toggles;
+    for (QWidget* element : m_panel.ContentList()) {
+        if (auto* card = qobject_cast<ToggleSettingCard*>(element))
+            toggles.append(card);
+    }
+    ASSERT_EQ(toggles.size(), 4);
+    ToggleSettingCard* debug = toggles.at(3);
+    EXPECT_EQ(debug->TitleText()->text(), QStringLiteral("Debug"));
+
+    QSignalSpy changed(debug, &ToggleSettingCard::ToggleChanged);
+    EXPECT_CALL(m_owner, UpdateDebugOverlayState()).Times(1);
+    debug->CardBorder()->click();
+    EXPECT_TRUE(m_config.DebugOverlayEnabled);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(debug->ToggleLabel()->text(), QStringLiteral("Enabled"));
+
+    EXPECT_CALL(m_owner, SetInspectEnabled(true)).Times(1);
+    QTest::mouseClick(toggles.at(2)->EnableSwitch(), Qt::LeftButton);
+    EXPECT_TRUE(m_config.InspectEnabled);
+    EXPECT_CALL(m_owner, SetReadabilityLoadMaskEnabled(true)).Times(1);
+    toggles.at(1)->CardBorder()->click();
+    EXPECT_CALL(m_callback, UpdatedCrashPrevention()).Times(1);
+    toggles.at(0)->CardBorder()->click();
+    EXPECT_TRUE(m_config.VisualCrashPreventionEnabled);
 }
 
 class RecordingOwner : public QWidget, public ISettingsPanelOwner
