@@ -1,6 +1,6 @@
 #include "browser/LexoraWindow.h"
 
-#include "browser/chrome/AppScaleUtilities.h"
+#include "core/zoom/AppScaleUtilities.h"
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/NavigationBarButton.h"
 #include "browser/chrome/ReadingSettingsController.h"
