@@ -11,15 +11,14 @@
 #include "core/listeners/ISettingsUpdatedCallback.h"
 #include "core/visuals/ResourceDictionary.h"
 #include "core/visuals/SettingsVisualUtilities.h"
+#include "settingsui/LiveRegionLabel.h"
 #include "settingsui/SettingsText.h"
 #include "settingsui/cards/CursorIconSettingCard.h"
 #include "settingsui/cards/ScaleSettingCard.h"
 #include "settingsui/cards/SettingCardLook.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QApplication>
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -172,14 +171,8 @@ void SettingsControl::BuildLayout()
     bodyLayout->addWidget(m_scrollViewer);
     outer->addWidget(body, 1);
 
-    // The live region: screen readers announce its text; nobody sees or clicks it.
-    m_statusText = new QLabel(this);
-    m_statusText->setObjectName(QStringLiteral("StatusText"));
-    m_statusText->setGeometry(0, 0, 1, 1);
-    m_statusText->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* invisible = new QGraphicsOpacityEffect(m_statusText);
-    invisible->setOpacity(0);
-    m_statusText->setGraphicsEffect(invisible);
+    m_statusText = new LiveRegionLabel(this);
+    m_statusText->move(0, 0);
 }
 
 // ---- Opening and rebuilding ------------------------------------------------------------------
@@ -657,16 +650,14 @@ void SettingsControl::RestoreMainOwnerAfterDialog(QWidget* window, QWidget* owne
         fallback->RestoreSettingsFocusAfterPopup();
 }
 
+QLabel* SettingsControl::StatusText() const
+{
+    return m_statusText;
+}
+
 void SettingsControl::Announce(const QString& text)
 {
-    m_statusText->clear();
-    m_statusText->setAccessibleName(QString());
-    UiDispatcher::Post(this, [this, text] {
-        m_statusText->setText(text);
-        m_statusText->setAccessibleName(text);
-        QAccessibleEvent event(m_statusText, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-    }, UiPriority::Input);
+    m_statusText->Announce(text);
 }
 
 Color SettingsControl::AccentForCards() const

@@ -22,6 +22,7 @@ class AppConfig;
 class CursorIconSettingCard;
 class ISettingsPanelOwner;
 class ISettingsUpdatedCallback;
+class LiveRegionLabel;
 class ScaleSettingCard;
 
 // The settings panel: one page at a time in a scrolled list of large setting cards, under a
@@ -77,7 +78,7 @@ public:
     QPushButton* SaveButton() const { return m_saveButton; }
     QScrollArea* ContentScrollViewer() const { return m_scrollViewer; }
     QWidget* ContentPanel() const { return m_contentPanel; }
-    QLabel* StatusText() const { return m_statusText; }
+    QLabel* StatusText() const;
     // The page's elements, in order.
     QList<QWidget*> ContentList() const;
     void AddContent(QWidget* element);
@@ -181,7 +182,7 @@ private:
     QScrollArea* m_scrollViewer = nullptr;
     QWidget* m_contentPanel = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
-    QLabel* m_statusText = nullptr;
+    LiveRegionLabel* m_statusText = nullptr;
 };
 
 } // namespace qzo
