@@ -12,13 +12,10 @@ namespace qzo {
 CursorIconSettingCard::CursorIconSettingCard(QWidget* parent)
     : SettingCard(SettingCardBorder::Kind::Clickable, parent)
 {
-    QWidget* box = SettingCardLook::CreateVisualBox(CardBorder(), m_preview);
+    AddIconAndTitle(m_preview, m_titleText);
     m_preview->setObjectName(QStringLiteral("PreviewIcon"));
+    m_preview->setProperty("ForegroundBrush", QVariant());  // the card's users colour the preview
     m_preview->SetForeground(QColor::fromRgba(0xFF55A012));
-    ContentGrid()->addWidget(box, 0, 0, Qt::AlignVCenter);
-    ContentGrid()->setColumnMinimumWidth(0, 100 + 64);
-    m_titleText = SettingCardLook::CreateTitleText(CardBorder());
-    ContentGrid()->addWidget(m_titleText, 0, 1, Qt::AlignVCenter);
     m_actionLabel = new QLabel(CardBorder());
     m_actionLabel->setObjectName(QStringLiteral("ActionText"));
     m_actionLabel->setProperty("ForegroundBrush", QStringLiteral("ApplicationAccentBrush"));

@@ -20,12 +20,7 @@ namespace qzo {
 ScaleSettingCard::ScaleSettingCard(QWidget* parent)
     : SettingCard(SettingCardBorder::Kind::Plain, parent)
 {
-    QWidget* box = SettingCardLook::CreateVisualBox(CardBorder(), m_icon);
-    m_icon->setProperty("ForegroundBrush", QStringLiteral("ApplicationAccentBrush"));
-    ContentGrid()->addWidget(box, 0, 0, Qt::AlignVCenter);
-    ContentGrid()->setColumnMinimumWidth(0, 100 + 64);
-    m_title = SettingCardLook::CreateTitleText(CardBorder());
-    ContentGrid()->addWidget(m_title, 0, 1, Qt::AlignVCenter);
+    AddIconAndTitle(m_icon, m_title);
 
     auto* row = new QWidget(CardBorder());
     auto* rowLayout = new QHBoxLayout(row);

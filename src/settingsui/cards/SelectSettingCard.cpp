@@ -29,12 +29,7 @@ Q_LOGGING_CATEGORY(lcSelectCard, "qzo.settings.select")
 SelectSettingCard::SelectSettingCard(QWidget* parent)
     : SettingCard(SettingCardBorder::Kind::Plain, parent)
 {
-    QWidget* box = SettingCardLook::CreateVisualBox(CardBorder(), m_icon);
-    m_icon->setProperty("ForegroundBrush", QStringLiteral("ApplicationAccentBrush"));
-    ContentGrid()->addWidget(box, 0, 0, Qt::AlignVCenter);
-    ContentGrid()->setColumnMinimumWidth(0, 100 + 64);
-    m_title = SettingCardLook::CreateTitleText(CardBorder());
-    ContentGrid()->addWidget(m_title, 0, 1, Qt::AlignVCenter);
+    AddIconAndTitle(m_icon, m_title);
 
     m_picker = new DropdownButton(CardBorder());
     m_picker->setCursor(CursorStateUtilities::HandCursor());

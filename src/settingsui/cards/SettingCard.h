@@ -6,8 +6,11 @@
 #include <QWidget>
 
 class QGridLayout;
+class QLabel;
 
 namespace qzo {
+
+class FontAwesomeIcon;
 
 // The shared body of the setting cards: the card frame `CardBorder` (32 below it, the gap between
 // stacked cards) with a content grid of three columns (automatic, the rest, automatic). Texts
@@ -24,6 +27,8 @@ protected:
     SettingCard(SettingCardBorder::Kind kind, QWidget* parent);
 
     QGridLayout* ContentGrid() const { return m_grid; }
+    // Column 1 the icon box (its icon in the accent brush), column 2 the title.
+    void AddIconAndTitle(FontAwesomeIcon*& icon, QLabel*& title);
     // The card itself: the blank cursor while the application cursor is on, else its own cleared.
     void ApplyOwnCursor(bool on);
 

@@ -12,6 +12,38 @@
 
 namespace qzo {
 
+namespace {
+
+struct DefaultBrush
+{
+    const char* key;
+    QRgb argb;
+};
+
+constexpr DefaultBrush DefaultBrushes[] = {
+    {"SettingsMutedBrush", 0xFF707070},
+    {"CardBorderBrush", 0xFFE0E0E0},
+    {"SettingsForegroundBrush", 0xFF333333},
+    {"SettingsSurfaceBrush", 0xFFFFFFFF},
+    {"CardBackgroundBrush", 0xFFF9F9F9},
+    {"CardHoverBrush", 0xFFF5F5F5},
+    {"CardActiveBrush", 0xFFF2FFF2},
+    {"SettingsIconPanelBrush", 0xFFF9F9F9},
+    {"SettingsDangerBrush", 0xFFC62828},
+    {"SettingsInputBackgroundBrush", 0xFFFFFFFF},
+    {"SettingsInputForegroundBrush", 0xFF111111},
+    {"SettingsInputSelectionBrush", 0x3355A012},
+};
+
+} // namespace
+
+void SettingCardLook::ApplyDefaultBrushes(QWidget* widget)
+{
+    ResourceDictionary& resources = ResourceDictionary::Ensure(widget);
+    for (const DefaultBrush& brush : DefaultBrushes)
+        resources.SetBrush(QString::fromLatin1(brush.key), QColor::fromRgba(brush.argb));
+}
+
 QColor SettingCardLook::BrushColor(const QWidget* widget, const QString& key, const QColor& fallback)
 {
     if (const BrushResource* brush = ResourceDictionary::FindBrush(widget, key))

@@ -39,6 +39,10 @@ public:
     // The card title: size 32, weight 600, foreground brush, centred vertically.
     static QLabel* CreateTitleText(QWidget* parent);
 
+    // Writes the settings surfaces' brushes as they look before a palette is applied (the
+    // accent excepted) into the widget's own resources.
+    static void ApplyDefaultBrushes(QWidget* widget);
+
     // Gives every widget below the root (the root included) that names a brush in its
     // "ForegroundBrush" property that brush's colour as its text or icon colour.
     static void RefreshBrushedTexts(QWidget* root);

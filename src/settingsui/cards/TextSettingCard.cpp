@@ -39,13 +39,8 @@ private:
 TextSettingCard::TextSettingCard(QWidget* parent)
     : SettingCard(SettingCardBorder::Kind::Plain, parent)
 {
-    QWidget* box = SettingCardLook::CreateVisualBox(CardBorder(), m_icon);
-    m_icon->setProperty("ForegroundBrush", QStringLiteral("ApplicationAccentBrush"));
+    AddIconAndTitle(m_icon, m_title);
     m_icon->SetIcon(QStringLiteral("fa-solid fa-link"));
-    ContentGrid()->addWidget(box, 0, 0, Qt::AlignVCenter);
-    ContentGrid()->setColumnMinimumWidth(0, 100 + 64);
-    m_title = SettingCardLook::CreateTitleText(CardBorder());
-    ContentGrid()->addWidget(m_title, 0, 1, Qt::AlignVCenter);
 
     auto* frame = new BrushBox(QStringLiteral("SettingsInputBackgroundBrush"), QStringLiteral("CardBorderBrush"), 2, 12, CardBorder());
     frame->setProperty("StyleClass", QStringLiteral("ValueInputFrame"));

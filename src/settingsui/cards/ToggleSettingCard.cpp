@@ -14,12 +14,7 @@ ToggleSettingCard::ToggleSettingCard(QWidget* parent)
     : SettingCard(SettingCardBorder::Kind::Clickable, parent)
     , m_switchPart(CardBorder())
 {
-    QWidget* box = SettingCardLook::CreateVisualBox(CardBorder(), m_icon);
-    m_icon->setProperty("ForegroundBrush", QStringLiteral("ApplicationAccentBrush"));
-    ContentGrid()->addWidget(box, 0, 0, Qt::AlignVCenter);
-    ContentGrid()->setColumnMinimumWidth(0, 100 + 64);
-    m_title = SettingCardLook::CreateTitleText(CardBorder());
-    ContentGrid()->addWidget(m_title, 0, 1, Qt::AlignVCenter);
+    AddIconAndTitle(m_icon, m_title);
     ContentGrid()->addWidget(m_switchPart.Row(), 0, 2, Qt::AlignVCenter);
     CardBorder()->setCursor(CursorStateUtilities::HandCursor());
     EnableSwitch()->setCursor(CursorStateUtilities::HandCursor());

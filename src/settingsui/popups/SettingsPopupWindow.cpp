@@ -3,8 +3,8 @@
 #include "core/AppConfig.h"
 #include "core/cursors/CursorStateUtilities.h"
 #include "core/icons/CursorIconCatalog.h"
-#include "core/visuals/ResourceDictionary.h"
 #include "core/visuals/SettingsVisualUtilities.h"
+#include "settingsui/cards/SettingCardLook.h"
 #include "settingsui/popups/LayoutTransformHost.h"
 #include "settingsui/popups/PopupCursorIndicator.h"
 #include "settingsui/popups/PopupWindowInteractionBehavior.h"
@@ -17,25 +17,6 @@
 #include <algorithm>
 
 namespace qzo {
-
-namespace {
-
-struct DefaultBrush
-{
-    const char* key;
-    QRgb argb;
-};
-
-constexpr DefaultBrush DefaultBrushes[] = {
-    {"SettingsMutedBrush", 0xFF707070},      {"SettingsForegroundBrush", 0xFF333333},
-    {"SettingsSurfaceBrush", 0xFFFFFFFF},    {"CardBackgroundBrush", 0xFFF9F9F9},
-    {"CardHoverBrush", 0xFFF5F5F5},          {"CardActiveBrush", 0xFFF2FFF2},
-    {"CardBorderBrush", 0xFFE0E0E0},         {"SettingsIconPanelBrush", 0xFFF9F9F9},
-    {"SettingsDangerBrush", 0xFFC62828},     {"SettingsInputBackgroundBrush", 0xFFFFFFFF},
-    {"SettingsInputForegroundBrush", 0xFF111111}, {"SettingsInputSelectionBrush", 0x3355A012},
-};
-
-} // namespace
 
 SettingsPopupWindow::SettingsPopupWindow(AppConfig* settings, CursorLook cursor, QWidget* parent)
     : QDialog(parent)
@@ -54,9 +35,7 @@ SettingsPopupWindow::SettingsPopupWindow(AppConfig* settings, CursorLook cursor,
     QFont font = this->font();
     font.setFamilies(SettingsVisualUtilities::DefaultFontFamilies());
     setFont(font);
-    ResourceDictionary& resources = ResourceDictionary::Ensure(this);
-    for (const DefaultBrush& brush : DefaultBrushes)
-        resources.SetBrush(QString::fromLatin1(brush.key), QColor::fromRgba(brush.argb));
+    SettingCardLook::ApplyDefaultBrushes(this);
 
     auto* root = new QGridLayout(this);
     root->setContentsMargins(0, 0, 0, 0);

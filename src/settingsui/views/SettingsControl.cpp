@@ -47,28 +47,6 @@ QString Text(const char* key)
     return LanguageUtilities::GetTranslation(QString::fromLatin1(key));
 }
 
-struct LayoutBrush
-{
-    const char* key;
-    QRgb argb;
-};
-
-// The panel's looks before a palette is applied.
-constexpr LayoutBrush LayoutBrushes[] = {
-    {"SettingsMutedBrush", 0xFF707070},
-    {"CardBorderBrush", 0xFFE0E0E0},
-    {"SettingsForegroundBrush", 0xFF333333},
-    {"SettingsSurfaceBrush", 0xFFFFFFFF},
-    {"CardBackgroundBrush", 0xFFF9F9F9},
-    {"CardHoverBrush", 0xFFF5F5F5},
-    {"CardActiveBrush", 0xFFF2FFF2},
-    {"SettingsIconPanelBrush", 0xFFF9F9F9},
-    {"SettingsDangerBrush", 0xFFC62828},
-    {"SettingsInputBackgroundBrush", 0xFFFFFFFF},
-    {"SettingsInputForegroundBrush", 0xFF111111},
-    {"SettingsInputSelectionBrush", 0x3355A012},
-};
-
 struct HeaderStyle
 {
     const char* styleClass;
@@ -97,9 +75,7 @@ SettingsControl::SettingsControl(ISettingsPanelOwner* owner, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
-    ResourceDictionary& resources = ResourceDictionary::Ensure(this);
-    for (const LayoutBrush& brush : LayoutBrushes)
-        resources.SetBrush(QString::fromLatin1(brush.key), QColor::fromRgba(brush.argb));
+    SettingCardLook::ApplyDefaultBrushes(this);
     QFont font = this->font();
     font.setFamilies(SettingsVisualUtilities::DefaultFontFamilies());
     setFont(font);

@@ -1,11 +1,11 @@
 #include "core/icons/FontAwesomeIcon.h"
 #include "core/languages/LanguageUtilities.h"
-#include "core/listeners/ISettingsPanelOwner.h"
 #include "settingsui/cards/DropdownButton.h"
 #include "settingsui/cards/SelectSettingCard.h"
 #include "settingsui/cards/SelectSettingOption.h"
 #include "settingsui/cards/SettingCardBorder.h"
 #include "settingsui/popups/SelectSettingPickerWindow.h"
+#include "support/FakeSettingsPanelOwner.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -25,18 +25,6 @@ void Settle()
         QCoreApplication::processEvents();
     }
 }
-
-// The main window: takes the keyboard back after a picker closed.
-class OwnerWindow : public QWidget, public ISettingsPanelOwner
-{
-public:
-    void SetReadabilityLoadMaskEnabled(bool) override {}
-    void SetInspectEnabled(bool) override {}
-    void UpdateDebugOverlayState() override {}
-    void RestoreSettingsFocusAfterPopup() override { ++restored; }
-    void RestoreApplicationInteractionAfterPopup() override {}
-    int restored = 0;
-};
 
 class SelectSettingCardTest : public ::testing::Test
 {
@@ -77,7 +65,7 @@ protected:
         Settle();
     }
 
-    OwnerWindow m_owner;
+    FakeSettingsPanelOwner m_owner;
     QList<SelectSettingOption*> m_options;
     SelectSettingCard* m_card = nullptr;
 };
@@ -137,7 +125,7 @@ TEST_F(SelectSettingCardTest, DownOpensThePickerAndAChoiceIsReportedAndAnnounced
     EXPECT_EQ(changed.at(0).at(1).toInt(), 2);
     EXPECT_EQ(m_card->SelectedLabel()->text(), QStringLiteral("Last visited"));
     EXPECT_EQ(m_card->StatusText()->text(), QStringLiteral("Startup page Last visited Selected"));
-    EXPECT_GE(m_owner.restored, 2) << "the main window takes the keyboard back";
+    EXPECT_GE(m_owner.Restored, 2) << "the main window takes the keyboard back";
 
     ChooseWith(Qt::Key_Down, Qt::ControlModifier, {Qt::Key_Return});
     ASSERT_EQ(changed.count(), 2);
@@ -151,7 +139,7 @@ TEST_F(SelectSettingCardTest, EscapeInThePickerAppliesNothing)
     ChooseWith(Qt::Key_Space, Qt::NoModifier, {Qt::Key_Escape});
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(m_card->SelectedLabel()->text(), QStringLiteral("URL"));
-    EXPECT_GE(m_owner.restored, 1);
+    EXPECT_GE(m_owner.Restored, 1);
 }
 
 TEST_F(SelectSettingCardTest, TheApplicationCursorHidesTheHandOverTheButton)

@@ -11,6 +11,7 @@
 #include "settingsui/cards/TextSettingCard.h"
 #include "settingsui/cards/ToggleSettingCard.h"
 #include "settingsui/views/SettingsControl.h"
+#include "support/FakeSettingsPanelOwner.h"
 
 #include <QApplication>
 #include <QFile>
@@ -389,25 +390,14 @@ TEST_F(SettingsControlTest, TheAdvancedSwitchesStoreAndReachTheWindow)
     EXPECT_TRUE(m_config.VisualCrashPreventionEnabled);
 }
 
-class RecordingOwner : public QWidget, public ISettingsPanelOwner
-{
-public:
-    void SetReadabilityLoadMaskEnabled(bool) override {}
-    void SetInspectEnabled(bool) override {}
-    void UpdateDebugOverlayState() override {}
-    void RestoreSettingsFocusAfterPopup() override { ++restored; }
-    void RestoreApplicationInteractionAfterPopup() override {}
-    int restored = 0;
-};
-
 TEST(SettingsControlOwnerTest, AfterADialogTheMainWindowTakesTheKeyboardBack)
 {
-    RecordingOwner main;
+    FakeSettingsPanelOwner main;
     QWidget other;
     SettingsControl::RestoreMainOwnerAfterDialog(&main, nullptr);
     SettingsControl::RestoreMainOwnerAfterDialog(&other, &main);
     SettingsControl::RestoreMainOwnerAfterDialog(&other, &other);
-    EXPECT_EQ(main.restored, 2);
+    EXPECT_EQ(main.Restored, 2);
 }
 
 } // namespace
