@@ -4,6 +4,7 @@
 #include "browser/IWindowPdfWorkflow.h"
 #include "core/listeners/INamedMessageHandler.h"
 #include "core/listeners/INavigationBarListener.h"
+#include "core/listeners/ISettingsPanelOwner.h"
 #include "core/listeners/ISettingsUpdatedCallback.h"
 #include "core/messages/WebRouteChangedPayload.h"
 #include "webview/HostClock.h"
@@ -56,7 +57,8 @@ struct LexoraWindowServices
 class LexoraWindow : public QMainWindow,
                      public INamedMessageHandler,
                      public INavigationBarListener,
-                     public ISettingsUpdatedCallback
+                     public ISettingsUpdatedCallback,
+                     public ISettingsPanelOwner
 {
     Q_OBJECT
 
@@ -179,6 +181,11 @@ public:
     QCoro::Task<> CloseSettings();
     void RestoreSettingsFocusAfterPopup();
     bool IsSettingsVisible() const { return m_settingsVisible; }
+    // ISettingsPanelOwner (LexoraWindowSettingsPanel.cpp); UpdateDebugOverlayState and
+    // RestoreSettingsFocusAfterPopup above serve it too.
+    void SetReadabilityLoadMaskEnabled(bool enabled) override;
+    void SetInspectEnabled(bool enabled) override;
+    void RestoreApplicationInteractionAfterPopup() override;
     ISettingsPanel* SettingsPanel() const { return m_settingsPanel; }
 
     // Installs the PDF workflow; until then PDFs open in the web view's own viewer.

@@ -4,6 +4,7 @@
 #include "browser/chrome/ReadingSettingsTexts.h"
 #include "browser/debug/DebugOverlayController.h"
 #include "core/AppConfig.h"
+#include "core/listeners/ISettingsPanel.h"
 #include "reading/MediaControlBar.h"
 
 #include <QGuiApplication>
@@ -126,6 +127,8 @@ void LexoraWindow::UpdatedUIScale()
 void LexoraWindow::UpdatedAccent()
 {
     m_readingSettings->ApplyColorSchemeChrome();
+    if (m_settingsVisible)
+        m_settingsPanel->RefreshAppearance();
 }
 
 void LexoraWindow::UpdatedWindowTitle()
@@ -137,6 +140,8 @@ void LexoraWindow::UpdatedCursor()
 {
     m_webView->SetUseApplicationCursor(m_config->UseApplicationCursor);
     m_mediaControlBar->ApplyApplicationCursor(m_config->UseApplicationCursor);
+    if (m_settingsVisible)
+        m_settingsPanel->RefreshAppearance();
 }
 
 void LexoraWindow::UpdatedCrashPrevention()

@@ -1,10 +1,10 @@
 #include "browser/LexoraWindow.h"
 
-#include "browser/chrome/AppScaleUtilities.h"
+#include "core/zoom/AppScaleUtilities.h"
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/NavigationBarButton.h"
 #include "browser/chrome/ReadingSettingsController.h"
-#include "browser/chrome/SettingsPanelStandIn.h"
+#include "settingsui/views/SettingsControl.h"
 #include "webview/WebViewFocusKeeper.h"
 #include "webview/WebViewSurfaceKeeper.h"
 
@@ -28,11 +28,16 @@ constexpr std::chrono::milliseconds SecondLateFocusPass{280};
 
 void LexoraWindow::InitializeSettingsPanel()
 {
-    auto* panel = new SettingsPanelStandIn(m_contentGrid);
+    auto* panel = new SettingsControl(this, m_contentGrid);
     m_settingsPanel = panel;
     if (auto* grid = qobject_cast<QGridLayout*>(m_contentGrid->layout()))
         grid->addWidget(panel->PanelWidget(), 0, 0, 1, 2);
     panel->PanelWidget()->hide();
+    // A colour, font or weight applied anew shows on the open page at once.
+    m_readingSettings->RefreshSettingsSection = [this] {
+        if (m_settingsVisible)
+            m_settingsPanel->UpdateActiveSection(m_settingsPanel->ActiveSection(), false, false);
+    };
 }
 
 QCoro::Task<> LexoraWindow::OpenSettings()
@@ -97,8 +102,32 @@ void LexoraWindow::FocusSettingsPanel()
 
 void LexoraWindow::RestoreSettingsFocusAfterPopup()
 {
-    if (m_settingsVisible)
+    RestoreApplicationInteractionAfterPopup();
+    if (m_settingsVisible && m_settingsPanel->PanelWidget()->isVisible())
         RepeatSettingsPanelFocus(&ISettingsPanel::FocusPreservingContentViewport);
+}
+
+void LexoraWindow::RestoreApplicationInteractionAfterPopup()
+{
+    const auto step = [this] {
+        if (!isVisible() || m_isMinimized)
+            return;
+        raise();
+        activateWindow();
+    };
+    step();
+    Post(step, UiPriority::Default);
+    Post(step, UiPriority::Background);
+}
+
+void LexoraWindow::SetReadabilityLoadMaskEnabled(bool enabled)
+{
+    m_webView->SetReadabilityLoadMaskEnabled(enabled);
+}
+
+void LexoraWindow::SetInspectEnabled(bool enabled)
+{
+    m_webView->SetInspectEnabled(enabled);
 }
 
 void LexoraWindow::RepeatSettingsPanelFocus(void (ISettingsPanel::*focus)())

@@ -1,13 +1,13 @@
 #include "browser/LexoraWindow.h"
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/NavigationBarButton.h"
-#include "browser/chrome/SettingsPanelStandIn.h"
 #include "core/AppConfig.h"
 #include "reading/MediaControlBar.h"
 #include "reading/ReadingSession.h"
 #include "reading/ReadingTabOverlayWindow.h"
 #include "reading/SingleWordManipulator.h"
 #include "core/SharedDataPaths.h"
+#include "settingsui/views/SettingsControl.h"
 #include "LocalHttpServer.h"
 
 #include <QApplication>
@@ -163,7 +163,7 @@ TEST_F(LexoraWindowModesTest, EveryButtonIsReachableAtTheMinimumSizeAndEveryScal
 TEST_F(LexoraWindowModesTest, SettingsPanelTakesTheKeyboardAndGivesItBackToThePage)
 {
     auto window = OpenReadyWindow();
-    auto* panel = dynamic_cast<SettingsPanelStandIn*>(window->SettingsPanel());
+    auto* panel = dynamic_cast<SettingsControl*>(window->SettingsPanel());
     ASSERT_NE(panel, nullptr);
     NavigationBar* menu = window->SideMenu();
     QWidget* page = window->MainWebViewControl()->NativeWebView();
@@ -176,8 +176,9 @@ TEST_F(LexoraWindowModesTest, SettingsPanelTakesTheKeyboardAndGivesItBackToThePa
     window->OnSettingsClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsSettingsVisible(); }, 2000));
     QCoro::waitFor(window->OpenSettings());
+    const int rebuilds = panel->RebuildCount();
     QCoro::waitFor(window->OpenSettings());
-    EXPECT_EQ(panel->InitializeCount(), 2) << "a second opening in a row prepares nothing";
+    EXPECT_EQ(panel->RebuildCount(), rebuilds) << "a second opening in a row prepares nothing";
     EXPECT_FALSE(window->IsControlMode());
     EXPECT_TRUE(menu->isHidden());
     EXPECT_TRUE(panel->isVisible());
@@ -187,8 +188,14 @@ TEST_F(LexoraWindowModesTest, SettingsPanelTakesTheKeyboardAndGivesItBackToThePa
     EXPECT_TRUE(QTest::qWaitFor([&] { return HasFocusWithin(panel); }, 5000));
     EXPECT_FALSE(panel->TryNavigateBack()) << "the overview has no page before it";
 
-    // Closed by the panel's own close action: the page takes the keyboard back.
-    QTest::mouseClick(panel->CloseButton(), Qt::LeftButton);
+    // A colour cycle from the side menu shows on the open page at once.
+    const int beforeCycle = panel->RebuildCount();
+    window->OnColorClick();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->RebuildCount() > beforeCycle; }, 2000));
+    EXPECT_EQ(panel->ActiveSectionKind(), SettingsSectionKind::Common);
+
+    // Back on the overview closes the panel: the page takes the keyboard back.
+    QTest::mouseClick(panel->BackButton(), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->IsSettingsVisible(); }, 2000));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(menu->SettingsButton()->isHidden());

@@ -1,6 +1,6 @@
 #include "browser/chrome/ReadingSettingsTexts.h"
 
-#include "browser/chrome/ZoomLevelUtilities.h"
+#include "core/zoom/ZoomLevelUtilities.h"
 #include "core/AppConfig.h"
 #include "core/CustomColorScheme.h"
 #include "core/languages/LanguageUtilities.h"

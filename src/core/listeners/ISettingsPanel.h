@@ -27,6 +27,8 @@ public:
                             double maximumAppScale, QWidget* owner) = 0;
     // Rebuilds one section of the panel.
     virtual void UpdateActiveSection(int section, bool resetViewport, bool scrollToBottom) = 0;
+    // The section last given to UpdateActiveSection.
+    virtual int ActiveSection() const = 0;
     // One page back; false on the Common overview.
     virtual bool TryNavigateBack() = 0;
     virtual void FocusInitialElement() = 0;

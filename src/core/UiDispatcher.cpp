@@ -1,4 +1,4 @@
-#include "webview/UiDispatcher.h"
+#include "core/UiDispatcher.h"
 
 #include <QCoreApplication>
 #include <QEvent>

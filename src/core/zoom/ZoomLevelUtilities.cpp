@@ -1,4 +1,4 @@
-#include "browser/chrome/ZoomLevelUtilities.h"
+#include "core/zoom/ZoomLevelUtilities.h"
 
 #include <algorithm>
 #include <cfenv>

@@ -1,5 +1,5 @@
-#include "browser/chrome/AppScaleUtilities.h"
-#include "browser/chrome/ZoomLevelUtilities.h"
+#include "core/zoom/AppScaleUtilities.h"
+#include "core/zoom/ZoomLevelUtilities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "browser/chrome/AppScaleUtilities.h"
+#include "core/zoom/AppScaleUtilities.h"
 
-#include "browser/chrome/ZoomLevelUtilities.h"
+#include "core/zoom/ZoomLevelUtilities.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace qzo {
+
+// Text rules of the settings surfaces: headers and buttons in upper case and numbers by the
+// user's own culture (not the UI language), and the rounding of slider values, halves to even.
+class SettingsText
+{
+public:
+    // The text in upper case by the casing rules of the user's culture.
+    static QString ToUpperByCulture(const QString& text);
+    // Fixed-point with exactly `decimals` digits, in the user's culture ("1,5" in German).
+    static QString FormatNumber(double value, int decimals);
+    // The value rounded to `decimals` digits, halves to the even digit; values of magnitude 1e16
+    // or more (and non-finite ones) are returned as they are.
+    static double RoundHalfToEven(double value, int decimals);
+};
+
+} // namespace qzo
