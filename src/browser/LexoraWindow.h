@@ -30,6 +30,9 @@ namespace qzo {
 class AppConfig;
 class DebugOverlayController;
 class DebugOverlayWindow;
+class IPdfLexoraConversionService;
+class LexoraWindowPdfHost;
+class WindowPdfWorkflow;
 class ISettingsPanel;
 class MediaControlBar;
 class NamedPipeServer;
@@ -184,6 +187,15 @@ public:
     // Installs the PDF workflow; until then PDFs open in the web view's own viewer.
     void SetPdfWorkflow(IWindowPdfWorkflow* workflow);
 
+    // PDF documents (LexoraWindowPdf.cpp): opening files, the conversion offer, PDF document mode.
+    QCoro::Task<> OpenPdfDocumentAsync();
+    QCoro::Task<bool> PromptMakeCurrentPdfLexoraAsync(std::optional<QString> address);
+    bool TryPromptMakeLexoraForPdfOnlyAction();
+    void UpdatePdfViewerHotKeyStateForAddress(const QString& address);
+    void SetPdfDocumentMode(bool mode);
+    bool IsPdfDocumentMode() const { return m_pdfDocumentMode; }
+    WindowPdfWorkflow& PdfWorkflow() const { return *m_windowPdfWorkflow; }
+
 Q_SIGNALS:
     void OpenedSequenceCompleted();
     void NavigationPipelineFinished(std::int32_t id);
@@ -199,7 +211,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class LexoraWindowPdfHost;
     LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, LexoraWindowServices services);
+    void InitializePdfWorkflow();
+    std::shared_ptr<IPdfLexoraConversionService> CreatePdfLexoraConversionService();
 
     void InitializeComponent();
     void InitializeDebugOverlay();
@@ -316,6 +331,9 @@ private:
     IHostClock* m_clock = nullptr;
     std::unique_ptr<IWindowPdfWorkflow> m_ownPdfWorkflow;
     IWindowPdfWorkflow* m_pdfWorkflow = nullptr;
+    std::unique_ptr<LexoraWindowPdfHost> m_pdfHost;
+    WindowPdfWorkflow* m_windowPdfWorkflow = nullptr;
+    bool m_pdfDocumentMode = false;
     std::unique_ptr<NamedPipeServer> m_pipeServer;
     AsyncLock m_colorLock;
 
