@@ -33,6 +33,7 @@ class DebugOverlayWindow;
 class IPdfLexoraConversionService;
 class LexoraWindowPdfHost;
 class WindowPdfWorkflow;
+class IMakeLexoraConfirmation;
 class ISettingsPanel;
 class MediaControlBar;
 class NamedPipeServer;
@@ -50,6 +51,8 @@ struct LexoraWindowServices
     QString DataFolder;
     // Base name of the command pipe; the pipe is not opened when empty.
     QString PipeBaseName = QStringLiteral("kx");
+    // Asks before a PDF is converted; the modal confirmation dialog when empty.
+    std::shared_ptr<IMakeLexoraConfirmation> PdfConfirmation;
 };
 
 // The browser's main window: the web view host with the side menu beside it, the address bar
@@ -184,7 +187,7 @@ public:
     bool IsSettingsVisible() const { return m_settingsVisible; }
     ISettingsPanel* SettingsPanel() const { return m_settingsPanel; }
 
-    // Installs the PDF workflow; until then PDFs open in the web view's own viewer.
+    // Replaces the window's own PDF workflow (none puts the window's own back).
     void SetPdfWorkflow(IWindowPdfWorkflow* workflow);
 
     // PDF documents (LexoraWindowPdf.cpp): opening files, the conversion offer, PDF document mode.

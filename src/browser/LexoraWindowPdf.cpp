@@ -20,8 +20,10 @@ void LexoraWindow::InitializePdfWorkflow()
 {
     const QString localFolder = SharedDataPaths::LocalDataDirectory();
     m_pdfHost = std::make_unique<LexoraWindowPdfHost>(*this);
+    if (!m_services.PdfConfirmation)
+        m_services.PdfConfirmation = std::make_shared<MakeLexoraDialogConfirmation>();
     auto workflow = std::make_unique<WindowPdfWorkflow>(*m_pdfHost, CreatePdfLexoraConversionService(),
-        std::make_shared<MakeLexoraDialogConfirmation>(), std::make_shared<PdfDownloader>(localFolder), localFolder);
+        m_services.PdfConfirmation, std::make_shared<PdfDownloader>(localFolder), localFolder);
     m_windowPdfWorkflow = workflow.get();
     m_ownPdfWorkflow = std::move(workflow);
     m_pdfWorkflow = m_ownPdfWorkflow.get();
