@@ -48,18 +48,8 @@ QString LanguageCode(const AppConfig& settings)
 }
 
 // Runs a task that nobody waits for; its failure is logged.
-QCoro::Task<> RunDetached(QCoro::Task<bool> task, const char* what)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception& error) {
-        qCWarning(lcPdfWorkflow) << what << "failed:" << error.what();
-    } catch (...) {
-        qCWarning(lcPdfWorkflow) << what << "failed";
-    }
-}
-
-QCoro::Task<> RunDetached(QCoro::Task<> task, const char* what)
+template <typename T>
+QCoro::Task<> RunDetached(QCoro::Task<T> task, const char* what)
 {
     try {
         co_await std::move(task);

@@ -2,6 +2,7 @@
 
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/NavigationBarButton.h"
+#include "browser/debug/DebugOverlayWindow.h"
 #include "browser/pdf/IMakeLexoraConfirmation.h"
 #include "browser/pdf/WindowPdfWorkflow.h"
 #include "core/AppConfig.h"
@@ -15,6 +16,8 @@
 #include <QCoro/QCoroTask>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace qzo {
 namespace {
@@ -35,7 +38,8 @@ public:
 };
 
 // Opens a PDF as the start-up source, declines the automatic offer, then takes the side menu's
-// colour button, which on a PDF offers the conversion; confirming shows the converted page.
+// colour button, which on a PDF offers the conversion; confirming shows the converted page, and
+// the open debug console receives the conversion's report.
 TEST(LexoraWindowPdfTest, TheColourButtonOnAPdfOffersTheConversionAndTheConvertedPageShows)
 {
     QTemporaryDir data;
@@ -52,6 +56,7 @@ TEST(LexoraWindowPdfTest, TheColourButtonOnAPdfOffersTheConversionAndTheConverte
     confirmation->Answers = {false, true};
     AppConfig config;
     config.CustomHtmlSources = {pdf};
+    config.DebugOverlayEnabled = true;
     LexoraWindowServices services;
     services.DataFolder = data.path();
     services.PipeBaseName.clear();
@@ -89,6 +94,17 @@ TEST(LexoraWindowPdfTest, TheColourButtonOnAPdfOffersTheConversionAndTheConverte
         },
         kTimeoutMs))
         << text.toStdString();
+
+    const auto hasReport = [&] {
+        DebugOverlayWindow* console = window->DebugOverlay();
+        if (!console)
+            return false;
+        const QStringList items = console->OutputItems();
+        return std::any_of(items.begin(), items.end(), [](const QString& item) {
+            return item.startsWith(QStringLiteral("PDF conversion debug report")) && item.contains(QStringLiteral("Quarterly report"));
+        });
+    };
+    EXPECT_TRUE(QTest::qWaitFor(hasReport, kTimeoutMs));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/AppConfig.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -93,6 +94,15 @@ TEST_F(MakeLexoraDialogTest, ArrowsWalkTheTextsAndButtonsWithoutWrapping)
     m_dialog->TitleTextBlock()->setFocus();
     Press(m_dialog->TitleTextBlock(), Qt::Key_Up);
     EXPECT_EQ(QApplication::focusWidget(), m_dialog->TitleTextBlock());
+}
+
+TEST_F(MakeLexoraDialogTest, TabWithTheFocusOutsideTheDialogFocusesConfirm)
+{
+    m_dialog->FileNameTextBlock()->setFocus();
+    m_dialog->FileNameTextBlock()->clearFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_TRUE(m_dialog->HandleKey(&tab));
+    EXPECT_EQ(m_dialog->focusWidget(), m_dialog->ConfirmButton());
 }
 
 TEST_F(MakeLexoraDialogTest, AltPlusAndMinusZoomTheContent)
