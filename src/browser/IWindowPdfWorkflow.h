@@ -3,7 +3,6 @@
 #include <QString>
 #include <QCoro/QCoroTask>
 
-#include <functional>
 #include <optional>
 
 namespace qzo {
@@ -22,26 +21,6 @@ public:
     virtual bool IsPdfDocumentActiveForAddress(const QString& address) const = 0;
     // Schedules the automatic conversion offer that waited for start-up to end.
     virtual void ScheduleHeldBackOffer() = 0;
-};
-
-// The workflow until PDF conversion joins the window: PDFs open in the web view's own viewer.
-class PlainPdfWorkflow final : public IWindowPdfWorkflow
-{
-public:
-    using OpenAction = std::function<QCoro::Task<>(QString)>;
-    explicit PlainPdfWorkflow(OpenAction open)
-        : m_open(std::move(open))
-    {
-    }
-    std::optional<QString> TryResolveLocalPdfPath(const QString&) override { return std::nullopt; }
-    QCoro::Task<> OpenPdfThroughAddressBarNavigationAsync(QString path) override { return m_open(std::move(path)); }
-    void ForgetRememberedPdf() override {}
-    bool IsDialogFocusHandoffActive() const override { return false; }
-    bool IsPdfDocumentActiveForAddress(const QString&) const override { return false; }
-    void ScheduleHeldBackOffer() override {}
-
-private:
-    OpenAction m_open;
 };
 
 } // namespace qzo

@@ -3,6 +3,7 @@
 #include "browser/LexoraAddressUtilities.h"
 #include "browser/StartupPageChooser.h"
 #include "browser/WindowPlacement.h"
+#include "browser/LexoraWindowPdfHost.h"
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/NavigationBarButton.h"
 #include "browser/chrome/ReadingSettingsController.h"
@@ -126,11 +127,7 @@ LexoraWindow::LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, Le
         m_services.HostServices.ReadingSessionFactory = &WebViewReadingSession::Create;
     m_config->EnsureDefaultSchemes();
     m_config->EnsureDefaultShortcuts();
-    m_ownPdfWorkflow = std::make_unique<PlainPdfWorkflow>([this](QString path) -> QCoro::Task<> {
-        m_currentPageAddress.clear();
-        co_await m_webView->RenderHTMLCore(std::move(path), true, true);
-    });
-    m_pdfWorkflow = m_ownPdfWorkflow.get();
+    InitializePdfWorkflow();
 
     InitializeComponent();
     InitializeReadingSettings();

@@ -31,6 +31,10 @@ namespace qzo {
 class AppConfig;
 class DebugOverlayController;
 class DebugOverlayWindow;
+class IPdfLexoraConversionService;
+class LexoraWindowPdfHost;
+class WindowPdfWorkflow;
+class IMakeLexoraConfirmation;
 class ISettingsPanel;
 class MediaControlBar;
 class NamedPipeServer;
@@ -48,6 +52,8 @@ struct LexoraWindowServices
     QString DataFolder;
     // Base name of the command pipe; the pipe is not opened when empty.
     QString PipeBaseName = QStringLiteral("kx");
+    // Asks before a PDF is converted; the modal confirmation dialog when empty.
+    std::shared_ptr<IMakeLexoraConfirmation> PdfConfirmation;
 };
 
 // The browser's main window: the web view host with the side menu beside it, the address bar
@@ -188,8 +194,17 @@ public:
     void RestoreApplicationInteractionAfterPopup() override;
     ISettingsPanel* SettingsPanel() const { return m_settingsPanel; }
 
-    // Installs the PDF workflow; until then PDFs open in the web view's own viewer.
+    // Replaces the window's own PDF workflow (none puts the window's own back).
     void SetPdfWorkflow(IWindowPdfWorkflow* workflow);
+
+    // PDF documents (LexoraWindowPdf.cpp): opening files, the conversion offer, PDF document mode.
+    QCoro::Task<> OpenPdfDocumentAsync();
+    QCoro::Task<bool> PromptMakeCurrentPdfLexoraAsync(std::optional<QString> address);
+    bool TryPromptMakeLexoraForPdfOnlyAction();
+    void UpdatePdfViewerHotKeyStateForAddress(const QString& address);
+    void SetPdfDocumentMode(bool mode);
+    bool IsPdfDocumentMode() const { return m_pdfDocumentMode; }
+    WindowPdfWorkflow& PdfWorkflow() const { return *m_windowPdfWorkflow; }
 
 Q_SIGNALS:
     void OpenedSequenceCompleted();
@@ -206,7 +221,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class LexoraWindowPdfHost;
     LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, LexoraWindowServices services);
+    void InitializePdfWorkflow();
+    std::shared_ptr<IPdfLexoraConversionService> CreatePdfLexoraConversionService();
 
     void InitializeComponent();
     void InitializeDebugOverlay();
@@ -323,6 +341,9 @@ private:
     IHostClock* m_clock = nullptr;
     std::unique_ptr<IWindowPdfWorkflow> m_ownPdfWorkflow;
     IWindowPdfWorkflow* m_pdfWorkflow = nullptr;
+    std::unique_ptr<LexoraWindowPdfHost> m_pdfHost;
+    WindowPdfWorkflow* m_windowPdfWorkflow = nullptr;
+    bool m_pdfDocumentMode = false;
     std::unique_ptr<NamedPipeServer> m_pipeServer;
     AsyncLock m_colorLock;
 

@@ -2,6 +2,8 @@
 // window title, the last visited address and the page's messages to the window.
 #include "browser/LexoraWindow.h"
 
+#include "browser/pdf/WindowPdfWorkflow.h"
+
 #include "browser/chrome/ReadingSettingsApplier.h"
 #include "browser/chrome/ReadingSettingsController.h"
 #include "browser/chrome/ReadingSettingsTexts.h"
@@ -122,6 +124,7 @@ void LexoraWindow::RunSourcePipeline(const QString& address)
     m_webView->SwitchBuffer(PageBackgroundColor());
     ColorMediaControlBar();
     SetMediaControlBarVisible(false);
+    UpdatePdfViewerHotKeyStateForAddress(shown);
     Q_EMIT SourcePipelineFinished();
 }
 
@@ -379,6 +382,10 @@ QCoro::Task<> LexoraWindow::ReloadCurrentPage(bool keepScroll)
     QString address = m_currentPageAddress;
     if (address.trimmed().isEmpty())
         address = m_webView->CurrentAddressString();
+    // A PDF on screen is reloaded from the file it was opened from.
+    if (m_windowPdfWorkflow && !m_windowPdfWorkflow->LastOpenedPdfAddress().isEmpty()
+        && m_windowPdfWorkflow->IsCurrentPdfDocumentActive())
+        address = m_windowPdfWorkflow->LastOpenedPdfAddress();
     if (address.trimmed().isEmpty())
         co_return;
     if (keepScroll) {

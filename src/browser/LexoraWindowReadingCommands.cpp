@@ -25,24 +25,32 @@ bool LexoraWindow::IsShiftDown()
 
 void LexoraWindow::OnColorClick()
 {
+    if (TryPromptMakeLexoraForPdfOnlyAction())
+        return;
     m_readingSettings->CancelAndHideToast();
     StartDetached(m_readingSettings->CycleColor(IsShiftDown()), "colour cycle");
 }
 
 void LexoraWindow::OnFontClick()
 {
+    if (TryPromptMakeLexoraForPdfOnlyAction())
+        return;
     m_readingSettings->CancelAndHideToast();
     StartDetached(m_readingSettings->CycleTypeface(IsShiftDown()), "font cycle");
 }
 
 void LexoraWindow::OnTextClick()
 {
+    if (TryPromptMakeLexoraForPdfOnlyAction())
+        return;
     m_readingSettings->CancelAndHideToast();
     StartDetached(m_readingSettings->CycleWeight(IsShiftDown()), "weight cycle");
 }
 
 void LexoraWindow::OnReadModeClick()
 {
+    if (TryPromptMakeLexoraForPdfOnlyAction())
+        return;
     m_readingSettings->CancelAndHideToast();
     if (m_settingsVisible)
         return;
@@ -51,9 +59,10 @@ void LexoraWindow::OnReadModeClick()
 
 void LexoraWindow::OnMakeLexoraClick()
 {
-    // The button is offered only in PDF document mode, which arrives with the PDF conversion.
     m_readingSettings->CancelAndHideToast();
-    qCDebug(lcWindow) << "PDF conversion is not available in this window";
+    StartDetached([](QCoro::Task<bool> prompt) -> QCoro::Task<> { co_await std::move(prompt); }(
+                      PromptMakeCurrentPdfLexoraAsync(std::nullopt)),
+        "the conversion offer");
 }
 
 void LexoraWindow::OnZoomInClick()

@@ -1,0 +1,122 @@
+#include "browser/LexoraWindowPdfHost.h"
+
+#include "browser/LexoraWindow.h"
+#include "browser/chrome/ReadingSettingsController.h"
+#include "core/languages/LanguageUtilities.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QCoro/QCoroSignal>
+
+namespace qzo {
+
+LexoraWindowPdfHost::LexoraWindowPdfHost(LexoraWindow& window)
+    : m_window(window)
+{
+}
+
+const AppConfig& LexoraWindowPdfHost::Settings() const { return *m_window.m_config; }
+QWidget* LexoraWindowPdfHost::DialogOwner() { return &m_window; }
+bool LexoraWindowPdfHost::IsSettingsPanelOpen() const { return m_window.m_settingsVisible; }
+bool LexoraWindowPdfHost::IsPdfDocumentMode() const { return m_window.m_pdfDocumentMode; }
+bool LexoraWindowPdfHost::IsInteractiveStartupComplete() const { return m_window.m_isInteractiveStartupComplete; }
+QString LexoraWindowPdfHost::WebViewAddress() const { return m_window.m_webView->CurrentAddressString(); }
+QString LexoraWindowPdfHost::LastKnownPageAddress() const { return m_window.m_currentPageAddress; }
+bool LexoraWindowPdfHost::IsAddressBarTyping() const { return m_window.m_addressBarTypingSession; }
+
+void LexoraWindowPdfHost::ShowAddressInAddressBar(const QString& address)
+{
+    m_window.m_urlBox->setText(address);
+}
+
+QCoro::Task<> LexoraWindowPdfHost::NavigateToAddressAsync(QString address)
+{
+    m_window.m_currentPageAddress.clear();
+    co_await m_window.m_webView->RenderHTMLCore(std::move(address), true, true);
+}
+
+QCoro::Task<> LexoraWindowPdfHost::ShowInFreshWebViewAsync(QString path)
+{
+    co_await m_window.m_webView->RenderHTMLWithFreshWebView(std::move(path), false, true);
+}
+
+void LexoraWindowPdfHost::UpdatePdfViewerHotKeyStateForAddress(const QString& address)
+{
+    m_window.UpdatePdfViewerHotKeyStateForAddress(address);
+}
+
+QCoro::Task<> LexoraWindowPdfHost::ApplyCurrentSettingsAsync()
+{
+    co_await m_window.ApplyCurrentSettingsAsync();
+}
+
+std::optional<int> LexoraWindowPdfHost::BeginReadabilityLoadMaskIfEnabled()
+{
+    return m_window.BeginReadabilityLoadMaskIfEnabled();
+}
+
+void LexoraWindowPdfHost::HideReadabilityLoadMaskIfCurrent(std::optional<int> token)
+{
+    m_window.HideReadabilityLoadMaskIfCurrent(token);
+}
+
+void LexoraWindowPdfHost::ShowToast(const QString& text, int durationMs)
+{
+    m_window.m_readingSettings->ShowToastMessage(text, durationMs);
+}
+
+void LexoraWindowPdfHost::CancelAndHideToast()
+{
+    m_window.m_readingSettings->CancelAndHideToast();
+}
+
+void LexoraWindowPdfHost::SetModalDialogCursor(bool modal)
+{
+    // The dialog shows the system's own pointer; the window's cursor comes back afterwards.
+    if (modal == m_modalCursor)
+        return;
+    m_modalCursor = modal;
+    if (modal)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void LexoraWindowPdfHost::SchedulePendingStartupSurfaceRecoveryAfterModalDialogs()
+{
+    m_window.SchedulePendingStartupSurfaceRecoveryAfterModalDialogs();
+}
+
+void LexoraWindowPdfHost::PostAtBackgroundPriority(std::function<void()> action)
+{
+    m_window.Post(std::move(action), UiPriority::Background);
+}
+
+QCoro::Task<> LexoraWindowPdfHost::DelayAsync(std::chrono::milliseconds delay)
+{
+    co_await m_window.Delay(delay);
+}
+
+QCoro::Task<std::optional<QString>> LexoraWindowPdfHost::PickDocumentFileAsync()
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(&m_window, LanguageUtilities::GetTranslation(QStringLiteral("OpenPdfTitle")));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    QString typeName = LanguageUtilities::GetTranslation(QStringLiteral("OpenPdfFileType"));
+    if (typeName == QStringLiteral("OpenPdfFileType"))
+        typeName.clear();
+    dialog->setNameFilter(typeName + QStringLiteral(" (*.pdf *.html *.htm)"));
+    dialog->open();
+    const int result = co_await qCoro(dialog.get(), &QDialog::finished);
+    if (!dialog)
+        co_return std::nullopt;
+    const QStringList files = dialog->selectedFiles();
+    dialog->deleteLater();
+    if (result != QDialog::Accepted || files.isEmpty())
+        co_return std::nullopt;
+    co_return files.front();
+}
+
+} // namespace qzo

@@ -1,0 +1,387 @@
+#include "browser/pdf/WindowPdfWorkflow.h"
+
+#include "browser/pdf/IMakeLexoraConfirmation.h"
+#include "browser/pdf/IPdfWorkflowWindow.h"
+#include "browser/pdf/PdfAddressResolver.h"
+#include "browser/pdf/PdfDownloader.h"
+#include "core/AppConfig.h"
+#include "core/languages/LanguageUtilities.h"
+#include "pdf/convert/IPdfLexoraConversionService.h"
+#include "pdf/convert/PdfLexoraConversionLog.h"
+
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QUrl>
+
+#include <exception>
+#include <typeinfo>
+
+namespace qzo {
+
+Q_LOGGING_CATEGORY(lcPdfWorkflow, "qzo.browser.pdf")
+
+namespace {
+
+bool SameText(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString ErrorText(const std::exception& error)
+{
+    return QStringLiteral("%1: %2").arg(QString::fromLatin1(typeid(error).name()), QString::fromUtf8(error.what()));
+}
+
+QString LanguageCode(const AppConfig& settings)
+{
+    if (!settings.SelectedLanguage)
+        return QStringLiteral("en");
+    switch (*settings.SelectedLanguage) {
+    case SupportedLanguages::Nl:
+        return QStringLiteral("nl");
+    case SupportedLanguages::De:
+        return QStringLiteral("de");
+    case SupportedLanguages::En:
+        break;
+    }
+    return QStringLiteral("en");
+}
+
+// Runs a task that nobody waits for; its failure is logged.
+template <typename T>
+QCoro::Task<> RunDetached(QCoro::Task<T> task, const char* what)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& error) {
+        qCWarning(lcPdfWorkflow) << what << "failed:" << error.what();
+    } catch (...) {
+        qCWarning(lcPdfWorkflow) << what << "failed";
+    }
+}
+
+} // namespace
+
+WindowPdfWorkflow::WindowPdfWorkflow(IPdfWorkflowWindow& window,
+                                     std::shared_ptr<IPdfLexoraConversionService> conversionService,
+                                     std::shared_ptr<IMakeLexoraConfirmation> confirmation,
+                                     std::shared_ptr<PdfDownloader> downloader, QString localDirectory)
+    : m_window(window)
+    , m_conversionService(std::move(conversionService))
+    , m_confirmation(std::move(confirmation))
+    , m_downloader(std::move(downloader))
+    , m_localDirectory(std::move(localDirectory))
+    , m_alive(std::make_shared<bool>(true))
+{
+}
+
+WindowPdfWorkflow::~WindowPdfWorkflow() = default;
+
+// ---- Window hand-offs ------------------------------------------------------------------------
+
+std::optional<QString> WindowPdfWorkflow::TryResolveLocalPdfPath(const QString& address)
+{
+    return PdfAddressResolver::TryResolveLocalPdfPath(address);
+}
+
+void WindowPdfWorkflow::RememberOpenedPdf(const QString& path)
+{
+    m_lastOpenedPdfPath = QFileInfo(path).absoluteFilePath();
+    m_lastOpenedPdfAddress = QUrl::fromLocalFile(m_lastOpenedPdfPath).toString();
+}
+
+QCoro::Task<> WindowPdfWorkflow::OpenPdfThroughAddressBarNavigationAsync(QString path)
+{
+    const QUrl url(path);
+    RememberOpenedPdf(url.isLocalFile() ? url.toLocalFile() : path);
+    const QString address = m_lastOpenedPdfAddress;
+    if (!m_window.IsAddressBarTyping())
+        m_window.ShowAddressInAddressBar(address);
+    co_await m_window.NavigateToAddressAsync(address);
+}
+
+void WindowPdfWorkflow::ForgetRememberedPdf()
+{
+    m_lastOpenedPdfPath.clear();
+    m_lastOpenedPdfAddress.clear();
+}
+
+bool WindowPdfWorkflow::IsDialogFocusHandoffActive() const
+{
+    return m_conversionDialogOpen || m_automaticPromptScheduled;
+}
+
+bool WindowPdfWorkflow::IsPdfDocumentActiveForAddress(const QString& address) const
+{
+    if (address.trimmed().isEmpty())
+        return IsCurrentPdfDocumentActive();
+    if (!m_lastOpenedPdfAddress.isEmpty() && SameText(address, m_lastOpenedPdfAddress))
+        return true;
+    return m_window.IsPdfDocumentMode() && PdfAddressResolver::IsPdfAddressLike(address);
+}
+
+bool WindowPdfWorkflow::IsCurrentPdfDocumentActive() const
+{
+    if (m_window.IsPdfDocumentMode())
+        return true;
+    QString address = m_window.WebViewAddress();
+    if (address.trimmed().isEmpty())
+        address = m_lastOpenedPdfAddress;
+    return PdfAddressResolver::IsPdfAddressLike(address);
+}
+
+void WindowPdfWorkflow::ScheduleHeldBackOffer()
+{
+    const QString address = m_heldBackOfferAddress;
+    m_heldBackOfferAddress.clear();
+    if (!address.isEmpty())
+        ScheduleAutomaticMakeLexoraPromptForPdf(address);
+}
+
+// ---- Opening files ---------------------------------------------------------------------------
+
+QCoro::Task<> WindowPdfWorkflow::OpenPdfDocumentAsync()
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    std::optional<QString> chosen;
+    bool pickerFailed = false;
+    try {
+        chosen = co_await m_window.PickDocumentFileAsync();
+    } catch (const std::exception& error) {
+        qCWarning(lcPdfWorkflow) << "the file picker failed:" << error.what();
+        pickerFailed = true;
+    }
+    if (alive.expired())
+        co_return;
+    if (pickerFailed) {
+        ShowPdfWorkflowToast(QStringLiteral("OpenPdfFailed"), 2500);
+        co_return;
+    }
+    if (!chosen)
+        co_return;
+    const QFileInfo file(*chosen);
+    if (chosen->trimmed().isEmpty() || !file.isFile()) {
+        ShowPdfWorkflowToast(QStringLiteral("OpenPdfFailed"), 2500);
+        co_return;
+    }
+    const QString suffix = file.suffix().toLower();
+    QString address;
+    if (suffix == QStringLiteral("pdf")) {
+        RememberOpenedPdf(file.absoluteFilePath());
+        address = m_lastOpenedPdfAddress;
+    } else if (suffix == QStringLiteral("html") || suffix == QStringLiteral("htm")) {
+        ForgetRememberedPdf();
+        address = QUrl::fromLocalFile(file.absoluteFilePath()).toString();
+    } else {
+        ShowPdfWorkflowToast(QStringLiteral("OpenPdfFailed"), 2500);
+        co_return;
+    }
+    co_await m_window.ShowInFreshWebViewAsync(address);
+    if (!alive.expired())
+        m_window.UpdatePdfViewerHotKeyStateForAddress(address);
+}
+
+// ---- Finding the PDF -------------------------------------------------------------------------
+
+QString WindowPdfWorkflow::ResolvePdfPromptAddress(const std::optional<QString>& address) const
+{
+    QString result = address.value_or(QString()).trimmed();
+    if (result.isEmpty())
+        result = m_window.WebViewAddress();
+    if (result.trimmed().isEmpty())
+        result = m_window.LastKnownPageAddress();
+    if (result.trimmed().isEmpty())
+        result = m_lastOpenedPdfAddress;
+    return result;
+}
+
+std::optional<QString> WindowPdfWorkflow::TryResolveLastOpenedPdfPath(const QString& address) const
+{
+    const std::optional<QString> path = PdfAddressResolver::TryResolveLocalPdfPath(m_lastOpenedPdfPath);
+    if (!path)
+        return std::nullopt;
+    if (address.trimmed().isEmpty() || SameText(address, m_lastOpenedPdfAddress) || m_window.IsPdfDocumentMode()
+        || PdfAddressResolver::IsPdfAddressLike(address))
+        return path;
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> WindowPdfWorkflow::TryResolvePdfAddressAsync(QString address)
+{
+    if (std::optional<QString> local = PdfAddressResolver::TryResolveLocalPdfPath(address))
+        co_return local;
+    const std::optional<QString> remote = PdfAddressResolver::TryResolveRemotePdfAddress(address);
+    if (!remote || !m_downloader)
+        co_return std::nullopt;
+    co_return co_await m_downloader->DownloadRemotePdfAsync(*remote);
+}
+
+QCoro::Task<std::optional<QString>> WindowPdfWorkflow::TryResolveCurrentPdfPathAsync(std::optional<QString> address)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    const QString given = address.value_or(QString()).trimmed();
+    if (!given.isEmpty()) {
+        std::optional<QString> path = co_await TryResolvePdfAddressAsync(given);
+        if (path || alive.expired())
+            co_return path;
+    }
+    QString current = m_window.WebViewAddress();
+    if (!PdfAddressResolver::IsPdfAddressLike(current) && !m_window.LastKnownPageAddress().trimmed().isEmpty())
+        current = m_window.LastKnownPageAddress();
+    if (!current.trimmed().isEmpty() && current != given) {
+        std::optional<QString> path = co_await TryResolvePdfAddressAsync(current);
+        if (path || alive.expired())
+            co_return path;
+    }
+    co_return TryResolveLastOpenedPdfPath(current);
+}
+
+void WindowPdfWorkflow::WritePdfWorkflowFailure(const QString& stage, const QString& source, const QString& errorText) const
+{
+    PdfLexoraConversionLog(m_localDirectory).AppendFailure(stage, source, errorText);
+}
+
+// ---- The offer -------------------------------------------------------------------------------
+
+QCoro::Task<bool> WindowPdfWorkflow::PromptMakeCurrentPdfLexoraAsync(std::optional<QString> address)
+{
+    if (m_conversionRunning || m_conversionDialogOpen)
+        co_return false;
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::optional<QString> path = co_await TryResolveCurrentPdfPathAsync(address);
+    if (alive.expired())
+        co_return false;
+    m_automaticPromptScheduled = false;
+    if (!path) {
+        ShowPdfWorkflowToast(QStringLiteral("MakeLexoraNoPdf"), 2500);
+        m_window.SchedulePendingStartupSurfaceRecoveryAfterModalDialogs();
+        co_return false;
+    }
+    m_window.SetModalDialogCursor(true);
+    m_conversionDialogOpen = true;
+    bool confirmed = false;
+    std::exception_ptr failure;
+    try {
+        QWidget* owner = m_window.DialogOwner();
+        confirmed = co_await m_confirmation->ConfirmAsync(owner, m_window.Settings(), *path);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive.expired())
+        co_return false;
+    m_conversionDialogOpen = false;
+    m_automaticPromptScheduled = false;
+    m_window.SetModalDialogCursor(false);
+    m_window.SchedulePendingStartupSurfaceRecoveryAfterModalDialogs();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (confirmed)
+        co_await ConvertPdfToLexoraHtmlAsync(*path);
+    co_return true;
+}
+
+bool WindowPdfWorkflow::TryPromptMakeLexoraForPdfOnlyAction()
+{
+    if (m_window.IsSettingsPanelOpen() || !m_window.IsPdfDocumentMode())
+        return false;
+    m_window.CancelAndHideToast();
+    RunDetached(PromptMakeCurrentPdfLexoraAsync(std::nullopt), "the conversion offer");
+    return true;
+}
+
+void WindowPdfWorkflow::ScheduleAutomaticMakeLexoraPromptForPdf(const QString& address)
+{
+    if (!m_conversionRunning && !m_conversionDialogOpen && !m_automaticPromptScheduled && !m_window.IsSettingsPanelOpen()) {
+        const QString prompt = ResolvePdfPromptAddress(address);
+        if (!prompt.trimmed().isEmpty() && PdfAddressResolver::IsPdfAddressLike(prompt)
+            && !SameText(prompt, m_lastPromptedPdfAddress)) {
+            if (!m_window.IsInteractiveStartupComplete()) {
+                // Offered once start-up has handed the window to the user.
+                m_heldBackOfferAddress = prompt;
+                return;
+            }
+            m_automaticPromptScheduled = true;
+            const std::weak_ptr<bool> alive = m_alive;
+            m_window.PostAtBackgroundPriority([this, alive, prompt] {
+                if (!alive.expired())
+                    RunDetached(RunDelayedAutomaticPromptAsync(prompt), "the automatic conversion offer");
+            });
+            return;
+        }
+    }
+    m_window.SchedulePendingStartupSurfaceRecoveryAfterModalDialogs();
+}
+
+QCoro::Task<> WindowPdfWorkflow::RunDelayedAutomaticPromptAsync(QString address)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    co_await m_window.DelayAsync(AutomaticPromptDelay);
+    if (alive.expired())
+        co_return;
+    if (m_conversionRunning || m_conversionDialogOpen || m_window.IsSettingsPanelOpen() || !IsCurrentPdfDocumentActive()
+        || SameText(address, m_lastPromptedPdfAddress)) {
+        m_automaticPromptScheduled = false;
+        m_window.SchedulePendingStartupSurfaceRecoveryAfterModalDialogs();
+        co_return;
+    }
+    std::exception_ptr failure;
+    bool shown = false;
+    try {
+        shown = co_await PromptMakeCurrentPdfLexoraAsync(address);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive.expired())
+        co_return;
+    if (shown)
+        m_lastPromptedPdfAddress = address;
+    m_automaticPromptScheduled = false;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// ---- The conversion --------------------------------------------------------------------------
+
+QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
+{
+    const std::weak_ptr<bool> alive = m_alive;
+    m_conversionRunning = true;
+    const std::optional<int> mask = m_window.BeginReadabilityLoadMaskIfEnabled();
+    ShowPdfWorkflowToast(QStringLiteral("MakeLexoraConverting"), 60000);
+    QString failure;
+    try {
+        const PdfLexoraConversionRequest request{pdfPath, LanguageCode(m_window.Settings())};
+        const PdfLexoraConversionResult result = co_await m_conversionService->ConvertAsync(request);
+        if (alive.expired())
+            co_return;
+        const QString address = QUrl::fromLocalFile(result.HtmlFilePath).toString();
+        co_await m_window.ShowInFreshWebViewAsync(address);
+        if (alive.expired())
+            co_return;
+        m_window.UpdatePdfViewerHotKeyStateForAddress(result.HtmlFilePath);
+        co_await m_window.ApplyCurrentSettingsAsync();
+        if (alive.expired())
+            co_return;
+        ShowPdfWorkflowToast(QStringLiteral("MakeLexoraDone"), 1800);
+    } catch (const std::exception& error) {
+        failure = ErrorText(error);
+    } catch (...) {
+        failure = QStringLiteral("Unknown error.");
+    }
+    if (alive.expired())
+        co_return;
+    if (!failure.isEmpty()) {
+        qCWarning(lcPdfWorkflow) << "the conversion failed:" << failure;
+        WritePdfWorkflowFailure(QStringLiteral("conversion"), pdfPath, failure);
+        ShowPdfWorkflowToast(QStringLiteral("MakeLexoraFailed"), 3000);
+    }
+    m_conversionRunning = false;
+    m_window.HideReadabilityLoadMaskIfCurrent(mask);
+}
+
+void WindowPdfWorkflow::ShowPdfWorkflowToast(const QString& key, int durationMs)
+{
+    m_window.ShowToast(LanguageUtilities::GetTranslation(key), durationMs);
+}
+
+} // namespace qzo

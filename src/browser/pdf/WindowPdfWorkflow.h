@@ -1,0 +1,86 @@
+#pragma once
+
+#include "browser/IWindowPdfWorkflow.h"
+
+#include <QString>
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace qzo {
+
+class IMakeLexoraConfirmation;
+class IPdfLexoraConversionService;
+class IPdfWorkflowWindow;
+class PdfDownloader;
+
+// The window's PDF workflow: opening PDF and HTML files, finding the PDF on screen (downloading a
+// web PDF), offering its conversion (on request, in place of reading actions, and once by itself
+// for each PDF that becomes current), and running the conversion with its toasts. At most one
+// confirmation and one conversion at a time. UI thread; the conversion runs on a worker.
+class WindowPdfWorkflow final : public IWindowPdfWorkflow
+{
+public:
+    static constexpr std::chrono::milliseconds AutomaticPromptDelay{250};
+
+    WindowPdfWorkflow(IPdfWorkflowWindow& window, std::shared_ptr<IPdfLexoraConversionService> conversionService,
+                      std::shared_ptr<IMakeLexoraConfirmation> confirmation, std::shared_ptr<PdfDownloader> downloader,
+                      QString localDirectory);
+    ~WindowPdfWorkflow() override;
+
+    // IWindowPdfWorkflow.
+    std::optional<QString> TryResolveLocalPdfPath(const QString& address) override;
+    QCoro::Task<> OpenPdfThroughAddressBarNavigationAsync(QString path) override;
+    void ForgetRememberedPdf() override;
+    bool IsDialogFocusHandoffActive() const override;
+    bool IsPdfDocumentActiveForAddress(const QString& address) const override;
+    void ScheduleHeldBackOffer() override;
+
+    QCoro::Task<> OpenPdfDocumentAsync();
+    // True when the confirmation was shown, whatever the user chose.
+    QCoro::Task<bool> PromptMakeCurrentPdfLexoraAsync(std::optional<QString> address);
+    // True when it took the reading action over and started the prompt.
+    bool TryPromptMakeLexoraForPdfOnlyAction();
+    void ScheduleAutomaticMakeLexoraPromptForPdf(const QString& address);
+    QCoro::Task<> ConvertPdfToLexoraHtmlAsync(QString pdfPath);
+    // A non-PDF page became current: the next visit of a PDF offers its conversion again.
+    void ForgetLastPromptedPdfAddress() { m_lastPromptedPdfAddress.clear(); }
+
+    bool IsCurrentPdfDocumentActive() const;
+    QString ResolvePdfPromptAddress(const std::optional<QString>& address) const;
+    QCoro::Task<std::optional<QString>> TryResolveCurrentPdfPathAsync(std::optional<QString> address);
+    QCoro::Task<std::optional<QString>> TryResolvePdfAddressAsync(QString address);
+    std::optional<QString> TryResolveLastOpenedPdfPath(const QString& address) const;
+    void WritePdfWorkflowFailure(const QString& stage, const QString& source, const QString& errorText) const;
+
+    bool IsConversionRunning() const { return m_conversionRunning; }
+    bool IsConversionDialogOpen() const { return m_conversionDialogOpen; }
+    bool IsAutomaticPromptScheduled() const { return m_automaticPromptScheduled; }
+    QString LastPromptedPdfAddress() const { return m_lastPromptedPdfAddress; }
+    QString LastOpenedPdfPath() const { return m_lastOpenedPdfPath; }
+    QString LastOpenedPdfAddress() const { return m_lastOpenedPdfAddress; }
+
+private:
+    QCoro::Task<> RunDelayedAutomaticPromptAsync(QString address);
+    void ShowPdfWorkflowToast(const QString& key, int durationMs);
+    void RememberOpenedPdf(const QString& path);
+
+    IPdfWorkflowWindow& m_window;
+    std::shared_ptr<IPdfLexoraConversionService> m_conversionService;
+    std::shared_ptr<IMakeLexoraConfirmation> m_confirmation;
+    std::shared_ptr<PdfDownloader> m_downloader;
+    QString m_localDirectory;
+    std::shared_ptr<bool> m_alive;
+
+    bool m_conversionRunning = false;
+    bool m_conversionDialogOpen = false;
+    bool m_automaticPromptScheduled = false;
+    QString m_lastPromptedPdfAddress;
+    QString m_lastOpenedPdfPath;
+    QString m_lastOpenedPdfAddress;
+    QString m_heldBackOfferAddress;
+};
+
+} // namespace qzo

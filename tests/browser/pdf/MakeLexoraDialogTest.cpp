@@ -1,0 +1,121 @@
+#include "browser/pdf/MakeLexoraDialog.h"
+
+#include "core/AppConfig.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using qzo::AppConfig;
+using qzo::Color;
+using qzo::MakeLexoraDialog;
+
+namespace {
+
+TEST(MakeLexoraDialogRulesTest, PrimaryTextIsWhicheverOfBlackAndWhiteContrastsMore)
+{
+    const Color black = Color::FromArgb(0xFF000000);
+    const Color white = Color::FromArgb(0xFFFFFFFF);
+    EXPECT_EQ(MakeLexoraDialog::LegibleForeground(Color::FromArgb(0xFFFFFF00)), black);
+    EXPECT_EQ(MakeLexoraDialog::LegibleForeground(Color::FromArgb(0xFF00008B)), white);
+    EXPECT_EQ(MakeLexoraDialog::LegibleForeground(Color::FromArgb(0xFFFF0000)), black);
+}
+
+TEST(MakeLexoraDialogRulesTest, ZoomStepsInExactTenthsWithinItsLimits)
+{
+    double zoom = 1.0;
+    for (int i = 0; i < 9; ++i)
+        zoom = MakeLexoraDialog::NextZoom(zoom, MakeLexoraDialog::ZoomStep);
+    EXPECT_EQ(zoom, 1.9);
+    EXPECT_EQ(MakeLexoraDialog::NextZoom(5.0, MakeLexoraDialog::ZoomStep), 5.0);
+    EXPECT_EQ(MakeLexoraDialog::NextZoom(1.0, -MakeLexoraDialog::ZoomStep), 1.0);
+}
+
+class MakeLexoraDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dialog = std::make_unique<MakeLexoraDialog>(m_settings, QStringLiteral("/tmp/docs/Report.pdf"));
+        m_dialog->show();
+        QApplication::setActiveWindow(m_dialog.get());
+        QApplication::processEvents();
+    }
+
+    void Press(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    AppConfig m_settings;
+    std::unique_ptr<MakeLexoraDialog> m_dialog;
+};
+
+TEST_F(MakeLexoraDialogTest, ShowsTheFileNameAndFocusesConfirm)
+{
+    EXPECT_EQ(m_dialog->FileNameTextBlock()->text(), QStringLiteral("Report.pdf"));
+    m_dialog->EnsureDialogKeyboardFocus(true);
+    EXPECT_EQ(QApplication::focusWidget(), m_dialog->ConfirmButton());
+}
+
+TEST_F(MakeLexoraDialogTest, EnterConfirmsExceptOnCancel)
+{
+    m_dialog->CancelButton()->setFocus();
+    Press(m_dialog->CancelButton(), Qt::Key_Return);
+    EXPECT_FALSE(m_dialog->IsConfirmed());
+    EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+
+    m_dialog->show();
+    m_dialog->FileNameTextBlock()->setFocus();
+    Press(m_dialog->FileNameTextBlock(), Qt::Key_Return);
+    EXPECT_TRUE(m_dialog->IsConfirmed());
+}
+
+TEST_F(MakeLexoraDialogTest, EscapeCancels)
+{
+    m_dialog->ConfirmButton()->setFocus();
+    Press(m_dialog->ConfirmButton(), Qt::Key_Escape);
+    EXPECT_FALSE(m_dialog->IsConfirmed());
+    EXPECT_FALSE(m_dialog->isVisible());
+}
+
+TEST_F(MakeLexoraDialogTest, ArrowsWalkTheTextsAndButtonsWithoutWrapping)
+{
+    m_dialog->ConfirmButton()->setFocus();
+    Press(m_dialog->ConfirmButton(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), m_dialog->ConfirmButton());
+    Press(m_dialog->ConfirmButton(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), m_dialog->CancelButton());
+    m_dialog->TitleTextBlock()->setFocus();
+    Press(m_dialog->TitleTextBlock(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), m_dialog->TitleTextBlock());
+}
+
+TEST_F(MakeLexoraDialogTest, TabWithTheFocusOutsideTheDialogFocusesConfirm)
+{
+    m_dialog->FileNameTextBlock()->setFocus();
+    m_dialog->FileNameTextBlock()->clearFocus();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_TRUE(m_dialog->HandleKey(&tab));
+    EXPECT_EQ(m_dialog->focusWidget(), m_dialog->ConfirmButton());
+}
+
+TEST_F(MakeLexoraDialogTest, AltPlusAndMinusZoomTheContent)
+{
+    m_dialog->ConfirmButton()->setFocus();
+    const int width = m_dialog->width();
+    Press(m_dialog->ConfirmButton(), Qt::Key_Plus, Qt::AltModifier);
+    Press(m_dialog->ConfirmButton(), Qt::Key_BracketLeft, Qt::AltModifier);
+    EXPECT_DOUBLE_EQ(m_dialog->Zoom(), 1.2);
+    EXPECT_GT(m_dialog->width(), width);
+    Press(m_dialog->ConfirmButton(), Qt::Key_Minus, Qt::AltModifier);
+    EXPECT_DOUBLE_EQ(m_dialog->Zoom(), 1.1);
+    EXPECT_TRUE(m_dialog->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,296 @@
+#include "browser/pdf/WindowPdfWorkflow.h"
+
+#include "browser/pdf/IMakeLexoraConfirmation.h"
+#include "browser/pdf/IPdfWorkflowWindow.h"
+#include "core/AppConfig.h"
+#include "core/languages/LanguageUtilities.h"
+#include "pdf/convert/IPdfLexoraConversionService.h"
+#include "pdf/convert/PdfLexoraConversionLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QCoro/QCoroTask>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace qzo {
+namespace {
+
+QString Text(const char* key)
+{
+    return LanguageUtilities::GetTranslation(QString::fromLatin1(key));
+}
+
+class FakeWindow final : public IPdfWorkflowWindow
+{
+public:
+    const AppConfig& Settings() const override { return Config; }
+    QWidget* DialogOwner() override { return nullptr; }
+    bool IsSettingsPanelOpen() const override { return SettingsOpen; }
+    bool IsPdfDocumentMode() const override { return PdfMode; }
+    bool IsInteractiveStartupComplete() const override { return StartupComplete; }
+    QString WebViewAddress() const override { return Address; }
+    QString LastKnownPageAddress() const override { return Address; }
+    bool IsAddressBarTyping() const override { return false; }
+    void ShowAddressInAddressBar(const QString& address) override { AddressBar = address; }
+    QCoro::Task<> NavigateToAddressAsync(QString address) override
+    {
+        Navigated.append(address);
+        co_return;
+    }
+    QCoro::Task<> ShowInFreshWebViewAsync(QString path) override
+    {
+        if (FailShowing)
+            throw std::runtime_error("the view is gone");
+        Shown.append(path);
+        co_return;
+    }
+    void UpdatePdfViewerHotKeyStateForAddress(const QString& address) override { HotKeyUpdates.append(address); }
+    QCoro::Task<> ApplyCurrentSettingsAsync() override
+    {
+        ++SettingsApplied;
+        co_return;
+    }
+    std::optional<int> BeginReadabilityLoadMaskIfEnabled() override { return 7; }
+    void HideReadabilityLoadMaskIfCurrent(std::optional<int> token) override { HiddenMask = token; }
+    void ShowToast(const QString& text, int durationMs) override { Toasts.append({text, durationMs}); }
+    void CancelAndHideToast() override { ++ToastsCancelled; }
+    void SetModalDialogCursor(bool modal) override { ModalCursor = modal; }
+    void SchedulePendingStartupSurfaceRecoveryAfterModalDialogs() override { ++Recoveries; }
+    void PostAtBackgroundPriority(std::function<void()> action) override { Posted.append(std::move(action)); }
+    QCoro::Task<> DelayAsync(std::chrono::milliseconds) override { co_return; }
+    QCoro::Task<std::optional<QString>> PickDocumentFileAsync() override { co_return Picked; }
+
+    void RunPosted()
+    {
+        const QList<std::function<void()>> actions = std::exchange(Posted, {});
+        for (const auto& action : actions)
+            action();
+    }
+
+    AppConfig Config;
+    bool SettingsOpen = false;
+    bool PdfMode = false;
+    bool StartupComplete = true;
+    bool FailShowing = false;
+    QString Address;
+    QString AddressBar;
+    std::optional<QString> Picked;
+    QStringList Navigated;
+    QStringList Shown;
+    QStringList HotKeyUpdates;
+    int SettingsApplied = 0;
+    std::optional<int> HiddenMask;
+    QList<QPair<QString, int>> Toasts;
+    int ToastsCancelled = 0;
+    bool ModalCursor = false;
+    int Recoveries = 0;
+    QList<std::function<void()>> Posted;
+};
+
+class FakeConfirmation final : public IMakeLexoraConfirmation
+{
+public:
+    QCoro::Task<bool> ConfirmAsync(QWidget*, const AppConfig&, QString pdfPath) override
+    {
+        Asked.append(pdfPath);
+        co_return Answer;
+    }
+    bool Answer = true;
+    QStringList Asked;
+};
+
+class FakeService final : public IPdfLexoraConversionService
+{
+public:
+    QCoro::Task<PdfLexoraConversionResult> ConvertAsync(PdfLexoraConversionRequest request) override
+    {
+        Requests.append(request.PdfFilePath + QLatin1Char('|') + request.LanguageCode);
+        if (Fail)
+            throw std::runtime_error("broken page tree");
+        co_return PdfLexoraConversionResult{HtmlPath};
+    }
+    bool Fail = false;
+    QString HtmlPath = QStringLiteral("/tmp/out/Report.html");
+    QStringList Requests;
+};
+
+class WindowPdfWorkflowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_pdf = QDir(m_dir.path()).filePath(QStringLiteral("Report.pdf"));
+        QFile file(m_pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+        m_pdfAddress = QUrl::fromLocalFile(m_pdf).toString();
+    }
+
+    bool Prompt(std::optional<QString> address = std::nullopt)
+    {
+        return QCoro::waitFor(m_workflow.PromptMakeCurrentPdfLexoraAsync(std::move(address)));
+    }
+
+    QString Log() const
+    {
+        QFile file(PdfLexoraConversionLog(m_dir.path()).FilePath());
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QTemporaryDir m_dir;
+    QString m_pdf;
+    QString m_pdfAddress;
+    FakeWindow m_window;
+    std::shared_ptr<FakeConfirmation> m_confirmation = std::make_shared<FakeConfirmation>();
+    std::shared_ptr<FakeService> m_service = std::make_shared<FakeService>();
+    WindowPdfWorkflow m_workflow{m_window, m_service, m_confirmation, nullptr, m_dir.path()};
+};
+
+TEST_F(WindowPdfWorkflowTest, ConfirmedConversionShowsTheResultAndLeavesPdfMode)
+{
+    m_window.Address = m_pdfAddress;
+    m_window.Config.SelectedLanguage = SupportedLanguages::Nl;
+    EXPECT_TRUE(Prompt());
+    EXPECT_EQ(m_confirmation->Asked, QStringList{m_pdf});
+    EXPECT_EQ(m_service->Requests, QStringList{m_pdf + QStringLiteral("|nl")});
+    EXPECT_EQ(m_window.Shown, QStringList{QUrl::fromLocalFile(m_service->HtmlPath).toString()});
+    EXPECT_EQ(m_window.HotKeyUpdates, QStringList{m_service->HtmlPath});
+    EXPECT_EQ(m_window.SettingsApplied, 1);
+    ASSERT_EQ(m_window.Toasts.size(), 2);
+    EXPECT_EQ(m_window.Toasts[0], qMakePair(Text("MakeLexoraConverting"), 60000));
+    EXPECT_EQ(m_window.Toasts[1], qMakePair(Text("MakeLexoraDone"), 1800));
+    EXPECT_EQ(m_window.HiddenMask, std::optional<int>(7));
+    EXPECT_FALSE(m_workflow.IsConversionRunning());
+    EXPECT_FALSE(m_workflow.IsConversionDialogOpen());
+    EXPECT_FALSE(m_window.ModalCursor);
+}
+
+TEST_F(WindowPdfWorkflowTest, DecliningConvertsNothingButCountsAsShown)
+{
+    m_confirmation->Answer = false;
+    EXPECT_TRUE(Prompt(m_pdf));
+    EXPECT_TRUE(m_service->Requests.isEmpty());
+    EXPECT_TRUE(m_window.Toasts.isEmpty());
+}
+
+TEST_F(WindowPdfWorkflowTest, WithoutAPdfOnlyTheNoPdfToastShows)
+{
+    m_window.Address = QStringLiteral("https://example.com/page.html");
+    EXPECT_FALSE(Prompt());
+    EXPECT_TRUE(m_confirmation->Asked.isEmpty());
+    ASSERT_EQ(m_window.Toasts.size(), 1);
+    EXPECT_EQ(m_window.Toasts[0], qMakePair(Text("MakeLexoraNoPdf"), 2500));
+}
+
+TEST_F(WindowPdfWorkflowTest, FailuresBeforeOrAfterShowingAreLoggedAndToasted)
+{
+    for (const bool failShowing : {false, true}) {
+        m_service->Fail = !failShowing;
+        m_window.FailShowing = failShowing;
+        m_window.Toasts.clear();
+        EXPECT_TRUE(Prompt(m_pdf));
+        ASSERT_FALSE(m_window.Toasts.isEmpty());
+        EXPECT_EQ(m_window.Toasts.back(), qMakePair(Text("MakeLexoraFailed"), 3000));
+        EXPECT_FALSE(m_workflow.IsConversionRunning());
+        EXPECT_EQ(m_window.HiddenMask, std::optional<int>(7));
+    }
+    const QString log = Log();
+    EXPECT_EQ(log.count(QStringLiteral(" Stage=conversion\r\nSource=") + m_pdf + QStringLiteral("\r\n")), 2);
+    EXPECT_TRUE(log.contains(QStringLiteral("broken page tree")));
+    EXPECT_TRUE(log.contains(QStringLiteral("the view is gone")));
+}
+
+TEST_F(WindowPdfWorkflowTest, ReadingActionsAreTakenOverOnlyInPdfModeWithoutTheSettingsPanel)
+{
+    m_window.Address = m_pdfAddress;
+    EXPECT_FALSE(m_workflow.TryPromptMakeLexoraForPdfOnlyAction());
+    m_window.PdfMode = true;
+    m_window.SettingsOpen = true;
+    EXPECT_FALSE(m_workflow.TryPromptMakeLexoraForPdfOnlyAction());
+    m_window.SettingsOpen = false;
+    EXPECT_TRUE(m_workflow.TryPromptMakeLexoraForPdfOnlyAction());
+    EXPECT_EQ(m_window.ToastsCancelled, 1);
+    EXPECT_EQ(m_confirmation->Asked, QStringList{m_pdf});
+}
+
+TEST_F(WindowPdfWorkflowTest, TheAutomaticOfferComesOncePerAddressUntilAnotherPageIsShown)
+{
+    m_confirmation->Answer = false;
+    m_window.PdfMode = true;
+    m_window.Address = m_pdfAddress;
+
+    m_window.SettingsOpen = true;
+    m_workflow.ScheduleAutomaticMakeLexoraPromptForPdf(m_pdfAddress);
+    EXPECT_TRUE(m_window.Posted.isEmpty());
+    m_window.SettingsOpen = false;
+
+    m_workflow.ScheduleAutomaticMakeLexoraPromptForPdf(m_pdfAddress);
+    EXPECT_TRUE(m_workflow.IsDialogFocusHandoffActive());
+    m_window.RunPosted();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_confirmation->Asked.size(), 1);
+    EXPECT_EQ(m_workflow.LastPromptedPdfAddress(), m_pdfAddress);
+    EXPECT_FALSE(m_workflow.IsAutomaticPromptScheduled());
+
+    m_workflow.ScheduleAutomaticMakeLexoraPromptForPdf(m_pdfAddress.toUpper());
+    EXPECT_TRUE(m_window.Posted.isEmpty());
+
+    m_workflow.ForgetLastPromptedPdfAddress();
+    m_workflow.ScheduleAutomaticMakeLexoraPromptForPdf(m_pdfAddress);
+    m_window.RunPosted();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_confirmation->Asked.size(), 2);
+}
+
+TEST_F(WindowPdfWorkflowTest, AnOfferBeforeStartUpEndsWaitsForIt)
+{
+    m_window.StartupComplete = false;
+    m_window.Address = m_pdfAddress;
+    m_workflow.ScheduleAutomaticMakeLexoraPromptForPdf(m_pdfAddress);
+    EXPECT_TRUE(m_window.Posted.isEmpty());
+    m_window.StartupComplete = true;
+    m_workflow.ScheduleHeldBackOffer();
+    EXPECT_EQ(m_window.Posted.size(), 1);
+}
+
+TEST_F(WindowPdfWorkflowTest, OpeningAFileShowsPdfsAndHtmlAndRefusesOtherTypes)
+{
+    m_window.Picked = m_pdf;
+    QCoro::waitFor(m_workflow.OpenPdfDocumentAsync());
+    EXPECT_EQ(m_window.Shown, QStringList{m_pdfAddress});
+    EXPECT_EQ(m_window.HotKeyUpdates, QStringList{m_pdfAddress});
+    EXPECT_EQ(m_workflow.LastOpenedPdfPath(), m_pdf);
+
+    const QString html = QDir(m_dir.path()).filePath(QStringLiteral("page.HTM"));
+    QFile(html).open(QIODevice::WriteOnly);
+    m_window.Picked = html;
+    QCoro::waitFor(m_workflow.OpenPdfDocumentAsync());
+    EXPECT_TRUE(m_workflow.LastOpenedPdfPath().isEmpty());
+    EXPECT_EQ(m_window.Shown.back(), QUrl::fromLocalFile(html).toString());
+
+    const QString text = QDir(m_dir.path()).filePath(QStringLiteral("notes.txt"));
+    QFile(text).open(QIODevice::WriteOnly);
+    m_window.Picked = text;
+    QCoro::waitFor(m_workflow.OpenPdfDocumentAsync());
+    EXPECT_EQ(m_window.Shown.size(), 2);
+    ASSERT_EQ(m_window.Toasts.size(), 1);
+    EXPECT_EQ(m_window.Toasts[0], qMakePair(Text("OpenPdfFailed"), 2500));
+}
+
+TEST_F(WindowPdfWorkflowTest, AStartUpPdfIsRememberedAndOpenedThroughTheAddressBar)
+{
+    QCoro::waitFor(m_workflow.OpenPdfThroughAddressBarNavigationAsync(m_pdf));
+    EXPECT_EQ(m_window.AddressBar, m_pdfAddress);
+    EXPECT_EQ(m_window.Navigated, QStringList{m_pdfAddress});
+    EXPECT_EQ(m_workflow.LastOpenedPdfAddress(), m_pdfAddress);
+    EXPECT_TRUE(m_workflow.IsPdfDocumentActiveForAddress(m_pdfAddress.toUpper()));
+}
+
+} // namespace
+} // namespace qzo
