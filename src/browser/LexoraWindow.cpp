@@ -138,15 +138,24 @@ LexoraWindow::LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, Le
     m_isMinimized = windowState().testFlag(Qt::WindowMinimized);
     m_lastWindowState = windowState();
     InitializeDebugOverlay();
+    InitializePointerTracking();
 }
 
 LexoraWindow::~LexoraWindow()
 {
     // The pipe's listener calls this window; it stops before the window goes.
     m_pipeServer.reset();
+    // The address box loses the focus while the child widgets are destroyed, after this window's
+    // own members are gone: its focus-loss handler must not run then.
+    if (m_urlBox)
+        m_urlBox->disconnect(this);
     // The side menu's event watcher would act on widgets already half gone.
     delete m_navigationEvents;
     m_navigationEvents = nullptr;
+    // The pointer watcher sees the whole application's events; it must not see this window's end.
+    delete m_pointerEvents;
+    m_pointerEvents = nullptr;
+    StopPointerTracking();
     // The controller restyles through the readability host: it goes first.
     delete m_readingSettings;
     m_readingSettings = nullptr;
@@ -179,7 +188,7 @@ void LexoraWindow::InitializeComponent()
     rows->addWidget(BuildTopPanel());
     rows->addWidget(BuildContentGrid(), 1);
     rows->addWidget(BuildWebPanel());
-    setCentralWidget(root);
+    BuildRootScrollViewer(root);
 
     m_toast = new ToastPresenter(root);
 }
@@ -190,10 +199,8 @@ void LexoraWindow::InitializeReadingSettings()
     m_readingSettings = new ReadingSettingsController(*m_config, *m_readabilityHost, *m_toast, m_navigationBar,
                                                       &m_colorLock, this);
     m_readingSettings->AvailableSize = [this] { return QSizeF(size()); };
-    m_readingSettings->AppScaleApplied = [this](double scale) {
-        m_navigationBar->SetScale(scale);
-        PlaceNavigationWindow();
-    };
+    m_readingSettings->AppScaleApplied = [this](double) { ApplyChromeMagnification(); };
+    m_readingSettings->AppZoomApplied = [this](double oldZoom, double newZoom) { ApplyAppZoomCenter(oldZoom, newZoom); };
     m_navigationBar->SetListener(this);
     m_navigationBar->IsFontButtonAvailable = true;
     m_navigationBar->ApplyNavigationModeAvailability();

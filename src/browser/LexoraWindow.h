@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPointF>
+#include <QtNumeric>
 #include <QCoro/QCoroTask>
 
 #include <cstdint>
@@ -22,18 +24,21 @@
 
 class QLabel;
 class QLineEdit;
+class QTimer;
 class QToolButton;
 class QWidget;
 
 namespace qzo {
 
 class AppConfig;
+class ApplicationCursorIndicator;
 class DebugOverlayController;
 class DebugOverlayWindow;
 class ISettingsPanel;
 class NamedPipeServer;
 class NavigationBar;
 class ReadingSettingsController;
+class RootScrollViewer;
 class ToastPresenter;
 class WebViewReadabilityHost;
 
@@ -179,6 +184,24 @@ public:
     bool IsSettingsVisible() const { return m_settingsVisible; }
     ISettingsPanel* SettingsPanel() const { return m_settingsPanel; }
 
+    // Application zoom: the whole window magnified about its centre and scrolled by the pointer
+    // at its edges (LexoraWindowAppZoom.cpp).
+    double ApplicationZoom() const;
+    RootScrollViewer* RootScroll() const { return m_rootScrollViewer; }
+    void ApplyAppZoomCenter(double oldZoom, double newZoom);
+    void UpdateWebViewApplicationZoom();
+    void ClampRootScrollOffset();
+    void UpdateEdgeScrollTimerState();
+    bool IsEdgeScrollRunning() const;
+
+    // The pointer the window draws itself while UseApplicationCursor is on (LexoraWindowCursor.cpp).
+    ApplicationCursorIndicator* AppCursorIndicator() const { return m_appCursorIndicator; }
+    void ApplyApplicationCursorState();
+    void EnsureCursorStateApplied(bool force);
+    void QueueCursorStateReapply();
+    int CursorPollingInterval() const;
+    bool IsSystemPointerHidden() const { return m_systemPointerHidden; }
+
     // Installs the PDF workflow; until then PDFs open in the web view's own viewer.
     void SetPdfWorkflow(IWindowPdfWorkflow* workflow);
 
@@ -233,6 +256,38 @@ private:
     QCoro::Task<> PrepareInitialWebViewLayoutAsync();
     void StartPipeServer();
     void WireAddressBar();
+    void BuildRootScrollViewer(QWidget* root);
+    void ApplyChromeMagnification();
+    void RefreshWindowLayoutViewport();
+    void OnEdgeScrollTick();
+
+    void InitializePointerTracking();
+    bool OnWindowPointerEvent(QObject* watched, QEvent* event);
+    void OnWindowActivationChanged();
+    void StopPointerTracking();
+    void OnPagePointerPressed();
+    void UpdateAppCursorIndicator(QPointF point);
+    void HideAppCursorIndicator();
+    void ApplyAppCursorAppearance(bool text, bool link);
+    void ApplyWindowCursorState(bool on);
+    void SetSystemPointerHidden(bool hidden);
+    void ApplySystemCursorState();
+    void StartAppCursorPolling();
+    void UpdateCursorPollingInterval(bool active);
+    void OnAppCursorPollingTick();
+    void SyncCurrentPointerPosition();
+    void ReinforceApplicationCursorVisibility();
+    void OnWebViewCursorStateChanged(const WebCursorStateChangedEventArgs& args);
+    std::optional<QPointF> TryGetCurrentPointerPosition(bool allowOutside);
+    bool UpdateApplicationCursorOwnedPopupSuspension(QPoint screenPoint);
+    void ClearApplicationCursorOwnedPopupSuspension();
+    bool IsPointOverWebContent(QPointF point) const;
+    bool IsPointOverControl(QPointF point, const QWidget* control) const;
+    bool IsWebCursorStateCurrent(QPointF point) const;
+    bool IsApplicationOverlayPointerSource(const QObject* source) const;
+    void ForgetPointerPositions();
+    void HandCursorLooksToHost();
+    void MarkWebViewBrowseFocusRestorePending();
 
     void ScheduleStartupNavigationSanityCheck();
     QCoro::Task<> RunStartupNavigationSanityCheck(QString captured);
@@ -366,6 +421,32 @@ private:
     QDateTime m_controlModeStamp;
     bool m_settingsVisible = false;
     int m_settingsCloseGeneration = 0;
+    QDateTime m_browseFocusRestoreDeadline;
+
+    // Application zoom and the drawn pointer.
+    QWidget* m_appRootGrid = nullptr;
+    RootScrollViewer* m_rootScrollViewer = nullptr;
+    QTimer* m_edgeScrollTimer = nullptr;
+    QWidget* m_appCursorCanvas = nullptr;
+    ApplicationCursorIndicator* m_appCursorIndicator = nullptr;
+    QObject* m_pointerEvents = nullptr;
+    QTimer* m_cursorPollingTimer = nullptr;
+    QPointF m_lastPointerPosition{qQNaN(), qQNaN()};
+    QDateTime m_lastPointerActivity;
+    bool m_pointerOverPageContent = false;
+    bool m_pageCursorInside = false;
+    bool m_pageCursorText = false;
+    bool m_pageCursorLink = false;
+    QPointF m_pageCursorPosition{qQNaN(), qQNaN()};
+    QDateTime m_pageCursorReportTime;
+    QPointF m_indicatorPosition{qQNaN(), qQNaN()};
+    bool m_indicatorText = false;
+    bool m_indicatorLink = false;
+    bool m_cursorPopupSuspended = false;
+    QDateTime m_cursorStateAppliedAt;
+    bool m_systemPointerHidden = false;
+    std::optional<std::pair<quint64, QPointF>> m_lastPointerDelivery;
+    int m_lastPointerDeliveryType = 0;
     bool m_attached = false;
 };
 

@@ -184,6 +184,8 @@ QCoro::Task<> LexoraWindow::ApplyCurrentSettingsAsync()
     if (!guard)
         co_return;
     m_webView->SetUseApplicationCursor(m_config->UseApplicationCursor);
+    HandCursorLooksToHost();
+    EnsureCursorStateApplied(false);
     m_webView->SetInspectEnabled(m_config->InspectEnabled);
     m_webView->SetVisualCrashPreventionEnabled(m_config->VisualCrashPreventionEnabled);
     m_webView->SetReadabilityLoadMaskEnabled(m_config->HidePageUntilReadabilityApplied);

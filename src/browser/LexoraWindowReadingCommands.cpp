@@ -135,6 +135,9 @@ void LexoraWindow::UpdatedWindowTitle()
 void LexoraWindow::UpdatedCursor()
 {
     m_webView->SetUseApplicationCursor(m_config->UseApplicationCursor);
+    HandCursorLooksToHost();
+    EnsureCursorStateApplied(true);
+    UpdateAppCursorIndicator(m_lastPointerPosition);
 }
 
 void LexoraWindow::UpdatedCrashPrevention()
