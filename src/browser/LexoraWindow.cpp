@@ -143,6 +143,7 @@ LexoraWindow::LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, Le
 
 LexoraWindow::~LexoraWindow()
 {
+    *m_alive = false;
     // The pipe's listener calls this window; it stops before the window goes.
     m_pipeServer.reset();
     // The address box loses the focus while the child widgets are destroyed, after this window's
@@ -472,6 +473,7 @@ void LexoraWindow::WireAddressBar()
         [this] { StartDetached(ReloadCurrentPage(true), "reloading the page"); });
     connect(m_webReturnImage, &QToolButton::clicked, this, [this] { StartDetached(PreviousUrl(), "going back"); });
     connect(m_webForwardImage, &QToolButton::clicked, this, [this] { StartDetached(NextUrl(), "going forward"); });
+    InitializeAddressBar();
 }
 
 QCoro::Task<> LexoraWindow::OpenInitialCustomHtmlSource(QString source, bool startup)
@@ -768,27 +770,6 @@ bool LexoraWindow::TryStartShortcutAction(QDateTime& stamp)
         return false;
     stamp = now;
     return true;
-}
-
-QCoro::Task<> LexoraWindow::SubmitAddressBarTextAsync(QString text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        co_return;
-    QString target;
-    const QFileInfo file(trimmed);
-    if (file.exists() && file.isFile()) {
-        target = QUrl::fromLocalFile(file.absoluteFilePath()).toString();
-    } else if (const std::optional<QString> address = LexoraAddressUtilities::ResolveStoredStartAddress(trimmed)) {
-        target = *address;
-    } else {
-        target = SearchEngineUtilities::BuildSearchUrl(m_config->SearchEngine, trimmed);
-    }
-    m_addressBarTypingSession = false;
-    m_addressBarSubmitted = true;
-    if (QWidget* native = m_webView->NativeWebView())
-        native->setFocus(Qt::OtherFocusReason);
-    co_await m_webView->RenderHTMLWithFreshWebView(target, true, true);
 }
 
 } // namespace qzo

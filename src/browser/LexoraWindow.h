@@ -11,6 +11,8 @@
 #include "webview/WebViewControl.h"
 
 #include <QDateTime>
+#include <QImage>
+#include <QUrl>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPointF>
@@ -24,6 +26,7 @@
 
 class QLabel;
 class QLineEdit;
+class QNetworkAccessManager;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -34,6 +37,7 @@ class AppConfig;
 class ApplicationCursorIndicator;
 class DebugOverlayController;
 class DebugOverlayWindow;
+class FontAwesomeIcon;
 class ISettingsPanel;
 class NamedPipeServer;
 class NavigationBar;
@@ -134,7 +138,15 @@ public:
     void UpdateScriptsIndicator(const AccessibilityPatchApplyResult& result);
     bool IsScriptsIndicatorResultCurrent(const AccessibilityPatchApplyResult& result) const;
     QToolButton* ScriptsIndicator() const { return m_scriptsIndicator; }
-    QCoro::Task<> SubmitAddressBarTextAsync(QString text);
+    // Address bar (LexoraWindowAddressBar.cpp): Enter opens the text's target, Escape restores
+    // the page's address and gives the page the keyboard back.
+    QCoro::Task<> SubmitAddressBarTextAsync(QString text, bool freshWebView = true);
+    QCoro::Task<> CancelAddressBarAndRestoreWebViewFocusAsync();
+    void QueueAddressBarFaviconRefresh();
+    void UpdateAddressBarIconForCurrentInput();
+    // "favicon" while the page's favicon shows, else the icon value shown in its place.
+    QString AddressBarIconValue() const;
+    QString ShownFaviconOrigin() const { return m_shownFaviconKey; }
 
     // State read by tests and by the window's parts.
     AppConfig& Config() { return *m_config; }
@@ -288,6 +300,14 @@ private:
     void ForgetPointerPositions();
     void HandCursorLooksToHost();
     void MarkWebViewBrowseFocusRestorePending();
+    void InitializeAddressBar();
+    void RestoreWebViewFocusFromBrowserChrome();
+    QCoro::Task<> RestoreWebViewFocusFromBrowserChromeDelayedAsync();
+    void RestoreWebViewFocusFromBrowserChromePass();
+    QCoro::Task<> UpdateAddressBarFaviconForCurrentPageAsync(int requestId);
+    QCoro::Task<std::optional<QString>> TryGetFaviconUrlFromDocumentAsync(QUrl page);
+    QCoro::Task<std::optional<QImage>> TryDownloadBitmapAsync(QString address);
+    void ApplyFaviconBitmap(std::optional<QImage> image, QString origin, int requestId);
 
     void ScheduleStartupNavigationSanityCheck();
     QCoro::Task<> RunStartupNavigationSanityCheck(QString captured);
@@ -422,6 +442,14 @@ private:
     bool m_settingsVisible = false;
     int m_settingsCloseGeneration = 0;
     QDateTime m_browseFocusRestoreDeadline;
+    // Work still running when the window goes checks this before touching the window again.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+    // Address bar icon.
+    FontAwesomeIcon* m_addressBarFallbackIcon = nullptr;
+    QNetworkAccessManager* m_faviconNetwork = nullptr;
+    QString m_shownFaviconKey;
+    std::optional<QImage> m_shownFavicon;
 
     // Application zoom and the drawn pointer.
     QWidget* m_appRootGrid = nullptr;

@@ -112,8 +112,6 @@ void LexoraWindow::RunSourcePipeline(const QString& address)
         m_urlBox->setText(shown);
     // A favicon still on its way for the previous page is dropped.
     ++m_faviconRequestId;
-    m_webFaviconImage->setPixmap(QPixmap());
-    m_webFaviconImage->setText(QStringLiteral("\u25CE"));
     if (m_preserveScrollOnNextSource)
         m_preserveScrollOnNextSource = false;
     else
@@ -142,6 +140,8 @@ QCoro::Task<> LexoraWindow::RunNavigationPipeline(std::int32_t id)
         shown = m_webView->RequestedAddress().value_or(QString());
     if (!shown.trimmed().isEmpty() && !m_addressBarTypingSession)
         m_urlBox->setText(shown);
+    QueueAddressBarFaviconRefresh();
+    UpdateAddressBarIconForCurrentInput();
 
     co_await ApplyCurrentSettingsAsync();
     if (id != m_navigationPipelineId)
