@@ -461,7 +461,7 @@ void LexoraWindow::WireAddressBar()
     connect(m_urlBox, &QLineEdit::editingFinished, this, [this] {
         if (m_urlBox->hasFocus())
             return;
-        m_addressBarTypingSession = false;
+        EndAddressBarTypingSession();
         QString shown = m_currentPageAddress;
         if (shown.isEmpty())
             shown = m_webView->CurrentAddressString();

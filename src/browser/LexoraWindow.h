@@ -2,6 +2,7 @@
 
 #include "browser/AsyncLock.h"
 #include "browser/IWindowPdfWorkflow.h"
+#include "browser/chrome/AddressBarPipedText.h"
 #include "core/listeners/INamedMessageHandler.h"
 #include "core/listeners/INavigationBarListener.h"
 #include "core/listeners/ISettingsUpdatedCallback.h"
@@ -147,6 +148,9 @@ public:
     // "favicon" while the page's favicon shows, else the icon value shown in its place.
     QString AddressBarIconValue() const;
     QString ShownFaviconOrigin() const { return m_shownFaviconKey; }
+    // Typing relayed by the page while the address bar captures the keys.
+    QCoro::Task<> HandleAddressBarPipedInputAsync(QString type, QString text, QString command);
+    bool IsAddressBarTypingSession() const { return m_addressBarTypingSession; }
 
     // State read by tests and by the window's parts.
     AppConfig& Config() { return *m_config; }
@@ -301,6 +305,10 @@ private:
     void HandCursorLooksToHost();
     void MarkWebViewBrowseFocusRestorePending();
     void InitializeAddressBar();
+    void BeginAddressBarTypingSession();
+    void EndAddressBarTypingSession();
+    QCoro::Task<> SetWebViewAddressBarCaptureAsync(bool capture);
+    void MirrorPipedAddressText();
     void RestoreWebViewFocusFromBrowserChrome();
     QCoro::Task<> RestoreWebViewFocusFromBrowserChromeDelayedAsync();
     void RestoreWebViewFocusFromBrowserChromePass();
@@ -450,6 +458,7 @@ private:
     QNetworkAccessManager* m_faviconNetwork = nullptr;
     QString m_shownFaviconKey;
     std::optional<QImage> m_shownFavicon;
+    AddressBarPipedText m_pipedAddress;
 
     // Application zoom and the drawn pointer.
     QWidget* m_appRootGrid = nullptr;

@@ -5,6 +5,7 @@
 #include "core/AppConfig.h"
 #include "core/icons/CursorIconCatalog.h"
 #include "core/icons/FontAwesomeIcon.h"
+#include "webview/RuntimeWebViewScripts.h"
 
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -79,6 +80,8 @@ void LexoraWindow::InitializeAddressBar()
 
     connect(m_urlBox, &QLineEdit::textChanged, this, [this] { UpdateAddressBarIconForCurrentInput(); });
     auto* hook = new WidgetEventHook(this, [this](QObject*, QEvent* event) {
+        if (event->type() == QEvent::FocusIn && !m_addressBarTypingSession)
+            BeginAddressBarTypingSession();
         if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
             return false;
         StartDetached(CancelAddressBarAndRestoreWebViewFocusAsync(), "cancelling the address bar");
@@ -130,7 +133,7 @@ void LexoraWindow::RestoreWebViewFocusFromBrowserChrome()
     if (m_settingsVisible || m_isMinimized)
         return;
     MarkWebViewBrowseFocusRestorePending();
-    m_addressBarTypingSession = false;
+    EndAddressBarTypingSession();
     if (m_urlBox->hasFocus())
         m_urlBox->clearFocus();
     RestoreWebViewBrowseInteraction(true);
@@ -152,6 +155,60 @@ void LexoraWindow::RestoreWebViewFocusFromBrowserChromePass()
         return;
     RestoreWebViewBrowseInteraction(true);
     QueueWebViewBrowseFocusRestore();
+}
+
+// ---- Typing relayed by the page -------------------------------------------------------------
+
+void LexoraWindow::BeginAddressBarTypingSession()
+{
+    m_addressBarTypingSession = true;
+    m_pipedAddress.BeginSession(m_urlBox->text());
+    StartDetached(SetWebViewAddressBarCaptureAsync(true), "address-bar capture on");
+}
+
+void LexoraWindow::EndAddressBarTypingSession()
+{
+    if (!m_addressBarTypingSession)
+        return;
+    m_addressBarTypingSession = false;
+    StartDetached(SetWebViewAddressBarCaptureAsync(false), "address-bar capture off");
+}
+
+QCoro::Task<> LexoraWindow::SetWebViewAddressBarCaptureAsync(bool capture)
+{
+    try {
+        co_await m_webView->ExecuteScriptAsync(RuntimeWebViewScripts::AddressBarCaptureState(capture));
+    } catch (...) {
+        // A page that cannot take the flag just keeps its keys.
+    }
+}
+
+QCoro::Task<> LexoraWindow::HandleAddressBarPipedInputAsync(QString type, QString text, QString command)
+{
+    const AddressBarPipedText::Outcome outcome = m_pipedAddress.Apply(type, text, command, m_addressBarTypingSession);
+    if (outcome == AddressBarPipedText::Outcome::Edited) {
+        MirrorPipedAddressText();
+        UpdateAddressBarIconForCurrentInput();
+    } else if (outcome == AddressBarPipedText::Outcome::Submit) {
+        const QString typed = m_pipedAddress.Text();
+        co_await SubmitAddressBarTextAsync(typed, true);
+    } else if (outcome == AddressBarPipedText::Outcome::Cancel) {
+        const std::shared_ptr<bool> alive = m_alive;
+        co_await CancelAddressBarAndRestoreWebViewFocusAsync();
+        if (*alive)
+            m_pipedAddress.ResetTo(m_urlBox->text());
+    }
+}
+
+void LexoraWindow::MirrorPipedAddressText()
+{
+    m_urlBox->setText(m_pipedAddress.Text());
+    const int start = m_pipedAddress.SelectionStart();
+    const int end = m_pipedAddress.SelectionEnd();
+    if (end > start)
+        m_urlBox->setSelection(start, end - start);
+    else
+        m_urlBox->setCursorPosition(m_pipedAddress.Caret());
 }
 
 // ---- Icons ---------------------------------------------------------------------------------

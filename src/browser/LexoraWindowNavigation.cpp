@@ -421,9 +421,13 @@ QCoro::Task<> LexoraWindow::DispatchJavascriptMessageAsync(QString message)
         FocusAddressBarFromStartPage();
     } else if (auto* route = std::get_if<WebRouteChangedPayload>(&parsed)) {
         co_await HandleWebRouteChangedAsync(*route);
+    } else if (const auto* typed = std::get_if<WebAddressBarPayload>(&parsed)) {
+        QString type = typed->Type.value_or(QString());
+        QString text = typed->Text.value_or(QString());
+        QString command = typed->Command.value_or(QString());
+        co_await HandleAddressBarPipedInputAsync(std::move(type), std::move(text), std::move(command));
     }
-    // Address-bar typing and relayed keys are taken by the address bar and the shortcut
-    // dispatch; until they are here such messages are dropped.
+    // Relayed shortcut keys are taken by the shortcut dispatch; until it is here they are dropped.
 }
 
 void LexoraWindow::FocusAddressBarFromStartPage()
@@ -433,6 +437,7 @@ void LexoraWindow::FocusAddressBarFromStartPage()
     Post([this] {
         m_urlBox->setFocus(Qt::OtherFocusReason);
         m_urlBox->selectAll();
+        BeginAddressBarTypingSession();
     }, UiPriority::Input);
 }
 

@@ -589,6 +589,17 @@ TEST_F(LexoraWindowTest, AddressBarOpensTypedAddressesAndSearchesAndShowsTheSite
     EXPECT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }, 2000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->AddressBarIconValue() == QStringLiteral("favicon"); }, 5000));
 
+    // Typing relayed by the page edits the bar during a typing session; its Enter submits.
+    box->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsAddressBarTypingSession(); }, 2000));
+    const auto relay = [&](const QString& json) {
+        window->MainWebViewControl()->OnJavascriptMessage(QStringLiteral("QZO_ADDRBAR_") + json);
+    };
+    relay(QStringLiteral("{\"type\":\"paste\",\"text\":\"%1\"}").arg(m_server.Url(QStringLiteral("/article")).toString()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text().endsWith(QStringLiteral("/article")); }, 2000));
+    relay(QStringLiteral("{\"type\":\"command\",\"command\":\"enter\"}"));
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+
     // Words are searched with the selected engine.
     type(QStringLiteral("two words"));
     QTest::keyClick(box, Qt::Key_Return);
