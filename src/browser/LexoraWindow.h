@@ -292,6 +292,7 @@ private:
     void UpdateCursorPollingInterval(bool active);
     void OnAppCursorPollingTick();
     void SyncCurrentPointerPosition();
+    void TakePolledPointerPosition(QPointF pointer);
     void ReinforceApplicationCursorVisibility();
     void OnWebViewCursorStateChanged(const WebCursorStateChangedEventArgs& args);
     std::optional<QPointF> TryGetCurrentPointerPosition(bool allowOutside);

@@ -253,15 +253,7 @@ void LexoraWindow::OnAppCursorPollingTick()
         HideAppCursorIndicator();
         return;
     }
-    m_lastPointerPosition = *pointer;
-    m_pointerOverPageContent = IsPointOverWebContent(*pointer);
-    UpdateCursorPollingInterval(true);
-    if (!m_pointerOverPageContent) {
-        m_pageCursorInside = false;
-        m_pageCursorLink = false;
-        m_pageCursorPosition = NoPoint();
-    }
-    UpdateAppCursorIndicator(*pointer);
+    TakePolledPointerPosition(*pointer);
 }
 
 void LexoraWindow::SyncCurrentPointerPosition()
@@ -269,16 +261,22 @@ void LexoraWindow::SyncCurrentPointerPosition()
     const std::optional<QPointF> pointer = TryGetCurrentPointerPosition(false);
     if (!pointer)
         return;
-    m_lastPointerPosition = *pointer;
     m_lastPointerActivity = m_clock->UtcNow();
-    m_pointerOverPageContent = IsPointOverWebContent(*pointer);
+    TakePolledPointerPosition(*pointer);
+}
+
+void LexoraWindow::TakePolledPointerPosition(QPointF pointer)
+{
+    m_lastPointerPosition = pointer;
+    m_pointerOverPageContent = IsPointOverWebContent(pointer);
     UpdateCursorPollingInterval(true);
     if (!m_pointerOverPageContent) {
+        // The page's last report is about a place the pointer has left.
         m_pageCursorInside = false;
         m_pageCursorLink = false;
         m_pageCursorPosition = NoPoint();
     }
-    UpdateAppCursorIndicator(*pointer);
+    UpdateAppCursorIndicator(pointer);
 }
 
 void LexoraWindow::ForgetPointerPositions()
