@@ -116,6 +116,20 @@ bool LexoraAddressUtilities::LooksLikeHostnameOrAddress(const QString& text)
     return part.contains(QLatin1Char('.')) || part.contains(QLatin1Char(':'));
 }
 
+std::optional<AddressBarNavigationTarget>
+LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(const QString& text, SearchEngines engine)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const QFileInfo file(trimmed);
+    if (file.exists() && file.isFile())
+        return AddressBarNavigationTarget{QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded), false};
+    if (const std::optional<QString> address = ResolveStoredStartAddress(trimmed))
+        return AddressBarNavigationTarget{*address, false};
+    return AddressBarNavigationTarget{SearchEngineUtilities::BuildSearchUrl(engine, trimmed), true};
+}
+
 std::optional<QString> LexoraAddressUtilities::ResolveStoredStartAddress(const QString& text)
 {
     const QString trimmed = text.trimmed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/search/SearchEngineUtilities.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,9 +10,20 @@ namespace qzo {
 
 // Address rules of the browser window: which texts are addresses it opens, which are
 // host names typed without a scheme, and which files are pages the browser wrote itself.
+// Where a text typed into the address bar leads: the address to open, and whether it is a search.
+struct AddressBarNavigationTarget
+{
+    QString Address;
+    bool IsSearch = false;
+};
+
 class LexoraAddressUtilities
 {
 public:
+    // An existing file, a web or file address, a host name typed without a scheme (opened over
+    // https), else a search with the engine; none for a blank text.
+    static std::optional<AddressBarNavigationTarget> ResolveAddressBarInputToNavigationTarget(const QString& text,
+                                                                                                SearchEngines engine);
     // An absolute address with the scheme http, https or file (any letter case), in its
     // absolute form (scheme and host in lower case, "/" as the path of a bare web address).
     static bool TryResolveSupportedAbsoluteUrl(const QString& text, QString& address);

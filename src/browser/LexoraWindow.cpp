@@ -136,15 +136,25 @@ LexoraWindow::LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, Le
     m_isMinimized = windowState().testFlag(Qt::WindowMinimized);
     m_lastWindowState = windowState();
     InitializeDebugOverlay();
+    InitializePointerTracking();
 }
 
 LexoraWindow::~LexoraWindow()
 {
+    *m_alive = false;
     // The pipe's listener calls this window; it stops before the window goes.
     m_pipeServer.reset();
+    // The address box loses the focus while the child widgets are destroyed, after this window's
+    // own members are gone: its focus-loss handler must not run then.
+    if (m_urlBox)
+        m_urlBox->disconnect(this);
     // The side menu's event watcher would act on widgets already half gone.
     delete m_navigationEvents;
     m_navigationEvents = nullptr;
+    // The pointer watcher sees the whole application's events; it must not see this window's end.
+    delete m_pointerEvents;
+    m_pointerEvents = nullptr;
+    StopPointerTracking();
     // The controller restyles through the readability host: it goes first.
     delete m_readingSettings;
     m_readingSettings = nullptr;
@@ -177,7 +187,7 @@ void LexoraWindow::InitializeComponent()
     rows->addWidget(BuildTopPanel());
     rows->addWidget(BuildContentGrid(), 1);
     rows->addWidget(BuildWebPanel());
-    setCentralWidget(root);
+    BuildRootScrollViewer(root);
 
     m_toast = new ToastPresenter(root);
 }
@@ -188,10 +198,8 @@ void LexoraWindow::InitializeReadingSettings()
     m_readingSettings = new ReadingSettingsController(*m_config, *m_readabilityHost, *m_toast, m_navigationBar,
                                                       &m_colorLock, this);
     m_readingSettings->AvailableSize = [this] { return QSizeF(size()); };
-    m_readingSettings->AppScaleApplied = [this](double scale) {
-        m_navigationBar->SetScale(scale);
-        PlaceNavigationWindow();
-    };
+    m_readingSettings->AppScaleApplied = [this](double) { ApplyChromeMagnification(); };
+    m_readingSettings->AppZoomApplied = [this](double oldZoom, double newZoom) { ApplyAppZoomCenter(oldZoom, newZoom); };
     m_navigationBar->SetListener(this);
     m_navigationBar->IsFontButtonAvailable = true;
     m_navigationBar->ApplyNavigationModeAvailability();
@@ -451,7 +459,7 @@ void LexoraWindow::WireAddressBar()
     connect(m_urlBox, &QLineEdit::editingFinished, this, [this] {
         if (m_urlBox->hasFocus())
             return;
-        m_addressBarTypingSession = false;
+        EndAddressBarTypingSession();
         QString shown = m_currentPageAddress;
         if (shown.isEmpty())
             shown = m_webView->CurrentAddressString();
@@ -463,6 +471,7 @@ void LexoraWindow::WireAddressBar()
         [this] { StartDetached(ReloadCurrentPage(true), "reloading the page"); });
     connect(m_webReturnImage, &QToolButton::clicked, this, [this] { StartDetached(PreviousUrl(), "going back"); });
     connect(m_webForwardImage, &QToolButton::clicked, this, [this] { StartDetached(NextUrl(), "going forward"); });
+    InitializeAddressBar();
 }
 
 QCoro::Task<> LexoraWindow::OpenInitialCustomHtmlSource(QString source, bool startup)
@@ -759,27 +768,6 @@ bool LexoraWindow::TryStartShortcutAction(QDateTime& stamp)
         return false;
     stamp = now;
     return true;
-}
-
-QCoro::Task<> LexoraWindow::SubmitAddressBarTextAsync(QString text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        co_return;
-    QString target;
-    const QFileInfo file(trimmed);
-    if (file.exists() && file.isFile()) {
-        target = QUrl::fromLocalFile(file.absoluteFilePath()).toString();
-    } else if (const std::optional<QString> address = LexoraAddressUtilities::ResolveStoredStartAddress(trimmed)) {
-        target = *address;
-    } else {
-        target = SearchEngineUtilities::BuildSearchUrl(m_config->SearchEngine, trimmed);
-    }
-    m_addressBarTypingSession = false;
-    m_addressBarSubmitted = true;
-    if (QWidget* native = m_webView->NativeWebView())
-        native->setFocus(Qt::OtherFocusReason);
-    co_await m_webView->RenderHTMLWithFreshWebView(target, true, true);
 }
 
 } // namespace qzo

@@ -2,6 +2,7 @@
 
 #include "browser/AsyncLock.h"
 #include "browser/IWindowPdfWorkflow.h"
+#include "browser/chrome/AddressBarPipedText.h"
 #include "core/listeners/INamedMessageHandler.h"
 #include "core/listeners/INavigationBarListener.h"
 #include "core/listeners/ISettingsPanelOwner.h"
@@ -12,8 +13,12 @@
 #include "webview/WebViewControl.h"
 
 #include <QDateTime>
+#include <QImage>
+#include <QUrl>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPointF>
+#include <QtNumeric>
 #include <QCoro/QCoroTask>
 
 #include <cstdint>
@@ -23,23 +28,28 @@
 
 class QLabel;
 class QLineEdit;
+class QNetworkAccessManager;
+class QTimer;
 class QToolButton;
 class QWidget;
 
 namespace qzo {
 
 class AppConfig;
+class ApplicationCursorIndicator;
 class DebugOverlayController;
 class DebugOverlayWindow;
 class IPdfLexoraConversionService;
 class LexoraWindowPdfHost;
 class WindowPdfWorkflow;
 class IMakeLexoraConfirmation;
+class FontAwesomeIcon;
 class ISettingsPanel;
 class MediaControlBar;
 class NamedPipeServer;
 class NavigationBar;
 class ReadingSettingsController;
+class RootScrollViewer;
 class ToastPresenter;
 class WebViewReadabilityHost;
 
@@ -138,7 +148,18 @@ public:
     void UpdateScriptsIndicator(const AccessibilityPatchApplyResult& result);
     bool IsScriptsIndicatorResultCurrent(const AccessibilityPatchApplyResult& result) const;
     QToolButton* ScriptsIndicator() const { return m_scriptsIndicator; }
-    QCoro::Task<> SubmitAddressBarTextAsync(QString text);
+    // Address bar (LexoraWindowAddressBar.cpp): Enter opens the text's target, Escape restores
+    // the page's address and gives the page the keyboard back.
+    QCoro::Task<> SubmitAddressBarTextAsync(QString text, bool freshWebView = true);
+    QCoro::Task<> CancelAddressBarAndRestoreWebViewFocusAsync();
+    void QueueAddressBarFaviconRefresh();
+    void UpdateAddressBarIconForCurrentInput();
+    // "favicon" while the page's favicon shows, else the icon value shown in its place.
+    QString AddressBarIconValue() const;
+    QString ShownFaviconOrigin() const { return m_shownFaviconKey; }
+    // Typing relayed by the page while the address bar captures the keys.
+    QCoro::Task<> HandleAddressBarPipedInputAsync(QString type, QString text, QString command);
+    bool IsAddressBarTypingSession() const { return m_addressBarTypingSession; }
 
     // State read by tests and by the window's parts.
     AppConfig& Config() { return *m_config; }
@@ -193,6 +214,24 @@ public:
     void SetInspectEnabled(bool enabled) override;
     void RestoreApplicationInteractionAfterPopup() override;
     ISettingsPanel* SettingsPanel() const { return m_settingsPanel; }
+
+    // Application zoom: the whole window magnified about its centre and scrolled by the pointer
+    // at its edges (LexoraWindowAppZoom.cpp).
+    double ApplicationZoom() const;
+    RootScrollViewer* RootScroll() const { return m_rootScrollViewer; }
+    void ApplyAppZoomCenter(double oldZoom, double newZoom);
+    void UpdateWebViewApplicationZoom();
+    void ClampRootScrollOffset();
+    void UpdateEdgeScrollTimerState();
+    bool IsEdgeScrollRunning() const;
+
+    // The pointer the window draws itself while UseApplicationCursor is on (LexoraWindowCursor.cpp).
+    ApplicationCursorIndicator* AppCursorIndicator() const { return m_appCursorIndicator; }
+    void ApplyApplicationCursorState();
+    void EnsureCursorStateApplied(bool force);
+    void QueueCursorStateReapply();
+    int CursorPollingInterval() const;
+    bool IsSystemPointerHidden() const { return m_systemPointerHidden; }
 
     // Replaces the window's own PDF workflow (none puts the window's own back).
     void SetPdfWorkflow(IWindowPdfWorkflow* workflow);
@@ -260,6 +299,51 @@ private:
     QCoro::Task<> PrepareInitialWebViewLayoutAsync();
     void StartPipeServer();
     void WireAddressBar();
+    void BuildRootScrollViewer(QWidget* root);
+    void ApplyChromeMagnification();
+    void RefreshWindowLayoutViewport();
+    void OnEdgeScrollTick();
+
+    void InitializePointerTracking();
+    bool OnWindowPointerEvent(QObject* watched, QEvent* event);
+    void OnWindowActivationChanged();
+    void StopPointerTracking();
+    void OnPagePointerPressed();
+    void UpdateAppCursorIndicator(QPointF point);
+    void HideAppCursorIndicator();
+    void ApplyAppCursorAppearance(bool text, bool link);
+    void ApplyWindowCursorState(bool on);
+    void SetSystemPointerHidden(bool hidden);
+    void ApplySystemCursorState();
+    void StartAppCursorPolling();
+    void UpdateCursorPollingInterval(bool active);
+    void OnAppCursorPollingTick();
+    void SyncCurrentPointerPosition();
+    void TakePolledPointerPosition(QPointF pointer);
+    void ReinforceApplicationCursorVisibility();
+    void OnWebViewCursorStateChanged(const WebCursorStateChangedEventArgs& args);
+    std::optional<QPointF> TryGetCurrentPointerPosition(bool allowOutside);
+    bool UpdateApplicationCursorOwnedPopupSuspension(QPoint screenPoint);
+    void ClearApplicationCursorOwnedPopupSuspension();
+    bool IsPointOverWebContent(QPointF point) const;
+    bool IsPointOverControl(QPointF point, const QWidget* control) const;
+    bool IsWebCursorStateCurrent(QPointF point) const;
+    bool IsApplicationOverlayPointerSource(const QObject* source) const;
+    void ForgetPointerPositions();
+    void HandCursorLooksToHost();
+    void MarkWebViewBrowseFocusRestorePending();
+    void InitializeAddressBar();
+    void BeginAddressBarTypingSession();
+    void EndAddressBarTypingSession();
+    QCoro::Task<> SetWebViewAddressBarCaptureAsync(bool capture);
+    void MirrorPipedAddressText();
+    void RestoreWebViewFocusFromBrowserChrome();
+    QCoro::Task<> RestoreWebViewFocusFromBrowserChromeDelayedAsync();
+    void RestoreWebViewFocusFromBrowserChromePass();
+    QCoro::Task<> UpdateAddressBarFaviconForCurrentPageAsync(int requestId);
+    QCoro::Task<std::optional<QString>> TryGetFaviconUrlFromDocumentAsync(QUrl page);
+    QCoro::Task<std::optional<QImage>> TryDownloadBitmapAsync(QString address);
+    void ApplyFaviconBitmap(std::optional<QImage> image, QString origin, int requestId);
 
     void ScheduleStartupNavigationSanityCheck();
     QCoro::Task<> RunStartupNavigationSanityCheck(QString captured);
@@ -406,6 +490,41 @@ private:
     QDateTime m_controlModeStamp;
     bool m_settingsVisible = false;
     int m_settingsCloseGeneration = 0;
+    QDateTime m_browseFocusRestoreDeadline;
+    // Work still running when the window goes checks this before touching the window again.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+    // Address bar icon.
+    FontAwesomeIcon* m_addressBarFallbackIcon = nullptr;
+    QNetworkAccessManager* m_faviconNetwork = nullptr;
+    QString m_shownFaviconKey;
+    std::optional<QImage> m_shownFavicon;
+    AddressBarPipedText m_pipedAddress;
+
+    // Application zoom and the drawn pointer.
+    QWidget* m_appRootGrid = nullptr;
+    RootScrollViewer* m_rootScrollViewer = nullptr;
+    QTimer* m_edgeScrollTimer = nullptr;
+    QWidget* m_appCursorCanvas = nullptr;
+    ApplicationCursorIndicator* m_appCursorIndicator = nullptr;
+    QObject* m_pointerEvents = nullptr;
+    QTimer* m_cursorPollingTimer = nullptr;
+    QPointF m_lastPointerPosition{qQNaN(), qQNaN()};
+    QDateTime m_lastPointerActivity;
+    bool m_pointerOverPageContent = false;
+    bool m_pageCursorInside = false;
+    bool m_pageCursorText = false;
+    bool m_pageCursorLink = false;
+    QPointF m_pageCursorPosition{qQNaN(), qQNaN()};
+    QDateTime m_pageCursorReportTime;
+    QPointF m_indicatorPosition{qQNaN(), qQNaN()};
+    bool m_indicatorText = false;
+    bool m_indicatorLink = false;
+    bool m_cursorPopupSuspended = false;
+    QDateTime m_cursorStateAppliedAt;
+    bool m_systemPointerHidden = false;
+    std::optional<std::pair<quint64, QPointF>> m_lastPointerDelivery;
+    int m_lastPointerDeliveryType = 0;
     bool m_attached = false;
 };
 

@@ -40,7 +40,9 @@ void LexoraWindow::InitializeNavigationWindow()
     m_menuHintSeparator->setStyleSheet(QStringLiteral("#MenuHintSeparator { background: #FFFFFF; }"));
     m_menuHintSeparator->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_navigationBar->hide();
-    m_inputOverlay->setFocusPolicy(Qt::StrongFocus);
+    // The overlay takes the keyboard only when control mode has no button to focus; a press on
+    // it leaves control mode and must not pull the focus onto it first.
+    m_inputOverlay->setFocusPolicy(Qt::TabFocus);
     m_topPanel->setMouseTracking(true);
 
     auto* hook = new WidgetEventHook(this, [this](QObject* watched, QEvent* event) {
@@ -86,7 +88,7 @@ void LexoraWindow::PlaceNavigationWindow()
 
 bool LexoraWindow::OnTopPanelPointerMoved(QPoint position)
 {
-    const QWidget* root = centralWidget();
+    const QWidget* root = m_appRootGrid;
     const int x = m_topPanel->mapTo(root, position).x();
     const int rootWidth = root->width();
     const int buttonWidth = m_minimizeButton->width();
@@ -124,6 +126,7 @@ void LexoraWindow::ShowNavigationWindow()
     if (!wasVisible)
         m_navigationBar->ResetButtonsAndZIndex();
     m_webView->ReadingSession().HideReadingModeSwitchOverlay();
+    EnsureCursorStateApplied(true);
     Post([this] { PlaceNavigationWindow(); }, UiPriority::Render);
 }
 
@@ -185,6 +188,7 @@ void LexoraWindow::ApplyControlModeState()
     FocusNavigationWindowForControlMode();
     StartDetached(m_webView->SetControlModeLockedAsync(true), "locking the page");
     QueueNavigationWindowControlFocusRestore();
+    QueueCursorStateReapply();
 }
 
 void LexoraWindow::SwitchWebViewInaccessible()
@@ -205,12 +209,15 @@ void LexoraWindow::RestoreWebViewControlInteraction()
 void LexoraWindow::SwitchWebViewAccessible()
 {
     const QDateTime now = m_clock->UtcNow();
-    if (!m_controlMode && m_lastModeSwitch.isValid() && m_lastModeSwitch.msecsTo(now) < ModeSwitchGuard.count())
+    if (!m_controlMode && m_lastModeSwitch.isValid() && m_lastModeSwitch.msecsTo(now) < ModeSwitchGuard.count()) {
+        QueueCursorStateReapply();
         return;
+    }
     const bool wasControlMode = m_controlMode;
     m_lastModeSwitch = now;
     RestoreWebViewBrowseInteraction(true);
     HideNavigationWindow(true);
+    QueueCursorStateReapply();
     // Only a real change of mode is announced; the window's own switches at start-up stay quiet.
     if (wasControlMode)
         m_readingSettings->ShowToastMessage(LanguageUtilities::GetTranslation(QStringLiteral("BrowseMode")), ModeToastDurationMs);

@@ -114,8 +114,6 @@ void LexoraWindow::RunSourcePipeline(const QString& address)
         m_urlBox->setText(shown);
     // A favicon still on its way for the previous page is dropped.
     ++m_faviconRequestId;
-    m_webFaviconImage->setPixmap(QPixmap());
-    m_webFaviconImage->setText(QStringLiteral("\u25CE"));
     if (m_preserveScrollOnNextSource)
         m_preserveScrollOnNextSource = false;
     else
@@ -147,6 +145,8 @@ QCoro::Task<> LexoraWindow::RunNavigationPipeline(std::int32_t id)
         shown = m_webView->RequestedAddress().value_or(QString());
     if (!shown.trimmed().isEmpty() && !m_addressBarTypingSession)
         m_urlBox->setText(shown);
+    QueueAddressBarFaviconRefresh();
+    UpdateAddressBarIconForCurrentInput();
 
     co_await ApplyCurrentSettingsAsync();
     if (id != m_navigationPipelineId)
@@ -191,6 +191,8 @@ QCoro::Task<> LexoraWindow::ApplyCurrentSettingsAsync()
     if (!guard)
         co_return;
     m_webView->SetUseApplicationCursor(m_config->UseApplicationCursor);
+    HandCursorLooksToHost();
+    EnsureCursorStateApplied(false);
     m_webView->SetInspectEnabled(m_config->InspectEnabled);
     m_webView->SetVisualCrashPreventionEnabled(m_config->VisualCrashPreventionEnabled);
     m_webView->SetReadabilityLoadMaskEnabled(m_config->HidePageUntilReadabilityApplied);
@@ -431,9 +433,13 @@ QCoro::Task<> LexoraWindow::DispatchJavascriptMessageAsync(QString message)
         FocusAddressBarFromStartPage();
     } else if (auto* route = std::get_if<WebRouteChangedPayload>(&parsed)) {
         co_await HandleWebRouteChangedAsync(*route);
+    } else if (const auto* typed = std::get_if<WebAddressBarPayload>(&parsed)) {
+        QString type = typed->Type.value_or(QString());
+        QString text = typed->Text.value_or(QString());
+        QString command = typed->Command.value_or(QString());
+        co_await HandleAddressBarPipedInputAsync(std::move(type), std::move(text), std::move(command));
     }
-    // Address-bar typing and relayed keys are taken by the address bar and the shortcut
-    // dispatch; until they are here such messages are dropped.
+    // Relayed shortcut keys are taken by the shortcut dispatch; until it is here they are dropped.
 }
 
 void LexoraWindow::FocusAddressBarFromStartPage()
@@ -443,6 +449,7 @@ void LexoraWindow::FocusAddressBarFromStartPage()
     Post([this] {
         m_urlBox->setFocus(Qt::OtherFocusReason);
         m_urlBox->selectAll();
+        BeginAddressBarTypingSession();
     }, UiPriority::Input);
 }
 

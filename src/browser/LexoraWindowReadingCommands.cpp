@@ -151,6 +151,9 @@ void LexoraWindow::UpdatedCursor()
     m_mediaControlBar->ApplyApplicationCursor(m_config->UseApplicationCursor);
     if (m_settingsVisible)
         m_settingsPanel->RefreshAppearance();
+    HandCursorLooksToHost();
+    EnsureCursorStateApplied(true);
+    UpdateAppCursorIndicator(m_lastPointerPosition);
 }
 
 void LexoraWindow::UpdatedCrashPrevention()

@@ -65,6 +65,8 @@ QCoro::Task<> LexoraWindow::OpenSettings()
     m_settingsPanel->PanelWidget()->show();
     m_settingsPanel->PanelWidget()->raise();
     FocusSettingsPanel();
+    EnsureCursorStateApplied(true);
+    UpdateAppCursorIndicator(m_lastPointerPosition);
 }
 
 QCoro::Task<> LexoraWindow::CloseSettings()
@@ -79,6 +81,8 @@ QCoro::Task<> LexoraWindow::CloseSettings()
     PlaceNavigationWindow();
     m_settingsPanel->PanelWidget()->hide();
     m_webView->SurfaceKeeper().Focus().SetNativeWebViewFocusable(true);
+    EnsureCursorStateApplied(true);
+    UpdateAppCursorIndicator(m_lastPointerPosition);
 
     QPointer<LexoraWindow> guard(this);
     std::exception_ptr failure;
@@ -145,6 +149,7 @@ void LexoraWindow::RepeatSettingsPanelFocus(void (ISettingsPanel::*focus)())
 
 void LexoraWindow::RestoreWebViewFocusAfterSettingsClose(int generation)
 {
+    MarkWebViewBrowseFocusRestorePending();
     RestoreWebViewFocusAfterSettingsClosePass(generation);
     Post([this, generation] { RestoreWebViewFocusAfterSettingsClosePass(generation); }, UiPriority::Input);
     Post([this, generation] { RestoreWebViewFocusAfterSettingsClosePass(generation); }, UiPriority::Render);

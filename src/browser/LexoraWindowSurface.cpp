@@ -73,7 +73,7 @@ QCoro::Task<> LexoraWindow::RecoverWebViewSurfaceAfterFullscreenAsync(int genera
         co_return;
     const bool aggressive = burstCount > 1;
     Q_EMIT WebViewSurfaceRecoveryStarted(QStringLiteral("fullscreen"), aggressive);
-    m_webView->RefreshApplicationZoomSharpness();
+    UpdateWebViewApplicationZoom();
     QPointer<LexoraWindow> guard(this);
     co_await m_webView->SurfaceKeeper().Stabilizer().StabilizeAfterHostSurfaceChangeAsync(QStringLiteral("fullscreen"),
                                                                                           aggressive);
@@ -88,8 +88,9 @@ QCoro::Task<> LexoraWindow::RecoverWebViewSurfaceAfterRestoreAsync(int generatio
         co_return;
     HostSurfaceStabilizer& stabilizer = m_webView->SurfaceKeeper().Stabilizer();
     Q_EMIT WebViewSurfaceRecoveryStarted(reason, false);
-    m_webView->RefreshApplicationZoomSharpness();
+    UpdateWebViewApplicationZoom();
     stabilizer.ResumeHostSurfaceMonitoringAfterRestore(reason);
+    QueueCursorStateReapply();
     QPointer<LexoraWindow> guard(this);
     co_await stabilizer.StabilizeAfterHostSurfaceChangeAsync(reason, false);
     if (guard && generation == m_hostTransitionGeneration)

@@ -322,7 +322,6 @@ private:
     bool m_bionicReading = false;
     bool m_italicReading = false;
     bool m_boldReading = false;
-    double m_lastRootZoom = std::numeric_limits<double>::quiet_NaN();
 
     bool m_useApplicationCursor = false;
     WebCursorPointerState m_pointer;

@@ -293,7 +293,9 @@ QCoro::Task<> WebViewControl::Zoom(double zoomFactor)
 
 QCoro::Task<> WebViewControl::ApplyNativeZoomAsync(double zoomFactor)
 {
-    const double clamped = std::isfinite(zoomFactor) ? std::clamp(zoomFactor, MinimumNativeZoom, MaximumNativeZoom) : 1.0;
+    // The page is shown at its own zoom magnified by the window's application zoom.
+    const double magnified = zoomFactor * m_applicationZoomFactor;
+    const double clamped = std::isfinite(magnified) ? std::clamp(magnified, MinimumNativeZoom, MaximumNativeZoom) : 1.0;
     if (TryApplyNativeWebViewZoom(clamped)) {
         co_await ExecuteScriptAsync(QStringLiteral(
             "(function () { var root = document.documentElement; "
@@ -337,13 +339,14 @@ void WebViewControl::RefreshApplicationZoomSharpness()
 
 QCoro::Task<> WebViewControl::ApplySharpApplicationZoomAsync()
 {
-    // The view's own zoom factor already renders sharply; a root zoom is sent only when the
-    // candidate really differs from the last one sent, and none has been sent so far.
-    const double candidate = std::max(0.1, m_pageZoomFactor * m_applicationZoomFactor);
-    if (!m_isPageLoaded || !(std::abs(candidate - m_lastRootZoom) >= 0.001))
+    // The view renders its zoom factor sharply: the application zoom goes into that factor, and
+    // only when the magnified zoom really differs from the one the view shows.
+    if (!m_webView || !m_page)
         co_return;
-    m_lastRootZoom = candidate;
-    co_await ExecuteScriptAsync(BuildRootZoomScript(candidate));
+    const double candidate = std::clamp(m_pageZoomFactor * m_applicationZoomFactor, MinimumNativeZoom, MaximumNativeZoom);
+    if (!(std::abs(candidate - m_webView->zoomFactor()) >= 0.001))
+        co_return;
+    co_await ApplyNativeZoomAsync(m_pageZoomFactor);
 }
 
 QCoro::Task<> WebViewControl::SetControlModeLockedAsync(bool locked)

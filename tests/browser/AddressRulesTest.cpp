@@ -40,6 +40,42 @@ TEST(LexoraAddressUtilities, ResolvesOnlyWebAndFileAddresses)
     }
 }
 
+TEST(LexoraAddressUtilities, AddressBarTextBecomesAFileAnAddressAHostOrASearch)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("my page.html"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.close();
+
+    struct Case { QString text; SearchEngines engine; const char* address; bool search; };
+    const Case cases[] = {
+        {QStringLiteral("  example.org  "), SearchEngines::DuckDuckGo, "https://example.org/", false},
+        {QStringLiteral("HTTP://Example.org/a?b=1"), SearchEngines::Google, "http://example.org/a?b=1", false},
+        {QStringLiteral("localhost:8080/x"), SearchEngines::DuckDuckGo, "https://localhost:8080/x", false},
+        {QStringLiteral("192.168.1.20"), SearchEngines::DuckDuckGo, "https://192.168.1.20/", false},
+        {QStringLiteral("two words"), SearchEngines::DuckDuckGo, "https://duckduckgo.com/?q=two%20words", true},
+        {QStringLiteral("two words"), SearchEngines::Google, "https://www.google.com/search?q=two%20words", true},
+        {QStringLiteral("dyslexia"), SearchEngines::Bing, "https://www.bing.com/search?q=dyslexia", true},
+        {QStringLiteral("javascript:alert(1)"), SearchEngines::DuckDuckGo, "https://duckduckgo.com/?q=javascript%3Aalert%281%29", true},
+        {QStringLiteral("a&b=c"), SearchEngines::DuckDuckGo, "https://duckduckgo.com/?q=a%26b%3Dc", true},
+    };
+    for (const Case& c : cases) {
+        const std::optional<AddressBarNavigationTarget> target =
+            LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(c.text, c.engine);
+        ASSERT_TRUE(target.has_value()) << c.text.toStdString();
+        EXPECT_EQ(target->Address.toStdString(), c.address) << c.text.toStdString();
+        EXPECT_EQ(target->IsSearch, c.search) << c.text.toStdString();
+    }
+    const std::optional<AddressBarNavigationTarget> local =
+        LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(QStringLiteral(" ") + file + QStringLiteral(" "), SearchEngines::Google);
+    ASSERT_TRUE(local.has_value());
+    EXPECT_EQ(QUrl(local->Address).toLocalFile(), file);
+    EXPECT_FALSE(local->IsSearch);
+    EXPECT_FALSE(LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(QStringLiteral(" \t "), SearchEngines::Google));
+}
+
 TEST(LexoraAddressUtilities, RecognisesHostNamesTypedWithoutScheme)
 {
     struct Case { const char* text; bool host; };

@@ -1,6 +1,10 @@
 #include "browser/LexoraWindow.h"
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/NavigationBarButton.h"
+#include "browser/chrome/ApplicationCursorIndicator.h"
+#include "browser/chrome/ReadingSettingsController.h"
+#include "browser/chrome/RootScrollViewer.h"
+#include "core/icons/CursorIconCatalog.h"
 #include "core/AppConfig.h"
 #include "reading/MediaControlBar.h"
 #include "reading/ReadingSession.h"
@@ -11,6 +15,7 @@
 #include "LocalHttpServer.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -30,6 +35,12 @@ constexpr int kPageTimeoutMs = 60000;
 const QByteArray kArticle = R"(<!DOCTYPE html><html><head><title>Article</title></head>
 <body><p id="p">Some text to read.</p><a id="a" href="#x">a link</a></body></html>)";
 
+// A link and a paragraph at known places in the page.
+const QByteArray kPlacedParts = R"(<!DOCTYPE html><html><head><title>Parts</title><style>
+body { margin: 0; } #a { position: absolute; left: 40px; top: 40px; width: 240px; height: 60px; display: block; }
+#p { position: absolute; left: 40px; top: 200px; width: 400px; font-size: 40px; margin: 0; }
+</style></head><body><a id="a" href="#x">a link</a><p id="p">Some text to read.</p></body></html>)";
+
 class LexoraWindowModesTest : public ::testing::Test
 {
 protected:
@@ -38,6 +49,7 @@ protected:
         ASSERT_TRUE(m_data.isValid());
         SharedDataPaths::SetDataDirectory(m_data.path());
         m_server.AddPage(QStringLiteral("/article"), kArticle);
+        m_server.AddPage(QStringLiteral("/parts"), kPlacedParts);
         m_config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
     }
 
@@ -257,6 +269,155 @@ TEST_F(LexoraWindowModesTest, LeavingFullScreenEnteredFromMinimisedReturnsToTheN
     window->SwitchTrueFullscreen(false);
     EXPECT_FALSE(window->windowState().testFlag(Qt::WindowFullScreen));
     EXPECT_FALSE(window->windowState().testFlag(Qt::WindowMinimized));
+}
+
+TEST_F(LexoraWindowModesTest, APressOnThePageLeavesControlMode)
+{
+    auto window = OpenReadyWindow();
+    window->SwitchWebViewInaccessible();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->MainWebViewControl()->IsControlModeLocked(); }, 5000));
+    QTest::qWait(300); // past the guard between two mode switches
+
+    // A press on the side menu is not a press on the page.
+    QTest::mousePress(window->SideMenu(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(window->SideMenu(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(window->IsControlMode());
+
+    QWidget* overlay = window->InputOverlay();
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(overlay->width() - 20, overlay->height() / 2));
+    EXPECT_FALSE(window->IsControlMode());
+    EXPECT_TRUE(window->SideMenu()->isHidden());
+    EXPECT_FALSE(overlay->isVisible());
+    QWidget* page = window->MainWebViewControl()->NativeWebView();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasFocusWithin(page); }, 5000)) << "not left in the address box";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->MainWebViewControl()->IsControlModeLocked(); }, 5000));
+}
+
+TEST_F(LexoraWindowModesTest, KeysLandingOnTheWindowRightAfterTheSettingsCloseGoToThePage)
+{
+    auto window = OpenReadyWindow();
+    QWidget* page = window->MainWebViewControl()->NativeWebView();
+    window->OnSettingsClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsSettingsVisible(); }, 2000));
+    auto* panel = dynamic_cast<SettingsControl*>(window->SettingsPanel());
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel->BackButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsSettingsVisible() && HasFocusWithin(page); }, 5000));
+
+    // Still within the moment after the hand-back: a scrolling key on the window refocuses the page.
+    window->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(window.get(), Qt::Key_Down);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasFocusWithin(page); }, 2000));
+
+    // Later, the window keeps its keys.
+    QTest::qWait(1000);
+    window->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(window.get(), Qt::Key_Down);
+    QTest::qWait(100);
+    EXPECT_FALSE(HasFocusWithin(page));
+}
+
+TEST_F(LexoraWindowModesTest, ApplicationZoomMagnifiesTheWindowAndThePointerAtAnEdgeScrollsIt)
+{
+    auto window = OpenReadyWindow();
+    RootScrollViewer* root = window->RootScroll();
+    EXPECT_FALSE(window->IsEdgeScrollRunning()) << "no edge scrolling at zoom 1";
+    const QSizeF client = root->ClientSize();
+    const int topPanelHeight = window->findChild<QWidget*>(QStringLiteral("TopPanel"))->height();
+
+    while (window->ApplicationZoom() < 2.0)
+        window->ReadingSettings().IncreaseAppZoom();
+    const double zoom = window->ApplicationZoom();
+    EXPECT_NEAR(zoom, 2.1, 1e-9);
+    EXPECT_NEAR(root->Extent().width(), client.width() * zoom, 1.0);
+    EXPECT_NEAR(root->Extent().height(), client.height() * zoom, 1.0);
+    // Zoomed about the centre.
+    EXPECT_NEAR(root->Offset().x(), (client.width() * zoom - client.width()) / 2, 1.0);
+    EXPECT_NEAR(root->Offset().y(), (client.height() * zoom - client.height()) / 2, 1.0);
+    WebViewControl* view = window->MainWebViewControl();
+    EXPECT_NEAR(view->ApplicationZoomFactor(), zoom, 1e-9);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        auto* native = qobject_cast<QWebEngineView*>(view->NativeWebView());
+        return native && std::abs(native->zoomFactor() - zoom * window->Config().ZoomFactor) < 0.01;
+    }, 5000)) << "the page is drawn magnified";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return window->findChild<QWidget*>(QStringLiteral("TopPanel"))->height() > topPanelHeight * 2;
+    }, 2000)) << "the chrome grows with the page";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, 2000));
+    EXPECT_TRUE(window->IsEdgeScrollRunning());
+    const QPointF before = root->Offset();
+    QCursor::setPos(window->mapToGlobal(QPoint(window->width() - 1, window->height() / 2)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root->Offset().x() > before.x() + 50; }, 3000));
+    EXPECT_NEAR(root->Offset().y(), before.y(), 1.0) << "the middle of the height does not scroll";
+    // Back to the middle: no more scrolling.
+    QCursor::setPos(window->mapToGlobal(QPoint(window->width() / 2, window->height() / 2)));
+    QTest::qWait(50);
+    const QPointF rested = root->Offset();
+    QTest::qWait(100);
+    EXPECT_EQ(root->Offset(), rested);
+
+    while (window->ApplicationZoom() > 1.0)
+        window->ReadingSettings().DecreaseAppZoom();
+    EXPECT_EQ(root->Offset(), QPointF(0, 0));
+    EXPECT_EQ(root->Extent(), client);
+    EXPECT_FALSE(window->IsEdgeScrollRunning());
+    EXPECT_NEAR(view->ApplicationZoomFactor(), 1.0, 1e-9);
+}
+
+TEST_F(LexoraWindowModesTest, DrawnPointerFollowsWhatLiesUnderThePointer)
+{
+    m_config.CustomHtmlSources = {m_server.Url(QStringLiteral("/parts")).toString()};
+    m_config.UseApplicationCursor = true;
+    m_config.LinkCursorScale = 4;
+    m_config.LinkCursorFrameEnabled = true;
+    auto window = OpenReadyWindow();
+    ApplicationCursorIndicator* indicator = window->AppCursorIndicator();
+    WebViewControl* view = window->MainWebViewControl();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->UseApplicationCursor(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->IsSystemPointerHidden() || window->CursorPollingInterval() > 0; }, 5000));
+
+    const auto pointAt = [&](QPoint inPage) {
+        QCursor::setPos(view->mapToGlobal(inPage));
+        // The page sees the pointer through its own events; the test moves it there by script.
+        view->ExecuteScriptAsync(QStringLiteral("document.dispatchEvent(new MouseEvent('mousemove', { clientX: %1, clientY: %2 }));")
+                                     .arg(inPage.x())
+                                     .arg(inPage.y()));
+    };
+    const QString linkIcon = CursorIconCatalog::Shared().NormalizeIcon(m_config.LinkCursorIcon);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        pointAt(QPoint(60, 70));
+        return indicator->isVisible() && indicator->Kind() == AppCursorKind::Link;
+    }, 10000));
+    EXPECT_EQ(indicator->IconValue(), linkIcon);
+    EXPECT_EQ(indicator->size(), QSize(84, 84)) << "the link scale 4 is drawn as 3";
+    EXPECT_TRUE(indicator->IsFrameVisible());
+    EXPECT_TRUE(window->IsSystemPointerHidden());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        pointAt(QPoint(60, 220));
+        return indicator->isVisible() && indicator->Kind() == AppCursorKind::Text;
+    }, 10000));
+    // Centred on the pointer.
+    const QPoint pointer = window->mapFromGlobal(QCursor::pos());
+    EXPECT_NEAR(indicator->geometry().center().x(), pointer.x(), 2);
+    EXPECT_NEAR(indicator->geometry().center().y(), pointer.y(), 2);
+
+    // Over the address box the text kind shows whatever the page said last.
+    pointAt(QPoint(60, 70));
+    QCursor::setPos(window->WebUrlBox()->mapToGlobal(QPoint(20, window->WebUrlBox()->height() / 2)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return indicator->isVisible() && indicator->Kind() == AppCursorKind::Text; }, 3000));
+
+    // Outside the window the indicator goes.
+    QCursor::setPos(window->mapToGlobal(QPoint(-200, -200)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return indicator->isHidden(); }, 3000));
+
+    // Switched off: the system pointer is back and nothing is polled.
+    window->Config().UseApplicationCursor = false;
+    window->UpdatedCursor();
+    EXPECT_FALSE(window->IsSystemPointerHidden());
+    EXPECT_EQ(window->CursorPollingInterval(), 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include "webview/WebViewSurfaceKeeper.h"
 #include "LocalHttpServer.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -542,4 +544,66 @@ TEST_F(LexoraWindowTest, ScriptsIndicatorShowsThePatchesOfTheCurrentPageOnly)
     EXPECT_TRUE(indicator->isHidden());
     window->UpdateScriptsIndicator(stale);
     EXPECT_TRUE(indicator->isHidden());
+}
+
+TEST_F(LexoraWindowTest, AddressBarOpensTypedAddressesAndSearchesAndShowsTheSitesIcon)
+{
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && icon.save(&buffer, "PNG"));
+    m_server.AddPage(QStringLiteral("/icon.png"), png);
+    m_server.AddPage(QStringLiteral("/iconic"),
+                     R"(<!DOCTYPE html><html><head><title>Iconic</title><link rel="icon" href="/icon.png"></head><body>x</body></html>)");
+    AppConfig config;
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
+    config.SearchEngine = SearchEngines::Google;
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    // No icon link and no /favicon.ico on the server: the globe.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->AddressBarIconValue() == QStringLiteral("fa-solid fa-globe"); }, 5000));
+
+    QLineEdit* box = window->WebUrlBox();
+    const auto type = [&](const QString& text) {
+        box->setFocus(Qt::MouseFocusReason);
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    const QString iconic = m_server.Url(QStringLiteral("/iconic")).toString();
+    type(iconic);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/iconic")));
+    const QString origin = m_server.Url(QString()).adjusted(QUrl::RemovePath).toString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->AddressBarIconValue() == QStringLiteral("favicon"); }, 5000));
+    EXPECT_EQ(window->ShownFaviconOrigin(), origin);
+    QWidget* page = window->MainWebViewControl()->NativeWebView();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() && page->isAncestorOf(QApplication::focusWidget()); }, 5000))
+        << "the page has the keyboard after the submission";
+
+    // Escape gives up the edit: the page's address comes back, and the keyboard goes to the page.
+    type(QStringLiteral("something else"));
+    EXPECT_EQ(window->AddressBarIconValue(), QStringLiteral("fa-brands fa-google")) << "typed words will be searched";
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(box->text(), window->MainWebViewControl()->CurrentAddressString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->AddressBarIconValue() == QStringLiteral("favicon"); }, 5000));
+
+    // Typing relayed by the page edits the bar during a typing session; its Enter submits.
+    box->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsAddressBarTypingSession(); }, 2000));
+    const auto relay = [&](const QString& json) {
+        window->MainWebViewControl()->OnJavascriptMessage(QStringLiteral("QZO_ADDRBAR_") + json);
+    };
+    relay(QStringLiteral("{\"type\":\"paste\",\"text\":\"%1\"}").arg(m_server.Url(QStringLiteral("/article")).toString()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->text().endsWith(QStringLiteral("/article")); }, 2000));
+    relay(QStringLiteral("{\"type\":\"command\",\"command\":\"enter\"}"));
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+
+    // Words are searched with the selected engine.
+    type(QStringLiteral("two words"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return window->MainWebViewControl()->RequestedAddress().value_or(QString()) == QStringLiteral("https://www.google.com/search?q=two%20words");
+    }, 5000));
 }
