@@ -66,6 +66,8 @@ QCoro::Task<> HostSurfaceStabilizer::StabilizeAfterHostSurfaceChangeAsync(QStrin
         co_return;
     m_host.ShowAndInvalidateSurface();
     co_await m_repainter.RepaintOffscreenHostSurfaceAsync(reason);
+    if (!guard)
+        co_return;
     co_await GuardedHostDelay{m_clock, StabilizeDelay, this};
     const QString answer = co_await m_host.InvokeScriptAsync(
         WebViewScriptResources::Load(QStringLiteral("RuntimeHealthProbe.js")), ProbeTimeout);
@@ -134,6 +136,8 @@ QCoro::Task<bool> HostSurfaceStabilizer::ConfirmOrStabilizeAsync(QString address
     if (co_await m_watchdog.ConfirmRuntimeVisualWatchdogPixelAsync() || !guard)
         co_return true;
     co_await StabilizeAfterHostSurfaceChangeAsync(reason, false);
+    if (!guard)
+        co_return true; // the view went meanwhile: nothing is left to confirm
     co_await GuardedHostDelay{m_clock, SecondConfirmationDelay, this};
     if (!IsCurrentAddress(address))
         co_return true; // another page came meanwhile: nothing more to do for this one
