@@ -1,4 +1,5 @@
 # The two everyday commands: `make run` and `make test`. Both install what is missing first.
+# Everything is built with Clang (Debian 12's clang 14) and libstdc++.
 .PHONY: deps build run test test-asan bench clean
 
 deps:
@@ -13,12 +14,13 @@ run: build
 test: build
 	@scripts/test
 
-# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/.
+# The whole suite built with Clang's AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/.
 test-asan: deps
 	@scripts/test-asan
 
 bench: deps
-	@QZO_BUILD_DIR=build-bench QZO_BUILD_TYPE=Release cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQZO_BUILD_BENCH=ON >/dev/null
+	@QZO_BUILD_DIR=build-bench QZO_BUILD_TYPE=Release cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQZO_BUILD_BENCH=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build build-bench -j"$$(nproc)"
 
 clean:

@@ -69,6 +69,8 @@ QCoro::Task<> LogFailures(QCoro::Task<> task, const char* what)
 {
     try {
         co_await std::move(task);
+    } catch (const WindowClosedError&) {
+        // The window went while the work waited: nothing is left to do.
     } catch (const std::exception& error) {
         qCWarning(lcWindow) << what << "failed:" << error.what();
     } catch (...) {
@@ -85,18 +87,39 @@ QString LogExcerpt(const QString& text)
 
 } // namespace
 
-void LexoraWindow::DelayAwaiter::await_suspend(std::coroutine_handle<> handle) const
+bool LexoraWindow::DelayAwaiter::await_suspend(std::coroutine_handle<> handle)
 {
+    const std::optional<WindowWaits::Ticket> ticket = window->m_waits.Add(handle, &abandoned);
+    if (!ticket)
+        return false;
     QPointer<LexoraWindow> guard(window);
-    window->m_clock->Schedule(delay, [guard, handle] {
+    window->m_clock->Schedule(delay, [guard, ticket = *ticket] {
         if (guard)
-            handle.resume();
+            guard->m_waits.Resume(ticket);
     });
+    return true;
 }
 
-void LexoraWindow::YieldAwaiter::await_suspend(std::coroutine_handle<> handle) const
+void LexoraWindow::DelayAwaiter::await_resume() const
 {
-    UiDispatcher::Post(window, [handle] { handle.resume(); }, priority);
+    if (abandoned)
+        throw WindowClosedError();
+}
+
+bool LexoraWindow::YieldAwaiter::await_suspend(std::coroutine_handle<> handle)
+{
+    const std::optional<WindowWaits::Ticket> ticket = window->m_waits.Add(handle, &abandoned);
+    if (!ticket)
+        return false;
+    LexoraWindow* const owner = window;
+    UiDispatcher::Post(window, [owner, ticket = *ticket] { owner->m_waits.Resume(ticket); }, priority);
+    return true;
+}
+
+void LexoraWindow::YieldAwaiter::await_resume() const
+{
+    if (abandoned)
+        throw WindowClosedError();
 }
 
 LexoraWindow::LexoraWindow(AppConfig& config, LexoraWindowServices services)
@@ -142,6 +165,8 @@ LexoraWindow::LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, Le
 LexoraWindow::~LexoraWindow()
 {
     *m_alive = false;
+    // Work waiting on this window's delays and turns unwinds now, while everything it holds is there.
+    m_waits.Abandon();
     // The pipe's listener calls this window; it stops before the window goes.
     m_pipeServer.reset();
     // The address box loses the focus while the child widgets are destroyed, after this window's

@@ -3,6 +3,7 @@
 #include "browser/AsyncLock.h"
 #include "browser/IWindowPdfWorkflow.h"
 #include "browser/chrome/AddressBarPipedText.h"
+#include "browser/WindowWaits.h"
 #include "core/listeners/INamedMessageHandler.h"
 #include "core/listeners/INavigationBarListener.h"
 #include "core/listeners/ISettingsPanelOwner.h"
@@ -397,26 +398,31 @@ private:
     void Post(std::function<void()> action, UiPriority priority);
     void StartDetached(QCoro::Task<> task, const char* what);
 
-    // co_await Delay(ms): resumes on the UI thread after the delay, never after the window is gone.
+    // co_await Delay(ms): resumes on the UI thread after the delay. When the window goes first, the
+    // wait ends with WindowClosedError thrown, so the waiting work unwinds instead of running on.
     struct DelayAwaiter
     {
         LexoraWindow* window;
         std::chrono::milliseconds delay;
+        bool abandoned = false;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> handle) const;
-        void await_resume() const noexcept {}
+        bool await_suspend(std::coroutine_handle<> handle);
+        void await_resume() const;
     };
-    // co_await Yield(priority): resumes when the UI dispatcher reaches that priority.
+    // co_await Yield(priority): resumes when the UI dispatcher reaches that priority; as Delay when
+    // the window goes first.
     struct YieldAwaiter
     {
         LexoraWindow* window;
         UiPriority priority;
+        bool abandoned = false;
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> handle) const;
-        void await_resume() const noexcept {}
+        bool await_suspend(std::coroutine_handle<> handle);
+        void await_resume() const;
     };
     DelayAwaiter Delay(std::chrono::milliseconds delay) { return {this, delay}; }
     YieldAwaiter Yield(UiPriority priority) { return {this, priority}; }
+    WindowWaits m_waits;
 
     std::unique_ptr<AppConfig> m_ownConfig;
     AppConfig* m_config = nullptr;

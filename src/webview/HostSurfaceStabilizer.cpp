@@ -137,7 +137,7 @@ QCoro::Task<bool> HostSurfaceStabilizer::ConfirmOrStabilizeAsync(QString address
         co_return true;
     co_await StabilizeAfterHostSurfaceChangeAsync(reason, false);
     if (!guard)
-        co_return true; // the host went while its page was probed
+        co_return true; // the view went meanwhile: nothing is left to confirm
     co_await GuardedHostDelay{m_clock, SecondConfirmationDelay, this};
     if (!IsCurrentAddress(address))
         co_return true; // another page came meanwhile: nothing more to do for this one

@@ -206,7 +206,10 @@ struct JsonContract<Record>
             throw JsonContractError("expected a JSON object");
         }
         Record record{};
-        for (const auto& [name, value] : json.members) {
+        // Clang 14 cannot capture structured bindings in a lambda: name the pair's halves.
+        for (const auto& entry : json.members) {
+            const QString& name = entry.first;
+            const JsonValue& value = entry.second;
             std::apply(
                 [&](const auto&... member) {
                     (void)(ReadMember(record, name, value, member) || ...);

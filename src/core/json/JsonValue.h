@@ -33,8 +33,24 @@ struct JsonValue
     std::vector<JsonValue> items;
     std::vector<std::pair<QString, JsonValue>> members;
 
+    // The members are declared here and defined below the struct: Clang with libstdc++ cannot
+    // check std::pair<QString, JsonValue> while JsonValue's implicit destructor is being defined.
+    JsonValue();
+    JsonValue(const JsonValue&);
+    JsonValue(JsonValue&&) noexcept;
+    JsonValue& operator=(const JsonValue&);
+    JsonValue& operator=(JsonValue&&) noexcept;
+    ~JsonValue();
+
     bool IsNull() const { return kind == Kind::Null; }
     bool IsNumber() const { return kind == Kind::Integer || kind == Kind::Unsigned || kind == Kind::Float; }
 };
+
+inline JsonValue::JsonValue() = default;
+inline JsonValue::JsonValue(const JsonValue&) = default;
+inline JsonValue::JsonValue(JsonValue&&) noexcept = default;
+inline JsonValue& JsonValue::operator=(const JsonValue&) = default;
+inline JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
+inline JsonValue::~JsonValue() = default;
 
 } // namespace qzo

@@ -8,11 +8,12 @@
 #include <QPointer>
 #include <QPromise>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroNetworkReply>
 
+#include <coroutine>
 #include <memory>
 
 namespace qzo {
@@ -29,6 +30,41 @@ bool IsSuccess(int status)
     return status >= 200 && status <= 299;
 }
 
+// co_await: resumes as soon as the reply finishes, inside its finished signal, or when the time-out
+// passes; answers whether the reply finished. Because it resumes at once rather than through the
+// event loop, a reply aborted by the cache's destructor ends its download before the cache is gone.
+class ReplyFinished
+{
+public:
+    ReplyFinished(QNetworkReply* reply, std::chrono::milliseconds timeout) : m_reply(reply), m_timeout(timeout) {}
+
+    bool await_ready() const { return m_reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> waiting)
+    {
+        m_timer->setSingleShot(true);
+        QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this, waiting] { Resume(waiting, true); });
+        m_finished = QObject::connect(m_reply, &QNetworkReply::finished, m_timer.get(),
+                                      [this, waiting] { Resume(waiting, false); });
+        m_timer->start(m_timeout);
+    }
+    bool await_resume() const { return !m_timedOut; }
+
+private:
+    void Resume(std::coroutine_handle<> waiting, bool timedOut)
+    {
+        m_timer->stop();
+        QObject::disconnect(m_finished);
+        m_timedOut = timedOut;
+        waiting.resume();
+    }
+
+    QNetworkReply* m_reply;
+    std::chrono::milliseconds m_timeout;
+    std::unique_ptr<QTimer> m_timer = std::make_unique<QTimer>();
+    QMetaObject::Connection m_finished;
+    bool m_timedOut = false;
+};
+
 } // namespace
 
 FaviconCache::FaviconCache(FaviconCacheOptions options, QObject* parent)
@@ -39,12 +75,14 @@ FaviconCache::FaviconCache(FaviconCacheOptions options, QObject* parent)
 
 FaviconCache::~FaviconCache()
 {
-    // Running downloads end now without image; their callers' futures finish.
+    // Running downloads end now without image; their callers' futures finish. Aborting a reply
+    // finishes it at once, so a download waiting on it runs to its end here.
     m_closing = true;
     const QSet<QNetworkReply*> active = m_activeReplies;
     for (QNetworkReply* reply : active)
         reply->abort();
-    // A download resumes only through its reply, which goes with the manager: answer its callers now.
+    // A download still decoding resumes later on its own and finds the cache gone: answer its
+    // callers now.
     const auto pending = m_pending;
     for (const auto& promise : pending)
         Fulfil(*promise, std::nullopt);
@@ -196,7 +234,7 @@ QCoro::Task<std::optional<FaviconCache::Response>> FaviconCache::GetAsync(QUrl u
             }
         });
 
-    const bool finished = co_await qCoro(raw).waitForFinished(m_options.RequestTimeout);
+    const bool finished = co_await ReplyFinished(raw, m_options.RequestTimeout);
     QObject::disconnect(capWatch);
     if (!alive || !reply || m_closing)
         co_return std::nullopt;
