@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <vector>
 
@@ -130,6 +131,13 @@ int main(int argc, char** argv)
     QStringList arguments = app.arguments().mid(1);
     if (arguments.size() == 3 && arguments[0] == QLatin1String("--convert-one"))
         return ConvertOne(arguments[1], arguments[2]);
+    // Writes the generated speed files into a folder, to convert them by hand (with --convert-one).
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("--generate")) {
+        const QDir target(arguments[1]);
+        for (const auto& [name, pages] : {std::pair{"short-10.pdf", 10}, {"book-200.pdf", 200}, {"long-500.pdf", 500}})
+            std::printf("%s\n", qPrintable(Generate(target, QString::fromLatin1(name), pages)));
+        return 0;
+    }
 
     QTemporaryDir work;
     const QDir folder(work.path());
