@@ -9,10 +9,11 @@
 namespace qzo {
 namespace {
 
-// What the first pass keeps of a page until tables are detected on its suppressed lines.
+// What the first pass keeps of a page until tables are detected on its suppressed lines. The
+// parser's page is closed in between and opened again for the table detection: pages left open
+// slow every later page load and hold their memory to the end.
 struct ExtractedPageData
 {
-    PdfParserPagePtr Page;
     PdfLexoraTextLineList Lines;
     std::vector<PdfLexoraImage> Images;
     double Width = 0.0;
@@ -96,16 +97,15 @@ PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, co
     extracted.reserve(size_t(pageCount));
     for (int index = 0; index < pageCount; ++index) {
         ExtractedPageData data;
-        data.Page = document->LoadPage(index);
-        data.Lines = m_textExtractor->TryExtractPositionedLines(*data.Page);
+        const PdfParserPagePtr page = document->LoadPage(index);
+        data.Lines = m_textExtractor->TryExtractPositionedLines(*page);
         if (data.Lines.empty()) {
-            data.Lines = m_textExtractor->ExtractFallbackLines(*data.Page);
+            data.Lines = m_textExtractor->ExtractFallbackLines(*page);
         }
-        data.Images = m_imageExtractor->ExtractImages(*data.Page);
-        data.Width = data.Page->Width();
-        data.Height = data.Page->Height();
+        data.Images = m_imageExtractor->ExtractImages(*page);
+        data.Width = page->Width();
+        data.Height = page->Height();
         data.PageNumber = index + 1;
-        data.Page->ReleaseCachedContent();
         extracted.push_back(std::move(data));
     }
 
@@ -127,7 +127,8 @@ PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, co
     for (size_t i = 0; i < extracted.size(); ++i) {
         ExtractedPageData& data = extracted[i];
         const PdfLexoraTextLineList& lines = suppressed[i];
-        PdfLexoraTableList tables = m_tableDetector->DetectTables(*data.Page, lines);
+        const PdfParserPagePtr parserPage = document->LoadPage(int(i));
+        PdfLexoraTableList tables = m_tableDetector->DetectTables(*parserPage, lines);
         tables = m_tableRebuilder.RebuildTables(lines, tables);
         PdfLexoraTextFlowSegmentationResult segmented = m_flowSegmenter.Segment(lines, tables, data.Width);
 
@@ -139,8 +140,6 @@ PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, co
         page.Height = data.Height;
         page.PageNumber = data.PageNumber;
         result.Pages.push_back(std::move(page));
-        data.Page->ReleaseCachedContent();
-        data.Page.reset();
     }
     return result;
 }
