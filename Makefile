@@ -1,5 +1,5 @@
 # The two everyday commands: `make run` and `make test`. Both install what is missing first.
-.PHONY: deps build run test test-asan bench clean
+.PHONY: deps build run test test-asan bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -21,5 +21,11 @@ bench: deps
 	@QZO_BUILD_DIR=build-bench QZO_BUILD_TYPE=Release cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQZO_BUILD_BENCH=ON >/dev/null
 	@cmake --build build-bench -j"$$(nproc)"
 
+# The converter under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, in build-fuzz/,
+# for FUZZ_SECONDS (default 1800). New inputs go to build-fuzz/corpus, findings to fuzz/crashes/.
+FUZZ_SECONDS ?= 1800
+fuzz: deps
+	@scripts/fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-bench build-asan
+	rm -rf build build-bench build-asan build-fuzz
