@@ -1,6 +1,7 @@
-// Converts every PDF given (files or folders) and the committed corpus under bench/corpus to HTML
-// with our converter, with `mutool convert -F html` and with `pdftohtml -s -i`, each file in a
-// child process of its own, and prints pages per second and peak resident memory side by side.
+// Converts every PDF given (files or folders), the committed corpus under bench/corpus and the
+// hostile files under fuzz/seeds to HTML with our converter, with `mutool convert -F html` and with
+// `pdftohtml -s -i`, each file in a child process of its own, and prints pages per second and peak
+// resident memory side by side.
 // Files with a truth file beside them (name.truth.json) are scored too: words in reading order,
 // headings and their levels, list items, links, images and the running heads and feet left.
 
@@ -141,9 +142,9 @@ int main(int argc, char** argv)
 
     QTemporaryDir work;
     const QDir folder(work.path());
-    // The committed corpus and the generated speed files are always part of the run; PDFs given are
-    // added to them.
-    arguments << QStringLiteral(QZO_BENCH_CORPUS_DIR)
+    // The committed corpus, the fuzz target's hostile seeds and the generated speed files are always
+    // part of the run; PDFs given are added to them.
+    arguments << QStringLiteral(QZO_BENCH_CORPUS_DIR) << QStringLiteral(QZO_BENCH_HOSTILE_DIR)
               << Generate(folder, QStringLiteral("short-10.pdf"), 10)
               << Generate(folder, QStringLiteral("book-200.pdf"), 200)
               << Generate(folder, QStringLiteral("long-500.pdf"), 500);
