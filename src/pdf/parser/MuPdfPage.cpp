@@ -176,6 +176,11 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
                     ++count;
             }
         }
+        if (count > MaxLettersPerPage) {
+            throw PdfParserError(QStringLiteral("Could not read the text of page %1: too much text (%2 letters)")
+                                     .arg(m_number)
+                                     .arg(count));
+        }
         content.Letters.reserve(count);
         content.LineStarts.reserve(count);
         for (fz_stext_block* block = stext->first_block; block != nullptr; block = block->next) {
