@@ -1,6 +1,6 @@
 # The two everyday commands: `make run` and `make test`. Both install what is missing first.
 # Everything is built with Clang (Debian 12's clang 14) and libstdc++.
-.PHONY: deps build run test test-asan bench clean
+.PHONY: deps build run test test-asan bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -23,5 +23,11 @@ bench: deps
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build build-bench -j"$$(nproc)"
 
+# The converter under libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, in build-fuzz/,
+# for FUZZ_SECONDS (default 1800). New inputs go to build-fuzz/corpus, findings to fuzz/crashes/.
+FUZZ_SECONDS ?= 1800
+fuzz: deps
+	@scripts/fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-bench build-asan
+	rm -rf build build-bench build-asan build-fuzz

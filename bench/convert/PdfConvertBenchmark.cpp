@@ -1,6 +1,7 @@
-// Converts every PDF given (files or folders) and the committed corpus under bench/corpus to HTML
-// with our converter, with `mutool convert -F html` and with `pdftohtml -s -i`, each file in a
-// child process of its own, and prints pages per second and peak resident memory side by side.
+// Converts every PDF given (files or folders), the committed corpus under bench/corpus and the
+// hostile files under fuzz/seeds to HTML with our converter, with `mutool convert -F html` and with
+// `pdftohtml -s -i`, each file in a child process of its own, and prints pages per second and peak
+// resident memory side by side.
 // Files with a truth file beside them (name.truth.json) are scored too: words in reading order,
 // headings and their levels, list items, links, images and the running heads and feet left.
 
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <vector>
 
@@ -130,12 +132,19 @@ int main(int argc, char** argv)
     QStringList arguments = app.arguments().mid(1);
     if (arguments.size() == 3 && arguments[0] == QLatin1String("--convert-one"))
         return ConvertOne(arguments[1], arguments[2]);
+    // Writes the generated speed files into a folder, to convert them by hand (with --convert-one).
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("--generate")) {
+        const QDir target(arguments[1]);
+        for (const auto& [name, pages] : {std::pair{"short-10.pdf", 10}, {"book-200.pdf", 200}, {"long-500.pdf", 500}})
+            std::printf("%s\n", qPrintable(Generate(target, QString::fromLatin1(name), pages)));
+        return 0;
+    }
 
     QTemporaryDir work;
     const QDir folder(work.path());
-    // The committed corpus and the generated speed files are always part of the run; PDFs given are
-    // added to them.
-    arguments << QStringLiteral(QZO_BENCH_CORPUS_DIR)
+    // The committed corpus, the fuzz target's hostile seeds and the generated speed files are always
+    // part of the run; PDFs given are added to them.
+    arguments << QStringLiteral(QZO_BENCH_CORPUS_DIR) << QStringLiteral(QZO_BENCH_HOSTILE_DIR)
               << Generate(folder, QStringLiteral("short-10.pdf"), 10)
               << Generate(folder, QStringLiteral("book-200.pdf"), 200)
               << Generate(folder, QStringLiteral("long-500.pdf"), 500);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/kvd/KvdHeadingBlock.h"
 #include "pdf/kvd/KvdPage.h"
 
 #include <QList>
@@ -11,13 +12,21 @@ namespace qzo {
 // headings of three clearly different sizes (a browser's h1, h2 and h3) share a level. Headings
 // are grouped into size tiers, largest first; a tier keeps its own level unless a larger tier
 // already uses it, in which case it moves one level below the larger tier.
+// A document's title is often set only a little larger than the section headings (a custom size
+// against a browser's h2): the document's first heading, set directly above another heading of
+// its tier and larger than every other heading, is a tier of its own.
 class PdfLexoraHeadingLevelBalancer
 {
 public:
     // Heights within this ratio of a tier's largest heading belong to that tier.
     static constexpr double SameSizeRatio = 1.15;
+    // A title must be at least this much larger than every other heading.
+    static constexpr double TitleSizeRatio = 1.02;
 
     void Balance(QList<KvdPage>& pages) const;
+
+    // The document's title as described above, or null.
+    static const KvdHeadingBlock* FindTitle(const QList<KvdPage>& pages);
 };
 
 } // namespace qzo

@@ -92,6 +92,8 @@ void PdfLexoraConversionDebugReportBuilder::AppendPage(QString& report, const Pd
     line(QStringLiteral("  Lines: ") + QString::number(page.Lines.size()));
     line(QStringLiteral("  Images: ") + QString::number(page.Images.size()));
     line(QStringLiteral("  Tables: ") + QString::number(page.Tables.size()));
+    if (!page.ReadError.isEmpty())
+        line(QStringLiteral("  Unreadable: ") + page.ReadError);
 
     line(QStringLiteral("  Text lines"));
     for (std::size_t i = 0; i < page.Lines.size(); ++i) {

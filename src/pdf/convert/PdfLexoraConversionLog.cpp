@@ -88,7 +88,10 @@ QString PdfLexoraConversionLog::BuildSummary(const QDateTime& utcNow, const QStr
     for (const PdfLexoraPageContent& page : document.Pages) {
         const Counts counts = CountPage(page);
         total.Add(counts);
-        pageLines += QStringLiteral("  Page %1: ").arg(page.PageNumber) + counts.Format() + LineEnd;
+        pageLines += QStringLiteral("  Page %1: ").arg(page.PageNumber) + counts.Format();
+        if (!page.ReadError.isEmpty())
+            pageLines += QStringLiteral(" Unreadable=") + QString(page.ReadError).replace(u'\r', u' ').replace(u'\n', u' ');
+        pageLines += LineEnd;
     }
     block += QStringLiteral("Pages=%1 ").arg(qint64(document.Pages.size())) + total.Format() + LineEnd;
     return block + pageLines;

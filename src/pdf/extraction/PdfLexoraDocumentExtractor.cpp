@@ -3,22 +3,47 @@
 #include "pdf/parser/MuPdfParser.h"
 
 #include <QFileInfo>
+#include <QLoggingCategory>
 
+#include <algorithm>
+#include <exception>
 #include <stdexcept>
+#include <utility>
 
 namespace qzo {
 namespace {
 
-// What the first pass keeps of a page until tables are detected on its suppressed lines.
+Q_LOGGING_CATEGORY(lcDocumentExtractor, "qzo.pdf.extraction")
+
+// What the first pass keeps of a page until tables are detected on its suppressed lines. The
+// parser's page is closed in between and opened again for the table detection: pages left open
+// slow every later page load and hold their memory to the end.
 struct ExtractedPageData
 {
-    PdfParserPagePtr Page;
     PdfLexoraTextLineList Lines;
+    int ParserIndex = -1; // -1: the page could not be read
+    QString ReadError;
     std::vector<PdfLexoraImage> Images;
     double Width = 0.0;
     double Height = 0.0;
     qint32 PageNumber = 0;
 };
+
+// A file may claim any page count: at most this many pages are reserved for ahead.
+constexpr int MaxReservedPages = 1024;
+// After this many pages in a row that cannot be opened, the rest of the count is taken to be
+// pages the file does not hold.
+constexpr std::size_t MaxUnopenedPagesInARow = 64;
+
+ExtractedPageData UnreadablePage(int index, double width, double height, const QString& reason)
+{
+    ExtractedPageData data;
+    data.Width = width;
+    data.Height = height;
+    data.PageNumber = index + 1;
+    data.ReadError = reason.isEmpty() ? QStringLiteral("unknown error") : reason;
+    return data;
+}
 
 template <typename T>
 std::shared_ptr<T> Required(std::shared_ptr<T> instance, const char* name)
@@ -91,22 +116,58 @@ PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, co
     // The parser's document is released on every way out by its owner.
     const std::unique_ptr<IPdfParserDocument> document = m_parser->Open(pdfPath);
 
-    std::vector<ExtractedPageData> extracted;
+    // The page count comes from the file and is not trusted: it only bounds the loop.
     const int pageCount = document->PageCount();
-    extracted.reserve(size_t(pageCount));
+    std::vector<ExtractedPageData> extracted;
+    extracted.reserve(std::size_t(std::clamp(pageCount, 0, MaxReservedPages)));
+    // Pages that could not be opened become unreadable pages once a later page opens; those at
+    // the end are pages the count promised but the file does not hold.
+    std::vector<std::pair<int, QString>> unopened;
+    std::exception_ptr firstError;
+    int readPages = 0;
     for (int index = 0; index < pageCount; ++index) {
-        ExtractedPageData data;
-        data.Page = document->LoadPage(index);
-        data.Lines = m_textExtractor->TryExtractPositionedLines(*data.Page);
-        if (data.Lines.empty()) {
-            data.Lines = m_textExtractor->ExtractFallbackLines(*data.Page);
+        PdfParserPagePtr page;
+        try {
+            page = document->LoadPage(index);
+        } catch (const std::exception& error) {
+            if (!firstError)
+                firstError = std::current_exception();
+            unopened.emplace_back(index, QString::fromUtf8(error.what()));
+            if (unopened.size() >= MaxUnopenedPagesInARow)
+                break;
+            continue;
         }
-        data.Images = m_imageExtractor->ExtractImages(*data.Page);
-        data.Width = data.Page->Width();
-        data.Height = data.Page->Height();
-        data.PageNumber = index + 1;
-        data.Page->ReleaseCachedContent();
-        extracted.push_back(std::move(data));
+        const double width = page->Width();
+        const double height = page->Height();
+        for (const auto& [missing, reason] : unopened)
+            extracted.push_back(UnreadablePage(missing, width, height, reason));
+        unopened.clear();
+        try {
+            ExtractedPageData data;
+            data.Lines = m_textExtractor->TryExtractPositionedLines(*page);
+            if (data.Lines.empty()) {
+                data.Lines = m_textExtractor->ExtractFallbackLines(*page);
+            }
+            data.Images = m_imageExtractor->ExtractImages(*page);
+            data.Width = width;
+            data.Height = height;
+            data.PageNumber = index + 1;
+            data.ParserIndex = index;
+            extracted.push_back(std::move(data));
+            ++readPages;
+        } catch (const std::exception& error) {
+            if (!firstError)
+                firstError = std::current_exception();
+            extracted.push_back(UnreadablePage(index, width, height, QString::fromUtf8(error.what())));
+        }
+    }
+    if (readPages == 0 && firstError)
+        std::rethrow_exception(firstError);
+    for (const ExtractedPageData& data : extracted) {
+        if (!data.ReadError.isEmpty()) {
+            qCWarning(lcDocumentExtractor).noquote()
+                << QStringLiteral("Page %1 could not be read and is left empty: %2").arg(data.PageNumber).arg(data.ReadError);
+        }
     }
 
     std::vector<PdfLexoraTextLineList> linesPerPage;
@@ -127,7 +188,18 @@ PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, co
     for (size_t i = 0; i < extracted.size(); ++i) {
         ExtractedPageData& data = extracted[i];
         const PdfLexoraTextLineList& lines = suppressed[i];
-        PdfLexoraTableList tables = m_tableDetector->DetectTables(*data.Page, lines);
+        PdfLexoraTableList tables;
+        if (data.ParserIndex >= 0) {
+            try {
+                const PdfParserPagePtr parserPage = document->LoadPage(data.ParserIndex);
+                tables = m_tableDetector->DetectTables(*parserPage, lines);
+            } catch (const std::exception& error) {
+                // The page was read once; its tables are lost, not its text.
+                qCWarning(lcDocumentExtractor).noquote()
+                    << QStringLiteral("Page %1: tables not detected: %2").arg(data.PageNumber).arg(QString::fromUtf8(error.what()));
+                tables.clear();
+            }
+        }
         tables = m_tableRebuilder.RebuildTables(lines, tables);
         PdfLexoraTextFlowSegmentationResult segmented = m_flowSegmenter.Segment(lines, tables, data.Width);
 
@@ -138,9 +210,8 @@ PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, co
         page.Width = data.Width;
         page.Height = data.Height;
         page.PageNumber = data.PageNumber;
+        page.ReadError = data.ReadError;
         result.Pages.push_back(std::move(page));
-        data.Page->ReleaseCachedContent();
-        data.Page.reset();
     }
     return result;
 }

@@ -31,8 +31,9 @@ public:
                                PdfAccessibleStrings::TranslationsProvider translations = {},
                                std::shared_ptr<IPdfParser> parser = nullptr);
 
-    // Raises PdfParserError for a file the parser cannot open, and any error of a stage; no
-    // partial document is returned.
+    // Raises PdfParserError for a file the parser cannot open. A page that cannot be read is
+    // left empty with its ReadError set, the other pages are converted; when no page at all can
+    // be read, the first page's error is raised. No partial document is returned.
     PdfLexoraDocument Extract(const QString& pdfPath, const QString& languageCode) const;
 
     static QString GetTitle(const QString& pdfPath);

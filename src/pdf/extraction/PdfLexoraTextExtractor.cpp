@@ -1,6 +1,7 @@
 #include "pdf/extraction/PdfLexoraTextExtractor.h"
 
 #include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/extraction/PdfLexoraDuplicateWordFilter.h"
 #include "pdf/model/PdfLexoraNumerics.h"
 
 #include <QLoggingCategory>
@@ -123,26 +124,12 @@ bool PdfLexoraTextExtractor::IsBold(const QString& fontName)
 
 bool PdfLexoraTextExtractor::IsDuplicateWord(const PdfLexoraWord& a, const PdfLexoraWord& b)
 {
-    if (a.Text != b.Text) {
-        return false;
-    }
-    const double h = std::max(1.0, std::max(a.Height(), b.Height()));
-    return std::abs(a.Left - b.Left) <= 0.1 * h && std::abs(a.Right - b.Right) <= 0.1 * h
-           && std::abs(a.LineY() - b.LineY()) <= 0.2 * h;
+    return PdfLexoraDuplicateWordFilter::IsDuplicate(a, b);
 }
 
 std::vector<PdfLexoraWord> PdfLexoraTextExtractor::RemoveDuplicateWords(const std::vector<PdfLexoraWord>& words)
 {
-    std::vector<PdfLexoraWord> kept;
-    kept.reserve(words.size());
-    for (const PdfLexoraWord& word : words) {
-        const bool duplicate = std::any_of(kept.begin(), kept.end(),
-                                           [&word](const PdfLexoraWord& k) { return IsDuplicateWord(k, word); });
-        if (!duplicate) {
-            kept.push_back(word);
-        }
-    }
-    return kept;
+    return PdfLexoraDuplicateWordFilter::Filter(words);
 }
 
 PdfLexoraTextLineList PdfLexoraTextExtractor::TryExtractPositionedLines(const IPdfParserPage& page) const

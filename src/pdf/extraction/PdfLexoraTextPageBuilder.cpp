@@ -193,6 +193,45 @@ void PdfLexoraTextPageBuilder::DropOverdrawnWords(const std::vector<PdfLexoraWor
     candidates = std::move(kept);
 }
 
+bool PdfLexoraTextPageBuilder::AreStacked(const PdfLexoraWord& a, const PdfLexoraWord& b, double lineSize)
+{
+    const double overlap = std::min(a.Right, b.Right) - std::max(a.Left, b.Left);
+    const double narrower = std::min(a.Right - a.Left, b.Right - b.Left);
+    return overlap > StackedOverlapRatio * narrower
+        && std::abs(a.LineY() - b.LineY()) > std::max(1.2, StackedBaselineRatio * lineSize);
+}
+
+void PdfLexoraTextPageBuilder::DropStackedWords(const std::vector<PdfLexoraWord>& group, double baseline,
+                                                double lineSize, std::vector<PdfLexoraWord>& candidates)
+{
+    std::vector<const PdfLexoraWord*> byDistance;
+    byDistance.reserve(candidates.size());
+    for (const PdfLexoraWord& candidate : candidates)
+        byDistance.push_back(&candidate);
+    std::stable_sort(byDistance.begin(), byDistance.end(), [baseline](const PdfLexoraWord* a, const PdfLexoraWord* b) {
+        return PdfLexoraNumerics::IsLess(std::abs(a->LineY() - baseline), std::abs(b->LineY() - baseline));
+    });
+    std::vector<const PdfLexoraWord*> taken;
+    for (const PdfLexoraWord& word : group)
+        taken.push_back(&word);
+    std::vector<const PdfLexoraWord*> dropped;
+    for (const PdfLexoraWord* candidate : byDistance) {
+        const bool stacked = std::any_of(taken.begin(), taken.end(), [&](const PdfLexoraWord* other) {
+            return AreStacked(*candidate, *other, lineSize);
+        });
+        (stacked ? dropped : taken).push_back(candidate);
+    }
+    if (dropped.empty())
+        return;
+    std::vector<PdfLexoraWord> kept;
+    kept.reserve(candidates.size() - dropped.size());
+    for (const PdfLexoraWord& candidate : candidates) {
+        if (std::find(dropped.begin(), dropped.end(), &candidate) == dropped.end())
+            kept.push_back(candidate);
+    }
+    candidates = std::move(kept);
+}
+
 PdfLexoraTextLineList PdfLexoraTextPageBuilder::BuildLines(const std::vector<PdfLexoraWord>& words) const
 {
     std::vector<PdfLexoraWord> usable;
@@ -223,6 +262,7 @@ PdfLexoraTextLineList PdfLexoraTextPageBuilder::BuildLines(const std::vector<Pdf
                 }
             }
             DropOverdrawnWords(group, size, candidates);
+            DropStackedWords(group, baseline, size, candidates);
             if (candidates.empty()) {
                 break;
             }

@@ -46,6 +46,17 @@ public:
                                    std::vector<PdfLexoraWord>& candidates);
     static bool HasAlikeSize(const PdfLexoraWord& word, double lineSize);
     static constexpr double OverdrawSizeRatio = 1.2;
+    // Words drawn one over the other on clearly different baselines (lines of a neighbouring
+    // column set between the baselines of a large heading) never share a line: of the candidates
+    // stacked over each other or over a word of the line, only the one nearest the line's
+    // baseline joins; the others wait for lines of their own.
+    static void DropStackedWords(const std::vector<PdfLexoraWord>& group, double baseline, double lineSize,
+                                 std::vector<PdfLexoraWord>& candidates);
+    static bool AreStacked(const PdfLexoraWord& a, const PdfLexoraWord& b, double lineSize);
+    // Stacked words overlap over more than this share of the narrower one's width, with baselines
+    // further apart than this share of the line's size.
+    static constexpr double StackedOverlapRatio = 0.5;
+    static constexpr double StackedBaselineRatio = 0.25;
     static double Median(const std::vector<double>& values);
 };
 

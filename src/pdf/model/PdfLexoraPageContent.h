@@ -4,6 +4,8 @@
 #include "pdf/model/PdfLexoraTable.h"
 #include "pdf/model/PdfLexoraTextLine.h"
 
+#include <QString>
+
 #include <vector>
 
 namespace qzo {
@@ -18,6 +20,8 @@ struct PdfLexoraPageContent
     double Width = 0.0;
     double Height = 0.0;
     qint32 PageNumber = 0;
+    // Why the page could not be read (it is then left empty); empty for a page that was read.
+    QString ReadError;
 };
 
 } // namespace qzo

@@ -165,7 +165,24 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
     // Walking the structured text calls no MuPDF function that can throw.
     TextContent content;
     QHash<const fz_font*, QString> fontNames; // one shared string per font
+    QHash<char32_t, QString> texts;           // one shared string per character
     try {
+        std::size_t count = 0;
+        for (fz_stext_block* block = stext->first_block; block != nullptr; block = block->next) {
+            if (block->type != FZ_STEXT_BLOCK_TEXT)
+                continue;
+            for (fz_stext_line* line = block->u.t.first_line; line != nullptr; line = line->next) {
+                for (fz_stext_char* ch = line->first_char; ch != nullptr; ch = ch->next)
+                    ++count;
+            }
+        }
+        if (count > MaxLettersPerPage) {
+            throw PdfParserError(QStringLiteral("Could not read the text of page %1: too much text (%2 letters)")
+                                     .arg(m_number)
+                                     .arg(count));
+        }
+        content.Letters.reserve(count);
+        content.LineStarts.reserve(count);
         for (fz_stext_block* block = stext->first_block; block != nullptr; block = block->next) {
             if (block->type == FZ_STEXT_BLOCK_IMAGE) {
                 const fz_rect b = fz_transform_rect(fz_unit_rect, block->u.i.transform);
@@ -179,9 +196,12 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
             for (fz_stext_line* line = block->u.t.first_line; line != nullptr; line = line->next) {
                 bool first = true;
                 for (fz_stext_char* ch = line->first_char; ch != nullptr; ch = ch->next) {
-                    PdfParserLetter letter;
+                    PdfParserLetter& letter = content.Letters.emplace_back();
                     const char32_t code = static_cast<char32_t>(ch->c);
-                    letter.Text = QString::fromUcs4(&code, 1);
+                    auto text = texts.find(code);
+                    if (text == texts.end())
+                        text = texts.insert(code, QString::fromUcs4(&code, 1));
+                    letter.Text = *text;
                     if (ch->font != nullptr) {
                         auto name = fontNames.find(ch->font);
                         if (name == fontNames.end()) {
@@ -194,7 +214,6 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
                     letter.OriginX = ch->origin.x - m_left;
                     letter.OriginY = m_bottom - ch->origin.y;
                     letter.PointSize = ch->size;
-                    content.Letters.push_back(std::move(letter));
                     content.LineStarts.push_back(first);
                     first = false;
                 }

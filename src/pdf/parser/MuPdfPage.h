@@ -3,6 +3,7 @@
 #include "pdf/parser/IPdfParserPage.h"
 #include "pdf/parser/MuPdfContext.h"
 
+#include <cstddef>
 #include <optional>
 
 struct fz_page;
@@ -19,6 +20,9 @@ public:
     // Takes ownership of `page`. Raises PdfParserError when the page box cannot be read.
     MuPdfPage(MuPdfContextPtr context, fz_page* page, int number);
     ~MuPdfPage() override;
+
+    // A page of more letters than this is unreadable: its text would take gigabytes to hold.
+    static constexpr std::size_t MaxLettersPerPage = 2'000'000;
 
     MuPdfPage(const MuPdfPage&) = delete;
     MuPdfPage& operator=(const MuPdfPage&) = delete;

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace qzo {
 
 // One glyph as the parser reads it: its text, font, box, the start of its baseline (the origin
@@ -18,7 +20,11 @@ struct PdfParserLetter
     double OriginY = 0.0;
     double PointSize = 0.0;
 
-    bool IsWhiteSpace() const { return Text.trimmed().isEmpty(); }
+    // True when the text is empty or white space only (what trimming would leave empty).
+    bool IsWhiteSpace() const
+    {
+        return std::all_of(Text.begin(), Text.end(), [](QChar c) { return c.isSpace(); });
+    }
 };
 
 } // namespace qzo

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qzo {
 namespace {
@@ -48,7 +49,10 @@ bool AreAlike(const PdfParserLetter& a, const PdfParserLetter& b)
     const double smaller = std::min(LetterSize(a), LetterSize(b));
     if (std::max(LetterSize(a), LetterSize(b)) > kMaxSizeRatio * smaller)
         return false;
-    if (a.FontName.isEmpty() || b.FontName.isEmpty() || BaseFontName(a.FontName) == BaseFontName(b.FontName))
+    // Letters of one font share one name string, so most pairs compare by their data alone.
+    if (a.FontName.isEmpty() || b.FontName.isEmpty()
+        || (a.FontName.constData() == b.FontName.constData() && a.FontName.size() == b.FontName.size())
+        || BaseFontName(a.FontName) == BaseFontName(b.FontName))
         return true;
     return std::abs(a.OriginY - b.OriginY) <= kSameBaseline * smaller;
 }
@@ -59,6 +63,7 @@ std::vector<bool> FindOverprints(const std::vector<PdfParserLetter>& letters)
 {
     std::vector<bool> overprint(letters.size(), false);
     QHash<QPair<qint32, qint32>, std::vector<size_t>> cells;
+    cells.reserve(qsizetype(letters.size()));
     for (size_t i = 0; i < letters.size(); ++i) {
         const PdfParserLetter& letter = letters[i];
         if (letter.IsWhiteSpace()) {
@@ -68,9 +73,13 @@ std::vector<bool> FindOverprints(const std::vector<PdfParserLetter>& letters)
         const qint32 cy = PdfLexoraNumerics::FloorToInt32Saturating(letter.OriginY);
         const double tolerance = kOverprintTolerance * LetterSize(letter);
         bool duplicate = false;
-        for (qint32 dx = -1; dx <= 1 && !duplicate; ++dx) {
-            for (qint32 dy = -1; dy <= 1 && !duplicate; ++dy) {
-                const auto found = cells.constFind({cx + dx, cy + dy});
+        // Neighbour cells past the saturated ends of the grid do not exist.
+        const auto inGrid = [](qint64 c) { return c >= std::numeric_limits<qint32>::min() && c <= std::numeric_limits<qint32>::max(); };
+        for (qint64 dx = -1; dx <= 1 && !duplicate; ++dx) {
+            for (qint64 dy = -1; dy <= 1 && !duplicate; ++dy) {
+                if (!inGrid(cx + dx) || !inGrid(cy + dy))
+                    continue;
+                const auto found = cells.constFind({qint32(cx + dx), qint32(cy + dy)});
                 if (found == cells.constEnd()) {
                     continue;
                 }
@@ -142,6 +151,7 @@ PdfParserWord PdfWordGrouper::MakeWord(const std::vector<const PdfParserLetter*>
     word.FontName = letters.front()->FontName;
     word.Box = letters.front()->Box;
     word.Letters.reserve(letters.size());
+    word.Text.reserve(qsizetype(letters.size()));
     for (const PdfParserLetter* letter : letters) {
         word.Text += letter->Text;
         word.Box = word.Box.United(letter->Box);

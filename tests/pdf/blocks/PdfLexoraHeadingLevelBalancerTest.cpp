@@ -30,15 +30,15 @@ QStringList Headings(const KvdDocument& document)
     return headings;
 }
 
-// A bold heading of the given size with a paragraph of 11 pt text under it, from y downwards.
-void Section(TestPdfWriter::Page& page, double& y, double size, const QString& heading)
+// A bold heading of the given size with a paragraph under it, from y downwards.
+void Section(TestPdfWriter::Page& page, double& y, double size, const QString& heading, double bodySize = 11)
 {
     page.Text(72, y, size, heading, Font::HelveticaBold);
     y -= size + 18;
     for (const char* line : {"The garden school keeps a calm place for every child to read and learn",
                              "and the teachers plan each morning around the weather and the season."}) {
-        page.Text(72, y, 11, line);
-        y -= 14;
+        page.Text(72, y, bodySize, line);
+        y -= bodySize + 3;
     }
     y -= 24;
 }
@@ -66,6 +66,45 @@ TEST(PdfLexoraHeadingLevelBalancerTest, BrowserHeadingSizesKeepTheirOrderAcrossP
 
     EXPECT_EQ(Headings(document).join(u'|').toStdString(),
               "H2 Garden School Handbook|H3 Morning Tasks|H4 Careful Steps|H4 Quiet Corners|H3 Evening Tasks");
+}
+
+// A title set a little larger than the section headings, directly above the first of them, leads
+// them; the same sizes one after the other further on keep one level.
+TEST(PdfLexoraHeadingLevelBalancerTest, TitleJustAboveTheSectionSizeLeadsTheSections)
+{
+    struct Case
+    {
+        const char* name;
+        bool titleAboveSection;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"title directly above a section", true,
+         "H2 Harbour Council Notes|H3 Quiet Streets|H3 Busy Quays"},
+        {"text between the two", false, "H2 Harbour Council Notes|H2 Quiet Streets|H2 Busy Quays"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPdfWriter pdf;
+        TestPdfWriter::Page& page = pdf.AddPage();
+        double y = 720;
+        page.Text(72, y, 17, "Harbour Council Notes", Font::HelveticaBold);
+        y -= 17 + 28;
+        if (!c.titleAboveSection) {
+            page.Text(72, y, 10, "The council met on the first Monday of the month in the harbour office.");
+            y -= 28;
+        }
+        Section(page, y, 16.5, "Quiet Streets", 10);
+        Section(page, y, 16.5, "Busy Quays", 10);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("title.pdf");
+        ASSERT_TRUE(pdf.Save(path));
+        const PdfToKvdConverter converter(std::make_shared<PdfLexoraPageKvdMapper>());
+        const KvdDocument document =
+            converter.Convert(PdfLexoraDocumentExtractor().Extract(path, QStringLiteral("en")));
+        EXPECT_EQ(Headings(document).join(u'|').toStdString(), c.expected);
+    }
 }
 
 std::shared_ptr<KvdHeadingBlock> Heading(int level, double height)

@@ -380,6 +380,31 @@ TEST_F(PdfLexoraConversionTest, ProseAndBulletsConvertWithoutTables)
     ExpectWordsOnceInOrder(ArticleText(html), prose.join(' ') + " " + bullets.join(' '));
 }
 
+TEST_F(PdfLexoraConversionTest, UnreadablePageIsLeftEmptyAndNotedWhileTheOthersConvert)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& first = pdf.AddPage();
+    first.Text(72, 700, 12, "Lost in the noise");
+    // Declared far too large to decode: the page's text cannot be read.
+    first.Image(72, 300, 200, 200, 100000, 100000, QByteArray(3, char(0x40)));
+    pdf.AddPage().Text(72, 700, 12, "Harbour pilots meet every morning.");
+    const QString path = Save(pdf, "damaged.pdf");
+
+    auto sink = std::make_shared<RecordingSink>(true);
+    const QString htmlPath = Converter(sink)->ConvertToLexoraFile(path, "en");
+
+    const QString html = ReadText(htmlPath);
+    EXPECT_TRUE(html.contains("Harbour pilots meet every morning.")) << html.toStdString();
+    EXPECT_FALSE(html.contains("Lost in the noise"));
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains(QRegularExpression("  Page 1: Lines=0 Images=0 RenderableImages=0 Tables=0 "
+                                                "Unreadable=[^\r\n]*image is too wide\r\n")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QRegularExpression("  Page 2: Lines=1 Images=0 RenderableImages=0 Tables=0\r\n")));
+    ASSERT_EQ(sink->Reports.size(), 1);
+    EXPECT_TRUE(sink->Reports.front().contains("  Unreadable: "));
+}
+
 TEST_F(PdfLexoraConversionTest, CorruptPdfFailsAndLeavesNoOutput)
 {
     QFile corrupt(m_dir.filePath("broken.pdf"));

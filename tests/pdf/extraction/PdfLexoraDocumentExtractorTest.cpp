@@ -2,6 +2,7 @@
 #include "pdf/parser/PdfParserError.h"
 #include "support/TestPdfWriter.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -131,6 +132,60 @@ TEST_F(PdfLexoraDocumentExtractorTest, UnreadableFileEndsExtractionWithParserErr
     file.write(TestPdfWriter::CorruptFile());
     file.close();
     EXPECT_THROW(m_extractor.Extract(path, QStringLiteral("en")), PdfParserError);
+}
+
+// Hostile files: one page that cannot be read (an image declared 100000 x 100000 makes its text
+// unreadable) and a page count above the pages the file holds never lose the readable pages.
+TEST_F(PdfLexoraDocumentExtractorTest, UnreadablePagesAndFalsePageCountsKeepTheReadablePages)
+{
+    const auto threePages = [](bool hugeImage) {
+        TestPdfWriter pdf;
+        TestPdfWriter::Page& first = pdf.AddPage();
+        first.Text(72, 700, 12, QStringLiteral("First page text"));
+        if (hugeImage)
+            first.Image(72, 300, 200, 200, 100000, 100000, QByteArray(3, char(0x40)));
+        pdf.AddPage().Text(72, 700, 12, QStringLiteral("Second page text"));
+        pdf.AddPage().Text(72, 700, 12, QStringLiteral("Third page text"));
+        return pdf.Bytes();
+    };
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList texts; // per page, the page's text; "-" for an unreadable page
+    };
+    QByteArray moreThanHeld = threePages(false);
+    moreThanHeld.replace("/Count 3 >>", "/Count 9 >>");
+    QByteArray hugeCount = threePages(false);
+    hugeCount.replace("/Count 3 >>", "/Count 2147483647 >>");
+    QByteArray negativeCount = threePages(false);
+    negativeCount.replace("/Count 3 >>", "/Count -5>>");
+    const Case cases[] = {
+        {"huge image on page 1", threePages(true), {"-", "Second page text", "Third page text"}},
+        {"count above the pages", moreThanHeld, {"First page text", "Second page text", "Third page text"}},
+        {"count of 2^31 - 1", hugeCount, {"First page text", "Second page text", "Third page text"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_dir.filePath(QStringLiteral("hostile.pdf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        const PdfLexoraDocument document = m_extractor.Extract(path, QStringLiteral("en"));
+        QStringList texts;
+        for (const PdfLexoraPageContent& page : document.Pages)
+            texts << (page.ReadError.isEmpty() ? Texts(page.Lines).join(u' ') : QStringLiteral("-"));
+        EXPECT_EQ(texts.join(u'|').toStdString(), c.texts.join(u'|').toStdString());
+    }
+
+    // A negative count is no page at all, not a failure.
+    const QString path = m_dir.filePath(QStringLiteral("negative.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(negativeCount);
+    file.close();
+    EXPECT_NO_THROW(m_extractor.Extract(path, QStringLiteral("en")));
 }
 
 TEST(PdfLexoraDocumentExtractorStaticTest, MissingCollaboratorsAreNamed)

@@ -89,15 +89,32 @@ TEST(ColumnPdfReadingOrderTest, TitleRunningPastTheGutterKeepsTheColumnOrder)
     EXPECT_EQ(pages.front().join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
+// Lines of four five-letter words in turn from a fixed list, so that a Courier 12 column of
+// 23 characters is filled on every row.
+class FourWordLines
+{
+public:
+    QString Next()
+    {
+        static const QStringList words = {
+            u"quiet"_qs, u"river"_qs, u"water"_qs, u"house"_qs, u"green"_qs, u"light"_qs, u"plant"_qs, u"stone"_qs,
+            u"fresh"_qs, u"early"_qs, u"table"_qs, u"paper"_qs, u"music"_qs, u"field"_qs, u"small"_qs, u"bread"_qs,
+            u"train"_qs, u"cloud"_qs, u"north"_qs, u"sweet"_qs, u"grass"_qs, u"round"_qs, u"voice"_qs,
+        };
+        QStringList line;
+        for (int w = 0; w < 4; ++w)
+            line << words.at(m_next++ % words.size());
+        return line.join(u' ');
+    }
+
+private:
+    int m_next = 0;
+};
+
 // Three columns 18 points apart at 12 points, every line filling its column: each gutter is a
 // gap of 18 points on every row.
 TEST(ColumnPdfReadingOrderTest, ThreeColumnsWithNarrowGuttersAreSplitAndReadInOrder)
 {
-    static const QStringList words = {
-        u"quiet"_qs, u"river"_qs, u"water"_qs, u"house"_qs, u"green"_qs, u"light"_qs, u"plant"_qs, u"stone"_qs,
-        u"fresh"_qs, u"early"_qs, u"table"_qs, u"paper"_qs, u"music"_qs, u"field"_qs, u"small"_qs, u"bread"_qs,
-        u"train"_qs, u"cloud"_qs, u"north"_qs, u"sweet"_qs, u"grass"_qs, u"round"_qs, u"voice"_qs,
-    };
     const double size = 12;
     const double columnWidth = 23 * CourierWidth * size; // four five-letter words and three spaces
     const double gutter = 18;
@@ -107,15 +124,51 @@ TEST(ColumnPdfReadingOrderTest, ThreeColumnsWithNarrowGuttersAreSplitAndReadInOr
     const QString title = u"Weather notes"_qs;
     page.Text(36, 744, 16, title, TestPdfWriter::Font::HelveticaBold);
     QStringList expected{title};
-    int next = 0;
+    FourWordLines lines;
     for (int column = 0; column < 3; ++column) {
         const double left = 36 + column * (columnWidth + gutter);
         for (int row = 0; row < rows; ++row) {
-            QStringList line;
-            for (int w = 0; w < 4; ++w)
-                line << words.at(next++ % words.size());
-            page.Text(left, 716 - 15.0 * row, size, line.join(u' '), TestPdfWriter::Font::Courier);
-            expected << line.join(u' ');
+            expected << lines.Next();
+            page.Text(left, 716 - 15.0 * row, size, expected.back(), TestPdfWriter::Font::Courier);
+        }
+    }
+
+    const std::vector<QStringList> pages = test::ReadGeneratedPdf(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages.front().join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
+// A large heading in the left column whose baseline lies between two lines of the next columns,
+// within half its size of both: the line grown from the heading must take only one line of each
+// column; taking both interleaved their words ("river light water plant ...").
+TEST(ColumnPdfReadingOrderTest, HeadingBetweenTwoLinesOfTheNextColumnKeepsThoseLinesApart)
+{
+    const double size = 12;
+    const double columnWidth = 23 * CourierWidth * size;
+    const double gutter = 18;
+    const int rows = 20;
+    FourWordLines lines;
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage(612, 792);
+    QStringList expected;
+    // Left column: ten lines, a 20-point heading at 558.5, between the baselines of the other
+    // columns' lines at 566 and 551 (7.5 points from each), then more lines.
+    for (int row = 0; row < 10; ++row) {
+        expected << lines.Next();
+        page.Text(36, 716 - 15.0 * row, size, expected.back(), TestPdfWriter::Font::Courier);
+    }
+    const QString heading = u"Measure 2.2"_qs;
+    page.Text(36, 558.5, 20, heading, TestPdfWriter::Font::HelveticaBold);
+    expected << heading;
+    for (int row = 12; row < rows; ++row) {
+        expected << lines.Next();
+        page.Text(36, 716 - 15.0 * row, size, expected.back(), TestPdfWriter::Font::Courier);
+    }
+    for (int column = 1; column < 3; ++column) {
+        const double left = 36 + column * (columnWidth + gutter);
+        for (int row = 0; row < rows; ++row) {
+            expected << lines.Next();
+            page.Text(left, 716 - 15.0 * row, size, expected.back(), TestPdfWriter::Font::Courier);
         }
     }
 
