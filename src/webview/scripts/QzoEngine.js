@@ -329,9 +329,9 @@
   });
   var snapshotProperties = ['display', 'visibility', 'opacity', 'position', 'content'].concat(overrideProperties);
 
-  // `eager` reads every held value at once; otherwise each value is read on first use (the scheme
-  // reads a handful and changes nothing on the element before reading them).
-  var styleSnapshot = function (element, pseudo, eager) {
+  // Each value is read on first use, so a decision reads only what it looks at; a decision reads
+  // everything it needs before anything on the element changes.
+  var styleSnapshot = function (element, pseudo) {
     var view = (element.ownerDocument && element.ownerDocument.defaultView) || window;
     var computed = view.getComputedStyle(element, pseudo || null);
     if (!computed) {
@@ -344,9 +344,6 @@
       }
       return values[name];
     };
-    if (eager) {
-      snapshotProperties.forEach(read);
-    }
     var custom = null;
     return {
       get: read,
@@ -361,6 +358,24 @@
           });
         }
         return custom;
+      },
+      // The custom properties that the element's own inline style sets, with their computed values.
+      inlineCustomProperties: function () {
+        var list = [];
+        if (!element.hasAttribute('style')) {
+          return list;
+        }
+        var style = element.style;
+        for (var i = 0; i < style.length; i += 1) {
+          var name = style[i];
+          if (name.indexOf('--') === 0) {
+            var value = computed.getPropertyValue(name).trim();
+            if (value !== '') {
+              list.push({ name: name, value: value });
+            }
+          }
+        }
+        return list;
       }
     };
   };
@@ -542,10 +557,13 @@
     return false;
   };
 
-  var recolourSchemeCustomProperties = function (element, snapshot) {
+  // The scheme's overrides of an element's colour custom properties, as [name, value] pairs.
+  var schemeCustomPropertyTargets = function (element, snapshot) {
+    var targets = [];
     var tag = tagOf(element);
-    if (tag !== 'html' && tag !== 'body' && tag.indexOf('-') < 0 && !declaresCustomProperty(element)) {
-      return;
+    if (tag !== 'html' && tag !== 'body' && tag.indexOf('-') < 0
+      && (!element.hasAttribute('style') || !declaresCustomProperty(element))) {
+      return targets;
     }
     var scheme = settings().color;
     snapshot.customProperties().forEach(function (entry) {
@@ -558,9 +576,9 @@
       if (target === null || isTransparent(parseColor(entry.value))) {
         return;
       }
-      overrideInline(Q.__qzoSchemeOverrides, element, entry.name, target);
-      Q.__qzoSchemeOverrideElements.add(element);
+      targets.push([entry.name, target]);
     });
+    return targets;
   };
 
   var takeBackSchemeOverridesOf = function (element) {
@@ -640,14 +658,55 @@
       + rule(['::-webkit-scrollbar-thumb'], 'background-color: ' + fg + '; border: 2px solid ' + bg + ';');
   };
 
-  // Sorts one element into the scheme's kinds, or works out its colour-range rules.
-  Q.__qzoClassifyColorElement = function (element) {
+  // Sorting elements into the scheme's kinds and working out their colour-range rules, a slice of
+  // elements at a time in phases, so that the browser works out styles a few times per slice rather
+  // than once per element: every take-back first, then every read and decision, then every write,
+  // then the pseudo-elements (read after their element's own overrides, which they inherit), then
+  // the inline declarations.
+
+  // The surface and overlay marks hide the page's own background from the read: they come off
+  // before it and go back when the decision keeps them. The other marks change only with the decision.
+  var maskingSchemeAttributes = ['data-qzo-color-surface', 'data-qzo-color-transparent'];
+  // The order in which a sorting sets the marks.
+  var schemeAttributeOrder = ['data-qzo-color', 'data-qzo-color-control', 'data-qzo-color-transparent',
+    'data-qzo-color-surface', 'data-qzo-color-text'];
+  var noSchemeAttributes = {};
+
+  var setSchemeAttributes = function (element, wanted) {
+    schemeAttributeOrder.forEach(function (name) {
+      if (wanted[name]) {
+        setTrue(element, name);
+      } else if (element.hasAttribute(name)) {
+        element.removeAttribute(name);
+      }
+    });
+  };
+
+  var schemeAttributesFor = function (element, tag, snapshot) {
+    var wanted = { 'data-qzo-color': true };
+    if (controlTags[tag]) {
+      wanted['data-qzo-color-control'] = true;
+      wanted['data-qzo-color-text'] = true;
+      return wanted;
+    }
+    if (hasPaintedBackground(snapshot)) {
+      wanted[isLargeEmptyOverlay(element, snapshot) ? 'data-qzo-color-transparent' : 'data-qzo-color-surface'] = true;
+    }
+    if (textTags[tag] || hasOwnText(element)) {
+      wanted['data-qzo-color-text'] = true;
+    }
+    return wanted;
+  };
+
+  // First phase: the checks that need no computed style, re-asserting current rule overrides, and
+  // the take-backs. Answers the element's job for the later phases, or null when it is done.
+  var prepareColorElement = function (element) {
     if (suspended() || !isElement(element)) {
-      return;
+      return null;
     }
     var tag = tagOf(element);
     if (skippedTags[tag] || element.closest('[data-qzo-internal]')) {
-      return;
+      return null;
     }
     var scheme = settings().color;
     var rules = hasRules();
@@ -655,46 +714,121 @@
       && element.__qzoRuleGeneration === Q.__qzoColorGeneration && !element.__qzoRecompute) {
       Q.__qzoReassertRuleOverrides(element);
       element.__qzoRecompute = false;
-      return;
+      return null;
     }
-    removeAttributes(element, schemeAttributes);
+    removeAttributes(element, scheme ? maskingSchemeAttributes : schemeAttributes);
     takeBackRuleOverridesOf(element);
-    if (!colorActive() || mediaTags[tag]) {
+    return {
+      element: element, tag: tag, scheme: !!scheme, rules: rules, skip: !colorActive() || !!mediaTags[tag],
+      snapshot: null, attributes: null, customs: null, plan: null, pseudoOps: null
+    };
+  };
+
+  // Second phase: reads the element's computed style and decides; changes nothing.
+  var decideColorElement = function (job) {
+    if (job.skip) {
       return;
     }
+    var element = job.element;
     var snapshot;
     try {
-      snapshot = styleSnapshot(element, null, rules);
+      snapshot = styleSnapshot(element, null);
     } catch (error) {
+      job.skip = true;
       return;
     }
     if (snapshot.get('display') === 'none' || snapshot.get('visibility') === 'hidden'
       || parseFloat(snapshot.get('opacity')) <= 0.01) {
+      job.skip = true;
       return;
     }
-    if (scheme) {
-      recolourSchemeCustomProperties(element, snapshot);
+    job.snapshot = snapshot;
+    if (job.scheme) {
+      job.customs = schemeCustomPropertyTargets(element, snapshot);
     }
-    if (rules) {
-      applyRulesToElement(element, snapshot);
-      element.__qzoRuleGeneration = Q.__qzoRuleOverrideElements.has(element) ? Q.__qzoColorGeneration : undefined;
-      element.__qzoRecompute = false;
-      if (!scheme) {
+    if (job.rules) {
+      job.plan = decideRulesForElement(element, snapshot);
+    }
+    if (job.scheme) {
+      job.attributes = schemeAttributesFor(element, job.tag, snapshot);
+    }
+  };
+
+  // Third phase: the element's custom-property overrides, rule overrides and scheme marks.
+  var writeColorElement = function (job) {
+    var element = job.element;
+    if (job.customs) {
+      job.customs.forEach(function (pair) {
+        overrideInline(Q.__qzoSchemeOverrides, element, pair[0], pair[1]);
+        Q.__qzoSchemeOverrideElements.add(element);
+      });
+    }
+    if (job.plan) {
+      job.plan.ops.forEach(function (op) {
+        storeRuleOverride(element, op[0], op[1]);
+      });
+    }
+    if (job.scheme) {
+      setSchemeAttributes(element, job.attributes || noSchemeAttributes);
+    }
+  };
+
+  var eachJob = function (jobs, step) {
+    jobs.forEach(function (job) {
+      if (job.failed) {
         return;
       }
+      try {
+        step(job);
+      } catch (error) {
+        job.failed = true;
+      }
+    });
+  };
+
+  // Sorts a slice of elements of which none lies inside another when rules are set.
+  var processColorSlice = function (slice) {
+    var jobs = [];
+    slice.forEach(function (element) {
+      try {
+        var job = prepareColorElement(element);
+        if (job) {
+          jobs.push(job);
+        }
+      } catch (error) {
+      }
+    });
+    ancestorBackgrounds = new Map();
+    try {
+      eachJob(jobs, decideColorElement);
+      eachJob(jobs, writeColorElement);
+      var withPseudos = jobs.filter(function (job) {
+        return !job.failed && job.plan && job.plan.pseudos.length > 0;
+      });
+      eachJob(withPseudos, function (job) {
+        job.pseudoOps = decidePseudoRules(job.element, job.plan.pseudos);
+      });
+      eachJob(withPseudos, function (job) {
+        job.pseudoOps.forEach(function (op) {
+          storePseudoOverride(job.element, op[0], op[1], op[2]);
+        });
+      });
+      eachJob(jobs, function (job) {
+        if (!job.plan) {
+          return;
+        }
+        applyInlineRules(job.element, job.snapshot);
+        job.element.__qzoRuleGeneration = Q.__qzoRuleOverrideElements.has(job.element) ? Q.__qzoColorGeneration : undefined;
+        job.element.__qzoRecompute = false;
+      });
+    } finally {
+      ancestorBackgrounds = null;
     }
-    setTrue(element, 'data-qzo-color');
-    if (controlTags[tag]) {
-      setTrue(element, 'data-qzo-color-control');
-      setTrue(element, 'data-qzo-color-text');
-      return;
-    }
-    if (hasPaintedBackground(snapshot)) {
-      setTrue(element, isLargeEmptyOverlay(element, snapshot) ? 'data-qzo-color-transparent' : 'data-qzo-color-surface');
-    }
-    if (textTags[tag] || hasOwnText(element)) {
-      setTrue(element, 'data-qzo-color-text');
-    }
+  };
+
+  // Sorts one element into the scheme's kinds, or works out its colour-range rules.
+  Q.__qzoClassifyColorElement = function (element) {
+    processColorSlice([element]);
   };
 
   Q.__qzoClearColorTree = function (node) {
@@ -846,6 +980,45 @@
     });
   };
 
+  // The measured cost of sorting one element, per kind of work, which sizes the next slice.
+  var elementCostMs = { scheme: 0.02, rules: 0.1 };
+  var sliceTimeMs = function (deadline) {
+    if (deadline && typeof deadline.timeRemaining === 'function') {
+      return clamp(deadline.timeRemaining(), 12, 30);
+    }
+    return 16;
+  };
+
+  var insideAny = function (element, members) {
+    for (var node = element.parentElement || (element.parentNode && element.parentNode.host) || null; node;
+      node = node.parentElement || (node.parentNode && node.parentNode.host) || null) {
+      if (members.has(node)) {
+        return true;
+      }
+    }
+    return false;
+  };
+
+  // Takes up to `size` elements off the queue; with rules the slice ends before an element that
+  // lies inside one already taken, since rules read what their ancestors look like once recoloured.
+  var takeColorSlice = function (size, levelByLevel) {
+    var slice = [];
+    var members = levelByLevel ? new Set() : null;
+    while (slice.length < size && Q.__qzoColorQueueIndex < Q.__qzoColorQueue.length) {
+      var element = Q.__qzoColorQueue[Q.__qzoColorQueueIndex];
+      if (members && slice.length > 0 && isElement(element) && insideAny(element, members)) {
+        break;
+      }
+      Q.__qzoColorQueueIndex += 1;
+      Q.__qzoColorQueued.delete(element);
+      slice.push(element);
+      if (members) {
+        members.add(element);
+      }
+    }
+    return slice;
+  };
+
   Q.__qzoFlushColorQueue = function (version, deadline, atOnce) {
     if (version !== Q.__qzoColorWorkVersion) {
       return;
@@ -854,37 +1027,34 @@
       Q.__qzoCancelColorWork();
       return;
     }
-    var rulesMode = hasRules();
-    var batchLimit = rulesMode ? 24 : 250;
-    var minimumDone = rulesMode ? 4 : 40;
-    var idleFloorMs = rulesMode ? 6 : 2;
-    var budgetMs = rulesMode ? 3 : 10;
     var started = now();
-    var done = 0;
+    var budgetMs = sliceTimeMs(deadline);
+    var slices = 0;
     while (Q.__qzoColorQueueIndex < Q.__qzoColorQueue.length) {
       if (version !== Q.__qzoColorWorkVersion) {
         return;
       }
-      if (!atOnce) {
-        if (deadline && typeof deadline.timeRemaining === 'function') {
-          if (done > minimumDone && deadline.timeRemaining() < idleFloorMs) {
-            break;
+      var kind = hasRules() ? 'rules' : 'scheme';
+      var left = budgetMs - (now() - started);
+      if (!atOnce && slices > 0 && left < 2) {
+        break;
+      }
+      var size = atOnce ? 2000 : clamp(Math.floor(left / elementCostMs[kind]), 8, 4000);
+      var levelByLevel = rulesOnly();
+      var slice = takeColorSlice(size, levelByLevel);
+      var sliceStarted = now();
+      processColorSlice(slice);
+      if (slice.length >= 8) {
+        elementCostMs[kind] = clamp(0.3 * elementCostMs[kind] + 0.7 * (now() - sliceStarted) / slice.length, 0.002, 5);
+      }
+      slices += 1;
+      if (levelByLevel) {
+        slice.forEach(function (element) {
+          if (element.__qzoQueueChildren) {
+            element.__qzoQueueChildren = false;
+            queueChildrenOf(element);
           }
-        } else if (done >= batchLimit || (done > minimumDone && now() - started > budgetMs)) {
-          break;
-        }
-      }
-      var element = Q.__qzoColorQueue[Q.__qzoColorQueueIndex];
-      Q.__qzoColorQueueIndex += 1;
-      Q.__qzoColorQueued.delete(element);
-      try {
-        Q.__qzoClassifyColorElement(element);
-      } catch (error) {
-      }
-      done += 1;
-      if (rulesOnly() && element.__qzoQueueChildren) {
-        element.__qzoQueueChildren = false;
-        queueChildrenOf(element);
+        });
       }
     }
     if (Q.__qzoColorQueueIndex >= Q.__qzoColorQueue.length) {
@@ -1016,6 +1186,7 @@
 
   var compiledRulesSource = null;
   var compiledRules = [];
+  var compiledGroups = { text: false, background: false, border: false };
   var targetCache = new Map();
 
   var currentRules = function () {
@@ -1036,8 +1207,22 @@
       }).filter(function (rule) {
         return rule.source && rule.target !== '';
       });
+      compiledGroups = { text: false, background: false, border: false };
+      compiledRules.forEach(function (rule) {
+        if (rule.property === 'all') {
+          compiledGroups = { text: true, background: true, border: true };
+        } else if (compiledGroups[rule.property] === false) {
+          compiledGroups[rule.property] = true;
+        }
+      });
     }
     return compiledRules;
+  };
+
+  // The groups other than "any" in which at least one rule takes part: the others find no target.
+  var ruleGroups = function () {
+    currentRules();
+    return compiledGroups;
   };
 
   var colorMatches = function (candidate, rule) {
@@ -1138,6 +1323,26 @@
     });
   };
 
+  // The computed backgrounds of ancestors read while one slice is sorted: no slice changes the
+  // ancestors of its own elements.
+  var ancestorBackgrounds = null;
+  var ancestorBackground = function (element) {
+    if (ancestorBackgrounds && ancestorBackgrounds.has(element)) {
+      return ancestorBackgrounds.get(element);
+    }
+    var background;
+    try {
+      var view = (element.ownerDocument && element.ownerDocument.defaultView) || window;
+      background = view.getComputedStyle(element).backgroundColor;
+    } catch (error) {
+      background = '';
+    }
+    if (ancestorBackgrounds) {
+      ancestorBackgrounds.set(element, background);
+    }
+    return background;
+  };
+
   // The colour that shows behind an element: its background over its parents', white at the top.
   var visualBackdrop = function (element, ownBackground) {
     var layers = [];
@@ -1153,12 +1358,7 @@
       }
       current = current.parentElement || (current.parentNode && current.parentNode.host) || null;
       if (current) {
-        try {
-          var view = (current.ownerDocument && current.ownerDocument.defaultView) || window;
-          background = view.getComputedStyle(current).backgroundColor;
-        } catch (error) {
-          background = '';
-        }
+        background = ancestorBackground(current);
       }
     }
     var result = { r: 255, g: 255, b: 255, a: 1 };
@@ -1286,72 +1486,128 @@
     return null;
   };
 
-  var applyRulesToPseudo = function (element, pseudo) {
-    var snapshot;
-    try {
-      snapshot = styleSnapshot(element, '::' + pseudo, true);
-    } catch (error) {
-      return;
-    }
-    var content = snapshot.get('content');
-    if ((pseudo === 'before' || pseudo === 'after') && (content === '' || content === 'none')) {
-      return;
-    }
-    var color = snapshot.get('color');
-    var text = findTarget(color, 'text');
-    if (text !== null && isLegible(element, snapshot, color, text)) {
-      storePseudoOverride(element, pseudo, 'color', text);
-    }
-    var background = findTarget(snapshot.get('background-color'), 'background');
-    if (background !== null) {
-      storePseudoOverride(element, pseudo, 'background', background);
-    }
-    var borderColor = snapshot.get('border-top-color') || snapshot.get('outline-color');
-    var border = findTarget(borderColor, 'border');
-    if (border !== null) {
-      storePseudoOverride(element, pseudo, 'border', border);
-    }
+  // The overrides of an element's pseudo-elements, as [pseudo, kind, value] triples; reads only.
+  var decidePseudoRules = function (element, pseudos) {
+    var ops = [];
+    pseudos.forEach(function (pseudo) {
+      var snapshot;
+      try {
+        snapshot = styleSnapshot(element, '::' + pseudo);
+      } catch (error) {
+        return;
+      }
+      var content = snapshot.get('content');
+      if ((pseudo === 'before' || pseudo === 'after') && (content === '' || content === 'none')) {
+        return;
+      }
+      var color = snapshot.get('color');
+      var text = findTarget(color, 'text');
+      if (text !== null && isLegible(element, snapshot, color, text)) {
+        ops.push([pseudo, 'color', text]);
+      }
+      var background = findTarget(snapshot.get('background-color'), 'background');
+      if (background !== null) {
+        ops.push([pseudo, 'background', background]);
+      }
+      var borderColor = snapshot.get('border-top-color') || snapshot.get('outline-color');
+      var border = findTarget(borderColor, 'border');
+      if (border !== null) {
+        ops.push([pseudo, 'border', border]);
+      }
+    });
+    return ops;
   };
 
-  var applyRulesToElement = function (element, snapshot) {
+  var svgNamespace = 'http://www.w3.org/2000/svg';
+  // Paint properties that only SVG elements use: on other elements they start black and paint nothing.
+  var svgPaintOnly = tagSet('stop-color flood-color lighting-color');
+  var borderShorthandSides = {
+    border: ['border-top-color', 'border-right-color', 'border-bottom-color', 'border-left-color'],
+    'border-top': ['border-top-color'], 'border-right': ['border-right-color'],
+    'border-bottom': ['border-bottom-color'], 'border-left': ['border-left-color'],
+    outline: ['outline-color'], 'column-rule': ['column-rule-color']
+  };
+
+  // The overrides of an element's own properties ([name, value] pairs) and the pseudo-elements to
+  // look at; reads only. A group in which no rule takes part is not read; a shorthand is read only
+  // when a colour that it holds found a target.
+  var decideRulesForElement = function (element, snapshot) {
+    var ops = [];
+    var groups = ruleGroups();
     var single = function (name, group, fromName, checkLegibility) {
       var source = snapshot.get(fromName || name);
       var target = findTarget(source, group);
       if (target !== null && (!checkLegibility || isLegible(element, snapshot, source, target))) {
-        storeRuleOverride(element, name, target);
+        ops.push([name, target]);
       }
+      return target !== null;
     };
     var within = function (name, group) {
       var replaced = replaceColorsInValue(snapshot.get(name), group);
       if (replaced !== null) {
-        storeRuleOverride(element, name, replaced);
+        ops.push([name, replaced]);
       }
     };
-    single('color', 'text', null, true);
-    single('caret-color', 'text', 'color', true);
-    textSingles.forEach(function (name) { single(name, 'text', null, true); });
-    within('text-shadow', 'text');
-    within('text-decoration', 'text');
-    single('background-color', 'background');
-    ['background', 'background-image', 'box-shadow'].forEach(function (name) { within(name, 'background'); });
-    borderOrder.forEach(function (name) {
-      if (singleColorProperties[name]) {
-        single(name, 'border');
-      } else {
-        within(name, 'border');
+    // The backdrop of the legibility checks reads the element's own background.
+    snapshot.get('background-color');
+    if (groups.text) {
+      var svg = element.namespaceURI === svgNamespace;
+      var decorationColorMatched = false;
+      single('color', 'text', null, true);
+      single('caret-color', 'text', 'color', true);
+      textSingles.forEach(function (name) {
+        if (svgPaintOnly[name] && !svg) {
+          return;
+        }
+        var matched = single(name, 'text', null, true);
+        if (name === 'text-decoration-color') {
+          decorationColorMatched = matched;
+        }
+      });
+      within('text-shadow', 'text');
+      if (decorationColorMatched) {
+        within('text-decoration', 'text');
       }
-    });
+    }
+    if (groups.background) {
+      var colorMatched = single('background-color', 'background');
+      var image = replaceColorsInValue(snapshot.get('background-image'), 'background');
+      if (colorMatched || image !== null) {
+        within('background', 'background');
+      }
+      if (image !== null) {
+        ops.push(['background-image', image]);
+      }
+      within('box-shadow', 'background');
+    }
+    if (groups.border) {
+      var sideTargets = {};
+      borderOrder.forEach(function (name) {
+        if (singleColorProperties[name]) {
+          sideTargets[name] = findTarget(snapshot.get(name), 'border');
+        }
+      });
+      borderOrder.forEach(function (name) {
+        if (singleColorProperties[name]) {
+          if (sideTargets[name] !== null) {
+            ops.push([name, sideTargets[name]]);
+          }
+        } else if (borderShorthandSides[name].some(function (side) { return sideTargets[side] !== null; })) {
+          within(name, 'border');
+        }
+      });
+    }
 
     var tag = tagOf(element);
     var customElement = tag.indexOf('-') >= 0;
-    var inline = element.style;
-    snapshot.customProperties().forEach(function (entry) {
-      if (entry.name.indexOf('--qzo-') === 0 || (!customElement && inline.getPropertyValue(entry.name) === '')) {
+    var customs = customElement ? snapshot.customProperties() : snapshot.inlineCustomProperties();
+    customs.forEach(function (entry) {
+      if (entry.name.indexOf('--qzo-') === 0) {
         return;
       }
       var replaced = replaceColorsInValue(entry.value, 'any');
       if (replaced !== null) {
-        storeRuleOverride(element, entry.name, replaced);
+        ops.push([entry.name, replaced]);
       }
     });
 
@@ -1359,8 +1615,19 @@
     if (element.hasAttribute('class') || element.hasAttribute('style')) pseudos.push('before', 'after');
     if (tag === 'li' || tag === 'summary') pseudos.push('marker');
     if (tag === 'input' || tag === 'textarea') pseudos.push('placeholder');
-    pseudos.forEach(function (pseudo) { applyRulesToPseudo(element, pseudo); });
+    if (element.hasAttribute('style') && snapshot.backdrop === undefined) {
+      // The inline step comes after this slice's writes; its legibility checks use this backdrop.
+      snapshot.backdrop = backdropOf(element, snapshot);
+    }
+    return { ops: ops, pseudos: pseudos };
+  };
 
+  // The element's own inline declarations, after its other overrides are written.
+  var applyInlineRules = function (element, snapshot) {
+    if (!element.hasAttribute('style')) {
+      return;
+    }
+    var inline = element.style;
     var records = Q.__qzoRuleOverrides.get(element) || {};
     var names = [];
     for (var i = 0; i < inline.length; i += 1) {
