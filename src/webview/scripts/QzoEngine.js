@@ -672,6 +672,14 @@
     'data-qzo-color-surface', 'data-qzo-color-text'];
   var noSchemeAttributes = {};
 
+  // The root rule paints the html and body elements of a styled document with the scheme's
+  // background whatever their marks say: taking their marks off would not show the page's own
+  // background, only make the browser work out the whole page's styles again.
+  var paintedByRootRule = function (element, tag, scheme) {
+    return (tag === 'html' || tag === 'body') && element.getAttribute('data-qzo-root') === 'true'
+      && isElement(element) && !isShadowRoot(element.getRootNode()) && !isTransparent(parseColor(scheme.bg));
+  };
+
   var setSchemeAttributes = function (element, wanted) {
     schemeAttributeOrder.forEach(function (name) {
       if (wanted[name]) {
@@ -716,7 +724,11 @@
       element.__qzoRecompute = false;
       return null;
     }
-    removeAttributes(element, scheme ? maskingSchemeAttributes : schemeAttributes);
+    if (!scheme) {
+      removeAttributes(element, schemeAttributes);
+    } else if (!paintedByRootRule(element, tag, scheme)) {
+      removeAttributes(element, maskingSchemeAttributes);
+    }
     takeBackRuleOverridesOf(element);
     return {
       element: element, tag: tag, scheme: !!scheme, rules: rules, skip: !colorActive() || !!mediaTags[tag],
