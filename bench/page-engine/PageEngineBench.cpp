@@ -1,12 +1,22 @@
 // Benchmark of the page engine on a large page: setFont and setWeight("bioniq") until the styles
 // have settled, then restore; prints the times and the growth of the page's JavaScript heap.
-// Then recolouring: setColors and setColorMappings to settled colours on the same page and on a page
-// with 2,000 style rules, beside the darkreader package's dynamic theme in the same engine when
-// QZO_DARKREADER_JS names its darkreader.js (npm install darkreader).
+// Then recolouring: setColors and setColorMappings to settled colours on the same page, on an
+// article page of about 3,000 elements and on a page with 2,000 style rules, beside the darkreader
+// package's dynamic theme in the same engine when QZO_DARKREADER_JS names its darkreader.js
+// (npm install darkreader); the main thread's busy share while a scheme has settled; and whether
+// restore gives the page back exactly.
+//
+// Options:
+//   --engine FILE   time this engine script instead of the built-in one (to compare two versions)
+//   --record DIR    write every element's final computed colours per page and setting to DIR
+//   --golden DIR    compare the final colours with the records in DIR (written by --record)
+//   --settled-ms N  length of the settled measure (10000 ms unless given; 0 leaves it out)
+//   --colours-only  leave out the font and weight timings
 
 #include "webview/WebViewScriptResources.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -16,6 +26,7 @@
 #include <QWebEngineView>
 
 #include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -138,6 +149,76 @@ QString GenerateStyledPage()
         + QStringLiteral("</body></html>");
 }
 
+// An article page of about 3,000 elements: navigation, two sidebars, a long article with headings,
+// paragraphs, links, lists, inline styles, notes with generated content, tables and a few SVG icons
+// with gradients.
+QString GenerateArticlePage()
+{
+    QString html = QStringLiteral(
+        "<!doctype html><html><head><title>Article</title><style>\n"
+        "body { margin: 0; font: 16px/1.5 sans-serif; color: #222; background: #fff; }\n"
+        "nav { background: #1d2b3a; color: #f4f4f4; padding: 8px; }\n"
+        "nav a { color: #cde; text-decoration: none; margin-right: 12px; }\n"
+        ".layout { display: flex; }\n"
+        "aside { width: 220px; background: #f3f3f3; border-right: 1px solid #ccc; padding: 8px; }\n"
+        "aside.right { border-left: 1px solid #ccc; border-right: none; background: #fafaf0; }\n"
+        "main { flex: 1; padding: 16px; }\n"
+        "h2 { color: #102030; border-bottom: 2px solid #ddd; }\n"
+        "a { color: #0645ad; }\n"
+        ".note { background: #fff8dc; border: 1px solid #e0d090; padding: 4px; }\n"
+        ".note::before { content: 'Note: '; color: #a00000; font-weight: bold; }\n"
+        ".tag { background: linear-gradient(#ffffff, #eeeeee); border-radius: 3px; box-shadow: 0 1px 2px rgba(0, 0, 0, 0.3); }\n"
+        "table { border-collapse: collapse; }\n"
+        "td, th { border: 1px solid #bbb; padding: 2px 6px; }\n"
+        "th { background: #e8e8e8; }\n"
+        "tr.odd td { background: #f7f7f7; }\n"
+        "li::marker { color: #555; }\n"
+        "footer { background: #222; color: #eee; padding: 8px; }\n"
+        "</style></head><body><nav>");
+    for (int i = 0; i < 40; ++i) {
+        html += QStringLiteral("<a href='#s%1' class=navlink>Section %1</a>").arg(i);
+    }
+    html += QStringLiteral("</nav><div class=layout><aside><ul>");
+    for (int i = 0; i < 120; ++i) {
+        html += QStringLiteral("<li class=item><a href='#r%1'>Related story %1</a></li>").arg(i);
+    }
+    html += QStringLiteral("</ul></aside><main>");
+    for (int s = 0; s < 40; ++s) {
+        html += QStringLiteral("<section id=s%1><h2>Section %1</h2>").arg(s);
+        for (int p = 0; p < 6; ++p) {
+            html += QStringLiteral("<p class=para>Reading is a pleasure when <a href='#x'>letters</a> keep still and "
+                                   "<em>lines</em> stay <strong>apart</strong>; paragraph %1.%2 "
+                                   "<span class=tag>tag</span> <span style='color: #333333; background-color: #ffffff'>inline</span></p>")
+                        .arg(s).arg(p);
+        }
+        html += QStringLiteral("<div class=note>Keep the page calm %1.</div><ul>").arg(s);
+        for (int l = 0; l < 4; ++l) {
+            html += QStringLiteral("<li>point %1 with <a href='#y'>a link</a></li>").arg(l);
+        }
+        html += QStringLiteral("</ul>");
+        if (s % 4 == 0) {
+            html += QStringLiteral("<table><tr><th>Name</th><th>Value</th><th>Note</th></tr>");
+            for (int r = 0; r < 8; ++r) {
+                html += QStringLiteral("<tr class=%1><td>row %2</td><td>%3</td><td><a href='#t'>more</a></td></tr>")
+                            .arg(QLatin1String(r % 2 ? "odd" : "even")).arg(r).arg(r * 7);
+            }
+            html += QStringLiteral("</table>");
+        }
+        if (s % 8 == 0) {
+            html += QStringLiteral("<svg width=40 height=20><defs><linearGradient id=g%1><stop offset=0 stop-color='#ffffff'/>"
+                                   "<stop offset=1 stop-color='#000000'/></linearGradient></defs>"
+                                   "<rect width=40 height=20 fill='url(#g%1)' stroke='#000000'/></svg>")
+                        .arg(s);
+        }
+        html += QStringLiteral("</section>");
+    }
+    html += QStringLiteral("</main><aside class=right><ol>");
+    for (int i = 0; i < 80; ++i) {
+        html += QStringLiteral("<li><a href='#n%1'>Latest %1</a> <small>2 min</small></li>").arg(i);
+    }
+    return html + QStringLiteral("</ol></aside></div><footer>Footer text <a href='#top'>top</a></footer></body></html>");
+}
+
 // The last element of the page shows a colour other than `original` text colour.
 QString LastElementChanged(const QString& original)
 {
@@ -147,31 +228,161 @@ QString LastElementChanged(const QString& original)
 const QString EngineSettled = QStringLiteral(
     "Qzo.__qzoColorQueueIndex >= Qzo.__qzoColorQueue.length && !Qzo.__qzoColorFlushHandle && !Qzo.__qzoRuleApplyHandle");
 
+// Every element's computed colours (and those of its ::before, ::after and ::marker), one line per
+// element in document order; the engine's own nodes are left out. Stop, flood and lighting colours
+// paint only in SVG and are recorded there.
+const QString ColourRecord = QStringLiteral(R"JS((function () {
+  var names = ['color', 'background-color', 'background-image', 'border-top-color', 'border-right-color',
+    'border-bottom-color', 'border-left-color', 'outline-color', 'text-decoration-color', 'caret-color',
+    '-webkit-text-fill-color', '-webkit-text-stroke-color', 'text-emphasis-color', 'accent-color', 'fill', 'stroke',
+    'box-shadow', 'text-shadow', 'column-rule-color'];
+  var svgNames = ['stop-color', 'flood-color', 'lighting-color'];
+  var pseudoNames = ['color', 'background-color', 'border-top-color', 'outline-color', '-webkit-text-fill-color'];
+  var lines = [];
+  Array.prototype.forEach.call(document.querySelectorAll('*'), function (element, index) {
+    if (element.closest('[data-qzo-internal], style[data-qzo-engine]')) {
+      return;
+    }
+    var computed = getComputedStyle(element);
+    var values = names.map(function (name) { return computed.getPropertyValue(name); });
+    if (element.namespaceURI === 'http://www.w3.org/2000/svg') {
+      svgNames.forEach(function (name) { values.push(computed.getPropertyValue(name)); });
+    }
+    ['::before', '::after', '::marker'].forEach(function (pseudo) {
+      var own = getComputedStyle(element, pseudo);
+      if (pseudo !== '::marker' ? own.content !== 'none' && own.content !== '' : element.localName === 'li') {
+        values.push(pseudo + ' ' + pseudoNames.map(function (name) { return own.getPropertyValue(name); }).join(' | '));
+      }
+    });
+    lines.push(element.localName + ' ' + values.join(' | '));
+  });
+  return lines.join('\n');
+})())JS");
+
+const QString ColourRules = QStringLiteral(
+    "[{ source: 'rgb(255, 255, 255)', target: 'rgb(20, 20, 20)', tolerance: 30, property: 'background' },"
+    " { source: 'rgb(0, 0, 0)', target: 'rgb(235, 235, 235)', tolerance: 40, property: 'text' }]");
+
+struct BenchOptions
+{
+    QString engineFile;
+    QString recordDir;
+    QString goldenDir;
+    int settledMs = 10000;
+    bool coloursOnly = false;
+};
+
+QString EngineScript(const BenchOptions& options)
+{
+    if (options.engineFile.isEmpty()) {
+        return qzo::WebViewScriptResources::Load(QStringLiteral("QzoEngine.js"));
+    }
+    QFile file(options.engineFile);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 struct RecolourTimes
 {
     double scheme = -1;
     double rules = -1;
     double darkReader = -1;
+    double settledBusyShare = -1;
+    bool restoreExact = false;
+    QStringList colourMismatches;
 };
 
-RecolourTimes TimeRecolouring(const QString& html, const QString& darkReaderScript)
+// Writes the record under `name` to the record folder and compares it with the golden one.
+void CheckColours(const BenchOptions& options, const QString& name, const QString& record, RecolourTimes& times)
+{
+    if (!options.recordDir.isEmpty()) {
+        QDir().mkpath(options.recordDir);
+        QFile out(options.recordDir + QLatin1Char('/') + name + QStringLiteral(".txt"));
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            out.write(record.toUtf8());
+        }
+    }
+    if (options.goldenDir.isEmpty()) {
+        return;
+    }
+    QFile golden(options.goldenDir + QLatin1Char('/') + name + QStringLiteral(".txt"));
+    if (!golden.open(QIODevice::ReadOnly)) {
+        times.colourMismatches << name + QStringLiteral(": no golden record");
+        return;
+    }
+    const QStringList expected = QString::fromUtf8(golden.readAll()).split(QLatin1Char('\n'));
+    const QStringList actual = record.split(QLatin1Char('\n'));
+    if (expected == actual) {
+        return;
+    }
+    int differing = 0;
+    QString first;
+    for (qsizetype i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+        const QString want = i < expected.size() ? expected[i] : QString();
+        const QString got = i < actual.size() ? actual[i] : QString();
+        if (want != got) {
+            if (differing++ == 0) {
+                first = QStringLiteral("element %1: expected \"%2\", got \"%3\"").arg(i).arg(want, got);
+            }
+        }
+    }
+    times.colourMismatches << QStringLiteral("%1: %2 elements differ; first %3").arg(name).arg(differing).arg(first);
+}
+
+// The share of `windowMs` in which the main thread was busy, from the idle time that the page's
+// idle callbacks were offered.
+double SettledBusyShare(Page& page, int windowMs)
+{
+    page.Run(QStringLiteral("window.__benchIdle = 0; window.__benchIdleEnd = performance.now() + %1;"
+                            "window.__benchIdleDone = false;"
+                            "(function idle(deadline) {"
+                            "  if (deadline) { window.__benchIdle += deadline.timeRemaining(); }"
+                            "  if (performance.now() >= window.__benchIdleEnd) { window.__benchIdleDone = true; return; }"
+                            "  requestIdleCallback(idle);"
+                            "})(null);")
+                 .arg(windowMs));
+    QElapsedTimer clock;
+    clock.start();
+    while (!page.Run(QStringLiteral("window.__benchIdleDone")).toBool() && clock.elapsed() < windowMs + 30000) {
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 200) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+    const double idle = page.Run(QStringLiteral("window.__benchIdle")).toDouble();
+    return std::clamp(1.0 - idle / windowMs, 0.0, 1.0);
+}
+
+RecolourTimes TimeRecolouring(const QString& label, const QString& html, const QString& darkReaderScript,
+    const BenchOptions& options, bool measureSettled)
 {
     RecolourTimes times;
-    const QString engine = qzo::WebViewScriptResources::Load(QStringLiteral("QzoEngine.js"));
+    const QString engine = EngineScript(options);
     {
         Page page;
         if (!page.Load(html)) {
             return times;
         }
         page.Run(engine);
+        page.Run(QStringLiteral("Qzo.__qzoParseCssColor('rebeccapurple')")); // the engine's colour reader exists
+        const QString original = page.Run(ColourRecord).toString();
+        const QString originalMarkup = page.Run(QStringLiteral("document.documentElement.outerHTML")).toString();
         times.scheme = page.TimeUntil(
             QStringLiteral("Qzo.setColors('rgba(255, 255, 0, 1)', 'rgba(0, 0, 139, 1)')"), EngineSettled);
+        CheckColours(options, label + QStringLiteral("-scheme"), page.Run(ColourRecord).toString(), times);
+        if (measureSettled && options.settledMs > 0) {
+            times.settledBusyShare = SettledBusyShare(page, options.settledMs);
+        }
         page.Run(QStringLiteral("Qzo.restore()"));
-        times.rules = page.TimeUntil(
-            QStringLiteral("Qzo.setColorMappings([{ source: 'rgb(255, 255, 255)', target: 'rgb(20, 20, 20)',"
-                           " tolerance: 30, property: 'background' }, { source: 'rgb(0, 0, 0)',"
-                           " target: 'rgb(235, 235, 235)', tolerance: 40, property: 'text' }])"),
+        bool exact = page.Run(ColourRecord).toString() == original
+            && page.Run(QStringLiteral("document.documentElement.outerHTML")).toString() == originalMarkup;
+        times.rules = page.TimeUntil(QStringLiteral("Qzo.setColorMappings(%1)").arg(ColourRules),
             EngineSettled + QStringLiteral(" && !!Qzo.settings.colorMappings"));
+        CheckColours(options, label + QStringLiteral("-rules"), page.Run(ColourRecord).toString(), times);
+        page.Run(QStringLiteral("Qzo.restore()"));
+        exact = exact && page.Run(ColourRecord).toString() == original
+            && page.Run(QStringLiteral("document.documentElement.outerHTML")).toString() == originalMarkup;
+        times.restoreExact = exact;
     }
     if (!darkReaderScript.isEmpty()) {
         Page page;
@@ -186,9 +397,9 @@ RecolourTimes TimeRecolouring(const QString& html, const QString& darkReaderScri
     return times;
 }
 
-void PrintRecolouring(const char* label, const RecolourTimes& times)
+void PrintRecolouring(const QString& label, const RecolourTimes& times)
 {
-    std::printf("recolouring, %s\n", label);
+    std::printf("recolouring, %s\n", qPrintable(label));
     std::printf("  setColors to settled colours:        %8.1f ms\n", times.scheme);
     std::printf("  setColorMappings to settled colours: %8.1f ms\n", times.rules);
     if (times.darkReader > 0) {
@@ -196,6 +407,13 @@ void PrintRecolouring(const char* label, const RecolourTimes& times)
             times.darkReader, times.scheme / times.darkReader, times.rules / times.darkReader);
     } else {
         std::printf("  darkreader dynamic theme:            not measured (set QZO_DARKREADER_JS)\n");
+    }
+    if (times.settledBusyShare >= 0) {
+        std::printf("  main thread busy once settled:       %8.1f %%\n", times.settledBusyShare * 100.0);
+    }
+    std::printf("  restore gives the page back exactly: %s\n", times.restoreExact ? "yes" : "NO");
+    for (const QString& mismatch : times.colourMismatches) {
+        std::printf("  colours differ from the golden record: %s\n", qPrintable(mismatch));
     }
 }
 
@@ -207,40 +425,87 @@ int main(int argc, char** argv)
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --enable-precise-memory-info");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    Page page;
-    if (!page.Load(GeneratePage())) {
-        std::fprintf(stderr, "the generated page did not load\n");
-        return 1;
+    BenchOptions options;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const QString value = i + 1 < arguments.size() ? arguments[i + 1] : QString();
+        if (argument == QLatin1String("--engine")) {
+            options.engineFile = value;
+            ++i;
+        } else if (argument == QLatin1String("--record")) {
+            options.recordDir = value;
+            ++i;
+        } else if (argument == QLatin1String("--golden")) {
+            options.goldenDir = value;
+            ++i;
+        } else if (argument == QLatin1String("--settled-ms")) {
+            options.settledMs = value.toInt();
+            ++i;
+        } else if (argument == QLatin1String("--colours-only")) {
+            options.coloursOnly = true;
+        } else {
+            std::fprintf(stderr, "unknown argument %s\n", qPrintable(argument));
+            return 2;
+        }
     }
-    page.Run(qzo::WebViewScriptResources::Load(QStringLiteral("QzoEngine.js")));
-    const double heapBefore = page.HeapMegabytes();
+    if (EngineScript(options).isEmpty()) {
+        std::fprintf(stderr, "the engine script %s cannot be read\n", qPrintable(options.engineFile));
+        return 2;
+    }
 
-    const double font = page.TimeUntilSettled(QStringLiteral("Qzo.setFont('OpenDyslexic')"));
-    const double fontScript = page.lastScriptMs;
-    const double bioniq = page.TimeUntilSettled(QStringLiteral("Qzo.setWeight('bioniq')"));
-    const double bioniqScript = page.lastScriptMs;
-    const int spans = page.Run(QStringLiteral("document.querySelectorAll('[data-qzo-bionic-node]').length")).toInt();
-    const double heapStyled = page.HeapMegabytes();
-    const double restore = page.TimeUntilSettled(QStringLiteral("Qzo.restore()"));
-    const double restoreScript = page.lastScriptMs;
-    const int left = page.Run(QStringLiteral("document.querySelectorAll('[data-qzo-bionic-node]').length")).toInt();
-    const double heapAfter = page.HeapMegabytes();
+    int left = 0;
+    if (!options.coloursOnly) {
+        Page page;
+        if (!page.Load(GeneratePage())) {
+            std::fprintf(stderr, "the generated page did not load\n");
+            return 1;
+        }
+        page.Run(EngineScript(options));
+        const double heapBefore = page.HeapMegabytes();
 
-    std::printf("page engine on %d text elements\n", ElementCount);
-    std::printf("  setFont to settled styles:           %8.1f ms (engine call %.1f ms)\n", font, fontScript);
-    std::printf("  setWeight(\"bioniq\") to settled:      %8.1f ms (engine call %.1f ms, %d text nodes split)\n",
-        bioniq, bioniqScript, spans);
-    std::printf("  restore to settled styles:           %8.1f ms (engine call %.1f ms, %d spans left)\n", restore,
-        restoreScript, left);
-    std::printf("  JS heap: %.1f MB before, %.1f MB styled (+%.1f), %.1f MB after restore (+%.1f)\n", heapBefore,
-        heapStyled, heapStyled - heapBefore, heapAfter, heapAfter - heapBefore);
+        const double font = page.TimeUntilSettled(QStringLiteral("Qzo.setFont('OpenDyslexic')"));
+        const double fontScript = page.lastScriptMs;
+        const double bioniq = page.TimeUntilSettled(QStringLiteral("Qzo.setWeight('bioniq')"));
+        const double bioniqScript = page.lastScriptMs;
+        const int spans = page.Run(QStringLiteral("document.querySelectorAll('[data-qzo-bionic-node]').length")).toInt();
+        const double heapStyled = page.HeapMegabytes();
+        const double restore = page.TimeUntilSettled(QStringLiteral("Qzo.restore()"));
+        const double restoreScript = page.lastScriptMs;
+        left = page.Run(QStringLiteral("document.querySelectorAll('[data-qzo-bionic-node]').length")).toInt();
+        const double heapAfter = page.HeapMegabytes();
+
+        std::printf("page engine on %d text elements\n", ElementCount);
+        std::printf("  setFont to settled styles:           %8.1f ms (engine call %.1f ms)\n", font, fontScript);
+        std::printf("  setWeight(\"bioniq\") to settled:      %8.1f ms (engine call %.1f ms, %d text nodes split)\n",
+            bioniq, bioniqScript, spans);
+        std::printf("  restore to settled styles:           %8.1f ms (engine call %.1f ms, %d spans left)\n", restore,
+            restoreScript, left);
+        std::printf("  JS heap: %.1f MB before, %.1f MB styled (+%.1f), %.1f MB after restore (+%.1f)\n", heapBefore,
+            heapStyled, heapStyled - heapBefore, heapAfter, heapAfter - heapBefore);
+    }
 
     QString darkReader;
     QFile darkReaderFile(QString::fromLocal8Bit(qgetenv("QZO_DARKREADER_JS")));
     if (!darkReaderFile.fileName().isEmpty() && darkReaderFile.open(QIODevice::ReadOnly)) {
         darkReader = QString::fromUtf8(darkReaderFile.readAll());
     }
-    PrintRecolouring("generated page of 10,000 text elements", TimeRecolouring(GeneratePage(), darkReader));
-    PrintRecolouring("page of 2,000 style rules", TimeRecolouring(GenerateStyledPage(), darkReader));
-    return left == 0 ? 0 : 1;
+    bool faithful = true;
+    const struct {
+        const char* name;
+        const char* label;
+        QString html;
+        bool settled;
+    } pages[] = {
+        { "large", "generated page of 10,000 text elements", GeneratePage(), true },
+        { "article", "article page of about 3,000 elements", GenerateArticlePage(), true },
+        { "styled", "page of 2,000 style rules", GenerateStyledPage(), false },
+    };
+    for (const auto& benchPage : pages) {
+        const RecolourTimes times = TimeRecolouring(
+            QLatin1String(benchPage.name), benchPage.html, darkReader, options, benchPage.settled);
+        PrintRecolouring(QLatin1String(benchPage.label), times);
+        faithful = faithful && times.restoreExact && times.colourMismatches.isEmpty();
+    }
+    return left == 0 && faithful ? 0 : 1;
 }

@@ -1,0 +1,15 @@
+# Joins the page engine's parts (PARTS, separated by "|") in the given order into OUTPUT, which is
+# rewritten only when its text changes.
+string(REPLACE "|" ";" parts "${PARTS}")
+set(text "")
+foreach(part IN LISTS parts)
+  file(READ "${part}" content)
+  string(APPEND text "${content}")
+endforeach()
+set(old "")
+if(EXISTS "${OUTPUT}")
+  file(READ "${OUTPUT}" old)
+endif()
+if(NOT old STREQUAL text)
+  file(WRITE "${OUTPUT}" "${text}")
+endif()

@@ -1,0 +1,125 @@
+// The colour queue sorts elements a slice at a time in phases (take-backs, reads, writes,
+// pseudo-elements, inline declarations): these cases hold the results that the phases must not change.
+
+#include "QzoEngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace qzo {
+namespace {
+
+using test::LoadWithEngine;
+using test::PageScriptHarness;
+
+std::string ComputedOf(PageScriptHarness& page, const QString& id, const QString& property, const QString& pseudo = {})
+{
+    return page.RunText(QStringLiteral("getComputedStyle(document.getElementById('%1')%3).getPropertyValue('%2')")
+                            .arg(id, property, pseudo.isEmpty() ? QString() : QStringLiteral(", '%1'").arg(pseudo)))
+        .toStdString();
+}
+
+// Counts the scheme marks that the page's elements gain or lose, other than the surface and
+// overlay marks, from now on.
+const QString kCountMarkChanges = QStringLiteral(
+    "window.__markChanges = 0; new MutationObserver(function (records) {"
+    "  records.forEach(function (r) { if (!/surface|transparent/.test(r.attributeName)) { window.__markChanges += 1; } });"
+    "}).observe(document.documentElement, { subtree: true, attributes: true, attributeFilter: ['data-qzo-color',"
+    "  'data-qzo-color-text', 'data-qzo-color-surface', 'data-qzo-color-transparent', 'data-qzo-color-control'] });");
+
+TEST(QzoEngineColourSlices, ResortingChangesOnlyTheMarksWhoseDecisionChanged)
+{
+    PageScriptHarness page;
+    ASSERT_TRUE(LoadWithEngine(page, QStringLiteral(
+        "<style>.panel { background: rgb(200, 200, 200); }</style>"
+        "<div id=panel class=panel>panel</div><div id=plain>plain</div><p id=text>text</p>"
+        "<button id=button>press</button><div id=cover style='position: fixed; inset: 0; background: white'></div>")));
+    page.Run(QStringLiteral("Qzo.setColors('rgba(0, 0, 0, 1)', 'rgba(255, 255, 224, 1)'); Qzo.__qzoFlushColorQueueNow();"));
+    const QString marks = QStringLiteral(
+        "Array.prototype.map.call(document.querySelectorAll('body *'), function (e) {"
+        "  return e.id + ':' + Array.prototype.filter.call(e.attributes, function (a) {"
+        "    return a.name.indexOf('data-qzo-color-') === 0; }).map(function (a) { return a.name.slice(15); }).sort().join(',');"
+        "}).join(' ')");
+    const QString sorted = page.RunText(marks);
+    EXPECT_EQ(sorted.toStdString(), "panel:surface,text plain:text text:text button:control,text cover:transparent");
+
+    // Sorting the settled page again writes none of the marks that stay.
+    page.Run(kCountMarkChanges);
+    page.Run(QStringLiteral("Qzo.__qzoRefreshAllColorTrees(); Qzo.__qzoFlushColorQueueNow();"));
+    page.Pump(50);
+    EXPECT_EQ(page.RunText(QStringLiteral("String(window.__markChanges)")).toStdString(), "0");
+    EXPECT_EQ(page.RunText(marks).toStdString(), sorted.toStdString());
+
+    // Stylesheet changes that no observer sees still reach the marks at the next sorting: the
+    // page's own background is read from under the surface mark.
+    page.Run(QStringLiteral("var sheet = document.styleSheets[0]; sheet.deleteRule(0);"
+                            " sheet.insertRule('#plain { background: rgb(1, 2, 3); }', 0);"
+                            " Qzo.__qzoRefreshAllColorTrees(); Qzo.__qzoFlushColorQueueNow();"));
+    EXPECT_FALSE(page.RunBool(QStringLiteral("document.getElementById('panel').hasAttribute('data-qzo-color-surface')")));
+    EXPECT_TRUE(page.RunBool(QStringLiteral("document.getElementById('plain').hasAttribute('data-qzo-color-surface')")));
+    EXPECT_EQ(ComputedOf(page, QStringLiteral("panel"), QStringLiteral("background-color")), "rgba(0, 0, 0, 0)");
+    EXPECT_EQ(ComputedOf(page, QStringLiteral("plain"), QStringLiteral("background-color")), "rgb(255, 255, 224)");
+    EXPECT_EQ(ComputedOf(page, QStringLiteral("cover"), QStringLiteral("background-color")), "rgba(0, 0, 0, 0)");
+}
+
+TEST(QzoEngineColourSlices, StopFloodAndLightingColoursAreRecolouredOnSvgOnly)
+{
+    PageScriptHarness page;
+    ASSERT_TRUE(LoadWithEngine(page, QStringLiteral(
+        "<p id=para>text</p><svg><defs><linearGradient id=g><stop id=stop offset=0 stop-color='#000000'/>"
+        "</linearGradient><filter id=f><feFlood id=flood flood-color='#000000'/></filter></defs>"
+        "<rect width=10 height=10 fill='url(#g)'/></svg>")));
+    page.Run(QStringLiteral("Qzo.setColorMappingsImmediate([{ source: 'rgb(0, 0, 0)', target: 'rgb(0, 0, 200)',"
+                            " tolerance: 0, property: 'text' }])"));
+    EXPECT_EQ(ComputedOf(page, QStringLiteral("para"), QStringLiteral("color")), "rgb(0, 0, 200)");
+    EXPECT_EQ(ComputedOf(page, QStringLiteral("para"), QStringLiteral("stop-color")), "rgb(0, 0, 0)");
+    EXPECT_FALSE(page.RunBool(QStringLiteral(
+        "document.getElementById('para').hasAttribute('data-qzo-advanced-prop-stop-color')")));
+    EXPECT_EQ(ComputedOf(page, QStringLiteral("stop"), QStringLiteral("stop-color")), "rgb(0, 0, 200)");
+    EXPECT_EQ(ComputedOf(page, QStringLiteral("flood"), QStringLiteral("flood-color")), "rgb(0, 0, 200)");
+    page.Run(QStringLiteral("Qzo.restore()"));
+    EXPECT_EQ(ComputedOf(page, QStringLiteral("stop"), QStringLiteral("stop-color")), "rgb(0, 0, 0)");
+}
+
+// Light text reads only on the recoloured (dark) background of its grandparent seen through a tinted
+// parent, not on the page's white: the child must be decided after its grandparent's overrides are
+// written, even when both were queued together (its border override would otherwise keep it from
+// being worked out again).
+TEST(QzoEngineColourSlices, RulesDecideChildrenAfterTheirRecolouredAncestors)
+{
+    PageScriptHarness page;
+    const QString markup = QStringLiteral(
+        "<div id=\"parent\" style=\"background: rgb(255, 255, 255)\"><div id=\"tint\" style=\"background: rgba(0, 0, 255, 0.3)\">"
+        "<p id=\"child\" style=\"color: rgb(20, 20, 20); border: 1px solid rgb(0, 0, 255)\">light</p></div>"
+        "<ul id=\"list\"><li id=\"item\">item</li></ul><span id=\"note\" class=\"note\">note</span></div>");
+    ASSERT_TRUE(LoadWithEngine(page, QStringLiteral(
+        "<style>#list li::marker { color: rgb(20, 20, 20); } .note::before { content: '!'; color: rgb(20, 20, 20); }</style>")
+        + markup));
+    const QString rules = QStringLiteral(
+        "[{ source: 'rgb(255, 255, 255)', target: 'rgb(10, 10, 10)', tolerance: 0, property: 'background' },"
+        " { source: 'rgb(20, 20, 20)', target: 'rgb(240, 240, 240)', tolerance: 0, property: 'text' },"
+        " { source: 'rgb(0, 0, 255)', target: 'rgb(255, 0, 0)', tolerance: 0, property: 'border' }]");
+    page.Run(QStringLiteral("Qzo.setColorMappingsImmediate(%1)").arg(rules));
+    const std::string dark = "rgb(10, 10, 10)";
+    const std::string light = "rgb(240, 240, 240)";
+    const auto expectRecoloured = [&](const char* when) {
+        EXPECT_EQ(ComputedOf(page, QStringLiteral("parent"), QStringLiteral("background-color")), dark) << when;
+        EXPECT_EQ(ComputedOf(page, QStringLiteral("child"), QStringLiteral("color")), light) << when;
+        EXPECT_EQ(ComputedOf(page, QStringLiteral("child"), QStringLiteral("border-top-color")), "rgb(255, 0, 0)") << when;
+        EXPECT_EQ(ComputedOf(page, QStringLiteral("item"), QStringLiteral("color"), QStringLiteral("::marker")), light) << when;
+        EXPECT_EQ(ComputedOf(page, QStringLiteral("note"), QStringLiteral("color"), QStringLiteral("::before")), light) << when;
+    };
+    expectRecoloured("first application");
+
+    // Both elements queued at once, the ancestor first, each to be worked out again.
+    page.Run(QStringLiteral("var parent = document.getElementById('parent'), child = document.getElementById('child');"
+                            " parent.__qzoRecompute = true; child.__qzoRecompute = true;"
+                            " Qzo.__qzoQueueColorTree(parent); Qzo.__qzoQueueColorTree(child); Qzo.__qzoFlushColorQueueNow();"));
+    expectRecoloured("ancestor and child queued together");
+
+    page.Run(QStringLiteral("Qzo.restore()"));
+    EXPECT_EQ(ComputedOf(page, QStringLiteral("child"), QStringLiteral("color")), "rgb(20, 20, 20)");
+    EXPECT_EQ(page.RunText(QStringLiteral("document.getElementById('parent').outerHTML")).toStdString(), markup.toStdString());
+}
+
+} // namespace
+} // namespace qzo
