@@ -10,7 +10,7 @@
 #include "core/listeners/ISettingsUpdatedCallback.h"
 #include "core/messages/WebRouteChangedPayload.h"
 #include "webview/HostClock.h"
-#include "webview/UiDispatcher.h"
+#include "core/UiDispatcher.h"
 #include "webview/WebViewControl.h"
 
 #include <QDateTime>

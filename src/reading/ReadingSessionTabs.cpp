@@ -11,7 +11,7 @@
 #include "reading/SingleWordOverlayControl.h"
 #include "webview/HostAwaiters.h"
 #include "webview/HostClock.h"
-#include "webview/UiDispatcher.h"
+#include "core/UiDispatcher.h"
 
 #include "core/languages/LanguageUtilities.h"
 

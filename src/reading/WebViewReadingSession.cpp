@@ -4,7 +4,7 @@
 #include "reading/SimplifyOverlayControl.h"
 #include "reading/SingleWordOverlayControl.h"
 #include "webview/HostSurfaceStabilizer.h"
-#include "webview/UiDispatcher.h"
+#include "core/UiDispatcher.h"
 #include "webview/WebViewControl.h"
 #include "webview/WebViewSurfaceKeeper.h"
 

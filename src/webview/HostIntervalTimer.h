@@ -1,7 +1,7 @@
 #pragma once
 
 #include "webview/HostClock.h"
-#include "webview/UiDispatcher.h"
+#include "core/UiDispatcher.h"
 
 #include <QObject>
 #include <QPointer>

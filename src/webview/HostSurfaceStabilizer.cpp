@@ -4,7 +4,7 @@
 #include "webview/NavigationHealthMonitor.h"
 #include "webview/ScrollPositionKeeper.h"
 #include "webview/SurfaceRepainter.h"
-#include "webview/UiDispatcher.h"
+#include "core/UiDispatcher.h"
 #include "webview/VisualWatchdog.h"
 #include "webview/WebViewScriptResources.h"
 

@@ -7,7 +7,7 @@
 #include "webview/PageReadingDrivers.h"
 #include "webview/PageMessageChannel.h"
 #include "webview/ReadabilityLoadMask.h"
-#include "webview/UiDispatcher.h"
+#include "core/UiDispatcher.h"
 #include "webview/WebView2DevToolsUtilities.h"
 #include "webview/WebViewScriptResources.h"
 #include "webview/WebViewSurfaceKeeper.h"

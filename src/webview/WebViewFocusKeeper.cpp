@@ -2,7 +2,7 @@
 
 #include "webview/IReadingSession.h"
 #include "webview/RuntimeWebViewScripts.h"
-#include "webview/UiDispatcher.h"
+#include "core/UiDispatcher.h"
 #include "webview/WebViewControl.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "webview/WebViewSurfaceKeeper.h"
 
 #include "platform/QtHostScreenServices.h"
-#include "webview/UiDispatcher.h"
+#include "core/UiDispatcher.h"
 #include "webview/WebViewControl.h"
 #include "webview/WebViewSurfaceHostAdapter.h"
 

@@ -3,7 +3,7 @@
 #include "browser/LexoraWindow.h"
 #include "browser/debug/DebugOverlayWindow.h"
 #include "core/AppConfig.h"
-#include "webview/UiDispatcher.h"
+#include "core/UiDispatcher.h"
 
 #include <stdexcept>
 
