@@ -4,10 +4,14 @@
 // resident memory side by side.
 // Files with a truth file beside them (name.truth.json) are scored too: words in reading order,
 // headings and their levels, list items, links, images and the running heads and feet left.
+// Generated table pages (and pages that hold no table) are converted in this process and scored by
+// cell adjacency: precision, recall and F1 of the neighbouring cell pairs, and the time per page.
 
 #include "pdf/convert/PdfLexoraConverter.h"
 #include "support/BenchSupport.h"
 #include "support/CorpusScorer.h"
+#include "support/TableCorpus.h"
+#include "support/TableScorer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -124,6 +128,39 @@ void PrintScores(const std::vector<ScoreRow>& rows)
                 "running: running heads and feet left in the text.\n");
 }
 
+// Converts each generated table page in this process (best of three runs for the time) and prints
+// its tables written, adjacency relations expected / written / correct, precision, recall and F1.
+void ScoreTables(const QDir& folder)
+{
+    const QList<TableCase> cases = GenerateTableCases(folder);
+    std::printf("\n%-18s | %6s %6s %6s %6s | %6s %6s %6s | %8s\n", "table page", "tables", "truth", "found",
+                "right", "prec", "recall", "F1", "ms/page");
+    for (const TableCase& tableCase : cases) {
+        const QString target = folder.filePath(QStringLiteral("tables-") + tableCase.Name);
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        int failed = 0;
+        const double seconds = BestSeconds(3, [&] { failed += ConvertOne(tableCase.Path, target); });
+        const QString html = OurHtml(target);
+        if (failed > 0 || html.isEmpty()) {
+            std::printf("%-18s | failed\n", qPrintable(tableCase.Name));
+            continue;
+        }
+        const TableScore score = TableScorer::Score(tableCase.Truth, ReadText(html));
+        if (tableCase.Truth.isEmpty()) {
+            std::printf("%-18s | %6d %6d %6d %6s | %6s %6s %6s | %8.1f\n", qPrintable(tableCase.Name), score.Tables,
+                        score.Expected, score.Found, "-", "-", "-", "-", seconds * 1000);
+            continue;
+        }
+        std::printf("%-18s | %6d %6d %6d %6d | %6.3f %6.3f %6.3f | %8.1f\n", qPrintable(tableCase.Name),
+                    score.Tables, score.Expected, score.Found, score.Correct, score.Precision(), score.Recall(),
+                    score.F1(), seconds * 1000);
+    }
+    std::printf("tables: tables written; truth / found / right: cell adjacency relations (each non-empty cell\n"
+                "and its nearest non-empty neighbour right and below) in the truth, written, and written\n"
+                "correctly; pages with no table show '-' and must write none.\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,6 +179,10 @@ int main(int argc, char** argv)
 
     QTemporaryDir work;
     const QDir folder(work.path());
+    if (arguments == QStringList{QStringLiteral("--tables")}) {
+        ScoreTables(folder);
+        return 0;
+    }
     // The committed corpus, the fuzz target's hostile seeds and the generated speed files are always
     // part of the run; PDFs given are added to them.
     arguments << QStringLiteral(QZO_BENCH_CORPUS_DIR) << QStringLiteral(QZO_BENCH_HOSTILE_DIR)
@@ -212,5 +253,6 @@ int main(int argc, char** argv)
     }
     std::printf("ratios: our pages per second / theirs, our peak memory / theirs.\n");
     PrintScores(scores);
+    ScoreTables(folder);
     return 0;
 }

@@ -96,6 +96,11 @@ double Share(int found, int total)
 
 } // namespace
 
+QString CorpusScorer::PlainText(const QString& html)
+{
+    return TextOf(html);
+}
+
 QStringList CorpusScorer::Words(const QString& text)
 {
     QStringList words;

@@ -32,6 +32,8 @@ public:
     // Lower-case words with the punctuation around them removed; words made of punctuation alone
     // are dropped.
     static QStringList Words(const QString& text);
+    // The text of an HTML fragment with its entities decoded: block elements separate words.
+    static QString PlainText(const QString& html);
     static int CommonSubsequenceLength(const QStringList& a, const QStringList& b);
 };
 

@@ -2,6 +2,7 @@
 
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraTableAnchorColumns.h"
 #include "pdf/tables/PdfLexoraTableDetector.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
@@ -325,14 +326,8 @@ PdfLexoraTableColumnList PdfLexoraFragmentedTableRebuilder::InferColumns(
             left = std::min(left, word.Left);
             right = std::max(right, word.Right);
         }
-    std::vector<double> boundaries{left - 1.0};
-    for (std::size_t index = 1; index < anchors.size(); ++index)
-        boundaries.push_back((anchors[index - 1] + anchors[index]) / 2.0);
-    boundaries.push_back(right + 1.0);
-    PdfLexoraTableColumnList columns;
-    for (std::size_t index = 1; index < boundaries.size(); ++index)
-        if (boundaries[index] > boundaries[index - 1])
-            columns.push_back({boundaries[index - 1], boundaries[index]});
+    PdfLexoraTableColumnList columns = PdfLexoraTableAnchorColumns::Create(anchors, left - 1.0, right + 1.0);
+    std::erase_if(columns, [](const PdfLexoraTableColumn& column) { return !(column.Right > column.Left); });
     return columns;
 }
 

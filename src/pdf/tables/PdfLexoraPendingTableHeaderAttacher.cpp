@@ -2,6 +2,7 @@
 
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraTableAnchorColumns.h"
 #include "pdf/tables/PdfLexoraTableCellAssigner.h"
 #include "pdf/tables/PdfLexoraTableDetector.h"
 #include "pdf/tables/PdfLexoraTableSpanInferer.h"
@@ -295,15 +296,12 @@ PdfLexoraTableColumnList PdfLexoraPendingTableHeaderAttacher::InferColumns(const
     const Reach reach = ReachOf({&band, &bodyLines});
     if (int(anchors.size()) < FewestColumns || reach.IsEmpty())
         return {};
-    std::vector<double> boundaries{reach.Left - 1.0};
-    for (std::size_t index = 1; index < anchors.size(); ++index)
-        boundaries.push_back((anchors[index - 1] + anchors[index]) / 2.0);
-    boundaries.push_back(reach.Right + 1.0);
     const double narrowest = std::max(5.0, 0.55 * height);
-    PdfLexoraTableColumnList columns;
-    for (std::size_t index = 1; index < boundaries.size(); ++index)
-        if (boundaries[index] - boundaries[index - 1] >= narrowest)
-            columns.push_back({boundaries[index - 1], boundaries[index]});
+    PdfLexoraTableColumnList columns =
+        PdfLexoraTableAnchorColumns::Create(anchors, reach.Left - 1.0, reach.Right + 1.0);
+    std::erase_if(columns, [narrowest](const PdfLexoraTableColumn& column) {
+        return !(column.Right - column.Left >= narrowest);
+    });
     return columns;
 }
 

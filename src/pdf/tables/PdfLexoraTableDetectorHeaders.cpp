@@ -6,6 +6,7 @@
 
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraTableAnchorColumns.h"
 #include "pdf/tables/PdfLexoraTableCellAssigner.h"
 #include "pdf/tables/PdfLexoraTableSpanInferer.h"
 #include "pdf/tables/text/PdfLexoraPositionClusters.h"
@@ -349,13 +350,7 @@ PdfLexoraTableColumnList PdfLexoraTableDetector::InferHeaderColumns(const PdfLex
             columns.push_back({left + column * width / columnCount, left + width * (column + 1) / columnCount});
         return columns;
     }
-    std::vector<double> boundaries{left};
-    for (std::size_t index = 1; index < anchors.size(); ++index)
-        boundaries.push_back((anchors[index - 1] + anchors[index]) / 2.0);
-    boundaries.push_back(reach.Right + 1.0);
-    for (std::size_t index = 1; index < boundaries.size(); ++index)
-        columns.push_back({boundaries[index - 1], boundaries[index]});
-    return columns;
+    return PdfLexoraTableAnchorColumns::Create(anchors, left, reach.Right + 1.0);
 }
 
 std::vector<double> PdfLexoraTableDetector::ClusterHeaderColumnAnchors(const std::vector<HeaderAnchorPoint>& points,

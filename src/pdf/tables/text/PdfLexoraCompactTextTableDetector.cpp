@@ -3,6 +3,7 @@
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextLineMetrics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraTableAnchorColumns.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 
 #include <algorithm>
@@ -279,14 +280,7 @@ PdfLexoraTableColumnList PdfLexoraCompactTextTableDetector::CreateColumns(const 
             right = std::max(right, word.Right);
         }
     }
-    std::vector<double> boundaries{left - 1.0};
-    for (std::size_t k = 1; k < anchors.size(); ++k)
-        boundaries.push_back((anchors[k - 1] + anchors[k]) / 2.0);
-    boundaries.push_back(right + 1.0);
-    PdfLexoraTableColumnList columns;
-    for (std::size_t k = 0; k < anchors.size(); ++k)
-        columns.push_back({boundaries[k], boundaries[k + 1]});
-    return columns;
+    return PdfLexoraTableAnchorColumns::Create(anchors, left - 1.0, right + 1.0);
 }
 
 bool PdfLexoraCompactTextTableDetector::HasHeaderEvidence(const PdfLexoraTableTextRowList& textRows)

@@ -1,0 +1,24 @@
+#pragma once
+
+// Generated one-page PDFs of tables of the kinds documents carry (ruled, frame only, merged
+// headers, filled bars, unruled figures, key/value lists) and of layouts that hold no table (two
+// columns of prose, bullets, paragraphs), each with the tables a reader sees on it.
+
+#include "support/TableScorer.h"
+
+#include <QDir>
+#include <QList>
+#include <QString>
+
+namespace qzo::bench {
+
+struct TableCase
+{
+    QString Name;
+    QString Path;
+    QList<TableGrid> Truth; // empty for a page that holds no table
+};
+
+QList<TableCase> GenerateTableCases(const QDir& folder);
+
+} // namespace qzo::bench
