@@ -1,4 +1,4 @@
-# Joins the page engine's parts (PARTS, separated by "|") in the given order into OUTPUT, which is
+# Joins a page script's parts (PARTS, separated by "|") in the given order into OUTPUT, which is
 # rewritten only when its text changes.
 string(REPLACE "|" ";" parts "${PARTS}")
 set(text "")
