@@ -1,10 +1,10 @@
 // Benchmark of the page engine on a large page: setFont and setWeight("bioniq") until the styles
 // have settled, then restore; prints the times and the growth of the page's JavaScript heap.
-// Then recolouring: setColors and setColorMappings to settled colours on the same page, on an
-// article page of about 3,000 elements and on a page with 2,000 style rules, beside the darkreader
-// package's dynamic theme in the same engine when QZO_DARKREADER_JS names its darkreader.js
-// (npm install darkreader); the main thread's busy share while a scheme has settled; and whether
-// restore gives the page back exactly.
+// Then recolouring: setColors and setColorMappings to settled colours (and to the frame after, by
+// which they are painted) on the same page, on an article page of about 3,000 elements and on a
+// page with 2,000 style rules, beside the darkreader package's dynamic theme in the same engine
+// when QZO_DARKREADER_JS names its darkreader.js (npm install darkreader); the main thread's busy
+// share while a scheme has settled; and whether restore gives the page back exactly.
 //
 // Options:
 //   --engine FILE   time this engine script instead of the built-in one (to compare two versions)
@@ -101,15 +101,27 @@ public:
     }
 
     // Runs `operation`, then checks `settled` at every animation frame; answers the time in ms from
-    // the start of the call until `settled` first held, measured in the page.
-    double TimeUntil(const QString& operation, const QString& settled)
+    // the start of the call until `settled` first held, and until the browser has worked out the
+    // styles, the layout and the paint of the next frame, which shows it (a task queued from that
+    // frame's callbacks runs after them).
+    struct Times
     {
-        Run(QStringLiteral("window.__benchStart = performance.now(); window.__benchEnd = 0; %1;"
-                           "(function check() { if (%2) { window.__benchEnd = performance.now(); return; }"
+        double settled = -1;
+        double painted = -1;
+    };
+    Times TimeUntil(const QString& operation, const QString& settled)
+    {
+        Run(QStringLiteral("window.__benchStart = performance.now(); window.__benchEnd = 0; window.__benchPainted = 0; %1;"
+                           "(function check() { if (%2) { window.__benchEnd = performance.now();"
+                           "    requestAnimationFrame(function () { setTimeout(function () {"
+                           "      window.__benchPainted = performance.now(); }, 0); }); return; }"
                            "  requestAnimationFrame(check); })();")
                 .arg(operation, settled));
-        Spin([&] { return Run(QStringLiteral("window.__benchEnd > 0")).toBool(); }, 120000);
-        return Run(QStringLiteral("window.__benchEnd > 0 ? window.__benchEnd - window.__benchStart : -1")).toDouble();
+        Spin([&] { return Run(QStringLiteral("window.__benchPainted > 0")).toBool(); }, 120000);
+        Times times;
+        times.settled = Run(QStringLiteral("window.__benchEnd > 0 ? window.__benchEnd - window.__benchStart : -1")).toDouble();
+        times.painted = Run(QStringLiteral("window.__benchPainted > 0 ? window.__benchPainted - window.__benchStart : -1")).toDouble();
+        return times;
     }
 
     double lastScriptMs = 0;
@@ -283,9 +295,9 @@ QString EngineScript(const BenchOptions& options)
 
 struct RecolourTimes
 {
-    double scheme = -1;
-    double rules = -1;
-    double darkReader = -1;
+    Page::Times scheme;
+    Page::Times rules;
+    Page::Times darkReader;
     double settledBusyShare = -1;
     bool restoreExact = false;
     QStringList colourMismatches;
@@ -400,11 +412,17 @@ RecolourTimes TimeRecolouring(const QString& label, const QString& html, const Q
 void PrintRecolouring(const QString& label, const RecolourTimes& times)
 {
     std::printf("recolouring, %s\n", qPrintable(label));
-    std::printf("  setColors to settled colours:        %8.1f ms\n", times.scheme);
-    std::printf("  setColorMappings to settled colours: %8.1f ms\n", times.rules);
-    if (times.darkReader > 0) {
-        std::printf("  darkreader dynamic theme:            %8.1f ms (setColors %.2fx, setColorMappings %.2fx of it)\n",
-            times.darkReader, times.scheme / times.darkReader, times.rules / times.darkReader);
+    std::printf("  setColors to settled colours:        %8.1f ms, painted %8.1f ms\n", times.scheme.settled,
+        times.scheme.painted);
+    std::printf("  setColorMappings to settled colours: %8.1f ms, painted %8.1f ms\n", times.rules.settled,
+        times.rules.painted);
+    if (times.darkReader.settled > 0) {
+        const Page::Times& peer = times.darkReader;
+        std::printf("  darkreader dynamic theme:            %8.1f ms, painted %8.1f ms\n", peer.settled, peer.painted);
+        std::printf("    setColors        %5.2fx of it, painted %5.2fx\n", times.scheme.settled / peer.settled,
+            times.scheme.painted / peer.painted);
+        std::printf("    setColorMappings %5.2fx of it, painted %5.2fx\n", times.rules.settled / peer.settled,
+            times.rules.painted / peer.painted);
     } else {
         std::printf("  darkreader dynamic theme:            not measured (set QZO_DARKREADER_JS)\n");
     }

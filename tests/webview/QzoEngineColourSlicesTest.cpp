@@ -121,5 +121,26 @@ TEST(QzoEngineColourSlices, RulesDecideChildrenAfterTheirRecolouredAncestors)
     EXPECT_EQ(page.RunText(QStringLiteral("document.getElementById('parent').outerHTML")).toStdString(), markup.toStdString());
 }
 
+// Adding the engine's own style element is no change of the page: it must not sort the whole page
+// again once the page has settled, while the page's own additions still do.
+TEST(QzoEngineColourSlices, OwnStyleElementStartsNoSettledResort)
+{
+    PageScriptHarness page;
+    ASSERT_TRUE(LoadWithEngine(page, QStringLiteral("<div id=box><p>one</p><p>two</p></div>")));
+    page.Run(QStringLiteral("window.__resorts = 0; var schedule = Qzo.__qzoScheduleSettledColorRefresh;"
+                            " Qzo.__qzoScheduleSettledColorRefresh = function (root) { window.__resorts += 1;"
+                            "   return schedule.apply(this, arguments); };"
+                            " Qzo.setColors('rgba(0, 0, 0, 1)', 'rgba(255, 255, 224, 1)'); Qzo.__qzoFlushColorQueueNow();"));
+    page.Pump(400);
+    EXPECT_TRUE(page.RunBool(QStringLiteral("document.querySelector('style[data-qzo-engine]') !== null")));
+    EXPECT_EQ(page.RunText(QStringLiteral("String(window.__resorts)")).toStdString(), "0");
+
+    page.Run(QStringLiteral("var added = document.createElement('p'); added.id = 'added'; added.textContent = 'three';"
+                            " document.getElementById('box').appendChild(added);"));
+    page.Pump(400);
+    EXPECT_EQ(page.RunText(QStringLiteral("String(window.__resorts)")).toStdString(), "1");
+    EXPECT_TRUE(page.RunBool(QStringLiteral("document.getElementById('added').hasAttribute('data-qzo-color-text')")));
+}
+
 } // namespace
 } // namespace qzo

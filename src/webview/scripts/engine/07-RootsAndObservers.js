@@ -139,6 +139,13 @@
     return !!element.closest('[data-qzo-engine="true"], [data-qzo-internal="true"]');
   };
 
+  // A child list change that only added or removed the engine's own nodes (its style element, say)
+  // changes nothing on the page.
+  var onlyEngineNodesChanged = function (record) {
+    var nodes = Array.prototype.slice.call(record.addedNodes).concat(Array.prototype.slice.call(record.removedNodes));
+    return nodes.length > 0 && nodes.every(isEngineOwn);
+  };
+
   var observeRoot = function (root) {
     if (Q.__qzoObservedRoots.has(root)) {
       return;
@@ -203,6 +210,9 @@
         return;
       }
       // A child list changed.
+      if (onlyEngineNodesChanged(record)) {
+        return;
+      }
       if (isElement(target) && colorActive()) {
         var reasserted = hasRules() && Q.__qzoReassertRuleOverrides(target);
         if (!reasserted) {
