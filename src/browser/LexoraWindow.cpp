@@ -4,6 +4,7 @@
 #include "browser/StartupPageChooser.h"
 #include "browser/WindowPlacement.h"
 #include "browser/LexoraWindowPdfHost.h"
+#include "browser/LexoraWindowShortcutHost.h"
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/NavigationBarButton.h"
 #include "browser/chrome/ReadingSettingsController.h"
@@ -160,11 +161,13 @@ LexoraWindow::LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, Le
     m_lastWindowState = windowState();
     InitializeDebugOverlay();
     InitializePointerTracking();
+    InitializeKeyboardShortcuts();
 }
 
 LexoraWindow::~LexoraWindow()
 {
     *m_alive = false;
+    m_shortcutHost.reset();
     // Work waiting on this window's delays and turns unwinds now, while everything it holds is there.
     m_waits.Abandon();
     // The pipe's listener calls this window; it stops before the window goes.
@@ -745,6 +748,9 @@ QCoro::Task<> LexoraWindow::ExecutePipeCommandAsync(QString line)
     } else if (word == QLatin1String("--zoomout")) {
         m_readingSettings->CancelAndHideToast();
         co_await m_readingSettings->DecreaseZoom();
+    } else if (word == QLatin1String("--settings")) {
+        m_readingSettings->CancelAndHideToast();
+        co_await OpenSettings();
     } else if (word == QLatin1String("--fullscreen")) {
         if (!windowState().testFlag(Qt::WindowFullScreen)) {
             m_stateBeforeFullscreen = windowState();

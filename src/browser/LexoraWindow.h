@@ -45,7 +45,11 @@ class LexoraWindowPdfHost;
 class WindowPdfWorkflow;
 class IMakeLexoraConfirmation;
 class FontAwesomeIcon;
+class IApplicationKeyCapture;
 class ISettingsPanel;
+class LexoraWindowShortcutHost;
+class WindowShortcutDispatcher;
+struct WebKeyboardShortcutPayload;
 class MediaControlBar;
 class NamedPipeServer;
 class NavigationBar;
@@ -65,6 +69,8 @@ struct LexoraWindowServices
     QString PipeBaseName = QStringLiteral("kx");
     // Asks before a PDF is converted; the modal confirmation dialog when empty.
     std::shared_ptr<IMakeLexoraConfirmation> PdfConfirmation;
+    // Sees the application's keys before any widget; the toolkit's application filter when empty.
+    IApplicationKeyCapture* KeyCapture = nullptr;
 };
 
 // The browser's main window: the web view host with the side menu beside it, the address bar
@@ -246,6 +252,11 @@ public:
     bool IsPdfDocumentMode() const { return m_pdfDocumentMode; }
     WindowPdfWorkflow& PdfWorkflow() const { return *m_windowPdfWorkflow; }
 
+    // Keyboard shortcuts (LexoraWindowKeyboard.cpp): every key of the window, the page's included,
+    // and the keys the page relays go through one dispatch.
+    WindowShortcutDispatcher& ShortcutDispatcher() const;
+    void HandleWebKeyboardShortcut(const WebKeyboardShortcutPayload& payload);
+
 Q_SIGNALS:
     void OpenedSequenceCompleted();
     void NavigationPipelineFinished(std::int32_t id);
@@ -262,6 +273,8 @@ protected:
 
 private:
     friend class LexoraWindowPdfHost;
+    friend class LexoraWindowShortcutHost;
+    void InitializeKeyboardShortcuts();
     LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, LexoraWindowServices services);
     void InitializePdfWorkflow();
     std::shared_ptr<IPdfLexoraConversionService> CreatePdfLexoraConversionService();
@@ -435,6 +448,8 @@ private:
     WindowPdfWorkflow* m_windowPdfWorkflow = nullptr;
     bool m_pdfDocumentMode = false;
     std::unique_ptr<NamedPipeServer> m_pipeServer;
+    std::unique_ptr<IApplicationKeyCapture> m_ownKeyCapture;
+    std::unique_ptr<LexoraWindowShortcutHost> m_shortcutHost;
     AsyncLock m_colorLock;
 
     // Layout.

@@ -162,7 +162,11 @@ QCoro::Task<> LexoraWindow::RunNavigationPipeline(std::int32_t id)
     if (!guard || id != m_navigationPipelineId)
         co_return;
 
+    // The page's keyboard and pointer bridges: control-mode lock, zoom, cursor and key relay.
+    m_webView->AddOperationModeIntercept();
     m_webView->AddZoomListener(m_config->ZoomFactor);
+    m_webView->AddCursorListener();
+    m_webView->AddGestureListener();
     if (id != m_navigationPipelineId)
         co_return;
     m_webView->SetScrollManipulator(std::make_shared<ScrollManipulator>(*m_webView));
@@ -438,8 +442,9 @@ QCoro::Task<> LexoraWindow::DispatchJavascriptMessageAsync(QString message)
         QString text = typed->Text.value_or(QString());
         QString command = typed->Command.value_or(QString());
         co_await HandleAddressBarPipedInputAsync(std::move(type), std::move(text), std::move(command));
+    } else if (const auto* key = std::get_if<WebKeyboardShortcutPayload>(&parsed)) {
+        HandleWebKeyboardShortcut(*key);
     }
-    // Relayed shortcut keys are taken by the shortcut dispatch; until it is here they are dropped.
 }
 
 void LexoraWindow::FocusAddressBarFromStartPage()

@@ -1,0 +1,287 @@
+#include "browser/LexoraWindow.h"
+#include "browser/chrome/NavigationBar.h"
+#include "browser/chrome/ReadingSettingsController.h"
+#include "core/listeners/ISettingsPanel.h"
+#include "core/pipe/NamedPipeServer.h"
+#include "browser/pdf/IMakeLexoraConfirmation.h"
+#include "core/AppConfig.h"
+#include "core/SharedDataPaths.h"
+#include "pdf/support/TestPdfWriter.h"
+#include "LocalHttpServer.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace qzo {
+namespace {
+
+constexpr int kPageTimeoutMs = 60000;
+
+const QByteArray kArticle = R"(<!DOCTYPE html><html><head><title>Article</title></head>
+<body><p id="p">Some text to read.</p><input id="field"></body></html>)";
+
+class CountingConfirmation final : public IMakeLexoraConfirmation
+{
+public:
+    QCoro::Task<bool> ConfirmAsync(QWidget*, const AppConfig&, QString) override
+    {
+        ++Asked;
+        co_return false;
+    }
+    int Asked = 0;
+};
+
+// A default binding pressed from one place, and what one press of it must have done.
+struct KeyCase
+{
+    const char* Name;
+    Qt::Key QtKey;
+    Qt::KeyboardModifiers Modifiers;
+    std::function<bool(LexoraWindow&)> ActedOnce;
+    // Puts the window back as it was before the press.
+    std::function<void(LexoraWindow&)> Undo;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.Name; }
+
+class LexoraWindowKeyboardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_data.isValid());
+        SharedDataPaths::SetDataDirectory(m_data.path());
+        m_server.AddPage(QStringLiteral("/article"), kArticle);
+    }
+
+    std::unique_ptr<LexoraWindow> OpenWindow(AppConfig& config, bool pipe = false)
+    {
+        LexoraWindowServices services;
+        services.DataFolder = m_data.path();
+        if (pipe)
+            services.PipeBaseName = QStringLiteral("kxkeys");
+        else
+            services.PipeBaseName.clear();
+        services.PdfConfirmation = m_confirmation;
+        auto window = std::make_unique<LexoraWindow>(config, std::move(services));
+        window->show();
+        window->activateWindow();
+        return window;
+    }
+
+    static bool WaitForPage(LexoraWindow& window, const QString& addressEnd)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return window.IsOpenedSequenceComplete() && window.CurrentPageAddress().endsWith(addressEnd)
+                    && window.NavigationPipelineId() > 0;
+            },
+            kPageTimeoutMs);
+    }
+
+    static QWidget* PageInput(LexoraWindow& window)
+    {
+        QWebEngineView* view = window.MainWebViewControl()->NativeWebView();
+        return view->focusProxy() ? view->focusProxy() : view;
+    }
+
+    // Presses each key on the target and checks that its action ran once.
+    static void PressEach(LexoraWindow& window, const std::vector<KeyCase>& cases, const std::function<QWidget*()>& target)
+    {
+        for (const KeyCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            QWidget* widget = target();
+            widget->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(widget, c.QtKey, c.Modifiers);
+            // A second action would come within this time.
+            QTest::qWait(300);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return c.ActedOnce(window); }, 5000));
+            if (c.Undo)
+                c.Undo(window);
+            QTest::qWait(150);
+        }
+    }
+
+    QTemporaryDir m_data;
+    test::LocalHttpServer m_server;
+    std::shared_ptr<CountingConfirmation> m_confirmation = std::make_shared<CountingConfirmation>();
+};
+
+std::vector<KeyCase> DefaultBindingCases(AppConfig& config)
+{
+    return {
+        {"ZoomIn", Qt::Key_Equal, Qt::ControlModifier,
+         [&config](LexoraWindow&) { return qAbs(config.ZoomFactor - 1.1) < 1e-9; },
+         [&config](LexoraWindow& w) { config.ZoomFactor = 1.0; w.MainWebViewControl()->AddZoomListener(1.0); }},
+        {"ContextZoomIn", Qt::Key_Equal, Qt::AltModifier,
+         [](LexoraWindow& w) { return qAbs(w.ApplicationZoom() - 1.1) < 1e-9; },
+         [](LexoraWindow& w) { w.ReadingSettings().DecreaseAppZoom(); }},
+        {"Fullscreen", Qt::Key_F11, Qt::NoModifier,
+         [](LexoraWindow& w) { return w.FullscreenToggleGeneration() == 1; },
+         [](LexoraWindow& w) { QTest::qWait(150); w.SwitchTrueFullscreen(false); }},
+        {"NavigationNext", Qt::Key_Down, Qt::AltModifier,
+         [](LexoraWindow& w) { return w.IsNavigationWindowVisible(); },
+         [](LexoraWindow& w) { w.HideNavigationWindow(false); }},
+        {"Settings", Qt::Key_S, Qt::AltModifier,
+         [](LexoraWindow& w) { return w.IsSettingsVisible(); },
+         [](LexoraWindow& w) {
+             QTest::keyClick(w.SettingsPanel()->PanelWidget(), Qt::Key_Escape);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !w.IsSettingsVisible(); }, 5000)) << "Escape closes the panel";
+         }},
+        {"ControlMode", Qt::Key_Space, Qt::ControlModifier,
+         [](LexoraWindow& w) { return w.IsControlMode(); },
+         [](LexoraWindow& w) {
+             QTest::qWait(300);
+             QTest::keyClick(w.SideMenu(), Qt::Key_Escape);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !w.IsControlMode(); }, 5000)) << "Escape leaves control mode";
+         }},
+        {"FocusAddressCtrlL", Qt::Key_L, Qt::ControlModifier,
+         [](LexoraWindow& w) { return w.WebUrlBox()->hasFocus(); }, {}},
+    };
+}
+
+TEST_F(LexoraWindowKeyboardTest, DefaultBindingsActOnceFromTheAddressBarAndThePage)
+{
+    AppConfig config;
+    config.ZoomFactor = 1.0;
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    std::vector<KeyCase> cases = DefaultBindingCases(config);
+    {
+        SCOPED_TRACE("address bar");
+        // The address bar's own case is the one pressed last from the page.
+        std::vector<KeyCase> fromAddressBar(cases.begin(), cases.end() - 1);
+        PressEach(*window, fromAddressBar, [&] { return window->WebUrlBox(); });
+        EXPECT_EQ(window->FullscreenToggleGeneration(), 2);
+    }
+    {
+        SCOPED_TRACE("page");
+        for (KeyCase& c : cases) {
+            if (QLatin1String(c.Name) == QLatin1String("Fullscreen"))
+                c.ActedOnce = [](LexoraWindow& w) { return w.FullscreenToggleGeneration() == 3; };
+        }
+        PressEach(*window, cases, [&] { return PageInput(*window); });
+    }
+}
+
+TEST_F(LexoraWindowKeyboardTest, KeysThePageRelaysActOnce)
+{
+    AppConfig config;
+    config.EnsureDefaultShortcuts();
+    // A binding outside the keys taken before the page: only the page's relays carry it.
+    config.GetShortcutBinding(QStringLiteral("ContextZoomIn")).Key = QStringLiteral("OemOpenBrackets");
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    WebViewControl* view = window->MainWebViewControl();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return QCoro::waitFor(view->EvaluateScriptAsync(
+                   QStringLiteral("window.__qzoKeyboardShortcutBridgeInstalled === true ? 'yes' : 'no'")))
+            == QStringLiteral("yes");
+    }, kPageTimeoutMs)) << "the navigation installs the page's key relay";
+
+    QWidget* input = PageInput(*window);
+    input->setFocus(Qt::OtherFocusReason);
+    QTest::qWaitFor([&] { return input->hasFocus(); }, 2000);
+    const double before = window->ApplicationZoom();
+    // The page hears keys a little after it shows: knock until the first one is relayed.
+    for (int attempt = 0; attempt < 30 && qAbs(window->ApplicationZoom() - before) < 1e-9; ++attempt) {
+        QTest::sendKeyEvent(QTest::Press, input, Qt::Key_BracketLeft, QStringLiteral("["), Qt::AltModifier);
+        QTest::sendKeyEvent(QTest::Release, input, Qt::Key_BracketLeft, QStringLiteral("["), Qt::AltModifier);
+        QTest::qWait(300);
+    }
+    EXPECT_NEAR(window->ApplicationZoom(), 1.1, 1e-9) << "one press, one step, though the page relays it twice";
+}
+
+TEST_F(LexoraWindowKeyboardTest, InThePdfViewerShortcutsOfferTheConversionAndZoomThePage)
+{
+    const QString pdf = QDir(m_data.path()).filePath(QStringLiteral("Report.pdf"));
+    test::TestPdfWriter writer;
+    writer.AddPage().Text(72, 720, 24, QStringLiteral("Report"));
+    ASSERT_TRUE(writer.Save(pdf));
+    AppConfig config;
+    config.ZoomFactor = 1.0;
+    config.CustomHtmlSources = {pdf};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_confirmation->Asked == 1; }, kPageTimeoutMs)) << "the automatic offer";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->PdfWorkflow().IsAutomaticPromptScheduled(); }, kPageTimeoutMs));
+    ASSERT_TRUE(window->IsPdfDocumentMode());
+
+    const std::optional<QString> scheme = config.SelectedSchemeName;
+    std::vector<KeyCase> cases = {
+        {"Color", Qt::Key_C, Qt::AltModifier, [this](LexoraWindow&) { return m_confirmation->Asked == 2; }, {}},
+        {"ReadMode", Qt::Key_R, Qt::AltModifier | Qt::ShiftModifier,
+         [this](LexoraWindow&) { return m_confirmation->Asked == 3; }, {}},
+        {"ZoomIn", Qt::Key_Equal, Qt::ControlModifier,
+         [&config](LexoraWindow&) { return qAbs(config.ZoomFactor - 1.1) < 1e-9; }, {}},
+    };
+    PressEach(*window, cases, [&] { return PageInput(*window); });
+    EXPECT_EQ(config.SelectedSchemeName, scheme);
+}
+
+TEST_F(LexoraWindowKeyboardTest, ALocalSocketClientDrivesTheWindowWithEveryPipeCommand)
+{
+    AppConfig config;
+    config.ZoomFactor = 1.0;
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
+    auto window = OpenWindow(config, true);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    ASSERT_NE(window->PipeServer(), nullptr);
+
+    QLocalSocket client;
+    client.connectToServer(window->PipeServer()->SocketPath());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    const auto send = [&](const QString& line) {
+        client.write((line + QLatin1Char('\n')).toUtf8());
+        client.flush();
+    };
+
+    const ViewerWeights weight = config.SelectedAccessibilityWeight;
+    send(QStringLiteral("--weight and more"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return config.SelectedAccessibilityWeight != weight; }, 10000));
+    const ReadModes mode = config.SelectedAccessibilityReadMode;
+    send(QStringLiteral("--readmode"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return config.SelectedAccessibilityReadMode != mode; }, 10000));
+    const std::optional<QString> font = config.SelectedAccessibilityFontFamily;
+    send(QStringLiteral("--typeface"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return config.SelectedAccessibilityFontFamily != font; }, 10000));
+    const std::optional<QString> scheme = config.SelectedSchemeName;
+    send(QStringLiteral("--colorassist"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return config.SelectedSchemeName != scheme; }, 10000));
+    send(QStringLiteral("--zoomin"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(config.ZoomFactor - 1.1) < 1e-9; }, 10000));
+    send(QStringLiteral("--zoomout"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qAbs(config.ZoomFactor - 1.0) < 1e-9; }, 10000));
+    // Words are matched exactly: neither of these opens the settings.
+    send(QStringLiteral("--Settings"));
+    send(QStringLiteral(" --settings"));
+    QTest::qWait(500);
+    EXPECT_FALSE(window->IsSettingsVisible());
+    send(QStringLiteral("--settings"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->IsSettingsVisible(); }, 10000));
+    send(QStringLiteral("--screen 0"));
+    send(QStringLiteral("--screen 7"));
+    send(QStringLiteral("--screen"));
+    send(QStringLiteral("--fullscreen"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowState().testFlag(Qt::WindowFullScreen); }, 10000));
+    const QString other = m_server.Url(QStringLiteral("/article?second")).toString();
+    send(QStringLiteral("--source \"") + other + QStringLiteral("\""));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->MainWebViewControl()->CurrentAddressString() == other; }, kPageTimeoutMs));
+    EXPECT_EQ(config.CustomHtmlSources, QStringList{other});
+    send(QStringLiteral("--source neither-a-uri-nor-a-file"));
+    QTest::qWait(500);
+    EXPECT_EQ(config.CustomHtmlSources, QStringList{other});
+}
+
+} // namespace
+} // namespace qzo
