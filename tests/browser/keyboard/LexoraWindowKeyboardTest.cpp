@@ -1,10 +1,13 @@
 #include "browser/LexoraWindow.h"
 #include "browser/chrome/NavigationBar.h"
+#include "browser/chrome/NavigationBarButton.h"
 #include "browser/chrome/ReadingSettingsController.h"
 #include "core/listeners/ISettingsPanel.h"
 #include "core/pipe/NamedPipeServer.h"
 #include "browser/pdf/IMakeLexoraConfirmation.h"
+#include "browser/pdf/WindowPdfWorkflow.h"
 #include "core/AppConfig.h"
+#include "core/CustomColorScheme.h"
 #include "core/SharedDataPaths.h"
 #include "pdf/support/TestPdfWriter.h"
 #include "LocalHttpServer.h"
@@ -49,6 +52,8 @@ struct KeyCase
     std::function<bool(LexoraWindow&)> ActedOnce;
     // Puts the window back as it was before the press.
     std::function<void(LexoraWindow&)> Undo;
+    // Notes what the check compares with, just before the press.
+    std::function<void(LexoraWindow&)> Before = {};
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.Name; }
@@ -101,6 +106,8 @@ protected:
             SCOPED_TRACE(c.Name);
             QWidget* widget = target();
             widget->setFocus(Qt::OtherFocusReason);
+            if (c.Before)
+                c.Before(window);
             QTest::keyClick(widget, c.QtKey, c.Modifiers);
             // A second action would come within this time.
             QTest::qWait(300);
@@ -118,6 +125,7 @@ protected:
 
 std::vector<KeyCase> DefaultBindingCases(AppConfig& config)
 {
+    auto selected = std::make_shared<int>(-1);
     return {
         {"ZoomIn", Qt::Key_Equal, Qt::ControlModifier,
          [&config](LexoraWindow&) { return qAbs(config.ZoomFactor - 1.1) < 1e-9; },
@@ -128,21 +136,29 @@ std::vector<KeyCase> DefaultBindingCases(AppConfig& config)
         {"Fullscreen", Qt::Key_F11, Qt::NoModifier,
          [](LexoraWindow& w) { return w.FullscreenToggleGeneration() == 1; },
          [](LexoraWindow& w) { QTest::qWait(150); w.SwitchTrueFullscreen(false); }},
+        // Releasing Alt hides the side menu again, keeping the one step of its selection.
         {"NavigationNext", Qt::Key_Down, Qt::AltModifier,
-         [](LexoraWindow& w) { return w.IsNavigationWindowVisible(); },
-         [](LexoraWindow& w) { w.HideNavigationWindow(false); }},
-        {"Settings", Qt::Key_S, Qt::AltModifier,
-         [](LexoraWindow& w) { return w.IsSettingsVisible(); },
-         [](LexoraWindow& w) {
-             QTest::keyClick(w.SettingsPanel()->PanelWidget(), Qt::Key_Escape);
-             EXPECT_TRUE(QTest::qWaitFor([&] { return !w.IsSettingsVisible(); }, 5000)) << "Escape closes the panel";
-         }},
+         [selected](LexoraWindow& w) {
+             const QList<NavigationBarButton*>& buttons = w.SideMenu()->Buttons();
+             return !w.IsNavigationWindowVisible()
+                 && buttons.indexOf(w.SideMenu()->SelectedButton()) == (*selected + 1) % buttons.size();
+         },
+         {},
+         [selected](LexoraWindow& w) { *selected = int(w.SideMenu()->Buttons().indexOf(w.SideMenu()->SelectedButton())); }},
         {"ControlMode", Qt::Key_Space, Qt::ControlModifier,
          [](LexoraWindow& w) { return w.IsControlMode(); },
          [](LexoraWindow& w) {
              QTest::qWait(300);
              QTest::keyClick(w.SideMenu(), Qt::Key_Escape);
              EXPECT_TRUE(QTest::qWaitFor([&] { return !w.IsControlMode(); }, 5000)) << "Escape leaves control mode";
+         }},
+        {"Settings", Qt::Key_S, Qt::AltModifier,
+         [](LexoraWindow& w) { return w.IsSettingsVisible(); },
+         [](LexoraWindow& w) {
+             QTest::keyClick(w.SettingsPanel()->PanelWidget(), Qt::Key_Escape);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !w.IsSettingsVisible(); }, 5000)) << "Escape closes the panel";
+             // The page takes the keyboard back in a few passes after the panel closed.
+             QTest::qWait(1500);
          }},
         {"FocusAddressCtrlL", Qt::Key_L, Qt::ControlModifier,
          [](LexoraWindow& w) { return w.WebUrlBox()->hasFocus(); }, {}},
@@ -233,6 +249,11 @@ TEST_F(LexoraWindowKeyboardTest, ALocalSocketClientDrivesTheWindowWithEveryPipeC
 {
     AppConfig config;
     config.ZoomFactor = 1.0;
+    config.EnabledAccessibilityWeights = QList<ViewerWeights>{ViewerWeights::Default, ViewerWeights::Bold};
+    config.EnabledAccessibilityReadModes = QList<ReadModes>{ReadModes::Default, ReadModes::Simplify};
+    config.EnabledAccessibilityFontFamilies = QStringList{QStringLiteral("Inter"), QStringLiteral("Arial")};
+    config.CustomColorSchemes = {CustomColorScheme(QStringLiteral("Night"), Color::FromArgb(0xFFFFFF00),
+                                                   Color::FromArgb(0xFF000080))};
     config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
     auto window = OpenWindow(config, true);
     ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
@@ -240,10 +261,10 @@ TEST_F(LexoraWindowKeyboardTest, ALocalSocketClientDrivesTheWindowWithEveryPipeC
 
     QLocalSocket client;
     client.connectToServer(window->PipeServer()->SocketPath());
-    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(client.waitForConnected(5000)) << client.errorString().toStdString();
     const auto send = [&](const QString& line) {
         client.write((line + QLatin1Char('\n')).toUtf8());
-        client.flush();
+        ASSERT_TRUE(client.waitForBytesWritten(5000)) << client.errorString().toStdString();
     };
 
     const ViewerWeights weight = config.SelectedAccessibilityWeight;

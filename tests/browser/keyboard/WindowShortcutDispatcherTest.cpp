@@ -8,6 +8,9 @@
 
 #include <ostream>
 
+// Calls read as text in failure messages.
+static void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 namespace qzo {
 namespace {
 
@@ -243,8 +246,8 @@ TEST_F(WindowShortcutDispatcherTest, RelayedKeysWithTheSettingsOpen)
 {
     window.SettingsVisible = true;
     dispatcher.HandleWebKeyboardShortcut(Relayed("down", "c", "KeyC", true));
-    dispatcher.HandleWebKeyboardShortcut(Relayed("down", "Escape", "Escape"));
     dispatcher.HandleWebKeyboardShortcut(Relayed("down", " ", "Space"));
+    dispatcher.HandleWebKeyboardShortcut(Relayed("down", "Escape", "Escape"));
     EXPECT_EQ(window.TakeCalls(), (QStringList{QStringLiteral("OnColorClick"), QStringLiteral("TryNavigateSettingsBack"),
                                       QStringLiteral("CloseSettings")}));
 }
@@ -269,7 +272,9 @@ TEST_F(WindowShortcutDispatcherTest, EscapeClosesAReadingTabFirstThenLeavesTheRe
                                       QStringLiteral("RestoreWebViewFocusFromBrowserChrome")}));
     window.NavigationVisible = true;
     EXPECT_TRUE(Press(Qt::Key_Escape, Key::Escape));
-    EXPECT_EQ(window.TakeCalls(), (QStringList{QStringLiteral("RequestCloseReadingTabFromEscape"),
+    // From the window the reading views and the page's scrolling are offered the key first.
+    EXPECT_EQ(window.TakeCalls(), (QStringList{QStringLiteral("HandleMediaKey(1000000)"),
+                                      QStringLiteral("HandleBrowserScrollKey"), QStringLiteral("RequestCloseReadingTabFromEscape"),
                                       QStringLiteral("CancelSpeechAction"), QStringLiteral("RestoreOriginalDocumentStructure"),
                                       QStringLiteral("HideNavigationWindow(reset)"),
                                       QStringLiteral("RestoreWebViewFocusFromBrowserChrome")}));
@@ -288,7 +293,7 @@ TEST_F(WindowShortcutDispatcherTest, ControlModeKeys)
     EXPECT_EQ(window.TakeCalls(), (QStringList{QStringLiteral("SelectPreviousNavigationButton"),
                                       QStringLiteral("SelectNextNavigationButton"), QStringLiteral("PressSelectedNavigationButton"),
                                       QStringLiteral("PressSelectedNavigationButton"), QStringLiteral("PreviousUrl"),
-                                      QStringLiteral("OnSettingsClick")}));
+                                      QStringLiteral("HandleMediaKey(53)"), QStringLiteral("OnSettingsClick")}));
     EXPECT_TRUE(Press(Qt::Key_Escape, Key::Escape));
     EXPECT_FALSE(window.ControlMode);
     EXPECT_EQ(window.TakeCalls(), (QStringList{QStringLiteral("SwitchWebViewAccessible"),
