@@ -46,26 +46,6 @@ QPointF NoPoint()
     return QPointF(qQNaN(), qQNaN());
 }
 
-bool IsBrowseFocusHandBackKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Space:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 void LexoraWindow::InitializePointerTracking()
@@ -123,27 +103,11 @@ bool LexoraWindow::OnWindowPointerEvent(QObject* watched, QEvent* event)
             return false;
         }
     }
-    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-        && type != QEvent::KeyPress)
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != this)
         return false;
-
-    if (type == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (m_browseFocusRestoreDeadline.isValid() && m_clock->UtcNow() < m_browseFocusRestoreDeadline && !m_settingsVisible
-            && !m_controlMode && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
-            && IsBrowseFocusHandBackKey(key->key()) && !m_webView->isAncestorOf(widget) && widget != m_urlBox) {
-            // Within a moment of handing the focus back to the page, keys still landing on the
-            // window belong to the page.
-            RestoreWebViewBrowseInteraction(true);
-            m_webView->RestoreNativeWebViewInteraction(true);
-            QueueWebViewBrowseFocusRestore();
-            return true;
-        }
-        return false;
-    }
 
     auto* mouse = static_cast<QMouseEvent*>(event);
     // A press or move the first receiver leaves alone travels on to its parents: only the
