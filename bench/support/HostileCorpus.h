@@ -1,0 +1,15 @@
+#pragma once
+
+// Generated hostile PDFs for the conversion benchmark: small files that ask for much work or
+// memory (a huge declared image, a page of 400,000 words, a page of 50 million letters, 40,000
+// pages sharing one content stream). Each stays a few kilobytes to a few megabytes on disk.
+
+#include <QDir>
+#include <QStringList>
+
+namespace qzo::bench {
+
+// Writes the hostile files into the folder and returns their paths.
+QStringList GenerateHostile(const QDir& folder);
+
+} // namespace qzo::bench
