@@ -171,12 +171,13 @@ int main(int argc, char** argv)
     QStringList arguments = app.arguments().mid(1);
     if (arguments.size() == 3 && arguments[0] == QLatin1String("--convert-one"))
         return ConvertOne(arguments[1], arguments[2]);
-    // Writes the generated speed files into a folder, to convert them by hand (with --convert-one).
+    // Writes the generated speed and hostile files into a folder, to convert them by hand (with
+    // --convert-one). The run itself uses 10,000 pages sharing one stream: mutool takes minutes on 40,000.
     if (arguments.size() == 2 && arguments[0] == QLatin1String("--generate")) {
         const QDir target(arguments[1]);
         for (const auto& [name, pages] : {std::pair{"short-10.pdf", 10}, {"book-200.pdf", 200}, {"long-500.pdf", 500}})
             std::printf("%s\n", qPrintable(Generate(target, QString::fromLatin1(name), pages)));
-        for (const QString& path : GenerateHostile(target))
+        for (const QString& path : GenerateHostile(target, 40'000))
             std::printf("%s\n", qPrintable(path));
         return 0;
     }
@@ -192,7 +193,7 @@ int main(int argc, char** argv)
     arguments << QStringLiteral(QZO_BENCH_CORPUS_DIR) << QStringLiteral(QZO_BENCH_HOSTILE_DIR)
               << Generate(folder, QStringLiteral("short-10.pdf"), 10)
               << Generate(folder, QStringLiteral("book-200.pdf"), 200)
-              << Generate(folder, QStringLiteral("long-500.pdf"), 500) << GenerateHostile(folder);
+              << Generate(folder, QStringLiteral("long-500.pdf"), 500) << GenerateHostile(folder, 10'000);
     const QStringList files = CollectPdfs(arguments);
     const QString mutool = QStandardPaths::findExecutable(QStringLiteral("mutool"));
     const QString pdftohtml = QStandardPaths::findExecutable(QStringLiteral("pdftohtml"));

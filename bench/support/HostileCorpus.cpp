@@ -122,14 +122,15 @@ QString Save(const QDir& folder, const QString& name, const QByteArray& bytes)
 
 } // namespace
 
-QStringList GenerateHostile(const QDir& folder)
+QStringList GenerateHostile(const QDir& folder, int sharedStreamPages)
 {
     QStringList paths{
         Save(folder, QStringLiteral("hostile-image-30000.pdf"), HugeImage(30000)),
         Save(folder, QStringLiteral("hostile-image-65536.pdf"), HugeImage(65536)),
         Save(folder, QStringLiteral("hostile-words-400k.pdf"), ManyWords()),
         Save(folder, QStringLiteral("hostile-text-50m.pdf"), HugeTextPage()),
-        Save(folder, QStringLiteral("hostile-pages-40k.pdf"), PagesSharingOneStream(40'000)),
+        Save(folder, QStringLiteral("hostile-pages-%1k.pdf").arg(sharedStreamPages / 1000),
+             PagesSharingOneStream(sharedStreamPages)),
     };
     paths.removeAll(QString());
     return paths;

@@ -11,6 +11,7 @@
 
 extern "C" {
 #include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 }
 
 namespace qzo {
@@ -112,11 +113,29 @@ MuPdfContext::MuPdfContext()
     }
 }
 
+void MuPdfContext::CachePageTree(fz_document* document)
+{
+    pdf_document* pdf = pdf_document_from_fz_document(m_context, document);
+    if (pdf == nullptr || m_pageTreeCached)
+        return;
+    fz_try(m_context)
+    {
+        pdf_load_page_tree(m_context, pdf);
+        m_pageTreeCached = true;
+    }
+    fz_catch(m_context)
+    {
+        m_pageTreeCached = false;
+    }
+}
+
 MuPdfContext::~MuPdfContext()
 {
     if (m_document != nullptr) {
         fz_try(m_context)
         {
+            if (m_pageTreeCached)
+                pdf_drop_page_tree(m_context, pdf_document_from_fz_document(m_context, m_document));
             fz_drop_document(m_context, m_document);
         }
         fz_catch(m_context)
