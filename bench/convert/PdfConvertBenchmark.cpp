@@ -172,12 +172,14 @@ int main(int argc, char** argv)
     if (arguments.size() == 3 && arguments[0] == QLatin1String("--convert-one"))
         return ConvertOne(arguments[1], arguments[2]);
     // Writes the generated speed and hostile files into a folder, to convert them by hand (with
-    // --convert-one). The run itself uses 10,000 pages sharing one stream: mutool takes minutes on 40,000.
+    // --convert-one), the hostile ones at full size (the run's own are smaller: the peers take many
+    // minutes on the full ones).
     if (arguments.size() == 2 && arguments[0] == QLatin1String("--generate")) {
+        QDir().mkpath(arguments[1]);
         const QDir target(arguments[1]);
         for (const auto& [name, pages] : {std::pair{"short-10.pdf", 10}, {"book-200.pdf", 200}, {"long-500.pdf", 500}})
             std::printf("%s\n", qPrintable(Generate(target, QString::fromLatin1(name), pages)));
-        for (const QString& path : GenerateHostile(target, 40'000))
+        for (const QString& path : GenerateHostile(target, HostileScale::Full))
             std::printf("%s\n", qPrintable(path));
         return 0;
     }
@@ -193,7 +195,7 @@ int main(int argc, char** argv)
     arguments << QStringLiteral(QZO_BENCH_CORPUS_DIR) << QStringLiteral(QZO_BENCH_HOSTILE_DIR)
               << Generate(folder, QStringLiteral("short-10.pdf"), 10)
               << Generate(folder, QStringLiteral("book-200.pdf"), 200)
-              << Generate(folder, QStringLiteral("long-500.pdf"), 500) << GenerateHostile(folder, 10'000);
+              << Generate(folder, QStringLiteral("long-500.pdf"), 500) << GenerateHostile(folder, HostileScale::Run);
     const QStringList files = CollectPdfs(arguments);
     const QString mutool = QStandardPaths::findExecutable(QStringLiteral("mutool"));
     const QString pdftohtml = QStandardPaths::findExecutable(QStringLiteral("pdftohtml"));

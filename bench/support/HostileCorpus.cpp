@@ -80,14 +80,14 @@ QByteArray ManyWords()
     return OnePage(content + "ET\n");
 }
 
-// 500,000 lines of 100 letters: 50 million letters.
-QByteArray HugeTextPage()
+// Lines of 100 letters.
+QByteArray HugeTextPage(int lines)
 {
     const QByteArray line = "(" + QByteArray("Harbour pilots meet every morning at the quay. ").repeated(2).left(100)
                             + ") '\n";
     QByteArray content = "BT /F1 1 Tf 1.2 TL 20 780 Td\n";
-    content.reserve(line.size() * 500'000 + 16);
-    for (int i = 0; i < 500'000; ++i)
+    content.reserve(line.size() * lines + 16);
+    for (int i = 0; i < lines; ++i)
         content += line;
     return OnePage(content + "ET\n");
 }
@@ -122,13 +122,16 @@ QString Save(const QDir& folder, const QString& name, const QByteArray& bytes)
 
 } // namespace
 
-QStringList GenerateHostile(const QDir& folder, int sharedStreamPages)
+QStringList GenerateHostile(const QDir& folder, HostileScale scale)
 {
+    const bool full = scale == HostileScale::Full;
+    const int sharedStreamPages = full ? 40'000 : 10'000;
+    const int textLines = full ? 500'000 : 50'000;
     QStringList paths{
         Save(folder, QStringLiteral("hostile-image-30000.pdf"), HugeImage(30000)),
         Save(folder, QStringLiteral("hostile-image-65536.pdf"), HugeImage(65536)),
         Save(folder, QStringLiteral("hostile-words-400k.pdf"), ManyWords()),
-        Save(folder, QStringLiteral("hostile-text-50m.pdf"), HugeTextPage()),
+        Save(folder, QStringLiteral("hostile-text-%1m.pdf").arg(textLines / 10'000), HugeTextPage(textLines)),
         Save(folder, QStringLiteral("hostile-pages-%1k.pdf").arg(sharedStreamPages / 1000),
              PagesSharingOneStream(sharedStreamPages)),
     };
