@@ -8,11 +8,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 extern "C" {
 #include <mupdf/fitz.h>
-#include <mupdf/pdf.h>
 }
 
 namespace qzo {
@@ -85,42 +83,6 @@ void* BudgetRealloc(void* opaque, void* pointer, size_t size)
     return resized + kHeaderBytes;
 }
 
-// Deeper page trees than this are not mapped (real ones are a few levels deep).
-constexpr int kMaxPageTreeDepth = 64;
-
-// The pages of a page tree counted as MuPDF maps them (a Pages node holds Kids, a Page node is a
-// page), or -1 for a tree it would not map in full: a loop, a node of another type, nesting past
-// kMaxPageTreeDepth, more nodes than `visits` allows (shared subtrees can multiply a small file
-// into billions of nodes). MuPDF's map leaves the places of pages that the page count promises
-// but the tree lacks unfilled, so the map is only used when this count and the page count agree.
-// `onPath` marks the object numbers of the nodes above; it is sized before, as nothing here may
-// allocate between MuPDF's try and catch.
-int CountMappedPages(fz_context* ctx, pdf_obj* node, std::vector<char>& onPath, int depth, long long& visits)
-{
-    if (depth > kMaxPageTreeDepth || --visits < 0)
-        return -1;
-    pdf_obj* type = pdf_dict_get(ctx, node, PDF_NAME(Type));
-    if (pdf_name_eq(ctx, type, PDF_NAME(Page)))
-        return 1;
-    if (!pdf_name_eq(ctx, type, PDF_NAME(Pages)))
-        return -1;
-    const int number = pdf_to_num(ctx, node);
-    if (number < 0 || std::size_t(number) >= onPath.size() || (number > 0 && onPath[std::size_t(number)]))
-        return -1;
-    if (number > 0)
-        onPath[std::size_t(number)] = 1;
-    pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
-    const int kidCount = pdf_array_len(ctx, kids);
-    int total = 0;
-    for (int i = 0; i < kidCount && total >= 0; ++i) {
-        const int below = CountMappedPages(ctx, pdf_array_get(ctx, kids, i), onPath, depth + 1, visits);
-        total = below < 0 ? -1 : total + below;
-    }
-    if (number > 0)
-        onPath[std::size_t(number)] = 0;
-    return total;
-}
-
 } // namespace
 
 MuPdfContext::MuPdfContext()
@@ -150,42 +112,11 @@ MuPdfContext::MuPdfContext()
     }
 }
 
-void MuPdfContext::CachePageTree(fz_document* document)
-{
-    pdf_document* pdf = pdf_document_from_fz_document(m_context, document);
-    if (pdf == nullptr || m_pageTreeCached)
-        return;
-    std::vector<char> onPath;
-    try {
-        onPath.assign(std::size_t(std::max(0, pdf_xref_len(m_context, pdf))) + 1, 0);
-    } catch (...) {
-        return;
-    }
-    fz_try(m_context)
-    {
-        const int count = fz_count_pages(m_context, document);
-        pdf_obj* root = pdf_dict_get(m_context, pdf_dict_get(m_context, pdf_trailer(m_context, pdf), PDF_NAME(Root)),
-                                     PDF_NAME(Pages));
-        // A sound tree visits each of its objects once.
-        long long visits = std::min(4LL * count, 2LL * (long long)(onPath.size())) + 1024;
-        if (count > 0 && CountMappedPages(m_context, root, onPath, 0, visits) == count) {
-            pdf_load_page_tree(m_context, pdf);
-            m_pageTreeCached = true;
-        }
-    }
-    fz_catch(m_context)
-    {
-        m_pageTreeCached = false;
-    }
-}
-
 MuPdfContext::~MuPdfContext()
 {
     if (m_document != nullptr) {
         fz_try(m_context)
         {
-            if (m_pageTreeCached)
-                pdf_drop_page_tree(m_context, pdf_document_from_fz_document(m_context, m_document));
             fz_drop_document(m_context, m_document);
         }
         fz_catch(m_context)

@@ -37,10 +37,6 @@ public:
     fz_document* Document() const { return m_document; }
     // Takes ownership of the document.
     void SetDocument(fz_document* document) { m_document = document; }
-    // Keeps a map of the document's pages, so loading a page does not walk the page tree (a walk
-    // per page makes a document of many pages quadratic). Kept until the document is released;
-    // a page tree that cannot be mapped is walked as before.
-    void CachePageTree(fz_document* document);
 
     // The message MuPDF caught last, for an error raised after fz_catch.
     static QString CaughtMessage(fz_context* context);
@@ -50,7 +46,6 @@ private:
     MuPdfMemoryBudget m_budget;
     fz_context* m_context = nullptr;
     fz_document* m_document = nullptr;
-    bool m_pageTreeCached = false;
 };
 
 using MuPdfContextPtr = std::shared_ptr<MuPdfContext>;

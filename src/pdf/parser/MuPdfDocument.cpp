@@ -43,7 +43,6 @@ MuPdfDocument::MuPdfDocument(const QString& path)
         needsPassword = fz_needs_password(ctx, document) && !fz_authenticate_password(ctx, document, "");
         if (!needsPassword) {
             pageCount = fz_count_pages(ctx, document);
-            m_context->CachePageTree(document);
         }
     }
     fz_always(ctx)
