@@ -42,7 +42,7 @@ constexpr size_t kHeaderBytes = alignof(std::max_align_t) > sizeof(size_t) ? ali
 
 void* BudgetMalloc(void* opaque, size_t size)
 {
-    auto* budget = static_cast<MuPdfMemoryBudget*>(opaque);
+    auto* budget = static_cast<MuPdfContext::MemoryBudget*>(opaque);
     if (size > budget->Limit - std::min(budget->Limit, budget->Used))
         return nullptr; // MuPDF empties its cache and tries again, then reports out of memory
     auto* block = static_cast<unsigned char*>(std::malloc(size + kHeaderBytes));
@@ -57,7 +57,7 @@ void BudgetFree(void* opaque, void* pointer)
 {
     if (pointer == nullptr)
         return;
-    auto* budget = static_cast<MuPdfMemoryBudget*>(opaque);
+    auto* budget = static_cast<MuPdfContext::MemoryBudget*>(opaque);
     unsigned char* block = static_cast<unsigned char*>(pointer) - kHeaderBytes;
     size_t size = 0;
     std::memcpy(&size, block, sizeof(size));
@@ -69,7 +69,7 @@ void* BudgetRealloc(void* opaque, void* pointer, size_t size)
 {
     if (pointer == nullptr)
         return BudgetMalloc(opaque, size);
-    auto* budget = static_cast<MuPdfMemoryBudget*>(opaque);
+    auto* budget = static_cast<MuPdfContext::MemoryBudget*>(opaque);
     unsigned char* block = static_cast<unsigned char*>(pointer) - kHeaderBytes;
     size_t old = 0;
     std::memcpy(&old, block, sizeof(old));

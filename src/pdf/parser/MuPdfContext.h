@@ -10,22 +10,22 @@ struct fz_document;
 
 namespace qzo {
 
-// What MuPDF may hold at once in one context. A hostile file (a page of millions of letters, a
-// huge image) then fails its page with "out of memory" instead of taking the machine's memory.
-struct MuPdfMemoryBudget
-{
-    static constexpr size_t DefaultLimit = size_t(1) << 29; // 512 MiB
-
-    size_t Limit = DefaultLimit;
-    size_t Used = 0;
-};
-
 // One MuPDF context and the document opened in it. Every MuPDF handle of a conversion hangs off
 // one of these; pages and images share it, so it is released after the last of them. Used on one
 // thread only.
 class MuPdfContext
 {
 public:
+    // What MuPDF may hold at once in one context. A hostile file (a page of millions of letters,
+    // a huge image) then fails its page with "out of memory" instead of taking the machine's.
+    struct MemoryBudget
+    {
+        static constexpr size_t DefaultLimit = size_t(1) << 29; // 512 MiB
+
+        size_t Limit = DefaultLimit;
+        size_t Used = 0;
+    };
+
     // Raises PdfParserError when MuPDF cannot make a context.
     MuPdfContext();
     ~MuPdfContext();
@@ -43,7 +43,7 @@ public:
 
 private:
     // Declared first: the budget outlives the context that counts against it.
-    MuPdfMemoryBudget m_budget;
+    MemoryBudget m_budget;
     fz_context* m_context = nullptr;
     fz_document* m_document = nullptr;
 };
