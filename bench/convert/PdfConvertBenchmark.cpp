@@ -1,7 +1,8 @@
 // Converts every PDF given (files or folders), the committed corpus under bench/corpus and the
 // hostile files under fuzz/seeds to HTML with our converter, with `mutool convert -F html` and with
 // `pdftohtml -s -i`, each file in a child process of its own, and prints pages per second and peak
-// resident memory side by side.
+// resident memory side by side. Generated hostile files (huge images, crowded pages, 40,000 pages)
+// show that time and memory stay bounded.
 // Files with a truth file beside them (name.truth.json) are scored too: words in reading order,
 // headings and their levels, list items, links, images and the running heads and feet left.
 // Generated table pages (and pages that hold no table) are converted in this process and scored by
@@ -10,6 +11,7 @@
 #include "pdf/convert/PdfLexoraConverter.h"
 #include "support/BenchSupport.h"
 #include "support/CorpusScorer.h"
+#include "support/HostileCorpus.h"
 #include "support/TableCorpus.h"
 #include "support/TableScorer.h"
 
@@ -169,11 +171,16 @@ int main(int argc, char** argv)
     QStringList arguments = app.arguments().mid(1);
     if (arguments.size() == 3 && arguments[0] == QLatin1String("--convert-one"))
         return ConvertOne(arguments[1], arguments[2]);
-    // Writes the generated speed files into a folder, to convert them by hand (with --convert-one).
+    // Writes the generated speed and hostile files into a folder, to convert them by hand (with
+    // --convert-one), the hostile ones at full size (the run's own are smaller: the peers take many
+    // minutes on the full ones).
     if (arguments.size() == 2 && arguments[0] == QLatin1String("--generate")) {
+        QDir().mkpath(arguments[1]);
         const QDir target(arguments[1]);
         for (const auto& [name, pages] : {std::pair{"short-10.pdf", 10}, {"book-200.pdf", 200}, {"long-500.pdf", 500}})
             std::printf("%s\n", qPrintable(Generate(target, QString::fromLatin1(name), pages)));
+        for (const QString& path : GenerateHostile(target, HostileScale::Full))
+            std::printf("%s\n", qPrintable(path));
         return 0;
     }
 
@@ -183,12 +190,12 @@ int main(int argc, char** argv)
         ScoreTables(folder);
         return 0;
     }
-    // The committed corpus, the fuzz target's hostile seeds and the generated speed files are always
-    // part of the run; PDFs given are added to them.
+    // The committed corpus, the fuzz target's hostile seeds, the generated hostile files and the
+    // generated speed files are always part of the run; PDFs given are added to them.
     arguments << QStringLiteral(QZO_BENCH_CORPUS_DIR) << QStringLiteral(QZO_BENCH_HOSTILE_DIR)
               << Generate(folder, QStringLiteral("short-10.pdf"), 10)
               << Generate(folder, QStringLiteral("book-200.pdf"), 200)
-              << Generate(folder, QStringLiteral("long-500.pdf"), 500);
+              << Generate(folder, QStringLiteral("long-500.pdf"), 500) << GenerateHostile(folder, HostileScale::Run);
     const QStringList files = CollectPdfs(arguments);
     const QString mutool = QStandardPaths::findExecutable(QStringLiteral("mutool"));
     const QString pdftohtml = QStandardPaths::findExecutable(QStringLiteral("pdftohtml"));

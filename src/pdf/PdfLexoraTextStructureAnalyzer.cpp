@@ -16,16 +16,34 @@ bool IsTokenBreak(QChar character)
     return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
 }
 
+// The Unicode category of a character, answered without a table look-up for ASCII (most of the
+// text these helpers see): the same categories Qt gives.
+QChar::Category CategoryOf(QChar character)
+{
+    const char16_t unit = character.unicode();
+    if (unit >= 0x80)
+        return character.category();
+    if (unit >= u'a' && unit <= u'z')
+        return QChar::Letter_Lowercase;
+    if (unit >= u'A' && unit <= u'Z')
+        return QChar::Letter_Uppercase;
+    if (unit >= u'0' && unit <= u'9')
+        return QChar::Number_DecimalDigit;
+    if (unit == u' ')
+        return QChar::Separator_Space;
+    return character.category();
+}
+
 } // namespace
 
 bool PdfLexoraTextStructureAnalyzer::IsDecimalDigit(QChar character)
 {
-    return character.category() == QChar::Number_DecimalDigit;
+    return CategoryOf(character) == QChar::Number_DecimalDigit;
 }
 
 bool PdfLexoraTextStructureAnalyzer::IsLetter(QChar character)
 {
-    switch (character.category()) {
+    switch (CategoryOf(character)) {
     case QChar::Letter_Uppercase:
     case QChar::Letter_Lowercase:
     case QChar::Letter_Titlecase:
@@ -45,8 +63,10 @@ bool PdfLexoraTextStructureAnalyzer::IsLetterOrDigit(QChar character)
 bool PdfLexoraTextStructureAnalyzer::IsWhiteSpace(QChar character)
 {
     const char16_t unit = character.unicode();
-    if ((unit >= 0x0009 && unit <= 0x000D) || unit == 0x0085)
+    if ((unit >= 0x0009 && unit <= 0x000D) || unit == 0x0085 || unit == u' ')
         return true;
+    if (unit < 0x80)
+        return false;
     switch (character.category()) {
     case QChar::Separator_Space:
     case QChar::Separator_Line:
@@ -59,6 +79,12 @@ bool PdfLexoraTextStructureAnalyzer::IsWhiteSpace(QChar character)
 
 QString PdfLexoraTextStructureAnalyzer::TrimWhiteSpace(const QString& text)
 {
+    const QStringView trimmed = TrimmedView(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
+}
+
+QStringView PdfLexoraTextStructureAnalyzer::TrimmedView(QStringView text)
+{
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && IsWhiteSpace(text.at(start)))
@@ -66,6 +92,18 @@ QString PdfLexoraTextStructureAnalyzer::TrimWhiteSpace(const QString& text)
     while (end > start && IsWhiteSpace(text.at(end - 1)))
         --end;
     return text.mid(start, end - start);
+}
+
+QStringView PdfLexoraTextStructureAnalyzer::CleanedView(QStringView token)
+{
+    const QStringView trimmed = TrimmedView(token);
+    qsizetype start = 0;
+    qsizetype end = trimmed.size();
+    while (start < end && IsCleaningCharacter(trimmed.at(start)))
+        ++start;
+    while (end > start && IsCleaningCharacter(trimmed.at(end - 1)))
+        --end;
+    return trimmed.mid(start, end - start);
 }
 
 bool PdfLexoraTextStructureAnalyzer::IsBlank(const QString& text)
@@ -103,15 +141,16 @@ bool PdfLexoraTextStructureAnalyzer::IsSentencePunctuationMark(QChar character)
 QStringList PdfLexoraTextStructureAnalyzer::Tokenize(const QString& text)
 {
     QStringList tokens;
+    const QStringView view(text);
     qsizetype pieceStart = 0;
-    const qsizetype length = text.size();
+    const qsizetype length = view.size();
     for (qsizetype index = 0; index <= length; ++index) {
-        if (index < length && !IsTokenBreak(text.at(index)))
+        if (index < length && !IsTokenBreak(view.at(index)))
             continue;
         if (index > pieceStart) {
-            const QString cleaned = CleanToken(text.mid(pieceStart, index - pieceStart));
+            const QStringView cleaned = CleanedView(view.mid(pieceStart, index - pieceStart));
             if (!cleaned.isEmpty())
-                tokens.append(cleaned);
+                tokens.append(cleaned.toString());
         }
         pieceStart = index + 1;
     }
@@ -120,42 +159,39 @@ QStringList PdfLexoraTextStructureAnalyzer::Tokenize(const QString& text)
 
 QString PdfLexoraTextStructureAnalyzer::CleanToken(const QString& token)
 {
-    const QString trimmed = TrimWhiteSpace(token);
-    qsizetype start = 0;
-    qsizetype end = trimmed.size();
-    while (start < end && IsCleaningCharacter(trimmed.at(start)))
-        ++start;
-    while (end > start && IsCleaningCharacter(trimmed.at(end - 1)))
-        --end;
-    return trimmed.mid(start, end - start);
+    const QStringView cleaned = CleanedView(token);
+    return cleaned.size() == token.size() ? token : cleaned.toString();
 }
 
 bool PdfLexoraTextStructureAnalyzer::IsValueLikeToken(const QString& token)
 {
-    const QString cleaned = CleanToken(token);
+    const QStringView cleaned = CleanedView(token);
     if (cleaned.isEmpty())
         return false;
     if (std::any_of(cleaned.cbegin(), cleaned.cend(), IsDecimalDigit))
         return true;
-    return HasInternalSeparator(cleaned);
+    return HasNonLetterOrDigit(cleaned);
 }
 
 bool PdfLexoraTextStructureAnalyzer::IsProseLikeToken(const QString& token)
 {
-    const QString cleaned = CleanToken(token);
+    const QStringView cleaned = CleanedView(token);
     if (cleaned.size() < 3)
         return false;
     if (!std::all_of(cleaned.cbegin(), cleaned.cend(), IsLetter))
         return false;
     return !std::all_of(cleaned.cbegin(), cleaned.cend(),
-                        [](QChar c) { return c.category() == QChar::Letter_Uppercase; });
+                        [](QChar c) { return CategoryOf(c) == QChar::Letter_Uppercase; });
 }
 
 bool PdfLexoraTextStructureAnalyzer::HasInternalSeparator(const QString& token)
 {
-    const QString cleaned = CleanToken(token);
-    return std::any_of(cleaned.cbegin(), cleaned.cend(),
-                       [](QChar c) { return !IsLetterOrDigit(c); });
+    return HasNonLetterOrDigit(CleanedView(token));
+}
+
+bool PdfLexoraTextStructureAnalyzer::HasNonLetterOrDigit(QStringView text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !IsLetterOrDigit(c); });
 }
 
 bool PdfLexoraTextStructureAnalyzer::HasSentencePunctuation(const QString& text)
@@ -210,7 +246,7 @@ QChar PdfLexoraTextStructureAnalyzer::GetCharacterClass(QChar character)
 {
     if (IsDecimalDigit(character))
         return u'D';
-    if (character.category() == QChar::Letter_Uppercase)
+    if (CategoryOf(character) == QChar::Letter_Uppercase)
         return u'U';
     if (IsLetter(character))
         return u'L';

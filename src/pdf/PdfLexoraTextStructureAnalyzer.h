@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace qzo {
 
@@ -38,6 +39,9 @@ public:
     static bool IsBlank(const QString& text);
 
 private:
+    static QStringView TrimmedView(QStringView text);
+    static QStringView CleanedView(QStringView token);
+    static bool HasNonLetterOrDigit(QStringView text);
     static bool IsCleaningCharacter(QChar character);
     static bool IsSentencePunctuationMark(QChar character);
     static bool IsSentencePunctuation(const QString& text, qsizetype index);

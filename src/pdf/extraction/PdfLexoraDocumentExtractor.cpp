@@ -35,6 +35,24 @@ constexpr int MaxReservedPages = 1024;
 // pages the file does not hold.
 constexpr std::size_t MaxUnopenedPagesInARow = 64;
 
+// Table detection tries windows of lines and grows faster than the page: a page far denser than
+// any real one (tens of thousands of words, a hostile file) is converted without it.
+constexpr std::size_t MaxLinesForTableDetection = 2000;
+constexpr std::size_t MaxWordsForTableDetection = 20000;
+
+bool TooDenseForTableDetection(const PdfLexoraTextLineList& lines)
+{
+    if (lines.size() > MaxLinesForTableDetection)
+        return true;
+    std::size_t words = 0;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        words += line ? line->Words().size() : 0;
+        if (words > MaxWordsForTableDetection)
+            return true;
+    }
+    return false;
+}
+
 ExtractedPageData UnreadablePage(int index, double width, double height, const QString& reason)
 {
     ExtractedPageData data;
@@ -189,7 +207,11 @@ PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, co
         ExtractedPageData& data = extracted[i];
         const PdfLexoraTextLineList& lines = suppressed[i];
         PdfLexoraTableList tables;
-        if (data.ParserIndex >= 0) {
+        const bool tooDense = data.ParserIndex >= 0 && TooDenseForTableDetection(lines);
+        if (tooDense) {
+            qCWarning(lcDocumentExtractor).noquote()
+                << QStringLiteral("Page %1: too much text to look for tables; converted as text.").arg(data.PageNumber);
+        } else if (data.ParserIndex >= 0) {
             try {
                 const PdfParserPagePtr parserPage = document->LoadPage(data.ParserIndex);
                 tables = m_tableDetector->DetectTables(*parserPage, lines);

@@ -17,6 +17,30 @@ bool IsBlank(const QString& text)
     return text.trimmed().isEmpty();
 }
 
+// The values a median is taken of (as PdfLexoraTableStatistics::Median keeps them).
+bool IsMedianValue(double value)
+{
+    return std::isfinite(value) && value > 0.0;
+}
+
+// The median of the ascending values with one more value added (left out unless finite and
+// positive); 0 when there is none. The same answer as sorting the values with it.
+double MedianWith(const std::vector<double>& sorted, double extra)
+{
+    if (!IsMedianValue(extra)) {
+        if (sorted.empty())
+            return 0.0;
+        const std::size_t count = sorted.size();
+        return count % 2 == 1 ? sorted[count / 2] : (sorted[count / 2 - 1] + sorted[count / 2]) * 0.5;
+    }
+    const std::size_t insertAt = std::size_t(std::lower_bound(sorted.begin(), sorted.end(), extra) - sorted.begin());
+    const auto at = [&](std::size_t index) {
+        return index < insertAt ? sorted[index] : index == insertAt ? extra : sorted[index - 1];
+    };
+    const std::size_t count = sorted.size() + 1;
+    return count % 2 == 1 ? at(count / 2) : (at(count / 2 - 1) + at(count / 2)) * 0.5;
+}
+
 } // namespace
 
 // ---- TextPool ----
@@ -136,21 +160,48 @@ double PdfLexoraTextPageBuilder::GetRepresentativePointSize(const std::vector<Pd
 bool PdfLexoraTextPageBuilder::CanShareLine(const std::vector<PdfLexoraWord>& lineWords,
                                             const PdfLexoraWord& candidate, double baseline, double pointSize)
 {
-    if (lineWords.empty()) {
+    return CanShareLine(ProfileOf(lineWords), candidate, baseline, pointSize);
+}
+
+PdfLexoraTextPageBuilder::LineProfile PdfLexoraTextPageBuilder::ProfileOf(const std::vector<PdfLexoraWord>& lineWords)
+{
+    LineProfile profile;
+    if (lineWords.empty())
+        return profile;
+    profile.Empty = false;
+    profile.SortedSizes.reserve(lineWords.size());
+    profile.SortedHeights.reserve(lineWords.size());
+    profile.Top = lineWords.front().Top;
+    profile.Bottom = lineWords.front().Bottom;
+    for (const PdfLexoraWord& word : lineWords) {
+        if (IsMedianValue(word.PointSize))
+            profile.SortedSizes.push_back(word.PointSize);
+        if (IsMedianValue(word.Height()))
+            profile.SortedHeights.push_back(word.Height());
+        profile.Top = std::max(profile.Top, word.Top);
+        profile.Bottom = std::min(profile.Bottom, word.Bottom);
+    }
+    std::sort(profile.SortedSizes.begin(), profile.SortedSizes.end());
+    std::sort(profile.SortedHeights.begin(), profile.SortedHeights.end());
+    return profile;
+}
+
+bool PdfLexoraTextPageBuilder::CanShareLine(const LineProfile& line, const PdfLexoraWord& candidate, double baseline,
+                                            double pointSize)
+{
+    if (line.Empty) {
         return false;
     }
-    std::vector<PdfLexoraWord> withCandidate = lineWords;
-    withCandidate.push_back(candidate);
-    const double size = std::max(GetRepresentativePointSize(withCandidate), pointSize);
+    // The representative size of the line with the candidate in it.
+    double representative = MedianWith(line.SortedSizes, candidate.PointSize);
+    if (!(representative > 0))
+        representative = std::max(1.0, MedianWith(line.SortedHeights, candidate.Height()));
+    const double size = std::max(representative, pointSize);
     if (std::abs(candidate.LineY() - baseline) > std::max(1.2, 0.5 * size)) {
         return false;
     }
-    double top = lineWords.front().Top;
-    double bottom = lineWords.front().Bottom;
-    for (const PdfLexoraWord& word : lineWords) {
-        top = std::max(top, word.Top);
-        bottom = std::min(bottom, word.Bottom);
-    }
+    const double top = line.Top;
+    const double bottom = line.Bottom;
     if (std::min(top, candidate.Top) - std::max(bottom, candidate.Bottom) > 0) {
         return true;
     }
@@ -256,8 +307,9 @@ PdfLexoraTextLineList PdfLexoraTextPageBuilder::BuildLines(const std::vector<Pdf
             const double baseline = Median(baselines);
             const double size = GetRepresentativePointSize(group);
             std::vector<PdfLexoraWord> candidates;
+            const LineProfile profile = ProfileOf(group);
             for (const PdfLexoraWord& candidate : pool.FindNearBaseline(baseline, std::max(1.2, 0.5 * size))) {
-                if (CanShareLine(group, candidate, baseline, size)) {
+                if (CanShareLine(profile, candidate, baseline, size)) {
                     candidates.push_back(candidate);
                 }
             }

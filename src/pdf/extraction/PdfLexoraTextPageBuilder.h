@@ -37,6 +37,19 @@ public:
 
     static bool CanShareLine(const std::vector<PdfLexoraWord>& lineWords, const PdfLexoraWord& candidate,
                              double baseline, double pointSize);
+    // What CanShareLine needs of a line's words, worked out once for all the candidates of one
+    // growth step: the same answers without copying the line for every candidate.
+    struct LineProfile
+    {
+        std::vector<double> SortedSizes;   // finite positive point sizes, ascending
+        std::vector<double> SortedHeights; // finite positive heights, ascending
+        double Top = 0.0;
+        double Bottom = 0.0;
+        bool Empty = true;
+    };
+    static LineProfile ProfileOf(const std::vector<PdfLexoraWord>& lineWords);
+    static bool CanShareLine(const LineProfile& line, const PdfLexoraWord& candidate, double baseline,
+                             double pointSize);
     static double GetRepresentativePointSize(const std::vector<PdfLexoraWord>& words);
     // Two texts of clearly different size drawn over each other on nearly one baseline (a running
     // head over the first body line) are two lines: when a candidate of another size than the

@@ -4,6 +4,11 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
 extern "C" {
 #include <mupdf/fitz.h>
 }
@@ -31,11 +36,60 @@ namespace {
 // is converted once, so a modest cache keeps memory bound by the largest page, not the document.
 constexpr size_t kStoreBytes = 64u << 20;
 
+// Every block MuPDF asks for carries its size in a header, so the budget knows what a free or a
+// resize gives back. The header keeps the block aligned as malloc's own.
+constexpr size_t kHeaderBytes = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t) : sizeof(size_t);
+
+void* BudgetMalloc(void* opaque, size_t size)
+{
+    auto* budget = static_cast<MuPdfContext::MemoryBudget*>(opaque);
+    if (size > budget->Limit - std::min(budget->Limit, budget->Used))
+        return nullptr; // MuPDF empties its cache and tries again, then reports out of memory
+    auto* block = static_cast<unsigned char*>(std::malloc(size + kHeaderBytes));
+    if (block == nullptr)
+        return nullptr;
+    std::memcpy(block, &size, sizeof(size));
+    budget->Used += size;
+    return block + kHeaderBytes;
+}
+
+void BudgetFree(void* opaque, void* pointer)
+{
+    if (pointer == nullptr)
+        return;
+    auto* budget = static_cast<MuPdfContext::MemoryBudget*>(opaque);
+    unsigned char* block = static_cast<unsigned char*>(pointer) - kHeaderBytes;
+    size_t size = 0;
+    std::memcpy(&size, block, sizeof(size));
+    budget->Used -= size;
+    std::free(block);
+}
+
+void* BudgetRealloc(void* opaque, void* pointer, size_t size)
+{
+    if (pointer == nullptr)
+        return BudgetMalloc(opaque, size);
+    auto* budget = static_cast<MuPdfContext::MemoryBudget*>(opaque);
+    unsigned char* block = static_cast<unsigned char*>(pointer) - kHeaderBytes;
+    size_t old = 0;
+    std::memcpy(&old, block, sizeof(old));
+    if (size > old && size - old > budget->Limit - std::min(budget->Limit, budget->Used))
+        return nullptr;
+    auto* resized = static_cast<unsigned char*>(std::realloc(block, size + kHeaderBytes));
+    if (resized == nullptr)
+        return nullptr;
+    std::memcpy(resized, &size, sizeof(size));
+    budget->Used = budget->Used - old + size;
+    return resized + kHeaderBytes;
+}
+
 } // namespace
 
 MuPdfContext::MuPdfContext()
 {
-    m_context = fz_new_context(nullptr, nullptr, kStoreBytes);
+    // MuPDF keeps its own copy of the allocator; the budget it points to lives as long as this.
+    fz_alloc_context allocator{&m_budget, BudgetMalloc, BudgetRealloc, BudgetFree};
+    m_context = fz_new_context(&allocator, nullptr, kStoreBytes);
     if (m_context == nullptr) {
         throw PdfParserError(QStringLiteral("The PDF reader could not start (out of memory)."));
     }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 
 struct fz_context;
@@ -15,6 +16,16 @@ namespace qzo {
 class MuPdfContext
 {
 public:
+    // What MuPDF may hold at once in one context. A hostile file (a page of millions of letters,
+    // a huge image) then fails its page with "out of memory" instead of taking the machine's.
+    struct MemoryBudget
+    {
+        static constexpr size_t DefaultLimit = size_t(1) << 29; // 512 MiB
+
+        size_t Limit = DefaultLimit;
+        size_t Used = 0;
+    };
+
     // Raises PdfParserError when MuPDF cannot make a context.
     MuPdfContext();
     ~MuPdfContext();
@@ -31,6 +42,8 @@ public:
     static QString CaughtMessage(fz_context* context);
 
 private:
+    // Declared first: the budget outlives the context that counts against it.
+    MemoryBudget m_budget;
     fz_context* m_context = nullptr;
     fz_document* m_document = nullptr;
 };

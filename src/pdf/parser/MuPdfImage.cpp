@@ -6,6 +6,9 @@ extern "C" {
 #include <mupdf/fitz.h>
 }
 
+#include <algorithm>
+#include <cmath>
+
 namespace qzo {
 
 MuPdfImage::MuPdfImage(MuPdfContextPtr context, fz_image* image, PdfParserRect bounds)
@@ -46,11 +49,30 @@ QByteArray MuPdfImage::RawStreamBytes() const
 bool MuPdfImage::TryConvertToPng(QByteArray& png) const
 {
     fz_context* ctx = m_context->Context();
+    const double pixels = double(m_image->w) * double(m_image->h);
     fz_buffer* buffer = nullptr;
+    fz_pixmap* pixmap = nullptr;
     fz_var(buffer);
+    fz_var(pixmap);
     fz_try(ctx)
     {
-        buffer = fz_new_buffer_from_image_as_png(ctx, m_image, fz_default_color_params);
+        if (pixels <= double(MaxPngPixels)) {
+            buffer = fz_new_buffer_from_image_as_png(ctx, m_image, fz_default_color_params);
+        } else {
+            // Asked for at this size, MuPDF decodes the image subsampled by a power of two, never
+            // holding the whole of it: the result lies between MaxPngPixels / 4 and MaxPngPixels.
+            const double scale = std::sqrt(double(MaxPngPixels) / 4.0 / pixels);
+            fz_matrix ctm = fz_scale(float(std::max(1.0, std::floor(m_image->w * scale))),
+                                     float(std::max(1.0, std::floor(m_image->h * scale))));
+            pixmap = fz_get_pixmap_from_image(ctx, m_image, nullptr, &ctm, nullptr, nullptr);
+            if (double(pixmap->w) * double(pixmap->h) > double(MaxPngPixels))
+                fz_throw(ctx, FZ_ERROR_GENERIC, "image too large to convert");
+            buffer = fz_new_buffer_from_pixmap_as_png(ctx, pixmap, fz_default_color_params);
+        }
+    }
+    fz_always(ctx)
+    {
+        fz_drop_pixmap(ctx, pixmap);
     }
     fz_catch(ctx)
     {

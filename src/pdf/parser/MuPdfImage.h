@@ -15,6 +15,10 @@ public:
     MuPdfImage(MuPdfContextPtr context, fz_image* image, PdfParserRect bounds);
     ~MuPdfImage() override;
 
+    // Larger images are converted subsampled to at most this many pixels (more than a screen
+    // shows of a page), so a huge declared image costs megabytes, not gigabytes.
+    static constexpr long long MaxPngPixels = 8LL * 1024 * 1024;
+
     MuPdfImage(const MuPdfImage&) = delete;
     MuPdfImage& operator=(const MuPdfImage&) = delete;
 

@@ -96,6 +96,163 @@ void OtherDrawing(fz_context*, fz_device* dev, const fz_text*, fz_matrix, fz_col
     reinterpret_cast<DrawingDevice*>(dev)->lastWasFill = false;
 }
 
+// Passes what the structured text needs on to its device and counts the glyphs on the way. Past
+// the limit it stops the interpreter (through the cookie) and drops the rest, so a page of
+// millions of letters is never built in full.
+struct CountingTextDevice
+{
+    fz_device base;
+    fz_device* target;
+    fz_cookie* cookie;
+    std::size_t glyphs;
+    std::size_t limit;
+    bool exceeded;
+};
+
+CountingTextDevice* Counting(fz_device* dev)
+{
+    return reinterpret_cast<CountingTextDevice*>(dev);
+}
+
+// Past the limit the text is not passed on: the run is stopped instead.
+void CountGlyphs(fz_context* ctx, fz_device* dev, const fz_text* text)
+{
+    CountingTextDevice* device = Counting(dev);
+    if (!device->exceeded) {
+        for (const fz_text_span* span = text->head; span != nullptr; span = span->next)
+            device->glyphs += std::size_t(std::max(span->len, 0));
+        device->exceeded = device->glyphs > device->limit;
+    }
+    if (device->exceeded) {
+        device->cookie->abort = 1;
+        fz_throw(ctx, FZ_ERROR_ABORT, "too much text on the page");
+    }
+}
+
+void CountFillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_colorspace* colorspace,
+                   const float* color, float alpha, fz_color_params params)
+{
+    fz_device* target = Counting(dev)->target;
+    CountGlyphs(ctx, dev, text);
+    if (target->fill_text)
+        target->fill_text(ctx, target, text, ctm, colorspace, color, alpha, params);
+}
+
+void CountStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
+                     fz_matrix ctm, fz_colorspace* colorspace, const float* color, float alpha,
+                     fz_color_params params)
+{
+    fz_device* target = Counting(dev)->target;
+    CountGlyphs(ctx, dev, text);
+    if (target->stroke_text)
+        target->stroke_text(ctx, target, text, stroke, ctm, colorspace, color, alpha, params);
+}
+
+void CountClipText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm, fz_rect scissor)
+{
+    fz_device* target = Counting(dev)->target;
+    CountGlyphs(ctx, dev, text);
+    if (target->clip_text)
+        target->clip_text(ctx, target, text, ctm, scissor);
+}
+
+void CountClipStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
+                         fz_matrix ctm, fz_rect scissor)
+{
+    fz_device* target = Counting(dev)->target;
+    CountGlyphs(ctx, dev, text);
+    if (target->clip_stroke_text)
+        target->clip_stroke_text(ctx, target, text, stroke, ctm, scissor);
+}
+
+void CountIgnoreText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matrix ctm)
+{
+    fz_device* target = Counting(dev)->target;
+    CountGlyphs(ctx, dev, text);
+    if (target->ignore_text)
+        target->ignore_text(ctx, target, text, ctm);
+}
+
+void ForwardFillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha,
+                      fz_color_params params)
+{
+    fz_device* target = Counting(dev)->target;
+    if (target->fill_shade)
+        target->fill_shade(ctx, target, shade, ctm, alpha, params);
+}
+
+void ForwardFillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, float alpha,
+                      fz_color_params params)
+{
+    fz_device* target = Counting(dev)->target;
+    if (target->fill_image)
+        target->fill_image(ctx, target, image, ctm, alpha, params);
+}
+
+void ForwardFillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_colorspace* colorspace,
+                          const float* color, float alpha, fz_color_params params)
+{
+    fz_device* target = Counting(dev)->target;
+    if (target->fill_image_mask)
+        target->fill_image_mask(ctx, target, image, ctm, colorspace, color, alpha, params);
+}
+
+// The structured text of a page, read through a counting device: as MuPDF reads it for text
+// extraction (page contents only), but stopped once the page has more than `limit` glyphs.
+// Returns null when the limit was passed; MuPDF errors are thrown on.
+fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext_options& options, std::size_t limit)
+{
+    fz_stext_page* stext = fz_new_stext_page(ctx, fz_bound_page(ctx, page));
+    fz_device* textDevice = nullptr;
+    CountingTextDevice* counter = nullptr;
+    fz_cookie cookie = {};
+    bool exceeded = false;
+    fz_var(textDevice);
+    fz_var(counter);
+    fz_try(ctx)
+    {
+        textDevice = fz_new_stext_device(ctx, stext, &options);
+        counter = fz_new_derived_device(ctx, CountingTextDevice);
+        counter->target = textDevice;
+        counter->cookie = &cookie;
+        counter->limit = limit;
+        counter->base.fill_text = CountFillText;
+        counter->base.stroke_text = CountStrokeText;
+        counter->base.clip_text = CountClipText;
+        counter->base.clip_stroke_text = CountClipStrokeText;
+        counter->base.ignore_text = CountIgnoreText;
+        counter->base.fill_shade = ForwardFillShade;
+        counter->base.fill_image = ForwardFillImage;
+        counter->base.fill_image_mask = ForwardFillImageMask;
+        fz_try(ctx)
+        {
+            fz_run_page_contents(ctx, page, &counter->base, fz_identity, &cookie);
+        }
+        fz_catch(ctx)
+        {
+            if (!counter->exceeded)
+                fz_rethrow(ctx);
+        }
+        exceeded = counter->exceeded;
+        fz_close_device(ctx, textDevice);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_device(ctx, reinterpret_cast<fz_device*>(counter));
+        fz_drop_device(ctx, textDevice);
+    }
+    fz_catch(ctx)
+    {
+        fz_drop_stext_page(ctx, stext);
+        fz_rethrow(ctx);
+    }
+    if (exceeded) {
+        fz_drop_stext_page(ctx, stext);
+        return nullptr;
+    }
+    return stext;
+}
+
 } // namespace
 
 MuPdfPage::MuPdfPage(MuPdfContextPtr context, fz_page* page, int number)
@@ -141,6 +298,20 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
     if (m_text) {
         return *m_text;
     }
+    // A page whose text failed once fails the same way again: it is not read a second time.
+    if (!m_textError.isEmpty())
+        throw PdfParserError(m_textError);
+    try {
+        m_text = ReadText();
+    } catch (const PdfParserError& error) {
+        m_textError = error.Message();
+        throw;
+    }
+    return *m_text;
+}
+
+MuPdfPage::TextContent MuPdfPage::ReadText() const
+{
     fz_context* ctx = m_context->Context();
     fz_stext_page* stext = nullptr;
     fz_var(stext);
@@ -150,7 +321,7 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
         fz_stext_options options = {};
         // Images come with the text, in content order, so the page is interpreted once.
         options.flags = FZ_STEXT_PRESERVE_IMAGES;
-        stext = fz_new_stext_page_from_page(ctx, m_page, &options);
+        stext = ReadStructuredText(ctx, m_page, options, MaxLettersPerPage);
     }
     fz_catch(ctx)
     {
@@ -160,6 +331,11 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
         throw PdfParserError(QStringLiteral("Could not read the text of page %1: %2")
                                  .arg(m_number)
                                  .arg(MuPdfContext::CaughtMessage(ctx)));
+    }
+    if (stext == nullptr) {
+        throw PdfParserError(QStringLiteral("Could not read the text of page %1: too much text (over %2 letters)")
+                                 .arg(m_number)
+                                 .arg(MaxLettersPerPage));
     }
 
     // Walking the structured text calls no MuPDF function that can throw.
@@ -224,8 +400,7 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
         throw;
     }
     fz_drop_stext_page(ctx, stext);
-    m_text = std::move(content);
-    return *m_text;
+    return content;
 }
 
 std::vector<PdfParserLetter> MuPdfPage::Letters() const
@@ -318,6 +493,7 @@ std::vector<std::shared_ptr<const IPdfParserImage>> MuPdfPage::Images() const
 void MuPdfPage::ReleaseCachedContent()
 {
     m_text.reset();
+    m_textError.clear();
 }
 
 } // namespace qzo

@@ -50,6 +50,7 @@ private:
     };
 
     const TextContent& Text() const;
+    TextContent ReadText() const;
     PdfParserRect ToUserSpace(double x0, double y0, double x1, double y1) const;
 
     MuPdfContextPtr m_context;
@@ -60,6 +61,7 @@ private:
     double m_right = 0.0;
     double m_bottom = 0.0;
     mutable std::optional<TextContent> m_text;
+    mutable QString m_textError;
 };
 
 } // namespace qzo

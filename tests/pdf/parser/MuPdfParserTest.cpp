@@ -1,3 +1,4 @@
+#include "pdf/parser/MuPdfImage.h"
 #include "pdf/parser/MuPdfParser.h"
 #include "pdf/parser/PdfParserError.h"
 #include "support/TestPdfWriter.h"
@@ -150,6 +151,30 @@ TEST_F(MuPdfParserTest, ImagesComeWithBoundsAndPng)
         EXPECT_TRUE(png.startsWith("\x89PNG"));
         EXPECT_FALSE(image->RawStreamBytes().isEmpty());
     }
+}
+
+// A small file may declare an image of 30000 x 30000 pixels (2.7 GB decoded): it is converted
+// subsampled, within the pixel limit and still larger than a screen shows of the page.
+TEST_F(MuPdfParserTest, HugeImagesAreConvertedSubsampled)
+{
+    TestPdfWriter pdf;
+    pdf.AddPage().Image(72, 300, 200, 200, 30000, 30000, QByteArray(3, char(0x40)));
+    auto document = Open(pdf);
+    const auto images = document->LoadPage(0)->Images();
+    ASSERT_EQ(images.size(), 1u);
+    QByteArray png;
+    ASSERT_TRUE(images[0]->TryConvertToPng(png));
+    ASSERT_GE(png.size(), 24);
+    ASSERT_TRUE(png.startsWith("\x89PNG"));
+    const auto bigEndian = [&png](int at) {
+        return (quint32(quint8(png[at])) << 24) | (quint32(quint8(png[at + 1])) << 16)
+               | (quint32(quint8(png[at + 2])) << 8) | quint32(quint8(png[at + 3]));
+    };
+    const quint32 width = bigEndian(16); // IHDR
+    const quint32 height = bigEndian(20);
+    EXPECT_EQ(width, height);
+    EXPECT_LE(qint64(width) * height, MuPdfImage::MaxPngPixels);
+    EXPECT_GE(width, 1024u);
 }
 
 TEST_F(MuPdfParserTest, PagesAreNumberedInDocumentOrder)
