@@ -11,16 +11,15 @@
 #include "core/assets/AppAssets.h"
 #include "core/languages/LanguageUtilities.h"
 #include "core/visuals/FontStandIns.h"
+#include "core/visuals/GlobalAccentResources.h"
 #include "print/LexoraPrintService.h"
 #include "print/QtApplicationLifetime.h"
 
-#include <QBrush>
 #include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLoggingCategory>
-#include <QPalette>
 #include <QTimer>
 
 #include <exception>
@@ -124,7 +123,7 @@ App::RunMode App::OnFrameworkInitializationCompleted(const AppEnvironment& envir
     CommandLineOptions::Apply(*m_config, environment.Arguments, environment.SystemFontFamilies, environment.Locale);
     LanguageUtilities::LoadLanguage(ChooseLanguage(*m_config, environment.Locale));
     LoadIntoConfig(*m_config, environment.DefaultFontFamily);
-    ApplyGlobalAccent(m_config->GlobalAccentColor);
+    GlobalAccentResources::ApplyGlobalAccent(m_config->GlobalAccentColor);
     ShowMainWindow();
     return RunMode::Browser;
 }
@@ -206,51 +205,6 @@ QString App::ChooseLanguage(AppConfig& config, const QLocale& locale)
     case SupportedLanguages::De: return QStringLiteral("de");
     default: return QStringLiteral("en");
     }
-}
-
-const QStringList& App::AccentColorKeys()
-{
-    static const QStringList keys{
-        QStringLiteral("SystemAccentColor"),       QStringLiteral("SystemAccentColorLight1"),
-        QStringLiteral("SystemAccentColorLight2"), QStringLiteral("SystemAccentColorLight3"),
-        QStringLiteral("SystemAccentColorDark1"),  QStringLiteral("SystemAccentColorDark2"),
-        QStringLiteral("SystemAccentColorDark3"),
-    };
-    return keys;
-}
-
-const QStringList& App::AccentBrushKeys()
-{
-    static const QStringList keys{
-        QStringLiteral("ApplicationAccentBrush"),
-        QStringLiteral("SystemControlHighlightAccentBrush"),
-        QStringLiteral("SystemControlHighlightAltAccentBrush"),
-        QStringLiteral("AccentFillColorDefaultBrush"),
-        QStringLiteral("AccentFillColorSecondaryBrush"),
-        QStringLiteral("AccentFillColorTertiaryBrush"),
-        QStringLiteral("TextControlBorderBrushFocused"),
-    };
-    return keys;
-}
-
-void App::ApplyGlobalAccent(const Color& color)
-{
-    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (application == nullptr) {
-        return;
-    }
-    const QColor accent = color.ToQColor();
-    for (const QString& key : AccentColorKeys()) {
-        application->setProperty(key.toUtf8().constData(), QVariant::fromValue(accent));
-    }
-    // Brushes are looked up by key when controls build their content.
-    for (const QString& key : AccentBrushKeys()) {
-        application->setProperty(key.toUtf8().constData(), QVariant::fromValue(QBrush(accent)));
-    }
-    QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Highlight, accent);
-    palette.setColor(QPalette::Link, accent);
-    QApplication::setPalette(palette);
 }
 
 } // namespace qzo

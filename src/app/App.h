@@ -14,8 +14,6 @@
 
 namespace qzo {
 
-struct Color;
-
 // What start-up needs to know about the machine and the user.
 struct AppEnvironment
 {
@@ -63,12 +61,6 @@ public:
     // Keeps an explicit UI language, else takes the user's (Dutch, German, else
     // English) and stores it; returns the language's id ("en", "nl" or "de").
     static QString ChooseLanguage(AppConfig& config, const QLocale& locale);
-    // Writes the accent colour into the application's colour and brush resources.
-    static void ApplyGlobalAccent(const Color& color);
-
-    // The resource keys the accent colour is written under.
-    static const QStringList& AccentColorKeys();
-    static const QStringList& AccentBrushKeys();
 
 private:
     void ShowMainWindow();

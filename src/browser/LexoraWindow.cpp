@@ -5,6 +5,7 @@
 #include "browser/WindowPlacement.h"
 #include "browser/LexoraWindowPdfHost.h"
 #include "browser/LexoraWindowShortcutHost.h"
+#include "browser/chrome/AddressBarTheme.h"
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/NavigationBarButton.h"
 #include "browser/chrome/ReadingSettingsController.h"
@@ -47,9 +48,6 @@ Q_LOGGING_CATEGORY(lcWindow, "qzo.browser.window")
 
 namespace {
 
-const QString kUrlBoxStyle = QStringLiteral(
-    "QLineEdit { color: #FFFFFF; background: #111111; border: 1px solid #8A8A8A; padding: 0 8px;"
-    " selection-background-color: #55A012; selection-color: #FFFFFF; font-size: 14px; }");
 const QString kChromeButtonStyle = QStringLiteral(
     "QToolButton { color: #FFFFFF; background: transparent; border: 0; font-size: 24px; }"
     "QToolButton:hover { color: #55A012; }");
@@ -321,7 +319,8 @@ QWidget* LexoraWindow::BuildWebPanel()
     m_urlBox->setObjectName(QStringLiteral("WebUrlBox"));
     m_urlBox->setAccessibleName(QStringLiteral("WebUrlBox"));
     m_urlBox->setFixedHeight(30);
-    m_urlBox->setStyleSheet(kUrlBoxStyle);
+    m_addressBarTheme = new AddressBarTheme(m_urlBox, this);
+    ApplyAddressBarLexoraTheme();
     row->addWidget(m_urlBox, 1);
     row->addSpacing(8);
 

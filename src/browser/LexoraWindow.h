@@ -36,6 +36,7 @@ class QWidget;
 
 namespace qzo {
 
+class AddressBarTheme;
 class AppConfig;
 class ApplicationCursorIndicator;
 class DebugOverlayController;
@@ -347,6 +348,9 @@ private:
     void HandCursorLooksToHost();
     void MarkWebViewBrowseFocusRestorePending();
     void InitializeAddressBar();
+    // The address box in the global accent colour (LexoraWindowAddressBarTheme.cpp).
+    void ApplyAddressBarLexoraTheme();
+    void UpdateAddressBarBorderForFocus();
     void BeginAddressBarTypingSession();
     void EndAddressBarTypingSession();
     QCoro::Task<> SetWebViewAddressBarCaptureAsync(bool capture);
@@ -514,6 +518,8 @@ private:
     QDateTime m_browseFocusRestoreDeadline;
     // Work still running when the window goes checks this before touching the window again.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+
+    AddressBarTheme* m_addressBarTheme = nullptr;
 
     // Address bar icon.
     FontAwesomeIcon* m_addressBarFallbackIcon = nullptr;

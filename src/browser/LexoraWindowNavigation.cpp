@@ -13,6 +13,7 @@
 #include "browser/WindowPageMessage.h"
 #include "browser/WindowTitleRule.h"
 #include "core/AppConfig.h"
+#include "core/visuals/GlobalAccentResources.h"
 #include "webview/manipulators/ScrollManipulator.h"
 
 #include <QFileInfo>
@@ -194,6 +195,8 @@ QCoro::Task<> LexoraWindow::ApplyCurrentSettingsAsync()
     co_await m_readingSettings->Applier().ApplyWebPageReadabilityManipulations(m_config->HidePageUntilReadabilityApplied);
     if (!guard)
         co_return;
+    GlobalAccentResources::ApplyGlobalAccent(m_config->GlobalAccentColor);
+    ApplyAddressBarLexoraTheme();
     m_webView->SetUseApplicationCursor(m_config->UseApplicationCursor);
     HandCursorLooksToHost();
     EnsureCursorStateApplied(false);

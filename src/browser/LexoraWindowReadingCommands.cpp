@@ -4,6 +4,7 @@
 #include "browser/chrome/ReadingSettingsTexts.h"
 #include "browser/debug/DebugOverlayController.h"
 #include "core/AppConfig.h"
+#include "core/visuals/GlobalAccentResources.h"
 #include "core/listeners/ISettingsPanel.h"
 #include "reading/MediaControlBar.h"
 
@@ -135,6 +136,8 @@ void LexoraWindow::UpdatedUIScale()
 
 void LexoraWindow::UpdatedAccent()
 {
+    GlobalAccentResources::ApplyGlobalAccent(m_config->GlobalAccentColor);
+    ApplyAddressBarLexoraTheme();
     m_readingSettings->ApplyColorSchemeChrome();
     if (m_settingsVisible)
         m_settingsPanel->RefreshAppearance();

@@ -27,4 +27,40 @@ double SettingsText::RoundHalfToEven(double value, int decimals)
     return std::nearbyint(value * factor) / factor;
 }
 
+std::optional<QString> SettingsText::FormatComposite(const QString& format, const QStringList& arguments)
+{
+    QString result;
+    result.reserve(format.size());
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'}') {
+            if (i + 1 < format.size() && format[i + 1] == u'}') {
+                result += u'}';
+                ++i;
+                continue;
+            }
+            return std::nullopt;
+        }
+        if (c != u'{') {
+            result += c;
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == u'{') {
+            result += u'{';
+            ++i;
+            continue;
+        }
+        const qsizetype close = format.indexOf(u'}', i + 1);
+        if (close < 0)
+            return std::nullopt;
+        bool ok = false;
+        const int index = format.mid(i + 1, close - i - 1).trimmed().toInt(&ok);
+        if (!ok || index < 0 || index >= arguments.size())
+            return std::nullopt;
+        result += arguments[index];
+        i = close;
+    }
+    return result;
+}
+
 } // namespace qzo

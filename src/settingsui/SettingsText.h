@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace qzo {
 
@@ -16,6 +19,9 @@ public:
     // The value rounded to `decimals` digits, halves to the even digit; values of magnitude 1e16
     // or more (and non-finite ones) are returned as they are.
     static double RoundHalfToEven(double value, int decimals);
+    // Fills "{0}", "{1}", ... with the arguments ("{{" and "}}" stand for braces); none when the
+    // format is not valid (a stray brace, or an argument number without argument).
+    static std::optional<QString> FormatComposite(const QString& format, const QStringList& arguments);
 };
 
 } // namespace qzo

@@ -187,17 +187,3 @@ TEST_F(AppStartupTest, ServiceInAnyCaseChoosesThePrintServiceWithoutAWindow)
     QTest::qWait(5);  // lets a posted exit pass harmlessly outside an event loop
 }
 
-TEST(AppAccentTest, WritesTheAccentUnderEveryColourAndBrushKey)
-{
-    const Color accent = Color::FromArgb(0xFF123456);
-    App::ApplyGlobalAccent(accent);
-    for (const QString& key : App::AccentColorKeys()) {
-        EXPECT_EQ(qApp->property(key.toUtf8().constData()).value<QColor>(), accent.ToQColor()) << key.toStdString();
-    }
-    for (const QString& key : App::AccentBrushKeys()) {
-        EXPECT_EQ(qApp->property(key.toUtf8().constData()).value<QBrush>().color(), accent.ToQColor())
-            << key.toStdString();
-    }
-    EXPECT_EQ(App::AccentColorKeys().size(), 7);
-    EXPECT_EQ(App::AccentBrushKeys().first(), QStringLiteral("ApplicationAccentBrush"));
-}

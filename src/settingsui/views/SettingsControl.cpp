@@ -16,6 +16,7 @@
 #include "settingsui/cards/CursorIconSettingCard.h"
 #include "settingsui/cards/ScaleSettingCard.h"
 #include "settingsui/cards/SettingCardLook.h"
+#include "settingsui/popups/CursorIconPickerWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -173,7 +174,7 @@ void SettingsControl::Initialize(AppConfig& settings, ISettingsUpdatedCallback& 
     setFocus(Qt::OtherFocusReason);
     RefreshAppearance();
     // Warms the icon list for the icon picker; its failure is the picker's to see.
-    CursorIconCatalog::Shared().GetFullIconOptionsAsync();
+    m_services.IconsOrShared().GetFullIconOptionsAsync();
     setFocus(Qt::OtherFocusReason);
 }
 
@@ -364,7 +365,7 @@ bool SettingsControl::OnSettingsKeyDown(QKeyEvent* event, QWidget* source)
     if (event->key() != Qt::Key_Escape || HasModifiers(event))
         return false;
     event->accept();
-    if (NativeCommonDialogUtilities::Shared().ShouldSuppressOwnerEscape())
+    if (m_services.DialogsOrShared().ShouldSuppressOwnerEscape())
         return true;
     if (!TryNavigateBack() && m_closeAction)
         m_closeAction();
@@ -557,6 +558,8 @@ void SettingsControl::RefreshAppearance()
     SettingCardLook::RefreshBrushedTexts(this);
     ApplyHeaderButtonLook();
     ApplyAppCursorFallback();
+    if (m_openPicker)
+        m_openPicker->ApplySettingsAppearance();
     update();
 }
 
@@ -624,6 +627,16 @@ void SettingsControl::RestoreMainOwnerAfterDialog(QWidget* window, QWidget* owne
         owner->RestoreSettingsFocusAfterPopup();
     else if (auto* fallback = dynamic_cast<ISettingsPanelOwner*>(ownerWindow))
         fallback->RestoreSettingsFocusAfterPopup();
+}
+
+CursorIconPickerWindow* SettingsControl::OpenPickerWindow() const
+{
+    return m_openPicker.data();
+}
+
+void SettingsControl::SetOpenPickerWindow(CursorIconPickerWindow* picker)
+{
+    m_openPicker = picker;
 }
 
 QLabel* SettingsControl::StatusText() const

@@ -4,8 +4,10 @@
 #include "core/cursors/IApplicationCursorAware.h"
 #include "core/listeners/ISettingsPanel.h"
 #include "settingsui/SettingsSectionKind.h"
+#include "settingsui/views/SettingsPanelServices.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +21,7 @@ class QVBoxLayout;
 namespace qzo {
 
 class AppConfig;
+class CursorIconPickerWindow;
 class CursorIconSettingCard;
 class ISettingsPanelOwner;
 class ISettingsUpdatedCallback;
@@ -71,6 +74,12 @@ public:
     void SetPendingAppScale(std::optional<double> scale) { m_pendingAppScale = scale; }
     void SetShortcutCaptureActive(bool active) { m_shortcutCaptureActive = active; }
     int RebuildCount() const { return m_rebuildCount; }
+    // Dialogs, icon catalogue and favicons of the pages.
+    const SettingsPanelServices& Services() const { return m_services; }
+    void SetServices(SettingsPanelServices services) { m_services = std::move(services); }
+    // The cursor-icon picker while it is open: the panel's appearance refresh re-themes it too.
+    CursorIconPickerWindow* OpenPickerWindow() const;
+    void SetOpenPickerWindow(CursorIconPickerWindow* picker);
     int PointerDragCount() const { return m_pointerDragCount; }
 
     // Layout parts.
@@ -176,6 +185,8 @@ private:
     int m_rebuildCount = 0;
     int m_pointerDragCount = 0;
     bool m_shortcutCaptureActive = false;
+    SettingsPanelServices m_services;
+    QPointer<CursorIconPickerWindow> m_openPicker;
 
     QPushButton* m_backButton = nullptr;
     QPushButton* m_saveButton = nullptr;

@@ -8,6 +8,10 @@
 #include "settingsui/cards/CursorIconSettingCard.h"
 #include "settingsui/cards/ScaleSettingCard.h"
 #include "settingsui/cards/ToggleSettingCard.h"
+#include "settingsui/views/CommonControlsPage.h"
+#include "settingsui/views/CommonCursorPage.h"
+#include "settingsui/views/CommonPersonalizationPage.h"
+#include "settingsui/views/CommonSearchPage.h"
 
 #include <QLabel>
 
@@ -56,19 +60,19 @@ void SettingsControl::BuildCommonSection()
         return;
     switch (m_commonSection) {
     case CommonSettingsSectionKind::Personalization:
-        BuildCommonSubSectionFrame("Personalization");
+        CommonPersonalizationPage(*this).Build();
         break;
     case CommonSettingsSectionKind::Display:
         BuildCommonDisplaySection();
         break;
     case CommonSettingsSectionKind::Search:
-        BuildCommonSubSectionFrame("Search");
+        CommonSearchPage(*this).Build();
         break;
     case CommonSettingsSectionKind::Cursor:
-        BuildCommonSubSectionFrame("Cursor");
+        CommonCursorPage(*this).Build();
         break;
     case CommonSettingsSectionKind::Controls:
-        BuildCommonSubSectionFrame("Controls");
+        CommonControlsPage(*this).Build();
         break;
     case CommonSettingsSectionKind::Advanced:
         BuildCommonAdvancedSection();

@@ -6,7 +6,8 @@
 
 namespace qzo {
 
-// A main window that counts how often it was asked to take the keyboard back after a popup.
+// A main window that counts how often it was asked to take the keyboard and its interaction
+// back after a popup or dialog.
 class FakeSettingsPanelOwner : public QWidget, public ISettingsPanelOwner
 {
 public:
@@ -14,9 +15,10 @@ public:
     void SetInspectEnabled(bool) override {}
     void UpdateDebugOverlayState() override {}
     void RestoreSettingsFocusAfterPopup() override { ++Restored; }
-    void RestoreApplicationInteractionAfterPopup() override {}
+    void RestoreApplicationInteractionAfterPopup() override { ++InteractionRestored; }
 
     int Restored = 0;
+    int InteractionRestored = 0;
 };
 
 } // namespace qzo

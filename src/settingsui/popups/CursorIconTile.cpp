@@ -1,0 +1,116 @@
+#include "settingsui/popups/CursorIconTile.h"
+
+#include "core/icons/FontAwesomeIcon.h"
+#include "settingsui/cards/BrushBox.h"
+#include "settingsui/cards/SettingCardLook.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace qzo {
+
+CursorIconTile::CursorIconTile(const QString& value, const QString& displayName, bool current, QWidget* parent)
+    : QWidget(parent)
+    , m_value(value)
+    , m_current(current)
+{
+    setFixedSize(TileWidth, TileHeight);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setToolTip(value);
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(24, 24, 24, 20);
+    stack->setSpacing(16);
+    stack->setAlignment(Qt::AlignCenter);
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(QStringLiteral("IconPanel"));
+    m_panel->setFixedSize(100, 100);
+    m_panel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* box = new QVBoxLayout(m_panel);
+    box->setContentsMargins(20, 20, 20, 20);
+    m_icon = new FontAwesomeIcon(m_panel);
+    m_icon->SetFontSize(44);
+    try {
+        m_icon->SetIcon(value);
+    } catch (const std::exception&) {
+        m_icon->SetValue(QString());
+    }
+    box->addWidget(m_icon, 0, Qt::AlignCenter);
+    stack->addWidget(m_panel, 0, Qt::AlignHCenter);
+    m_name = new QLabel(displayName, this);
+    m_name->setProperty("StyleClass", QStringLiteral("IconNameLabel"));
+    m_name->setAlignment(Qt::AlignCenter);
+    m_name->setWordWrap(true);
+    m_name->setMaximumSize(124, 48);
+    m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    SettingCardLook::SetTextStyle(m_name, 16, current ? 600 : 500);
+    stack->addWidget(m_name, 0, Qt::AlignHCenter);
+}
+
+void CursorIconTile::ApplyLook(Color accent, const SettingsVisualPalette& palette)
+{
+    m_palette = palette;
+    m_icon->SetForeground(accent.ToQColor());
+    SettingCardLook::SetTextColor(m_name, palette.Foreground.ToQColor());
+    m_background = (m_current ? palette.CardActive : palette.CardBackground).ToQColor();
+    m_border = (m_current ? accent : palette.CardBorder).ToQColor();
+    update();
+}
+
+void CursorIconTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    BrushBox::PaintRoundedFrame(painter, rect(), m_background, m_border, BorderWidth(), 12);
+    BrushBox::PaintRoundedFrame(painter, m_panel->geometry(), m_palette.IconPanel.ToQColor(),
+                                m_palette.CardBorder.ToQColor(), 2, 8);
+}
+
+void CursorIconTile::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    Q_EMIT Chosen(this);
+}
+
+void CursorIconTile::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        event->accept();
+        Q_EMIT Chosen(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CursorIconTile::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    Q_EMIT FocusGained(this);
+}
+
+void CursorIconTile::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    if (m_current)
+        return;
+    m_background = m_palette.CardHover.ToQColor();
+    m_border = m_palette.CardBorder.ToQColor();
+    update();
+}
+
+void CursorIconTile::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (m_current)
+        return;
+    m_background = m_palette.CardBackground.ToQColor();
+    m_border = m_palette.CardBorder.ToQColor();
+    update();
+}
+
+} // namespace qzo
