@@ -13,11 +13,10 @@
 #include "settingsui/views/SettingsControl.h"
 
 #include <QCoro/QCoroSignal>
+#include <QLabel>
 #include <QLoggingCategory>
 
 #include <exception>
-
-#include <QLabel>
 
 namespace qzo {
 
