@@ -43,6 +43,16 @@ void SettingCard::ApplyOwnCursor(bool on)
         unsetCursor();
 }
 
+void SettingCard::ApplyPlainCardCursor(bool on, QWidget* button)
+{
+    ApplyOwnCursor(on);
+    if (on)
+        m_border->setCursor(CursorStateUtilities::HiddenCursor());
+    else
+        m_border->unsetCursor();
+    CursorStateUtilities::ApplyCursor(button, on, CursorStateUtilities::HandCursor());
+}
+
 bool SettingCard::event(QEvent* event)
 {
     if (event->type() == QEvent::Show || event->type() == QEvent::ParentChange)

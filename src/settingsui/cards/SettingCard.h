@@ -31,6 +31,9 @@ protected:
     void AddIconAndTitle(FontAwesomeIcon*& icon, QLabel*& title);
     // The card itself: the blank cursor while the application cursor is on, else its own cleared.
     void ApplyOwnCursor(bool on);
+    // A plain card with one button: the card and its frame take the blank cursor or lose their
+    // own, the button the blank cursor or the hand.
+    void ApplyPlainCardCursor(bool on, QWidget* button);
 
     bool event(QEvent* event) override;
 

@@ -187,12 +187,7 @@ bool ShortcutSettingCard::eventFilter(QObject* watched, QEvent* event)
 
 void ShortcutSettingCard::ApplyApplicationCursor(bool on)
 {
-    ApplyOwnCursor(on);
-    if (on)
-        CardBorder()->setCursor(CursorStateUtilities::HiddenCursor());
-    else
-        CardBorder()->unsetCursor();
-    CursorStateUtilities::ApplyCursor(m_button, on, CursorStateUtilities::HandCursor());
+    ApplyPlainCardCursor(on, m_button);
 }
 
 } // namespace qzo

@@ -451,12 +451,8 @@ bool CursorIconPickerWindow::eventFilter(QObject* watched, QEvent* event)
         ApplySearchFocusVisual();
     } else if (watched == m_searchBorder && event->type() == QEvent::MouseButtonPress) {
         m_searchBox->setFocus(Qt::MouseFocusReason);
-    } else if (event->type() == QEvent::KeyPress && isVisible()) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        QWidget* focused = QApplication::focusWidget();
-        const bool first = focused ? widget == focused : widget == this;
-        if (widget && first && (widget == this || isAncestorOf(widget)) && OnWindowKeyDown(static_cast<QKeyEvent*>(event)))
-            return true;
+    } else if (IsWindowKeyPress(watched, event) && OnWindowKeyDown(static_cast<QKeyEvent*>(event))) {
+        return true;
     }
     return SettingsPopupWindow::eventFilter(watched, event);
 }

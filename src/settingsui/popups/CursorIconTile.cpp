@@ -96,19 +96,21 @@ void CursorIconTile::focusInEvent(QFocusEvent* event)
 void CursorIconTile::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    if (m_current)
-        return;
-    m_background = m_palette.CardHover.ToQColor();
-    m_border = m_palette.CardBorder.ToQColor();
-    update();
+    ApplyHoverLook(true);
 }
 
 void CursorIconTile::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
+    ApplyHoverLook(false);
+}
+
+void CursorIconTile::ApplyHoverLook(bool hovered)
+{
+    // The current tile keeps its marked look.
     if (m_current)
         return;
-    m_background = m_palette.CardBackground.ToQColor();
+    m_background = (hovered ? m_palette.CardHover : m_palette.CardBackground).ToQColor();
     m_border = m_palette.CardBorder.ToQColor();
     update();
 }

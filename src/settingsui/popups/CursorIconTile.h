@@ -51,6 +51,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void ApplyHoverLook(bool hovered);
+
     QString m_value;
     bool m_current;
     SettingsVisualPalette m_palette{};

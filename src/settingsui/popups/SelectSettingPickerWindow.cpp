@@ -241,13 +241,8 @@ void SelectSettingPickerWindow::CloseWith(std::optional<int> result)
 
 bool SelectSettingPickerWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isVisible()) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        QWidget* focused = QApplication::focusWidget();
-        const bool first = focused ? widget == focused : widget == this;
-        if (widget && first && (widget == this || isAncestorOf(widget)) && OnWindowKeyDown(static_cast<QKeyEvent*>(event)))
-            return true;
-    }
+    if (IsWindowKeyPress(watched, event) && OnWindowKeyDown(static_cast<QKeyEvent*>(event)))
+        return true;
     return SettingsPopupWindow::eventFilter(watched, event);
 }
 

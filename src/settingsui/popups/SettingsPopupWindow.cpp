@@ -151,6 +151,16 @@ bool SettingsPopupWindow::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+bool SettingsPopupWindow::IsWindowKeyPress(QObject* watched, QEvent* event) const
+{
+    if (event->type() != QEvent::KeyPress || !isVisible())
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* focused = QApplication::focusWidget();
+    const bool first = focused ? widget == focused : widget == this;
+    return widget && first && (widget == this || isAncestorOf(widget));
+}
+
 void SettingsPopupWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);

@@ -63,6 +63,9 @@ protected:
     void StopCursorRefresh();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A key press of the shown window, seen once: at the focused widget inside it (or at the
+    // window itself when nothing has the focus), before that widget handles it.
+    bool IsWindowKeyPress(QObject* watched, QEvent* event) const;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "settingsui/popups/CursorIconPickerWindow.h"
 #include "settingsui/popups/CursorIconTile.h"
 #include "support/FakeIconCatalog.h"
+#include "support/MockSettingsUpdatedCallback.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,19 +18,7 @@ using namespace qzo;
 
 namespace {
 
-class MockCallback : public ISettingsUpdatedCallback
-{
-public:
-    MOCK_METHOD(void, UpdatedColor, (), (override));
-    MOCK_METHOD(void, UpdatedFont, (), (override));
-    MOCK_METHOD(void, UpdatedMode, (), (override));
-    MOCK_METHOD(void, UpdatedWeight, (), (override));
-    MOCK_METHOD(void, UpdatedUIScale, (), (override));
-    MOCK_METHOD(void, UpdatedAccent, (), (override));
-    MOCK_METHOD(void, UpdatedWindowTitle, (), (override));
-    MOCK_METHOD(void, UpdatedCursor, (), (override));
-    MOCK_METHOD(void, UpdatedCrashPrevention, (), (override));
-};
+using MockCallback = MockSettingsUpdatedCallback;
 
 // Runs posted steps once (one batch of tiles per call at most).
 void Pass()

@@ -23,6 +23,7 @@
 #include "settingsui/views/SettingsControl.h"
 #include "support/FakeIconCatalog.h"
 #include "support/FakeSettingsPanelOwner.h"
+#include "support/MockSettingsUpdatedCallback.h"
 
 #include <QApplication>
 #include <QFile>
@@ -41,19 +42,7 @@ using namespace qzo;
 
 namespace {
 
-class MockCallback : public ISettingsUpdatedCallback
-{
-public:
-    MOCK_METHOD(void, UpdatedColor, (), (override));
-    MOCK_METHOD(void, UpdatedFont, (), (override));
-    MOCK_METHOD(void, UpdatedMode, (), (override));
-    MOCK_METHOD(void, UpdatedWeight, (), (override));
-    MOCK_METHOD(void, UpdatedUIScale, (), (override));
-    MOCK_METHOD(void, UpdatedAccent, (), (override));
-    MOCK_METHOD(void, UpdatedWindowTitle, (), (override));
-    MOCK_METHOD(void, UpdatedCursor, (), (override));
-    MOCK_METHOD(void, UpdatedCrashPrevention, (), (override));
-};
+using MockCallback = MockSettingsUpdatedCallback;
 
 void Settle()
 {
