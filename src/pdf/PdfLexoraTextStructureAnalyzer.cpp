@@ -18,13 +18,21 @@ bool IsTokenBreak(QChar character)
 
 } // namespace
 
+// The ASCII shortcuts below give the same answers as the character categories, only sooner:
+// tokens are tested many times over while tables are searched.
 bool PdfLexoraTextStructureAnalyzer::IsDecimalDigit(QChar character)
 {
+    const char16_t unit = character.unicode();
+    if (unit < 0x80)
+        return unit >= u'0' && unit <= u'9';
     return character.category() == QChar::Number_DecimalDigit;
 }
 
 bool PdfLexoraTextStructureAnalyzer::IsLetter(QChar character)
 {
+    const char16_t unit = character.unicode();
+    if (unit < 0x80)
+        return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
     switch (character.category()) {
     case QChar::Letter_Uppercase:
     case QChar::Letter_Lowercase:
@@ -47,6 +55,8 @@ bool PdfLexoraTextStructureAnalyzer::IsWhiteSpace(QChar character)
     const char16_t unit = character.unicode();
     if ((unit >= 0x0009 && unit <= 0x000D) || unit == 0x0085)
         return true;
+    if (unit < 0x80)
+        return unit == u' ';
     switch (character.category()) {
     case QChar::Separator_Space:
     case QChar::Separator_Line:
@@ -59,13 +69,19 @@ bool PdfLexoraTextStructureAnalyzer::IsWhiteSpace(QChar character)
 
 QString PdfLexoraTextStructureAnalyzer::TrimWhiteSpace(const QString& text)
 {
+    const QStringView trimmed = TrimWhiteSpaceView(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
+}
+
+QStringView PdfLexoraTextStructureAnalyzer::TrimWhiteSpaceView(QStringView text)
+{
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && IsWhiteSpace(text.at(start)))
         ++start;
     while (end > start && IsWhiteSpace(text.at(end - 1)))
         --end;
-    return text.mid(start, end - start);
+    return text.sliced(start, end - start);
 }
 
 bool PdfLexoraTextStructureAnalyzer::IsBlank(const QString& text)
@@ -109,9 +125,9 @@ QStringList PdfLexoraTextStructureAnalyzer::Tokenize(const QString& text)
         if (index < length && !IsTokenBreak(text.at(index)))
             continue;
         if (index > pieceStart) {
-            const QString cleaned = CleanToken(text.mid(pieceStart, index - pieceStart));
+            const QStringView cleaned = CleanTokenView(QStringView(text).sliced(pieceStart, index - pieceStart));
             if (!cleaned.isEmpty())
-                tokens.append(cleaned);
+                tokens.append(cleaned.size() == text.size() ? text : cleaned.toString());
         }
         pieceStart = index + 1;
     }
@@ -120,29 +136,37 @@ QStringList PdfLexoraTextStructureAnalyzer::Tokenize(const QString& text)
 
 QString PdfLexoraTextStructureAnalyzer::CleanToken(const QString& token)
 {
-    const QString trimmed = TrimWhiteSpace(token);
+    const QStringView cleaned = CleanTokenView(token);
+    return cleaned.size() == token.size() ? token : cleaned.toString();
+}
+
+QStringView PdfLexoraTextStructureAnalyzer::CleanTokenView(QStringView token)
+{
+    const QStringView trimmed = TrimWhiteSpaceView(token);
     qsizetype start = 0;
     qsizetype end = trimmed.size();
     while (start < end && IsCleaningCharacter(trimmed.at(start)))
         ++start;
     while (end > start && IsCleaningCharacter(trimmed.at(end - 1)))
         --end;
-    return trimmed.mid(start, end - start);
+    return trimmed.sliced(start, end - start);
 }
 
 bool PdfLexoraTextStructureAnalyzer::IsValueLikeToken(const QString& token)
 {
-    const QString cleaned = CleanToken(token);
+    const QStringView cleaned = CleanTokenView(token);
     if (cleaned.isEmpty())
         return false;
     if (std::any_of(cleaned.cbegin(), cleaned.cend(), IsDecimalDigit))
         return true;
-    return HasInternalSeparator(cleaned);
+    // As HasInternalSeparator of the cleaned token, which cleans it once more.
+    const QStringView again = CleanTokenView(cleaned);
+    return std::any_of(again.cbegin(), again.cend(), [](QChar c) { return !IsLetterOrDigit(c); });
 }
 
 bool PdfLexoraTextStructureAnalyzer::IsProseLikeToken(const QString& token)
 {
-    const QString cleaned = CleanToken(token);
+    const QStringView cleaned = CleanTokenView(token);
     if (cleaned.size() < 3)
         return false;
     if (!std::all_of(cleaned.cbegin(), cleaned.cend(), IsLetter))
@@ -153,7 +177,7 @@ bool PdfLexoraTextStructureAnalyzer::IsProseLikeToken(const QString& token)
 
 bool PdfLexoraTextStructureAnalyzer::HasInternalSeparator(const QString& token)
 {
-    const QString cleaned = CleanToken(token);
+    const QStringView cleaned = CleanTokenView(token);
     return std::any_of(cleaned.cbegin(), cleaned.cend(),
                        [](QChar c) { return !IsLetterOrDigit(c); });
 }

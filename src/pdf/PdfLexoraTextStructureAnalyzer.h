@@ -38,6 +38,8 @@ public:
     static bool IsBlank(const QString& text);
 
 private:
+    static QStringView CleanTokenView(QStringView token);
+    static QStringView TrimWhiteSpaceView(QStringView text);
     static bool IsCleaningCharacter(QChar character);
     static bool IsSentencePunctuationMark(QChar character);
     static bool IsSentencePunctuation(const QString& text, qsizetype index);

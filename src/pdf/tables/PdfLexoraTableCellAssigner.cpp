@@ -72,6 +72,8 @@ QString PdfLexoraTableCellAssigner::BuildCellText(const std::vector<PdfLexoraWor
 {
     if (words.empty())
         return QString();
+    if (words.size() == 1)
+        return words.front().Text;
     std::vector<double> heights;
     heights.reserve(words.size());
     for (const PdfLexoraWord& word : words)

@@ -509,8 +509,10 @@ bool PdfLexoraTableDetector::IsProseLikeRow(const PdfLexoraTableRow& row)
     for (const PdfLexoraTableCell& cell : row.Cells())
         texts.push_back(cell.Text());
     const QString text = Analyzer::TrimWhiteSpace(texts.join(QLatin1Char(' ')));
+    if (!Analyzer::HasSentencePunctuation(text))
+        return false;
     const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));
-    return shares.Count >= 7 && shares.Prose >= 0.58 && shares.Value < 0.38 && Analyzer::HasSentencePunctuation(text);
+    return shares.Count >= 7 && shares.Prose >= 0.58 && shares.Value < 0.38;
 }
 
 } // namespace qzo

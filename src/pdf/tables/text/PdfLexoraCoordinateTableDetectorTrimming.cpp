@@ -64,9 +64,10 @@ bool PdfLexoraCoordinateTableDetector::IsWeakTrailingLine(const PdfLexoraTextLin
 
 bool PdfLexoraCoordinateTableDetector::IsStrongParagraphLine(const PdfLexoraTextLine& line)
 {
+    if (!Analyzer::HasSentencePunctuation(line.Text()))
+        return false;
     const TokenShares shares = MeasureTokens(Analyzer::Tokenize(line.Text()));
-    return shares.Count >= 10 && shares.Value < 0.18 && shares.Prose >= 0.62
-        && Analyzer::HasSentencePunctuation(line.Text());
+    return shares.Count >= 10 && shares.Value < 0.18 && shares.Prose >= 0.62;
 }
 
 RowList PdfLexoraCoordinateTableDetector::TrimWeakTrailingRows(const RowList& rows)
@@ -93,8 +94,10 @@ bool PdfLexoraCoordinateTableDetector::IsWeakTrailingRow(const PdfLexoraTableRow
 bool PdfLexoraCoordinateTableDetector::IsProseLikeRow(const PdfLexoraTableRow& row)
 {
     const QString text = Analyzer::TrimWhiteSpace(JoinedText(row));
+    if (!Analyzer::HasSentencePunctuation(text))
+        return false;
     const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));
-    return shares.Count >= 8 && shares.Value < 0.3 && shares.Prose >= 0.58 && Analyzer::HasSentencePunctuation(text);
+    return shares.Count >= 8 && shares.Value < 0.3 && shares.Prose >= 0.58;
 }
 
 RowList PdfLexoraCoordinateTableDetector::TrimRowsOutsideDominantShape(const RowList& rows, int columnCount)

@@ -612,8 +612,10 @@ double PdfLexoraGeometricTableDetector::CalculateScore(const TableRows& rows, co
         for (const PdfLexoraTableCell& cell : row.Cells())
             tokens += Analyzer::Tokenize(cell.Text());
         const QString text = JoinCellTexts(row);
+        if (!Analyzer::HasSentencePunctuation(text))
+            continue;
         const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));
-        if (shares.Count > 7 && shares.Prose >= 0.6 && shares.Value < 0.3 && Analyzer::HasSentencePunctuation(text))
+        if (shares.Count > 7 && shares.Prose >= 0.6 && shares.Value < 0.3)
             ++proseRows;
     }
     const double value = tokens.isEmpty() ? 0.0 : std::min(1.0, 2.6 * MeasureTokens(tokens).Value);
