@@ -199,6 +199,11 @@ bool PdfLexoraTextStructureAnalyzer::HasSentencePunctuation(const QString& text)
     return head.back() == u'.' && !EndsWithNumericValuePunctuation(head);
 }
 
+bool PdfLexoraTextStructureAnalyzer::HasSentencePunctuationMark(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), IsSentencePunctuationMark);
+}
+
 bool PdfLexoraTextStructureAnalyzer::IsSentencePunctuation(const QString& text, qsizetype index)
 {
     if (!IsSentencePunctuationMark(text.at(index)))

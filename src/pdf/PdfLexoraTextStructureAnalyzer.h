@@ -21,6 +21,9 @@ public:
     static bool IsValueLikeToken(const QString& token);
     static bool IsProseLikeToken(const QString& token);
     static bool HasSentencePunctuation(const QString& text);
+    // True when the text holds a comma, full stop, colon or semicolon; without one,
+    // HasSentencePunctuation is false for it and for any text joined from it.
+    static bool HasSentencePunctuationMark(const QString& text);
     static bool HasInternalSeparator(const QString& token);
 
     static QString GetTextShapeSignature(const QString& text);

@@ -93,6 +93,10 @@ bool PdfLexoraCoordinateTableDetector::IsWeakTrailingRow(const PdfLexoraTableRow
 
 bool PdfLexoraCoordinateTableDetector::IsProseLikeRow(const PdfLexoraTableRow& row)
 {
+    if (std::none_of(row.Cells().begin(), row.Cells().end(), [](const PdfLexoraTableCell& cell) {
+            return Analyzer::HasSentencePunctuationMark(cell.Text());
+        }))
+        return false;
     const QString text = Analyzer::TrimWhiteSpace(JoinedText(row));
     if (!Analyzer::HasSentencePunctuation(text))
         return false;

@@ -329,6 +329,10 @@ bool PdfLexoraTextNetworkTableDetector::CanUseAsLeadingTableHeader(const PdfLexo
 
 bool PdfLexoraTextNetworkTableDetector::IsProseLikeRow(const PdfLexoraTableRow& row)
 {
+    if (std::none_of(row.Cells().begin(), row.Cells().end(), [](const PdfLexoraTableCell& cell) {
+            return Analyzer::HasSentencePunctuationMark(cell.Text());
+        }))
+        return false;
     QStringList texts;
     for (const PdfLexoraTableCell& cell : row.Cells())
         texts.push_back(cell.Text());
