@@ -312,18 +312,7 @@ std::vector<int> PdfLexoraCoordinateTableDetector::GetOccupancySet(const PdfLexo
 double PdfLexoraCoordinateTableDetector::CalculateJaccardSimilarity(const std::vector<int>& first,
                                                                     const std::vector<int>& second)
 {
-    std::size_t shared = 0;
-    for (auto a = first.begin(), b = second.begin(); a != first.end() && b != second.end();) {
-        if (*a < *b) {
-            ++a;
-        } else if (*b < *a) {
-            ++b;
-        } else {
-            ++shared;
-            ++a;
-            ++b;
-        }
-    }
+    const std::size_t shared = texttable::CountSharedIndexes(first, second);
     const std::size_t all = first.size() + second.size() - shared;
     return all == 0 ? 0.0 : double(shared) / double(all);
 }

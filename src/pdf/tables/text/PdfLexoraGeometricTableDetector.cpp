@@ -658,18 +658,7 @@ double PdfLexoraGeometricTableDetector::CalculateJaccard(const std::vector<int>&
     };
     const std::vector<int> a = distinct(first);
     const std::vector<int> b = distinct(second);
-    std::size_t shared = 0;
-    for (auto i = a.begin(), j = b.begin(); i != a.end() && j != b.end();) {
-        if (*i < *j) {
-            ++i;
-        } else if (*j < *i) {
-            ++j;
-        } else {
-            ++shared;
-            ++i;
-            ++j;
-        }
-    }
+    const std::size_t shared = texttable::CountSharedIndexes(a, b);
     return double(shared) / double(a.size() + b.size() - shared);
 }
 
