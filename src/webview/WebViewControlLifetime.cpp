@@ -1,5 +1,6 @@
 #include "webview/WebViewControl.h"
 
+#include "webview/PageReadingDrivers.h"
 #include "webview/QzoEngineInstaller.h"
 #include "webview/ScriptRunner.h"
 
@@ -7,8 +8,10 @@ namespace qzo {
 
 void WebViewControl::AbandonPendingWork()
 {
-    // The installation's waiters first: then the script of a running attempt, whose end would
-    // otherwise complete them, ends with the rest of the calls.
+    // The page-text requests and the installation's waiters first: then the script calls they
+    // wait on, whose end would otherwise complete them, end with the rest of the calls.
+    if (m_readingDrivers)
+        m_readingDrivers->Abandon();
     if (m_engineInstaller)
         m_engineInstaller->Abandon();
     if (m_scriptRunner)
