@@ -245,7 +245,7 @@ bool SelectSettingPickerWindow::eventFilter(QObject* watched, QEvent* event)
         auto* widget = qobject_cast<QWidget*>(watched);
         QWidget* focused = QApplication::focusWidget();
         const bool first = focused ? widget == focused : widget == this;
-        if (widget && first && (widget == this || isAncestorOf(widget)) && OnWindowKeyDown(static_cast<QKeyEvent*>(event)))
+        if (widget && first && ContainsWidget(widget) && OnWindowKeyDown(static_cast<QKeyEvent*>(event)))
             return true;
     }
     return SettingsPopupWindow::eventFilter(watched, event);
