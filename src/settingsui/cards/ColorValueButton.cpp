@@ -39,6 +39,18 @@ void ColorValueButton::keyPressEvent(QKeyEvent* event)
     QAbstractButton::keyPressEvent(event);
 }
 
+void ColorValueButton::focusInEvent(QFocusEvent* event)
+{
+    layout()->setContentsMargins(4, 4, 4, 4);
+    QAbstractButton::focusInEvent(event);
+}
+
+void ColorValueButton::focusOutEvent(QFocusEvent* event)
+{
+    layout()->setContentsMargins(0, 0, 0, 0);
+    QAbstractButton::focusOutEvent(event);
+}
+
 void ColorValueButton::paintEvent(QPaintEvent*)
 {
     if (!hasFocus())

@@ -67,8 +67,9 @@ TEST_F(AdvancedColorRuleSettingCardTest, AShortPressIsAClickAndALongPressADrag)
     QSignalSpy completed(m_card, &AdvancedColorRuleSettingCard::ReorderDragCompleted);
     QSignalSpy canceled(m_card, &AdvancedColorRuleSettingCard::ReorderDragCanceled);
 
+    // Well inside the 350 ms, so that a busy machine still releases in time.
     QTest::mousePress(Title(), Qt::LeftButton, {}, TitlePoint());
-    QTest::qWait(200);
+    QTest::qWait(100);
     QTest::mouseRelease(Title(), Qt::LeftButton, {}, TitlePoint());
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_EQ(started.count(), 0);
