@@ -267,10 +267,7 @@ bool AdvancedColorRuleSettingCard::OnCardPointerReleased(QMouseEvent* event)
 {
     StopLongPressTimer();
     if (m_dragging) {
-        m_dragging = false;
-        if (m_captureTarget)
-            m_captureTarget->releaseMouse();
-        m_captureTarget = nullptr;
+        EndDrag();
         Q_EMIT ReorderDragCompleted(this, event->globalPosition());
         ResetPress();
         event->accept();
@@ -306,10 +303,7 @@ bool AdvancedColorRuleSettingCard::OnHandlePointerEvent(QEvent* event)
     case QEvent::MouseButtonRelease:
         if (!m_dragging)
             return false;
-        m_dragging = false;
-        if (m_captureTarget)
-            m_captureTarget->releaseMouse();
-        m_captureTarget = nullptr;
+        EndDrag();
         Q_EMIT ReorderDragCompleted(this, static_cast<QMouseEvent*>(event)->globalPosition());
         event->accept();
         return true;
@@ -376,13 +370,19 @@ void AdvancedColorRuleSettingCard::OnPointerCaptureLost()
 {
     StopLongPressTimer();
     if (m_dragging) {
-        m_dragging = false;
-        if (m_captureTarget)
-            m_captureTarget->releaseMouse();
-        m_captureTarget = nullptr;
+        EndDrag();
         Q_EMIT ReorderDragCanceled(this);
     }
     ResetPress();
+}
+
+void AdvancedColorRuleSettingCard::EndDrag()
+{
+    // The flag goes first, so the capture loss that the release causes cancels nothing.
+    m_dragging = false;
+    if (m_captureTarget)
+        m_captureTarget->releaseMouse();
+    m_captureTarget = nullptr;
 }
 
 void AdvancedColorRuleSettingCard::StopLongPressTimer()

@@ -102,6 +102,7 @@ private:
     bool OnHandleKey(QKeyEvent* event);
     void OnLongPressTimerTick();
     void BeginReorderDrag(QPointF globalPosition, QWidget* captureTarget);
+    void EndDrag();
     void StopLongPressTimer();
     void ResetPress();
     void ApplyTranslation();

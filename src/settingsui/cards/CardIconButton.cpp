@@ -91,14 +91,20 @@ void CardIconButton::keyPressEvent(QKeyEvent* event)
 void CardIconButton::paintEvent(QPaintEvent*)
 {
     RefreshIconColor();
-    QPainter painter(this);
-    const QColor background = underMouse() ? SettingCardLook::BrushColor(this, QStringLiteral("CardActiveBrush"), Qt::transparent)
-                                           : QColor(Qt::transparent);
-    BrushBox::PaintRoundedFrame(painter, rect(), background, Qt::transparent, 0, 4);
-    if (hasFocus()) {
-        painter.setPen(QPen(SettingCardLook::RetrieveAccentColor(this).ToQColor(), 2, Qt::DashLine));
+    PaintHoverSurface(this);
+}
+
+void CardIconButton::PaintHoverSurface(QWidget* widget)
+{
+    QPainter painter(widget);
+    const QColor background = widget->underMouse()
+                                  ? SettingCardLook::BrushColor(widget, QStringLiteral("CardActiveBrush"), Qt::transparent)
+                                  : QColor(Qt::transparent);
+    BrushBox::PaintRoundedFrame(painter, widget->rect(), background, Qt::transparent, 0, 4);
+    if (widget->hasFocus()) {
+        painter.setPen(QPen(SettingCardLook::RetrieveAccentColor(widget).ToQColor(), 2, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 4, 4);
+        painter.drawRoundedRect(QRectF(widget->rect()).adjusted(2, 2, -2, -2), 4, 4);
     }
 }
 

@@ -26,6 +26,10 @@ public:
 
     QSize sizeHint() const override;
 
+    // The look the icon buttons and the drag handle share: "CardActiveBrush" under the pointer,
+    // else nothing, and a dashed accent ring with the keyboard focus.
+    static void PaintHoverSurface(QWidget* widget);
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,12 +1,11 @@
 #include "settingsui/cards/RuleDragHandle.h"
 
 #include "core/icons/FontAwesomeIcon.h"
-#include "settingsui/cards/BrushBox.h"
+#include "settingsui/cards/CardIconButton.h"
 #include "settingsui/cards/SettingCardLook.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QPainter>
 
 namespace qzo {
 
@@ -38,15 +37,7 @@ bool RuleDragHandle::event(QEvent* event)
 
 void RuleDragHandle::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    const QColor background = underMouse() ? SettingCardLook::BrushColor(this, QStringLiteral("CardActiveBrush"), Qt::transparent)
-                                           : QColor(Qt::transparent);
-    BrushBox::PaintRoundedFrame(painter, rect(), background, Qt::transparent, 0, 4);
-    if (hasFocus()) {
-        painter.setPen(QPen(SettingCardLook::RetrieveAccentColor(this).ToQColor(), 2, Qt::DashLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(2, 2, -2, -2), 4, 4);
-    }
+    CardIconButton::PaintHoverSurface(this);
 }
 
 } // namespace qzo

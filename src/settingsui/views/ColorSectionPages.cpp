@@ -142,6 +142,17 @@ void ColorSectionPages::ToggleSchemeSelection(int schemeIndex, bool wasSelected)
     m_panel.UpdateActiveSection(SettingsSectionKind::Colors, false, false);
 }
 
+void ColorSectionPages::SetSchemeEnabled(CustomColorScheme* scheme, bool enabled, bool reportOtherwise)
+{
+    if (!scheme)
+        return;
+    scheme->IsEnabled = enabled;
+    if (!enabled && IsSelected(*scheme))
+        DeselectAndRebuild();
+    else if (reportOtherwise)
+        RefreshAdvancedColorIfSelected(*scheme);
+}
+
 void ColorSectionPages::DeselectAndRebuild()
 {
     m_panel.Settings()->SelectedSchemeName.reset();
@@ -193,13 +204,8 @@ void ColorSectionPages::BuildSchemeCard(int schemeIndex, int number)
     connect(card, &ColorSettingCard::CardClicked, this,
             [this, schemeIndex, active] { ToggleSchemeSelection(schemeIndex, active); });
     connect(card, &ColorSettingCard::ToggleChanged, this, [this, schemeAt, on, off](ColorSettingCard* sender, bool value) {
-        CustomColorScheme* scheme = schemeAt();
-        if (!scheme)
-            return;
-        scheme->IsEnabled = value;
         sender->UpdateToggleText(on, off);
-        if (!value && IsSelected(*scheme))
-            DeselectAndRebuild();
+        SetSchemeEnabled(schemeAt(), value, false);
     });
     connect(card, &ColorSettingCard::ForegroundChanged, this, [this, schemeAt](ColorSettingCard* sender, Color color) {
         if (CustomColorScheme* scheme = schemeAt()) {
@@ -258,15 +264,8 @@ void ColorSectionPages::BuildSchemeSwitchCard(CustomColorScheme& scheme)
         ToggleSchemeSelection(index, IsSelected(*scheme));
     });
     connect(card, &ToggleSettingCard::ToggleChanged, this, [this, on, off](ToggleSettingCard* sender, bool value) {
-        CustomColorScheme* scheme = FindAdvancedScheme();
-        if (!scheme)
-            return;
-        scheme->IsEnabled = value;
         sender->UpdateToggleText(on, off);
-        if (!value && IsSelected(*scheme))
-            DeselectAndRebuild();
-        else
-            RefreshAdvancedColorIfSelected(*scheme);
+        SetSchemeEnabled(FindAdvancedScheme(), value, true);
     });
     m_panel.AddContent(m_panel.ApplyCursorState(card));
 }

@@ -54,6 +54,9 @@ private:
     bool IsSelected(const CustomColorScheme& scheme) const;
     // Selects the scheme, or no scheme when it was the selected one, reports it and rebuilds.
     void ToggleSchemeSelection(int schemeIndex, bool wasSelected);
+    // Stores the switch; turning off the selected scheme selects none, reports it and rebuilds;
+    // any other change is reported for the selected scheme only when asked.
+    void SetSchemeEnabled(CustomColorScheme* scheme, bool enabled, bool reportOtherwise);
     void DeselectAndRebuild();
     void BuildSchemeCard(int schemeIndex, int number);
     void BuildSchemeSwitchCard(CustomColorScheme& scheme);
