@@ -50,7 +50,8 @@ TEST_F(ReadingChoicePagesTest, WeightSwitchesKeepTheOrderInWhichTheyWereTurnedOn
     EXPECT_EQ(m_config.EnabledAccessibilityWeights, (QList<ViewerWeights>{ViewerWeights::Bold, ViewerWeights::Italic}));
     Toggles()[1]->EnableSwitch()->setChecked(false);
     Toggles()[0]->EnableSwitch()->setChecked(false);
-    EXPECT_EQ(m_config.EnabledAccessibilityWeights, QList<ViewerWeights>());
+    ASSERT_TRUE(m_config.EnabledAccessibilityWeights.has_value());
+    EXPECT_TRUE(m_config.EnabledAccessibilityWeights->isEmpty());
     EXPECT_EQ(m_config.SelectedAccessibilityWeight, ViewerWeights::Bold);
     Toggles()[1]->EnableSwitch()->setChecked(true);
     EXPECT_EQ(Toggles()[1]->ToggleLabel()->text(), QStringLiteral("Enabled"));
