@@ -19,7 +19,11 @@ class QVBoxLayout;
 namespace qzo {
 
 class AppConfig;
+class ColorSectionPages;
 class CursorIconSettingCard;
+class FontSectionPage;
+class NativeCommonDialogUtilities;
+class ReadingChoicePages;
 class ISettingsPanelOwner;
 class ISettingsUpdatedCallback;
 class LiveRegionLabel;
@@ -72,6 +76,16 @@ public:
     void SetShortcutCaptureActive(bool active) { m_shortcutCaptureActive = active; }
     int RebuildCount() const { return m_rebuildCount; }
     int PointerDragCount() const { return m_pointerDragCount; }
+    // A pointer drag inside the page began: no scroll snapshot is taken until it ends.
+    void BeginContentPointerDrag() { ++m_pointerDragCount; }
+
+    // The colour and font dialogs the pages open (the process-wide ones unless set).
+    NativeCommonDialogUtilities& CommonDialogs() const;
+    void SetCommonDialogs(NativeCommonDialogUtilities& dialogs) { m_commonDialogs = &dialogs; }
+    // The colour, font, mode and weight pages.
+    ColorSectionPages& ColorPages();
+    FontSectionPage& FontPage();
+    ReadingChoicePages& ReadingChoices();
 
     // Layout parts.
     QPushButton* BackButton() const { return m_backButton; }
@@ -176,6 +190,10 @@ private:
     int m_rebuildCount = 0;
     int m_pointerDragCount = 0;
     bool m_shortcutCaptureActive = false;
+    NativeCommonDialogUtilities* m_commonDialogs = nullptr;
+    ColorSectionPages* m_colorPages = nullptr;
+    FontSectionPage* m_fontPage = nullptr;
+    ReadingChoicePages* m_readingChoices = nullptr;
 
     QPushButton* m_backButton = nullptr;
     QPushButton* m_saveButton = nullptr;

@@ -14,9 +14,10 @@ public:
     void SetInspectEnabled(bool) override {}
     void UpdateDebugOverlayState() override {}
     void RestoreSettingsFocusAfterPopup() override { ++Restored; }
-    void RestoreApplicationInteractionAfterPopup() override {}
+    void RestoreApplicationInteractionAfterPopup() override { ++InteractionRestored; }
 
     int Restored = 0;
+    int InteractionRestored = 0;
 };
 
 } // namespace qzo

@@ -12,6 +12,7 @@
 #include "settingsui/cards/ToggleSettingCard.h"
 #include "settingsui/views/SettingsControl.h"
 #include "support/FakeSettingsPanelOwner.h"
+#include "support/MockSettingsUpdatedCallback.h"
 
 #include <QApplication>
 #include <QFile>
@@ -30,19 +31,7 @@ using namespace qzo;
 
 namespace {
 
-class MockCallback : public ISettingsUpdatedCallback
-{
-public:
-    MOCK_METHOD(void, UpdatedColor, (), (override));
-    MOCK_METHOD(void, UpdatedFont, (), (override));
-    MOCK_METHOD(void, UpdatedMode, (), (override));
-    MOCK_METHOD(void, UpdatedWeight, (), (override));
-    MOCK_METHOD(void, UpdatedUIScale, (), (override));
-    MOCK_METHOD(void, UpdatedAccent, (), (override));
-    MOCK_METHOD(void, UpdatedWindowTitle, (), (override));
-    MOCK_METHOD(void, UpdatedCursor, (), (override));
-    MOCK_METHOD(void, UpdatedCrashPrevention, (), (override));
-};
+using MockCallback = MockSettingsUpdatedCallback;
 
 // Drains the posted focus and scroll steps of every priority.
 void Settle()
