@@ -303,9 +303,13 @@ int main(int argc, char** argv)
         {"table detector: 150 lines x 8 words, 3000 rules", 1.0, WholeDetector(LongRuleLattice(1500, 4))},
     };
 
+    // An argument runs only the cases whose name contains it.
+    const QString filter = app.arguments().value(1);
     bool withinLimits = true;
     std::printf("%-46s %10s %8s  %s\n", "case", "best ms", "limit ms", "found");
     for (const Case& c : cases) {
+        if (!QString::fromLatin1(c.Name).contains(filter))
+            continue;
         QString found;
         const double seconds = BestSeconds(Repeats, [&] { found = c.Run(); });
         const bool ok = seconds <= c.LimitSeconds;

@@ -168,6 +168,9 @@ LexoraWindow::~LexoraWindow()
     m_shortcutHost.reset();
     // Work waiting on this window's delays and turns unwinds now, while everything it holds is there.
     m_waits.Abandon();
+    // So does the work waiting on the page's answers.
+    if (m_webView)
+        m_webView->AbandonPendingWork();
     // The pipe's listener calls this window; it stops before the window goes.
     m_pipeServer.reset();
     // The address box loses the focus while the child widgets are destroyed, after this window's

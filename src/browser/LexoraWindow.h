@@ -3,7 +3,7 @@
 #include "browser/AsyncLock.h"
 #include "browser/IWindowPdfWorkflow.h"
 #include "browser/chrome/AddressBarPipedText.h"
-#include "browser/WindowWaits.h"
+#include "core/WindowWaits.h"
 #include "core/listeners/INamedMessageHandler.h"
 #include "core/listeners/INavigationBarListener.h"
 #include "core/listeners/ISettingsPanelOwner.h"

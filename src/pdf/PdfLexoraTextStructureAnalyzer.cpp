@@ -16,34 +16,24 @@ bool IsTokenBreak(QChar character)
     return unit == u' ' || unit == u'\t' || unit == u'\r' || unit == u'\n';
 }
 
-// The Unicode category of a character, answered without a table look-up for ASCII (most of the
-// text these helpers see): the same categories Qt gives.
-QChar::Category CategoryOf(QChar character)
-{
-    const char16_t unit = character.unicode();
-    if (unit >= 0x80)
-        return character.category();
-    if (unit >= u'a' && unit <= u'z')
-        return QChar::Letter_Lowercase;
-    if (unit >= u'A' && unit <= u'Z')
-        return QChar::Letter_Uppercase;
-    if (unit >= u'0' && unit <= u'9')
-        return QChar::Number_DecimalDigit;
-    if (unit == u' ')
-        return QChar::Separator_Space;
-    return character.category();
-}
-
 } // namespace
 
+// The ASCII shortcuts below give the same answers as the character categories, only sooner:
+// tokens are tested many times over while tables are searched.
 bool PdfLexoraTextStructureAnalyzer::IsDecimalDigit(QChar character)
 {
-    return CategoryOf(character) == QChar::Number_DecimalDigit;
+    const char16_t unit = character.unicode();
+    if (unit < 0x80)
+        return unit >= u'0' && unit <= u'9';
+    return character.category() == QChar::Number_DecimalDigit;
 }
 
 bool PdfLexoraTextStructureAnalyzer::IsLetter(QChar character)
 {
-    switch (CategoryOf(character)) {
+    const char16_t unit = character.unicode();
+    if (unit < 0x80)
+        return (unit >= u'a' && unit <= u'z') || (unit >= u'A' && unit <= u'Z');
+    switch (character.category()) {
     case QChar::Letter_Uppercase:
     case QChar::Letter_Lowercase:
     case QChar::Letter_Titlecase:
@@ -63,10 +53,10 @@ bool PdfLexoraTextStructureAnalyzer::IsLetterOrDigit(QChar character)
 bool PdfLexoraTextStructureAnalyzer::IsWhiteSpace(QChar character)
 {
     const char16_t unit = character.unicode();
-    if ((unit >= 0x0009 && unit <= 0x000D) || unit == 0x0085 || unit == u' ')
+    if ((unit >= 0x0009 && unit <= 0x000D) || unit == 0x0085)
         return true;
     if (unit < 0x80)
-        return false;
+        return unit == u' ';
     switch (character.category()) {
     case QChar::Separator_Space:
     case QChar::Separator_Line:
@@ -79,11 +69,11 @@ bool PdfLexoraTextStructureAnalyzer::IsWhiteSpace(QChar character)
 
 QString PdfLexoraTextStructureAnalyzer::TrimWhiteSpace(const QString& text)
 {
-    const QStringView trimmed = TrimmedView(text);
+    const QStringView trimmed = TrimWhiteSpaceView(text);
     return trimmed.size() == text.size() ? text : trimmed.toString();
 }
 
-QStringView PdfLexoraTextStructureAnalyzer::TrimmedView(QStringView text)
+QStringView PdfLexoraTextStructureAnalyzer::TrimWhiteSpaceView(QStringView text)
 {
     qsizetype start = 0;
     qsizetype end = text.size();
@@ -91,19 +81,7 @@ QStringView PdfLexoraTextStructureAnalyzer::TrimmedView(QStringView text)
         ++start;
     while (end > start && IsWhiteSpace(text.at(end - 1)))
         --end;
-    return text.mid(start, end - start);
-}
-
-QStringView PdfLexoraTextStructureAnalyzer::CleanedView(QStringView token)
-{
-    const QStringView trimmed = TrimmedView(token);
-    qsizetype start = 0;
-    qsizetype end = trimmed.size();
-    while (start < end && IsCleaningCharacter(trimmed.at(start)))
-        ++start;
-    while (end > start && IsCleaningCharacter(trimmed.at(end - 1)))
-        --end;
-    return trimmed.mid(start, end - start);
+    return text.sliced(start, end - start);
 }
 
 bool PdfLexoraTextStructureAnalyzer::IsBlank(const QString& text)
@@ -141,16 +119,15 @@ bool PdfLexoraTextStructureAnalyzer::IsSentencePunctuationMark(QChar character)
 QStringList PdfLexoraTextStructureAnalyzer::Tokenize(const QString& text)
 {
     QStringList tokens;
-    const QStringView view(text);
     qsizetype pieceStart = 0;
-    const qsizetype length = view.size();
+    const qsizetype length = text.size();
     for (qsizetype index = 0; index <= length; ++index) {
-        if (index < length && !IsTokenBreak(view.at(index)))
+        if (index < length && !IsTokenBreak(text.at(index)))
             continue;
         if (index > pieceStart) {
-            const QStringView cleaned = CleanedView(view.mid(pieceStart, index - pieceStart));
+            const QStringView cleaned = CleanTokenView(QStringView(text).sliced(pieceStart, index - pieceStart));
             if (!cleaned.isEmpty())
-                tokens.append(cleaned.toString());
+                tokens.append(cleaned.size() == text.size() ? text : cleaned.toString());
         }
         pieceStart = index + 1;
     }
@@ -159,39 +136,50 @@ QStringList PdfLexoraTextStructureAnalyzer::Tokenize(const QString& text)
 
 QString PdfLexoraTextStructureAnalyzer::CleanToken(const QString& token)
 {
-    const QStringView cleaned = CleanedView(token);
+    const QStringView cleaned = CleanTokenView(token);
     return cleaned.size() == token.size() ? token : cleaned.toString();
+}
+
+QStringView PdfLexoraTextStructureAnalyzer::CleanTokenView(QStringView token)
+{
+    const QStringView trimmed = TrimWhiteSpaceView(token);
+    qsizetype start = 0;
+    qsizetype end = trimmed.size();
+    while (start < end && IsCleaningCharacter(trimmed.at(start)))
+        ++start;
+    while (end > start && IsCleaningCharacter(trimmed.at(end - 1)))
+        --end;
+    return trimmed.sliced(start, end - start);
 }
 
 bool PdfLexoraTextStructureAnalyzer::IsValueLikeToken(const QString& token)
 {
-    const QStringView cleaned = CleanedView(token);
+    const QStringView cleaned = CleanTokenView(token);
     if (cleaned.isEmpty())
         return false;
     if (std::any_of(cleaned.cbegin(), cleaned.cend(), IsDecimalDigit))
         return true;
-    return HasNonLetterOrDigit(cleaned);
+    // As HasInternalSeparator of the cleaned token, which cleans it once more.
+    const QStringView again = CleanTokenView(cleaned);
+    return std::any_of(again.cbegin(), again.cend(), [](QChar c) { return !IsLetterOrDigit(c); });
 }
 
 bool PdfLexoraTextStructureAnalyzer::IsProseLikeToken(const QString& token)
 {
-    const QStringView cleaned = CleanedView(token);
+    const QStringView cleaned = CleanTokenView(token);
     if (cleaned.size() < 3)
         return false;
     if (!std::all_of(cleaned.cbegin(), cleaned.cend(), IsLetter))
         return false;
     return !std::all_of(cleaned.cbegin(), cleaned.cend(),
-                        [](QChar c) { return CategoryOf(c) == QChar::Letter_Uppercase; });
+                        [](QChar c) { return c.category() == QChar::Letter_Uppercase; });
 }
 
 bool PdfLexoraTextStructureAnalyzer::HasInternalSeparator(const QString& token)
 {
-    return HasNonLetterOrDigit(CleanedView(token));
-}
-
-bool PdfLexoraTextStructureAnalyzer::HasNonLetterOrDigit(QStringView text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !IsLetterOrDigit(c); });
+    const QStringView cleaned = CleanTokenView(token);
+    return std::any_of(cleaned.cbegin(), cleaned.cend(),
+                       [](QChar c) { return !IsLetterOrDigit(c); });
 }
 
 bool PdfLexoraTextStructureAnalyzer::HasSentencePunctuation(const QString& text)
@@ -209,6 +197,11 @@ bool PdfLexoraTextStructureAnalyzer::HasSentencePunctuation(const QString& text)
         return false;
     const QString head = text.left(end);
     return head.back() == u'.' && !EndsWithNumericValuePunctuation(head);
+}
+
+bool PdfLexoraTextStructureAnalyzer::HasSentencePunctuationMark(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), IsSentencePunctuationMark);
 }
 
 bool PdfLexoraTextStructureAnalyzer::IsSentencePunctuation(const QString& text, qsizetype index)
@@ -246,7 +239,7 @@ QChar PdfLexoraTextStructureAnalyzer::GetCharacterClass(QChar character)
 {
     if (IsDecimalDigit(character))
         return u'D';
-    if (CategoryOf(character) == QChar::Letter_Uppercase)
+    if (character.category() == QChar::Letter_Uppercase)
         return u'U';
     if (IsLetter(character))
         return u'L';

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QStringView>
 
 namespace qzo {
 
@@ -22,6 +21,9 @@ public:
     static bool IsValueLikeToken(const QString& token);
     static bool IsProseLikeToken(const QString& token);
     static bool HasSentencePunctuation(const QString& text);
+    // True when the text holds a comma, full stop, colon or semicolon; without one,
+    // HasSentencePunctuation is false for it and for any text joined from it.
+    static bool HasSentencePunctuationMark(const QString& text);
     static bool HasInternalSeparator(const QString& token);
 
     static QString GetTextShapeSignature(const QString& text);
@@ -39,9 +41,8 @@ public:
     static bool IsBlank(const QString& text);
 
 private:
-    static QStringView TrimmedView(QStringView text);
-    static QStringView CleanedView(QStringView token);
-    static bool HasNonLetterOrDigit(QStringView text);
+    static QStringView CleanTokenView(QStringView token);
+    static QStringView TrimWhiteSpaceView(QStringView text);
     static bool IsCleaningCharacter(QChar character);
     static bool IsSentencePunctuationMark(QChar character);
     static bool IsSentencePunctuation(const QString& text, qsizetype index);

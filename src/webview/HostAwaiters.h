@@ -2,6 +2,7 @@
 
 #include "webview/HostClock.h"
 #include "core/UiDispatcher.h"
+#include "core/WindowWaits.h"
 
 #include <QObject>
 #include <QPointer>
@@ -28,6 +29,39 @@ struct GuardedHostDelay
         });
     }
     void await_resume() const noexcept {}
+};
+
+// co_await AbandonableDelay{clock, delay, waits, owner}: resumes after the delay from the clock's
+// timer, registered in the owner's waits; when the owner abandons them first (as it goes), the wait
+// ends at once with WindowClosedError thrown, so the waiting work unwinds instead of staying
+// suspended.
+struct AbandonableDelay
+{
+    IHostClock& clock;
+    std::chrono::milliseconds delay;
+    WindowWaits& waits;
+    QObject* owner;
+    bool abandoned = false;
+
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<> handle)
+    {
+        const std::optional<WindowWaits::Ticket> ticket = waits.Add(handle, &abandoned);
+        if (!ticket)
+            return false;
+        QPointer<QObject> guard(owner);
+        WindowWaits* const list = &waits;
+        clock.Schedule(delay, [guard, list, ticket = *ticket] {
+            if (guard)
+                list->Resume(ticket);
+        });
+        return true;
+    }
+    void await_resume() const
+    {
+        if (abandoned)
+            throw WindowClosedError();
+    }
 };
 
 // co_await UiYield{owner, priority}: resumes when the UI dispatcher reaches that priority.

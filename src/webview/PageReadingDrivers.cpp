@@ -1,6 +1,8 @@
 #include "webview/PageReadingDrivers.h"
 
 #include "webview/manipulators/PageTextManipulator.h"
+
+#include <utility>
 #include "webview/manipulators/SelectionManipulator.h"
 
 #include <QObject>
@@ -74,8 +76,21 @@ QCoro::Task<ReadingTextContent> PageReadingDrivers::RequestPageTextContentAsync(
 void PageReadingDrivers::Drop()
 {
     DetachSelectionManipulator();
+    std::erase_if(m_droppedPageText, [](const std::weak_ptr<PageTextManipulator>& dropped) { return dropped.expired(); });
+    if (m_pageText)
+        m_droppedPageText.push_back(m_pageText);
     m_pageText.reset();
     m_messages.SetPageTextReceiver(nullptr);
+}
+
+void PageReadingDrivers::Abandon()
+{
+    if (m_pageText)
+        m_pageText->Abandon();
+    for (const std::weak_ptr<PageTextManipulator>& dropped : std::exchange(m_droppedPageText, {})) {
+        if (const std::shared_ptr<PageTextManipulator> manipulator = dropped.lock())
+            manipulator->Abandon();
+    }
 }
 
 void PageReadingDrivers::DetachSelectionManipulator()

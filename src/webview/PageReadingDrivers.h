@@ -11,6 +11,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qzo {
 
@@ -41,6 +42,9 @@ public:
 
     // Forgets both drivers (a navigation is being prepared); requests still waiting end at their time-out.
     void Drop();
+    // The view goes: the page-text requests still waiting, also those of dropped drivers, end with
+    // WindowClosedError now.
+    void Abandon();
 
     const std::shared_ptr<SelectionManipulator>& CurrentSelectionManipulator() const { return m_selection; }
     const std::shared_ptr<PageTextManipulator>& CurrentPageTextManipulator() const { return m_pageText; }
@@ -57,6 +61,7 @@ private:
     SelectionHandler m_onSelectionChanged;
     std::shared_ptr<SelectionManipulator> m_selection;
     std::shared_ptr<PageTextManipulator> m_pageText;
+    std::vector<std::weak_ptr<PageTextManipulator>> m_droppedPageText;
     // Cleared when the drivers (and so their host) are destroyed; running scripts look at it.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

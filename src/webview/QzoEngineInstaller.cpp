@@ -2,6 +2,8 @@
 
 #include "webview/ScriptRunner.h"
 
+#include <utility>
+
 namespace qzo {
 
 QzoEngineInstaller::QzoEngineInstaller(ScriptCall runScript, std::function<bool()> isPageLoaded,
@@ -15,11 +17,17 @@ QzoEngineInstaller::QzoEngineInstaller(ScriptCall runScript, std::function<bool(
 
 QzoEngineInstaller::~QzoEngineInstaller()
 {
+    Abandon();
+}
+
+void QzoEngineInstaller::Abandon()
+{
     // A running attempt outlives us: it must not call back into the host. Its waiters are
-    // manipulators and host operations of the host that is going away; resuming them would run
-    // their next step on that host, so they are left waiting and go with their frames.
+    // manipulators and host operations of the host that is going away: they must not take their
+    // next step on that host, so they end with WindowClosedError instead.
     m_state->detached = true;
-    m_state->installation.reset();
+    if (const std::optional<SharedCompletion> installation = std::exchange(m_state->installation, std::nullopt))
+        installation->Cancel();
 }
 
 void QzoEngineInstaller::StartNewGeneration()
@@ -69,7 +77,9 @@ QCoro::Task<> QzoEngineInstaller::InstallQzoEngineForGenerationAsync(std::shared
             state->installingGeneration = -1;
         }
     }
-    if (!state->detached)
+    if (state->detached)
+        done.Cancel();  // waiters of an earlier generation, still open when the host went
+    else
         done.Complete();
 }
 

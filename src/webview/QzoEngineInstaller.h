@@ -31,6 +31,9 @@ public:
     QCoro::Task<> EnsureQzoEngineAsync(QString engineScript);
     // A new generation began: forget the confirmed and the running installation.
     void StartNewGeneration();
+    // The host goes: every caller still waiting ends with WindowClosedError, now; a running
+    // attempt no longer calls back.
+    void Abandon();
 
     int InstalledGeneration() const { return m_state->installedGeneration; }
     int InstallingGeneration() const { return m_state->installingGeneration; }

@@ -1,5 +1,7 @@
 #include "webview/ReadabilityLoadMask.h"
 
+#include "webview/HostAwaiters.h"
+
 #include <QWidget>
 
 namespace qzo {
@@ -18,6 +20,11 @@ void ReadabilityLoadMask::SetReadabilityLoadMaskEnabled(bool enabled)
         m_pendingKeys.clear();
         HideReadabilityLoadMask();
     }
+}
+
+ReadabilityLoadMask::~ReadabilityLoadMask()
+{
+    m_waits.Abandon();
 }
 
 int ReadabilityLoadMask::BeginReadabilityLoadMask()
@@ -45,10 +52,8 @@ void ReadabilityLoadMask::HideReadabilityLoadMask(std::optional<int> key)
 
 QCoro::Task<> ReadabilityLoadMask::HideReadabilityLoadMaskFallbackAsync(int key)
 {
-    QPointer<ReadabilityLoadMask> self(this);
-    co_await HostDelay{m_clock, FallbackTime};
-    if (self)
-        self->HideReadabilityLoadMask(key);
+    co_await AbandonableDelay{m_clock, FallbackTime, m_waits, this};
+    HideReadabilityLoadMask(key);
 }
 
 bool ReadabilityLoadMask::IsShown() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WindowWaits.h"
 #include "webview/HostClock.h"
 
 #include <QObject>
@@ -24,6 +25,7 @@ public:
     static constexpr std::chrono::milliseconds FallbackTime{10000};
 
     ReadabilityLoadMask(IHostClock& clock, QWidget* layer, QObject* parent = nullptr);
+    ~ReadabilityLoadMask() override;
 
     void SetReadabilityLoadMaskEnabled(bool enabled);
     int BeginReadabilityLoadMask();
@@ -47,6 +49,8 @@ private:
     int m_keyCounter = 0;
     QSet<int> m_pendingKeys;
     bool m_shown = false;
+    // The fallbacks still waiting; they end with the mask.
+    WindowWaits m_waits;
 };
 
 } // namespace qzo

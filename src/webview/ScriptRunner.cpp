@@ -2,7 +2,6 @@
 
 #include "core/json/AotJsonUtilities.h"
 #include "core/json/JsonContractError.h"
-#include "webview/CompletionSource.h"
 #include "webview/RuntimeWebViewScripts.h"
 
 #include <QJsonArray>
@@ -17,7 +16,11 @@ namespace {
 // Completes the source with the task's text once the task finishes.
 QCoro::Task<> ForwardResult(QCoro::Task<QString> task, CompletionSource<std::optional<QString>> source)
 {
-    source.TrySetResult(co_await std::move(task));
+    try {
+        source.TrySetResult(co_await std::move(task));
+    } catch (const WindowClosedError&) {
+        source.Cancel();
+    }
 }
 
 } // namespace
@@ -39,7 +42,11 @@ QCoro::Task<QString> ScriptRunner::InvokeScriptOnUiThreadAsync(QString script)
 
 QCoro::Task<QString> ScriptRunner::InvokeScriptOnUiThreadAsync(QString script, std::chrono::milliseconds timeout)
 {
+    if (m_abandoned)
+        throw WindowClosedError();
     CompletionSource<QString> completion;
+    const quint64 call = ++m_nextCall;
+    m_pending.emplace(call, completion);
     // Always posted, also from the UI thread, so that the caller never runs the page call inline.
     QMetaObject::invokeMethod(
         this,
@@ -52,7 +59,25 @@ QCoro::Task<QString> ScriptRunner::InvokeScriptOnUiThreadAsync(QString script, s
             }
         },
         Qt::QueuedConnection);
-    co_return co_await completion;
+    QString answer = co_await completion;
+    m_pending.erase(call);
+    co_return answer;
+}
+
+ScriptRunner::~ScriptRunner()
+{
+    Abandon();
+}
+
+void ScriptRunner::Abandon()
+{
+    m_abandoned = true;
+    // A call that unwinds may end others: take one at a time.
+    while (!m_pending.empty()) {
+        const CompletionSource<QString> completion = m_pending.begin()->second;
+        m_pending.erase(m_pending.begin());
+        completion.Cancel();
+    }
 }
 
 QCoro::Task<> ScriptRunner::ExecuteScriptAsync(QString script)
@@ -79,6 +104,8 @@ QCoro::Task<QString> ScriptRunner::EvaluateStringAsync(QString expression,
 {
     try {
         co_return co_await EvaluateScriptAsync(std::move(expression), timeout);
+    } catch (const WindowClosedError&) {
+        throw;
     } catch (...) {
         co_return QString();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "webview/CompletionSource.h"
 #include "webview/HostClock.h"
 
 #include <QObject>
@@ -8,13 +9,16 @@
 #include <QCoro/QCoroTask>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 
 namespace qzo {
 
 // Runs scripts in the current page. Every call is posted to the UI thread, raced
 // against a time-out and answered with text; a failing, missing or late answer is
-// the empty text, never an error.
+// the empty text, never an error. When the view goes, Abandon ends every call still
+// waiting with WindowClosedError (so the work waiting on the page unwinds while the
+// view is whole), and later calls fail at once the same way.
 class ScriptRunner : public QObject
 {
     Q_OBJECT
@@ -32,6 +36,7 @@ public:
 
     ScriptRunner(IHostClock& clock, ScriptCall scriptCall, std::function<bool()> isPageLoaded,
                  EvaluationWrapper evaluationWrapper, QObject* parent = nullptr);
+    ~ScriptRunner() override;
 
     QCoro::Task<QString> InvokeScriptOnUiThreadAsync(QString script);
     QCoro::Task<QString> InvokeScriptOnUiThreadAsync(QString script, std::chrono::milliseconds timeout);
@@ -41,6 +46,9 @@ public:
     QCoro::Task<QString> EvaluateStringAsync(QString expression,
                                              std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     QCoro::Task<QString> RunDebugJavaScriptAsync(std::optional<QString> code);
+
+    void Abandon();
+    bool IsAbandoned() const { return m_abandoned; }
 
     // The plain text of a raw answer: JSON strings decoded, null and undefined empty.
     static QString NormalizeScriptResult(const std::optional<QString>& raw);
@@ -54,6 +62,9 @@ private:
     ScriptCall m_scriptCall;
     std::function<bool()> m_isPageLoaded;
     EvaluationWrapper m_evaluationWrapper;
+    std::map<quint64, CompletionSource<QString>> m_pending;
+    quint64 m_nextCall = 0;
+    bool m_abandoned = false;
 };
 
 } // namespace qzo

@@ -107,6 +107,7 @@ WebViewControl::WebViewControl(WebViewHostServices services, QWidget* parent)
 
 WebViewControl::~WebViewControl()
 {
+    AbandonPendingWork();
     // Pages must go before the profile they use; the profile may be one of our children.
     if (m_webView)
         delete m_webView;

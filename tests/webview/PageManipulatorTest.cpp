@@ -238,6 +238,33 @@ TEST_F(EngineInstallerTest, AFailedAttemptIsRepeatedAndNothingRunsWithoutAPage)
     EXPECT_EQ(Scripts.size(), 3);
 }
 
+TEST_F(EngineInstallerTest, AbandonEndsTheWaitingCallersOfEveryGeneration)
+{
+    const auto old = std::make_shared<QString>();
+    const auto first = std::make_shared<QString>();
+    const auto second = std::make_shared<QString>();
+    test::RecordEnd(installer.EnsureQzoEngineAsync("engine"), old);
+    ++generation;
+    installer.StartNewGeneration();
+    test::RecordEnd(installer.EnsureQzoEngineAsync("engine"), first);
+    test::RecordEnd(installer.EnsureQzoEngineAsync("engine"), second);
+    ASSERT_EQ(Scripts.size(), 2);
+
+    installer.Abandon();
+    EXPECT_EQ(*first, "closed");
+    EXPECT_EQ(*second, "closed");
+    EXPECT_TRUE(old->isEmpty()) << "an earlier generation's callers wait for their own attempt";
+    // The host's script calls end as it goes: so does the earlier attempt, with its callers.
+    for (const CompletionSource<QString>& answer : Answers)
+        answer.Cancel();
+    EXPECT_EQ(*old, "closed");
+
+    const auto after = std::make_shared<QString>();
+    test::RecordEnd(installer.EnsureQzoEngineAsync("engine"), after);
+    Answers.last().Cancel();
+    EXPECT_EQ(*after, "closed") << "a caller after the end fails as soon as its script call does";
+}
+
 TEST_F(EngineInstallerTest, AnAnswerFromAPassedGenerationIsIgnored)
 {
     TaskProbe<void> old(installer.EnsureQzoEngineAsync("engine"));

@@ -121,6 +121,26 @@ protected:
     }
 };
 
+TEST_F(PageTextManipulatorTest, AbandonEndsTheWaitingRequestsNowAndLaterOnesAtOnce)
+{
+    const auto first = std::make_shared<QString>();
+    const auto second = std::make_shared<QString>();
+    test::RecordEnd(manipulator.RequestPageTextAsync(1000ms), first);
+    test::RecordEnd(manipulator.RequestPageTextContentAsync(1000ms), second);
+    clock.Advance(0ms);
+    ASSERT_TRUE(first->isEmpty() && second->isEmpty());
+
+    manipulator.Abandon();
+    EXPECT_EQ(*first, "closed");
+    EXPECT_EQ(*second, "closed");
+    EXPECT_FALSE(manipulator.PendingRequestId());
+    const auto later = std::make_shared<QString>();
+    test::RecordEnd(manipulator.RequestPageTextAsync(1000ms), later);
+    EXPECT_EQ(*later, "closed");
+    clock.Advance(2000ms);  // the time-outs find nothing left to end
+    EXPECT_EQ(*first, "closed");
+}
+
 TEST_F(PageTextManipulatorTest, InstallsTheOperationsThenAsksForTheTextUnderAFreshId)
 {
     TaskProbe<QString> request(manipulator.RequestPageTextAsync(1000ms));

@@ -72,6 +72,32 @@ TEST_F(ScriptRunnerTest, InvokeGivesEmptyTextAfterItsTimeOutAndDropsTheLateAnswe
     EXPECT_EQ(probe.Result(), "");
 }
 
+TEST_F(ScriptRunnerTest, AbandonEndsEveryWaitingCallNowAndLaterCallsAtOnce)
+{
+    std::map<QString, std::shared_ptr<QString>> ends;
+    for (const char* name : {"waiting", "answered", "evaluated", "later"})
+        ends[QString::fromLatin1(name)] = std::make_shared<QString>();
+    test::RecordEnd(runner.InvokeScriptOnUiThreadAsync("never()"), ends["waiting"]);
+    test::RecordEnd(runner.InvokeScriptOnUiThreadAsync("quick()"), ends["answered"]);
+    test::RecordEnd(runner.EvaluateStringAsync("slow()"), ends["evaluated"]);
+    clock.Advance(0ms);
+    ASSERT_EQ(page.Pending.size(), 3u);
+    page.Answer("1", 1);  // answered, but its caller is not resumed yet
+
+    runner.Abandon();
+    EXPECT_EQ(*ends["waiting"], "closed");
+    EXPECT_EQ(*ends["answered"], "closed") << "an answer not yet taken no longer resumes its caller";
+    EXPECT_EQ(*ends["evaluated"], "closed") << "an evaluation does not turn the closing into empty text";
+    test::RecordEnd(runner.InvokeScriptOnUiThreadAsync("after()"), ends["later"]);
+    EXPECT_EQ(*ends["later"], "closed");
+
+    // Time-outs, late answers and queued resumptions find nothing left to resume.
+    page.Answer("2", 0);
+    clock.Advance(6000ms);
+    for (const auto& [name, end] : ends)
+        EXPECT_EQ(*end, "closed") << name.toStdString();
+}
+
 TEST_F(ScriptRunnerTest, InvokeWithoutWebViewGivesEmptyText)
 {
     page.Missing = true;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/WindowWaits.h"
+
 #include <QCoreApplication>
+#include <QString>
 #include <QElapsedTimer>
 #include <QCoro/QCoroTask>
 #include <memory>
@@ -45,6 +48,19 @@ private:
     }
     std::shared_ptr<bool> m_done = std::make_shared<bool>(false);
 };
+
+// How a task ended, in *end: empty while it runs, "done", or "closed" when the host it waited on
+// went away (WindowClosedError).
+template <typename T>
+QCoro::Task<> RecordEnd(QCoro::Task<T> task, std::shared_ptr<QString> end)
+{
+    try {
+        co_await std::move(task);
+        *end = QStringLiteral("done");
+    } catch (const WindowClosedError&) {
+        *end = QStringLiteral("closed");
+    }
+}
 
 // Runs the event loop until the condition holds or the time is up.
 template <typename Condition>

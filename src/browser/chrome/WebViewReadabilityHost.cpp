@@ -1,14 +1,15 @@
 #include "browser/chrome/WebViewReadabilityHost.h"
 
-#include "webview/NeverResume.h"
+#include "core/WindowWaits.h"
 #include "webview/WebViewControl.h"
 
 namespace qzo {
 
 
-// Every restyling waits for the page through a copy of the view pointer. When the window and its
-// view are gone by the time the page answers, the waiting chain stops there for good: the window's
-// restyling code above it must not run on objects that no longer exist.
+// Every restyling waits for the page through a copy of the view pointer. A view that goes ends its
+// waits with WindowClosedError while it is still whole; should an answer still come in after the
+// view is gone, the chain ends the same way, with the window's restyling code above it unwound
+// instead of going on with objects that no longer exist.
 
 WebViewReadabilityHost::WebViewReadabilityHost(WebViewControl* webView)
     : m_webView(webView)
@@ -24,12 +25,12 @@ QCoro::Task<> WebViewReadabilityHost::ResetColors(bool blocking)
     if (blocking) {
         co_await view->ResetColorsBlocking();
         if (!view) {
-            co_await NeverResume{};
+            throw WindowClosedError();
         }
     } else {
         co_await view->ResetColors();
         if (!view) {
-            co_await NeverResume{};
+            throw WindowClosedError();
         }
     }
 }
@@ -43,12 +44,12 @@ QCoro::Task<> WebViewReadabilityHost::ChangeColor(Color foreground, Color backgr
     if (blocking) {
         co_await view->ChangeColorBlocking(foreground, background);
         if (!view) {
-            co_await NeverResume{};
+            throw WindowClosedError();
         }
     } else {
         co_await view->ChangeColor(foreground, background);
         if (!view) {
-            co_await NeverResume{};
+            throw WindowClosedError();
         }
     }
 }
@@ -62,12 +63,12 @@ QCoro::Task<> WebViewReadabilityHost::ChangeAdvancedColorMappings(QList<ColorRan
     if (blocking) {
         co_await view->ChangeAdvancedColorMappingsBlocking(std::move(rules));
         if (!view) {
-            co_await NeverResume{};
+            throw WindowClosedError();
         }
     } else {
         co_await view->ChangeAdvancedColorMappings(std::move(rules));
         if (!view) {
-            co_await NeverResume{};
+            throw WindowClosedError();
         }
     }
 }
@@ -78,7 +79,7 @@ QCoro::Task<> WebViewReadabilityHost::UpdateTextSelectionAppearance(bool useCust
     if (const QPointer<WebViewControl> view = m_webView) {
         co_await view->UpdateTextSelectionAppearance(useCustomColors, foreground, background);
         if (!view) {
-            co_await NeverResume{};
+            throw WindowClosedError();
         }
     }
 }
@@ -88,7 +89,7 @@ QCoro::Task<> WebViewReadabilityHost::ResetFontFamily()
     if (const QPointer<WebViewControl> view = m_webView) {
         co_await view->ResetFontFamily();
         if (!view) {
-            co_await NeverResume{};
+            throw WindowClosedError();
         }
     }
 }
@@ -98,7 +99,7 @@ QCoro::Task<> WebViewReadabilityHost::ChangeFontFamily(QString family)
     if (const QPointer<WebViewControl> view = m_webView) {
         co_await view->ChangeFontFamily(std::move(family));
         if (!view) {
-            co_await NeverResume{};
+            throw WindowClosedError();
         }
     }
 }
@@ -108,7 +109,7 @@ QCoro::Task<> WebViewReadabilityHost::SetItalicReading(bool on)
     if (const QPointer<WebViewControl> view = m_webView) {
         co_await view->SetItalicReading(on);
         if (!view) {
-            co_await NeverResume{};
+            throw WindowClosedError();
         }
     }
 }
@@ -118,7 +119,7 @@ QCoro::Task<> WebViewReadabilityHost::SetBoldReading(bool on)
     if (const QPointer<WebViewControl> view = m_webView) {
         co_await view->SetBoldReading(on);
         if (!view) {
-            co_await NeverResume{};
+            throw WindowClosedError();
         }
     }
 }
@@ -128,7 +129,7 @@ QCoro::Task<> WebViewReadabilityHost::SetBioniqReading(bool on)
     if (const QPointer<WebViewControl> view = m_webView) {
         co_await view->SetBioniqReading(on);
         if (!view) {
-            co_await NeverResume{};
+            throw WindowClosedError();
         }
     }
 }
@@ -138,7 +139,7 @@ QCoro::Task<> WebViewReadabilityHost::SetNormalReading()
     if (const QPointer<WebViewControl> view = m_webView) {
         co_await view->SetNormalReading();
         if (!view) {
-            co_await NeverResume{};
+            throw WindowClosedError();
         }
     }
 }
@@ -148,7 +149,7 @@ QCoro::Task<> WebViewReadabilityHost::Zoom(double factor)
     if (const QPointer<WebViewControl> view = m_webView) {
         co_await view->Zoom(factor);
         if (!view) {
-            co_await NeverResume{};
+            throw WindowClosedError();
         }
     }
 }

@@ -28,20 +28,29 @@ struct VisualLine
 PdfLexoraTableRow PdfLexoraTableCellAssigner::CreateRow(const PdfLexoraTableTextRow& row,
                                                         const PdfLexoraTableColumnList& columns) const
 {
-    std::vector<std::vector<PdfLexoraWord>> columnWords(columns.size());
+    std::vector<std::vector<const PdfLexoraWord*>> columnWords(columns.size());
     for (const PdfLexoraTextLinePtr& line : row.Lines) {
         if (!line)
             continue;
         for (const PdfLexoraWord& word : line->Words()) {
             if (columns.empty())
                 throw std::invalid_argument("columns");
-            columnWords[std::size_t(FindBestColumnIndex(word, columns))].push_back(word);
+            columnWords[std::size_t(FindBestColumnIndex(word, columns))].push_back(&word);
         }
     }
     std::vector<PdfLexoraTableCell> cells;
     cells.reserve(columns.size());
-    for (const std::vector<PdfLexoraWord>& words : columnWords)
+    std::vector<PdfLexoraWord> words;
+    for (const std::vector<const PdfLexoraWord*>& placed : columnWords) {
+        if (placed.size() <= 1) {
+            cells.emplace_back(placed.empty() ? QString() : placed.front()->Text, 1, 1, false);
+            continue;
+        }
+        words.clear();
+        for (const PdfLexoraWord* word : placed)
+            words.push_back(*word);
         cells.emplace_back(BuildCellText(words), 1, 1, false);
+    }
     return PdfLexoraTableRow(std::move(cells), false);
 }
 
@@ -72,6 +81,8 @@ QString PdfLexoraTableCellAssigner::BuildCellText(const std::vector<PdfLexoraWor
 {
     if (words.empty())
         return QString();
+    if (words.size() == 1)
+        return words.front().Text;
     std::vector<double> heights;
     heights.reserve(words.size());
     for (const PdfLexoraWord& word : words)

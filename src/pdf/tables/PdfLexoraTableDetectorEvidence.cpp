@@ -505,12 +505,18 @@ bool PdfLexoraTableDetector::StartsWithLowercaseLetter(const PdfLexoraTextLine& 
 
 bool PdfLexoraTableDetector::IsProseLikeRow(const PdfLexoraTableRow& row)
 {
+    if (std::none_of(row.Cells().begin(), row.Cells().end(), [](const PdfLexoraTableCell& cell) {
+            return Analyzer::HasSentencePunctuationMark(cell.Text());
+        }))
+        return false;
     QStringList texts;
     for (const PdfLexoraTableCell& cell : row.Cells())
         texts.push_back(cell.Text());
     const QString text = Analyzer::TrimWhiteSpace(texts.join(QLatin1Char(' ')));
+    if (!Analyzer::HasSentencePunctuation(text))
+        return false;
     const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));
-    return shares.Count >= 7 && shares.Prose >= 0.58 && shares.Value < 0.38 && Analyzer::HasSentencePunctuation(text);
+    return shares.Count >= 7 && shares.Prose >= 0.58 && shares.Value < 0.38;
 }
 
 } // namespace qzo

@@ -44,11 +44,20 @@ PdfLexoraTableTextRowList PdfLexoraTableRowGrouper::GroupRows(const PdfLexoraTex
         return rows;
     const double rowBreakGap = CalculateRowBreakGap(lines);
     const double medianHeight = PdfLexoraTextLineMetrics::GetMedianLineHeight(lines);
+    // Each line's columns are found once; a row's columns are those of its lines together.
+    ColumnFlags rowColumns;
     for (const PdfLexoraTextLinePtr& line : lines) {
-        if (rows.empty() || IsVisualRowBreak(rows.back().Lines, *line, rowBreakGap, medianHeight, columns))
+        ColumnFlags lineColumns = GetOccupiedColumnFlags(*line, columns);
+        if (rows.empty()
+            || IsVisualRowBreak(rows.back().Lines, *line, rowBreakGap, medianHeight, columns.size(), rowColumns,
+                                lineColumns)) {
             rows.push_back(PdfLexoraTableTextRow{{line}});
-        else
+            rowColumns = std::move(lineColumns);
+        } else {
             rows.back().Lines.push_back(line);
+            for (std::size_t i = 0; i < rowColumns.size(); ++i)
+                rowColumns[i] = rowColumns[i] || lineColumns[i];
+        }
     }
     return rows;
 }
@@ -80,34 +89,60 @@ bool PdfLexoraTableRowGrouper::IsVisualRowBreak(const PdfLexoraTextLineList& row
                                                 double rowBreakGap, double medianLineHeight,
                                                 const PdfLexoraTableColumnList& columns)
 {
+    ColumnFlags rowColumns(columns.size(), false);
+    for (const PdfLexoraTextLinePtr& rowLine : rowLines) {
+        const ColumnFlags flags = GetOccupiedColumnFlags(*rowLine, columns);
+        for (std::size_t i = 0; i < rowColumns.size(); ++i)
+            rowColumns[i] = rowColumns[i] || flags[i];
+    }
+    return IsVisualRowBreak(rowLines, line, rowBreakGap, medianLineHeight, columns.size(), rowColumns,
+                            GetOccupiedColumnFlags(line, columns));
+}
+
+bool PdfLexoraTableRowGrouper::IsVisualRowBreak(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,
+                                                double rowBreakGap, double medianLineHeight, std::size_t columnCount,
+                                                const ColumnFlags& rowColumns, const ColumnFlags& lineColumns)
+{
     if (rowLines.empty())
         return true;
     const double gap = PdfLexoraTextLineMetrics::VerticalGap(*rowLines.back(), line);
     if (gap > std::max(rowBreakGap, 1.35 * medianLineHeight))
         return true;
-    if (columns.empty())
+    if (columnCount == 0)
         return false;
     if (gap <= std::max(1.0, 0.18 * medianLineHeight))
         return false;
 
-    const std::set<int> rowColumns = GetOccupiedColumnSet(rowLines, columns);
-    std::set<int> lineColumns;
-    AddWordColumns(line, columns, lineColumns);
-    if (lineColumns.empty() || rowColumns.empty())
+    int lineCount = 0;
+    int rowCount = 0;
+    int shared = 0;
+    for (std::size_t i = 0; i < columnCount; ++i) {
+        lineCount += lineColumns[i] ? 1 : 0;
+        rowCount += rowColumns[i] ? 1 : 0;
+        shared += lineColumns[i] && rowColumns[i] ? 1 : 0;
+    }
+    if (lineCount == 0 || rowCount == 0)
         return gap > rowBreakGap;
 
-    const auto shared = std::count_if(lineColumns.begin(), lineColumns.end(),
-                                      [&](int column) { return rowColumns.count(column) > 0; });
-    const double lineCount = double(lineColumns.size());
-    const double rowCount = double(rowColumns.size());
-    const double overlapRatio = double(shared) / std::max(1.0, std::min(lineCount, rowCount));
+    const double overlapRatio = double(shared) / std::max(1.0, double(std::min(lineCount, rowCount)));
     const bool looksLikeNewRow =
-        lineCount >= std::max(2.0, std::ceil(0.22 * double(columns.size()))) && overlapRatio >= 0.5;
-    const bool isContinuation = lineCount <= std::max(1.0, std::ceil(0.34 * rowCount))
+        lineCount >= std::max(2.0, std::ceil(0.22 * double(columnCount))) && overlapRatio >= 0.5;
+    const bool isContinuation = lineCount <= std::max(1.0, std::ceil(0.34 * double(rowCount)))
                                 || IsIndentedContinuation(rowLines, line, medianLineHeight);
     if (isContinuation)
         return false;
     return looksLikeNewRow || gap > rowBreakGap;
+}
+
+PdfLexoraTableRowGrouper::ColumnFlags PdfLexoraTableRowGrouper::GetOccupiedColumnFlags(
+    const PdfLexoraTextLine& line, const PdfLexoraTableColumnList& columns)
+{
+    ColumnFlags flags(columns.size(), false);
+    if (columns.empty())
+        return flags;
+    for (const PdfLexoraWord& word : line.Words())
+        flags[std::size_t(PdfLexoraTableCellAssigner::FindBestColumnIndex(word, columns))] = true;
+    return flags;
 }
 
 std::set<int> PdfLexoraTableRowGrouper::GetOccupiedColumnSet(const PdfLexoraTextLineList& lines,

@@ -5,6 +5,7 @@
 #include "pdf/tables/PdfLexoraTableTextRow.h"
 
 #include <set>
+#include <vector>
 
 namespace qzo {
 
@@ -37,6 +38,14 @@ public:
     // True when `line` starts to the right of the row's words and lies mostly within them.
     static bool IsIndentedContinuation(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,
                                        double medianLineHeight);
+
+private:
+    using ColumnFlags = std::vector<bool>; // one per column: a word goes there
+
+    static bool IsVisualRowBreak(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,
+                                 double rowBreakGap, double medianLineHeight, std::size_t columnCount,
+                                 const ColumnFlags& rowColumns, const ColumnFlags& lineColumns);
+    static ColumnFlags GetOccupiedColumnFlags(const PdfLexoraTextLine& line, const PdfLexoraTableColumnList& columns);
 };
 
 } // namespace qzo

@@ -133,7 +133,12 @@ bool PopupWindowInteractionBehavior::eventFilter(QObject* watched, QEvent* event
         return false;
     }
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || (widget != m_window && !m_window->isAncestorOf(widget)))
+    if (!widget)
+        return false;
+    // Pointer events count where the window system delivers them, not again in the copies that
+    // the magnifier hands on to the content; keys also reach the magnified content.
+    const bool inWindow = widget == m_window || m_window->isAncestorOf(widget);
+    if (!inWindow && !(type == QEvent::KeyPress && m_scaledContent->ContainsWidget(widget)))
         return false;
     switch (type) {
     case QEvent::MouseMove:

@@ -78,6 +78,11 @@ void SettingsPopupWindow::AlignWithOwnerWindow(QWidget* owner)
     }
 }
 
+bool SettingsPopupWindow::ContainsWidget(const QWidget* widget) const
+{
+    return widget && (widget == this || isAncestorOf(widget) || m_transformHost->ContainsWidget(widget));
+}
+
 void SettingsPopupWindow::ApplySettingsAppearanceFrame()
 {
     if (m_settings) {
@@ -135,6 +140,8 @@ void SettingsPopupWindow::StopCursorRefresh()
 bool SettingsPopupWindow::eventFilter(QObject* watched, QEvent* event)
 {
     auto* widget = qobject_cast<QWidget*>(watched);
+    // Pointer events count where the window system delivers them; the copies that the magnifier
+    // hands on to the content carry no extra information.
     if (!widget || (widget != this && !isAncestorOf(widget)))
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::MouseMove) {
@@ -158,7 +165,7 @@ bool SettingsPopupWindow::IsWindowKeyPress(QObject* watched, QEvent* event) cons
     auto* widget = qobject_cast<QWidget*>(watched);
     QWidget* focused = QApplication::focusWidget();
     const bool first = focused ? widget == focused : widget == this;
-    return widget && first && (widget == this || isAncestorOf(widget));
+    return widget && first && ContainsWidget(widget);
 }
 
 void SettingsPopupWindow::resizeEvent(QResizeEvent* event)

@@ -45,6 +45,9 @@ public:
     bool UsesApplicationCursor() const { return m_useApplicationCursor; }
     const SettingsVisualPalette& Palette() const { return m_palette; }
     bool IsCursorRefreshTimerActive() const { return m_cursorRefreshTimer.isActive(); }
+    // The window itself or a widget in it, also in the content while it is magnified (a window of
+    // its own then, which QWidget::isAncestorOf does not see).
+    bool ContainsWidget(const QWidget* widget) const;
 
     void UpdateCursorIndicator(QPointF position);
     void OnCursorRefreshTimerTick();

@@ -93,7 +93,8 @@ void CommonCursorPage::BuildCursorGroup(const CursorGroup& group)
     AppConfig& settings = *panel->Settings();
     panel->AddContent(panel->CreateHeaderTextBlock(Text(group.HeaderKey), QStringLiteral("GroupHeader"), true));
 
-    auto* accentCard = new CursorAccentSettingCard(&panel->Services().DialogsOrShared());
+    auto* accentCard = new CursorAccentSettingCard();
+    accentCard->SetCommonDialogs(panel->Services().DialogsOrShared());
     const QString accentTitle = Text("CursorAccent");
     accentCard->Setup(accentTitle, accentTitle, PaletteIcon, settings.*group.Accent, settings.GlobalAccentColor);
 

@@ -69,7 +69,8 @@ void CommonPersonalizationPage::Build()
 void CommonPersonalizationPage::AddAccentCard()
 {
     SettingsControl* panel = &m_panel;
-    auto* card = new CursorAccentSettingCard(&panel->Services().DialogsOrShared());
+    auto* card = new CursorAccentSettingCard();
+    card->SetCommonDialogs(panel->Services().DialogsOrShared());
     const QString title = Text("Accent");
     card->Setup(title, title, QStringLiteral("fa-solid fa-palette"), panel->Settings()->GlobalAccentColor, std::nullopt);
     QObject::connect(card, &CursorAccentSettingCard::AccentColorChanged, card,

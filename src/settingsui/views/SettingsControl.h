@@ -21,8 +21,12 @@ class QVBoxLayout;
 namespace qzo {
 
 class AppConfig;
+class ColorSectionPages;
 class CursorIconPickerWindow;
 class CursorIconSettingCard;
+class FontSectionPage;
+class NativeCommonDialogUtilities;
+class ReadingChoicePages;
 class ISettingsPanelOwner;
 class ISettingsUpdatedCallback;
 class LiveRegionLabel;
@@ -81,6 +85,16 @@ public:
     CursorIconPickerWindow* OpenPickerWindow() const;
     void SetOpenPickerWindow(CursorIconPickerWindow* picker);
     int PointerDragCount() const { return m_pointerDragCount; }
+    // A pointer drag inside the page began: no scroll snapshot is taken until it ends.
+    void BeginContentPointerDrag() { ++m_pointerDragCount; }
+
+    // The colour and font dialogs the pages open (the process-wide ones unless set).
+    NativeCommonDialogUtilities& CommonDialogs() const { return m_services.DialogsOrShared(); }
+    void SetCommonDialogs(NativeCommonDialogUtilities& dialogs) { m_services.Dialogs = &dialogs; }
+    // The colour, font, mode and weight pages.
+    ColorSectionPages& ColorPages();
+    FontSectionPage& FontPage();
+    ReadingChoicePages& ReadingChoices();
 
     // Layout parts.
     QPushButton* BackButton() const { return m_backButton; }
@@ -187,6 +201,9 @@ private:
     bool m_shortcutCaptureActive = false;
     SettingsPanelServices m_services;
     QPointer<CursorIconPickerWindow> m_openPicker;
+    ColorSectionPages* m_colorPages = nullptr;
+    FontSectionPage* m_fontPage = nullptr;
+    ReadingChoicePages* m_readingChoices = nullptr;
 
     QPushButton* m_backButton = nullptr;
     QPushButton* m_saveButton = nullptr;

@@ -1,6 +1,7 @@
 #include "settingsui/views/SettingsControl.h"
 
 #include "core/AppConfig.h"
+#include "core/dialogs/NativeCommonDialogUtilities.h"
 #include "core/languages/LanguageUtilities.h"
 #include "core/listeners/ISettingsPanelOwner.h"
 #include "core/listeners/ISettingsUpdatedCallback.h"
@@ -8,10 +9,13 @@
 #include "settingsui/cards/CursorIconSettingCard.h"
 #include "settingsui/cards/ScaleSettingCard.h"
 #include "settingsui/cards/ToggleSettingCard.h"
+#include "settingsui/views/ColorSectionPages.h"
 #include "settingsui/views/CommonControlsPage.h"
 #include "settingsui/views/CommonCursorPage.h"
 #include "settingsui/views/CommonPersonalizationPage.h"
 #include "settingsui/views/CommonSearchPage.h"
+#include "settingsui/views/FontSectionPage.h"
+#include "settingsui/views/ReadingChoicePages.h"
 
 #include <QLabel>
 
@@ -176,30 +180,47 @@ void SettingsControl::BuildCommonAdvancedSection()
     }
 }
 
-// The colour, font, mode and weight sections show their title until their pages are built.
+// The colour, font, mode and weight sections live in their own page classes.
+
+ColorSectionPages& SettingsControl::ColorPages()
+{
+    if (!m_colorPages)
+        m_colorPages = new ColorSectionPages(*this);
+    return *m_colorPages;
+}
+
+FontSectionPage& SettingsControl::FontPage()
+{
+    if (!m_fontPage)
+        m_fontPage = new FontSectionPage(*this);
+    return *m_fontPage;
+}
+
+ReadingChoicePages& SettingsControl::ReadingChoices()
+{
+    if (!m_readingChoices)
+        m_readingChoices = new ReadingChoicePages(*this);
+    return *m_readingChoices;
+}
 
 void SettingsControl::BuildColorsSection()
 {
-    if (m_settings)
-        AddContent(CreateHeaderTextBlock(Text("Color"), QStringLiteral("SectionHeader"), true));
+    ColorPages().BuildColorsSection();
 }
 
 void SettingsControl::BuildFontSection()
 {
-    if (m_settings)
-        AddContent(CreateHeaderTextBlock(Text("Font"), QStringLiteral("SectionHeader"), true));
+    FontPage().BuildFontSection();
 }
 
 void SettingsControl::BuildModeSection()
 {
-    if (m_settings)
-        AddContent(CreateHeaderTextBlock(Text("Mode"), QStringLiteral("SectionHeader"), true));
+    ReadingChoices().BuildModeSection();
 }
 
 void SettingsControl::BuildWeightSection()
 {
-    if (m_settings)
-        AddContent(CreateHeaderTextBlock(Text("Text"), QStringLiteral("SectionHeader"), true));
+    ReadingChoices().BuildWeightSection();
 }
 
 } // namespace qzo

@@ -1,5 +1,6 @@
 #include "webview/manipulators/PageTextManipulator.h"
 
+#include "core/WindowWaits.h"
 #include "core/json/AotJsonUtilities.h"
 #include "webview/RuntimeWebViewScripts.h"
 #include "webview/manipulators/Base64Text.h"
@@ -33,17 +34,24 @@ QCoro::Task<ReadingTextContent> PageTextManipulator::RequestPageTextContentAsync
 QCoro::Task<QString> PageTextManipulator::RequestPageTextPayloadAsync(QString kind, std::chrono::milliseconds timeout)
 {
     // 32 lower-case hexadecimal digits: never contains the "_" that ends the id in an answer.
+    if (m_state->Abandoned)
+        throw WindowClosedError();
     const QString id = QUuid::createUuid().toString(QUuid::Id128);
     const CompletionSource<QString> reply;
     const std::shared_ptr<State> state = m_state;
     state->PendingId = id;
     state->PendingReply = reply;
+    const quint64 request = ++state->LastRequest;
+    state->Waiting.emplace(request, reply);
 
     bool failed = false;
     try {
         co_await Handler().ExecuteScriptAsync(GetScript().value_or(QString()));
         co_await Handler().ExecuteScriptAsync(QStringLiteral("if (window.Qzo && window.Qzo.%1) window.Qzo.%1(%2);")
                                                   .arg(kind, RuntimeWebViewScripts::ScriptString(id)));
+    } catch (const WindowClosedError&) {
+        state->Waiting.erase(request);
+        throw;
     } catch (...) {
         failed = true;
     }
@@ -53,7 +61,27 @@ QCoro::Task<QString> PageTextManipulator::RequestPageTextPayloadAsync(QString ki
         const std::weak_ptr<State> weakState = state;
         m_clock.Schedule(timeout, [weakState, id, reply] { EndWithEmptyText(weakState.lock(), id, reply); });
     }
-    co_return co_await reply;
+    QString text = co_await reply;
+    state->Waiting.erase(request);
+    co_return text;
+}
+
+PageTextManipulator::~PageTextManipulator()
+{
+    Abandon();
+}
+
+void PageTextManipulator::Abandon()
+{
+    const std::shared_ptr<State> state = m_state;
+    state->Abandoned = true;
+    state->PendingId.reset();
+    // A request that unwinds may end others: take one at a time.
+    while (!state->Waiting.empty()) {
+        const CompletionSource<QString> reply = state->Waiting.begin()->second;
+        state->Waiting.erase(state->Waiting.begin());
+        reply.Cancel();
+    }
 }
 
 void PageTextManipulator::EndWithEmptyText(const std::shared_ptr<State>& state, const QString& id,

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QCoro/QCoroTask>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,7 @@ public:
     static constexpr const char* MessagePrefix = "QZO_PageText_";
 
     PageTextManipulator(IWebView2Handler& handler, IHostClock& clock);
+    ~PageTextManipulator() override;
 
     std::optional<QString> GetScript() const override;
 
@@ -33,6 +35,10 @@ public:
     QCoro::Task<ReadingTextContent> RequestPageTextContentAsync(std::chrono::milliseconds timeout);
 
     void OnJavascriptMessage(const QString& message) override;
+
+    // The view goes: every request still waiting ends with WindowClosedError, now; later requests
+    // fail at once.
+    void Abandon();
 
     // The id of the request that waits for its answer, if any.
     std::optional<QString> PendingRequestId() const { return m_state->PendingId; }
@@ -46,6 +52,10 @@ private:
     {
         std::optional<QString> PendingId;
         CompletionSource<QString> PendingReply;
+        // Every request still waiting, by its number.
+        std::map<quint64, CompletionSource<QString>> Waiting;
+        quint64 LastRequest = 0;
+        bool Abandoned = false;
     };
 
     QCoro::Task<QString> RequestPageTextPayloadAsync(QString kind, std::chrono::milliseconds timeout);

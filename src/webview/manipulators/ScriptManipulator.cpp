@@ -1,7 +1,7 @@
 #include "webview/manipulators/ScriptManipulator.h"
 
+#include "core/WindowWaits.h"
 #include "webview/WebViewScriptResources.h"
-#include "webview/NeverResume.h"
 
 #include <QLocale>
 #include <QObject>
@@ -16,12 +16,12 @@ QCoro::Task<> ScriptManipulator::ApplyScriptAsync()
     if (!script)
         co_return;
     // The engine installation can finish after the web view is gone (its window closed meanwhile);
-    // the script then has nowhere to run and the chain above must not resume on the old objects.
+    // the script then has nowhere to run and the chain above ends instead of going on.
     QObject* const view = dynamic_cast<QObject*>(&m_handler);
     const QPointer<QObject> alive(view);
     co_await m_handler.EnsureQzoEngineAsync(EngineScript());
     if (view && !alive)
-        co_await NeverResume{};
+        throw WindowClosedError();
     co_await m_handler.ExecuteScriptAsync(std::move(*script));
 }
 

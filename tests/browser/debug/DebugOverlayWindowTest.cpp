@@ -13,11 +13,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QCoro/QCoroSignal>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <coroutine>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace qzo;
 
@@ -30,14 +32,32 @@ struct GatedExecutor
     QString Answer;
     bool Fail = false;
     QStringList Calls;
+    std::vector<std::coroutine_handle<>> Waiting;
 
-    GatedExecutor() { Gate.setSingleShot(true); }
+    // Resumes at the gate's next opening. (Awaiting QTimer::timeout through qCoro binds its
+    // private-signal argument to a null reference.)
+    struct GateWait
+    {
+        GatedExecutor& executor;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) const { executor.Waiting.push_back(handle); }
+        void await_resume() const noexcept {}
+    };
+
+    GatedExecutor()
+    {
+        Gate.setSingleShot(true);
+        QObject::connect(&Gate, &QTimer::timeout, [this] {
+            for (std::coroutine_handle<> waiting : std::exchange(Waiting, {}))
+                waiting.resume();
+        });
+    }
 
     DebugOverlayWindow::Executor Function()
     {
         return [this](QString code) -> QCoro::Task<QString> {
             Calls.append(code);
-            co_await qCoro(&Gate, &QTimer::timeout);
+            co_await GateWait{*this};
             if (Fail)
                 throw std::runtime_error("boom");
             co_return Answer;

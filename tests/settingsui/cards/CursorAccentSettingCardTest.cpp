@@ -1,6 +1,8 @@
 #include "core/dialogs/FakeCommonDialogBackend.h"
 #include "core/dialogs/NativeCommonDialogUtilities.h"
 #include "core/icons/FontAwesomeIcon.h"
+#include "settingsui/cards/ColorSwatch.h"
+#include "settingsui/cards/ColorValueButton.h"
 #include "settingsui/cards/CursorAccentSettingCard.h"
 #include "support/FakeSettingsPanelOwner.h"
 
@@ -15,13 +17,14 @@ using namespace qzo;
 
 namespace {
 
-class CursorAccentSettingCardTest : public ::testing::Test
+class CursorAccentSettingCardDialogTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         auto* layout = new QVBoxLayout(&m_owner);
-        m_card = new CursorAccentSettingCard(&m_dialogs, &m_owner);
+        m_card = new CursorAccentSettingCard(&m_owner);
+        m_card->SetCommonDialogs(m_dialogs);
         layout->addWidget(m_card);
         m_card->Setup(QStringLiteral("Accent"), QStringLiteral("Accent description"), QStringLiteral("fa-solid fa-palette"),
                       Color::FromArgb(0x80336699), std::nullopt);
@@ -35,27 +38,27 @@ protected:
     CursorAccentSettingCard* m_card = nullptr;
 };
 
-TEST_F(CursorAccentSettingCardTest, SetupFillsTextsNamesSwatchAndIcon)
+TEST_F(CursorAccentSettingCardDialogTest, SetupFillsTextsNamesSwatchAndIcon)
 {
     EXPECT_EQ(m_card->TitleText()->text(), "Accent");
     EXPECT_EQ(m_card->AccentLabel()->text(), "Accent description");
     EXPECT_EQ(m_card->CardBorder()->accessibleName(), "Accent");
     EXPECT_EQ(m_card->AccentColorButton()->accessibleName(), "Accent description");
-    EXPECT_EQ(m_card->DisplayColor(), QColor::fromRgba(0x80336699));
+    EXPECT_EQ(m_card->AccentColorDisplay()->SwatchColor(), Color::FromArgb(0x80336699));
     EXPECT_EQ(m_card->PreviewIcon()->Icon(), "fa-solid fa-palette");
     EXPECT_EQ(m_card->PreviewIcon()->Foreground().color(), QColor::fromRgba(0x80336699));
 
     // With an icon colour the icon takes it and the swatch keeps the card's colour.
     m_card->UpdatePreview(QStringLiteral("fa-solid fa-palette"), Color::FromArgb(0xFFAA0000), Color::FromArgb(0xFF00AA00));
     EXPECT_EQ(m_card->PreviewIcon()->Foreground().color(), QColor(0, 0xAA, 0));
-    EXPECT_EQ(m_card->DisplayColor(), QColor(0xAA, 0, 0));
+    EXPECT_EQ(m_card->AccentColorDisplay()->SwatchColor(), Color::FromArgb(0xFFAA0000));
     // An icon the set does not know shows the catalogue's fallback; the colours still apply.
     m_card->UpdatePreview(QStringLiteral("fa-solid fa-no-such-icon"), Color::FromArgb(0xFF0000AA), std::nullopt);
     EXPECT_EQ(m_card->PreviewIcon()->Icon(), "fa-solid fa-arrow-pointer");
-    EXPECT_EQ(m_card->DisplayColor(), QColor(0, 0, 0xAA));
+    EXPECT_EQ(m_card->AccentColorDisplay()->SwatchColor(), Color::FromArgb(0xFF0000AA));
 }
 
-TEST_F(CursorAccentSettingCardTest, CancelReportsNothingAndRestoresTheOwner)
+TEST_F(CursorAccentSettingCardDialogTest, CancelReportsNothingAndRestoresTheOwner)
 {
     QSignalSpy changed(m_card, &CursorAccentSettingCard::AccentColorChanged);
     ClickSwatch();
@@ -64,7 +67,7 @@ TEST_F(CursorAccentSettingCardTest, CancelReportsNothingAndRestoresTheOwner)
     EXPECT_EQ(m_backend.ColorCalls[0].Initial, QColor::fromRgba(0x80336699));
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(m_owner.InteractionRestored, 1);
-    EXPECT_EQ(m_card->DisplayColor(), QColor::fromRgba(0x80336699));
+    EXPECT_EQ(m_card->AccentColorDisplay()->SwatchColor(), Color::FromArgb(0x80336699));
 
     m_backend.Fail = true;  // a failing dialog ends the same way
     ClickSwatch();
@@ -72,7 +75,7 @@ TEST_F(CursorAccentSettingCardTest, CancelReportsNothingAndRestoresTheOwner)
     EXPECT_EQ(m_owner.InteractionRestored, 2);
 }
 
-TEST_F(CursorAccentSettingCardTest, AConfirmedChoiceKeepsTheAlphaAndIsReportedEvenUnchanged)
+TEST_F(CursorAccentSettingCardDialogTest, AConfirmedChoiceKeepsTheAlphaAndIsReportedEvenUnchanged)
 {
     QList<Color> reported;
     QObject::connect(m_card, &CursorAccentSettingCard::AccentColorChanged, m_card,
@@ -88,7 +91,7 @@ TEST_F(CursorAccentSettingCardTest, AConfirmedChoiceKeepsTheAlphaAndIsReportedEv
     EXPECT_EQ(reported[0], Color::FromArgb(0x80112233));
     EXPECT_EQ(reported[1], Color::FromArgb(0x80336699));
     // The card shows a new colour only through UpdatePreview.
-    EXPECT_EQ(m_card->DisplayColor(), QColor::fromRgba(0x80336699));
+    EXPECT_EQ(m_card->AccentColorDisplay()->SwatchColor(), Color::FromArgb(0x80336699));
     EXPECT_EQ(m_owner.InteractionRestored, 2);
 }
 
@@ -97,7 +100,8 @@ TEST(CursorAccentSettingCardAloneTest, WithoutListenerOrMainWindowNothingFollows
     FakeCommonDialogBackend backend;
     NativeCommonDialogUtilities dialogs(backend);
     backend.ColorAnswer = QColor(Qt::red);
-    CursorAccentSettingCard card(&dialogs);
+    CursorAccentSettingCard card;
+    card.SetCommonDialogs(dialogs);
     card.Setup(QStringLiteral("Accent"), QStringLiteral("Accent"), QStringLiteral("fa-solid fa-palette"),
                Color::FromArgb(0xFF55A012), std::nullopt);
     card.OpenColorPickerDialog();
@@ -106,7 +110,7 @@ TEST(CursorAccentSettingCardAloneTest, WithoutListenerOrMainWindowNothingFollows
     EXPECT_EQ(card.CardColor(), Color::FromArgb(0xFF55A012));
 }
 
-TEST_F(CursorAccentSettingCardTest, ApplicationCursorHidesTheSystemCursorOverTheCard)
+TEST_F(CursorAccentSettingCardDialogTest, ApplicationCursorHidesTheSystemCursorOverTheCard)
 {
     m_card->ApplyApplicationCursor(true);
     EXPECT_EQ(m_card->cursor().shape(), Qt::BlankCursor);

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 using namespace qzo;
@@ -165,6 +166,71 @@ TEST_F(SelectSettingPickerWindowTest, AltWithPlusOrMinusZoomsTheContentOnly)
     Press(Qt::Key_Minus, Qt::AltModifier);
     EXPECT_EQ(behavior.Zoom(), 2.0);
     EXPECT_EQ(m_picker->SelectedIndex(), 0);
+}
+
+// The width of the title's accent-coloured text as drawn in the window, at the given zoom.
+int TitleInkWidth(SelectSettingPickerWindow* picker, double zoom)
+{
+    const QImage image = picker->grab().toImage();
+    const QColor accent(0x55, 0xA0, 0x12);
+    const QRect title(picker->TitleTextBlock()->mapTo(picker->ContentRoot(), QPoint(0, 0)), picker->TitleTextBlock()->size());
+    int first = image.width();
+    int last = -1;
+    for (int y = int(title.top() * zoom); y <= int(title.bottom() * zoom) && y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - accent.red()) + std::abs(pixel.green() - accent.green())
+                    + std::abs(pixel.blue() - accent.blue()) < 60) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return last - first + 1;
+}
+
+TEST_F(SelectSettingPickerWindowTest, TheZoomMagnifiesTextAndKeepsFocusAndKeys)
+{
+    Open(0);
+    LayoutTransformHost* host = m_picker->RootLayoutTransformControl();
+    const int unzoomed = TitleInkWidth(m_picker.get(), 1.0);
+    ASSERT_GT(unzoomed, 20);
+    EXPECT_FALSE(host->IsMagnifying());
+    for (int i = 0; i < 10; ++i)
+        Press(Qt::Key_Plus, Qt::AltModifier);
+    ASSERT_TRUE(host->IsMagnifying());
+    EXPECT_EQ(m_picker->ContentRoot()->size(), m_picker->size()) << "the content keeps its layout";
+    EXPECT_EQ(host->size(), m_picker->size() * 2);
+    EXPECT_TRUE(m_picker->Container(0)->hasFocus()) << "the focus stays on the option";
+    m_picker->RootScrollViewer()->horizontalScrollBar()->setValue(0);
+    m_picker->RootScrollViewer()->verticalScrollBar()->setValue(0);
+    Settle();
+    EXPECT_NEAR(TitleInkWidth(m_picker.get(), 2.0), 2 * unzoomed, unzoomed / 5) << "the title is drawn twice as wide";
+
+    Press(Qt::Key_Down);
+    EXPECT_EQ(m_picker->SelectedIndex(), 1) << "keys reach the magnified content";
+    EXPECT_TRUE(m_picker->Container(1)->hasFocus());
+    for (int i = 0; i < 10; ++i)
+        Press(Qt::Key_Minus, Qt::AltModifier);
+    EXPECT_FALSE(host->IsMagnifying());
+    EXPECT_EQ(QApplication::focusWidget(), m_picker->Container(1));
+    EXPECT_EQ(TitleInkWidth(m_picker.get(), 1.0), unzoomed);
+}
+
+TEST_F(SelectSettingPickerWindowTest, AClickOnTheMagnifiedContentHitsWhatIsDrawnThere)
+{
+    Open(0);
+    for (int i = 0; i < 15; ++i)
+        m_picker->Behavior().ChangeApplicationZoom(0.1);
+    Settle();
+    LayoutTransformHost* host = m_picker->RootLayoutTransformControl();
+    OptionCardItem* card = m_picker->Container(2);
+    const QPointF inContent = card->mapTo(m_picker->ContentRoot(), card->rect().center());
+    const QPoint inWindow = host->mapTo(m_picker.get(), (inContent * 2.5).toPoint());
+    ASSERT_TRUE(m_picker->rect().contains(inWindow));
+    QTest::mouseClick(m_picker->windowHandle(), Qt::LeftButton, {}, inWindow);
+    Settle();
+    EXPECT_EQ(m_picker->Result(), std::optional<int>(2));
 }
 
 TEST_F(SelectSettingPickerWindowTest, WhileZoomedThePointerAtAnEdgeScrolls)

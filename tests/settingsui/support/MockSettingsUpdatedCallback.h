@@ -6,7 +6,7 @@
 
 namespace qzo {
 
-// The window's side of the settings' change reports.
+// Sees every change report the settings panel sends to the window.
 class MockSettingsUpdatedCallback : public ISettingsUpdatedCallback
 {
 public:

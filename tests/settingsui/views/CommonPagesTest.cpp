@@ -7,6 +7,8 @@
 #include "core/languages/LanguageUtilities.h"
 #include "core/listeners/ISettingsUpdatedCallback.h"
 #include "settingsui/cards/CardToggleSwitch.h"
+#include "settingsui/cards/ColorSwatch.h"
+#include "settingsui/cards/ColorValueButton.h"
 #include "settingsui/cards/CursorAccentSettingCard.h"
 #include "settingsui/cards/CursorIconSettingCard.h"
 #include "settingsui/cards/ScaleSettingCard.h"
@@ -208,7 +210,7 @@ TEST_F(CommonPagesTest, AConfirmedAccentIsStoredShownAndReportedEvenWhenUnchange
     m_backend.ColorAnswer = QColor(0x12, 0x34, 0x56);
     QTest::mouseClick(accent->AccentColorButton(), Qt::LeftButton);
     EXPECT_EQ(m_config.GlobalAccentColor, Color::FromArgb(0xFF123456));
-    EXPECT_EQ(accent->DisplayColor(), QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(accent->AccentColorDisplay()->SwatchColor(), Color::FromArgb(0xFF123456));
     EXPECT_EQ(accent->PreviewIcon()->Foreground().color(), QColor(0x12, 0x34, 0x56));
     QTest::mouseClick(accent->AccentColorButton(), Qt::LeftButton);
     EXPECT_EQ(m_window.InteractionRestored, 2);

@@ -33,6 +33,39 @@ qint32 LeadingHeaderCount(const RowList& rows)
     return count;
 }
 
+// GetMatrixCellText of every row of one column in one pass down the column: a cell with its own
+// text keeps it, and any other cell takes the text of the nearest cell above whose row span
+// reaches it (rows without the column are skipped, as there).
+std::vector<QString> ColumnTexts(const CellMatrix& matrix, std::size_t column)
+{
+    struct Lender
+    {
+        std::size_t Row;
+        std::size_t End; // one past the last row the span reaches
+        const QString* Text;
+    };
+    std::vector<QString> texts(matrix.size());
+    std::vector<Lender> lenders;
+    for (std::size_t r = 0; r < matrix.size(); ++r) {
+        if (column >= matrix[r].size())
+            continue;
+        const PdfLexoraTableCell& cell = matrix[r][column];
+        const bool own = !cell.IsCovered() && !Analyzer::IsBlank(cell.Text());
+        if (own) {
+            texts[r] = cell.Text();
+        } else {
+            std::erase_if(lenders, [r](const Lender& lender) { return lender.End <= r; });
+            const auto nearest = std::max_element(lenders.begin(), lenders.end(),
+                                                  [](const Lender& a, const Lender& b) { return a.Row < b.Row; });
+            if (nearest != lenders.end())
+                texts[r] = *nearest->Text;
+        }
+        if (own)
+            lenders.push_back({r, r + std::size_t(std::max(1, cell.RowSpan())), &cell.Text()});
+    }
+    return texts;
+}
+
 // The cell spans columns and the covered cells of its span still follow it.
 bool HasIntactColumnSpan(const std::vector<PdfLexoraTableCell>& cells, std::size_t index)
 {
@@ -274,6 +307,7 @@ std::vector<Assembler::LogicalColumnEvidence> Assembler::CalculateLogicalColumnE
         width = std::max(width, qint32(cells.size()));
     const qint32 rowCount = qint32(matrix.size());
     std::vector<LogicalColumnEvidence> evidences;
+    std::vector<QString> previousTexts;
     for (qint32 c = 0; c < width; ++c) {
         LogicalColumnEvidence e;
         e.ColumnIndex = c;
@@ -282,8 +316,9 @@ std::vector<Assembler::LogicalColumnEvidence> Assembler::CalculateLogicalColumnE
         qint32 leftFilled = 0;
         qint32 shortTexts = 0;
         qint32 tokens = 0;
+        std::vector<QString> texts = ColumnTexts(matrix, std::size_t(c));
         for (qint32 r = 0; r < rowCount; ++r) {
-            const QString text = GetMatrixCellText(matrix, r, c);
+            const QString& text = texts[std::size_t(r)];
             if (IsBlank(text))
                 continue;
             if (r < headerCount) {
@@ -291,11 +326,12 @@ std::vector<Assembler::LogicalColumnEvidence> Assembler::CalculateLogicalColumnE
                 continue;
             }
             ++bodyFilled;
-            leftFilled += c > 0 && !IsBlank(GetMatrixCellText(matrix, r, c - 1)) ? 1 : 0;
+            leftFilled += c > 0 && !IsBlank(previousTexts[std::size_t(r)]) ? 1 : 0;
             const qint32 count = qint32(Analyzer::Tokenize(text).size());
             shortTexts += count < 3 ? 1 : 0;
             tokens += count;
         }
+        previousTexts = std::move(texts);
         e.HeaderShare = double(headerFilled) / double(std::max(1, headerCount));
         e.BodyShare = double(bodyFilled) / double(std::max(1, rowCount - headerCount));
         if (bodyFilled > 0) {

@@ -216,41 +216,42 @@ std::vector<double> PdfLexoraCompactTextTableDetector::DetectColumnAnchors(const
     const double blockGap = std::max(8.0, 0.95 * lineHeight);
     std::vector<ColumnAnchor> anchors;
     for (int i = 0; i < int(window.size()); ++i) {
-        std::vector<PdfLexoraWord> words;
+        std::vector<const PdfLexoraWord*> words;
         for (const PdfLexoraWord& word : window[std::size_t(i)]->Words()) {
             if (!Analyzer::IsBlank(word.Text))
-                words.push_back(word);
+                words.push_back(&word);
         }
         std::stable_sort(words.begin(), words.end(),
-                         [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+                         [](const PdfLexoraWord* a, const PdfLexoraWord* b) { return a->Left < b->Left; });
         for (std::size_t w = 0; w < words.size(); ++w) {
-            if (w == 0 || words[w].Left - words[w - 1].Right >= blockGap)
-                anchors.push_back({words[w].Left, i});
+            if (w == 0 || words[w]->Left - words[w - 1]->Right >= blockGap)
+                anchors.push_back({words[w]->Left, i});
         }
     }
     std::stable_sort(anchors.begin(), anchors.end(),
                      [](const ColumnAnchor& a, const ColumnAnchor& b) { return a.X < b.X; });
 
+    // Each anchor joins the nearest cluster (the earliest on equal distances) when its running mean
+    // lies within the tolerance; the sums grow in the order the anchors join.
     std::vector<std::vector<ColumnAnchor>> clusters;
-    const auto mean = [](const std::vector<ColumnAnchor>& cluster) {
-        double sum = 0.0;
-        for (const ColumnAnchor& anchor : cluster)
-            sum += anchor.X;
-        return sum / double(cluster.size());
-    };
+    std::vector<double> sums;
     for (const ColumnAnchor& anchor : anchors) {
-        std::vector<std::size_t> order(clusters.size());
-        for (std::size_t c = 0; c < order.size(); ++c)
-            order[c] = c;
-        std::vector<double> distances;
-        for (const auto& cluster : clusters)
-            distances.push_back(std::abs(mean(cluster) - anchor.X));
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return distances[a] < distances[b]; });
-        if (!order.empty() && distances[order.front()] <= tolerance)
-            clusters[order.front()].push_back(anchor);
-        else
+        std::size_t nearest = clusters.size();
+        double nearestDistance = 0.0;
+        for (std::size_t c = 0; c < clusters.size(); ++c) {
+            const double distance = std::abs(sums[c] / double(clusters[c].size()) - anchor.X);
+            if (nearest == clusters.size() || distance < nearestDistance) {
+                nearest = c;
+                nearestDistance = distance;
+            }
+        }
+        if (nearest < clusters.size() && nearestDistance <= tolerance) {
+            clusters[nearest].push_back(anchor);
+            sums[nearest] += anchor.X;
+        } else {
             clusters.push_back({anchor});
+            sums.push_back(anchor.X);
+        }
     }
 
     const int minimumSupport = std::max(2, CeilCount(0.5 * double(window.size())));

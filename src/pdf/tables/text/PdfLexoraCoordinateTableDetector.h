@@ -13,7 +13,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace qzo {
@@ -76,8 +75,10 @@ public:
     static double CalculateProseRowRatio(const RowList& rows);
     static double CalculateOneWordCellRatio(const RowList& rows);
     static double CalculateVisualRowSpacingScore(const PdfLexoraTableTextRowList& visualRows);
-    static std::set<int> GetOccupancySet(const PdfLexoraTableRow& row);
-    static double CalculateJaccardSimilarity(const std::set<int>& first, const std::set<int>& second);
+    // The indexes of the row's occupied cells, ascending.
+    static std::vector<int> GetOccupancySet(const PdfLexoraTableRow& row);
+    // Of two ascending lists of distinct indexes.
+    static double CalculateJaccardSimilarity(const std::vector<int>& first, const std::vector<int>& second);
 
 private:
     using RegionSink = std::function<void(const PdfLexoraTableRegion&)>;

@@ -28,10 +28,17 @@ using texttable::TokenShares;
 
 QString JoinedText(const PdfLexoraTableRow& row)
 {
-    QStringList texts;
+    qsizetype length = 0;
     for (const PdfLexoraTableCell& cell : row.Cells())
-        texts.push_back(cell.Text());
-    return texts.join(QLatin1Char(' '));
+        length += cell.Text().size() + 1;
+    QString text;
+    text.reserve(length);
+    for (const PdfLexoraTableCell& cell : row.Cells()) {
+        if (&cell != &row.Cells().front())
+            text.append(QLatin1Char(' '));
+        text.append(cell.Text());
+    }
+    return text;
 }
 
 bool IsOccupied(const PdfLexoraTableCell& cell)
@@ -64,9 +71,10 @@ bool PdfLexoraCoordinateTableDetector::IsWeakTrailingLine(const PdfLexoraTextLin
 
 bool PdfLexoraCoordinateTableDetector::IsStrongParagraphLine(const PdfLexoraTextLine& line)
 {
+    if (!Analyzer::HasSentencePunctuation(line.Text()))
+        return false;
     const TokenShares shares = MeasureTokens(Analyzer::Tokenize(line.Text()));
-    return shares.Count >= 10 && shares.Value < 0.18 && shares.Prose >= 0.62
-        && Analyzer::HasSentencePunctuation(line.Text());
+    return shares.Count >= 10 && shares.Value < 0.18 && shares.Prose >= 0.62;
 }
 
 RowList PdfLexoraCoordinateTableDetector::TrimWeakTrailingRows(const RowList& rows)
@@ -92,9 +100,15 @@ bool PdfLexoraCoordinateTableDetector::IsWeakTrailingRow(const PdfLexoraTableRow
 
 bool PdfLexoraCoordinateTableDetector::IsProseLikeRow(const PdfLexoraTableRow& row)
 {
+    if (std::none_of(row.Cells().begin(), row.Cells().end(), [](const PdfLexoraTableCell& cell) {
+            return Analyzer::HasSentencePunctuationMark(cell.Text());
+        }))
+        return false;
     const QString text = Analyzer::TrimWhiteSpace(JoinedText(row));
+    if (!Analyzer::HasSentencePunctuation(text))
+        return false;
     const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));
-    return shares.Count >= 8 && shares.Value < 0.3 && shares.Prose >= 0.58 && Analyzer::HasSentencePunctuation(text);
+    return shares.Count >= 8 && shares.Value < 0.3 && shares.Prose >= 0.58;
 }
 
 RowList PdfLexoraCoordinateTableDetector::TrimRowsOutsideDominantShape(const RowList& rows, int columnCount)
@@ -115,7 +129,7 @@ double PdfLexoraCoordinateTableDetector::CalculateShapeSimilarityToPreviousRows(
     if (rows.size() < 3)
         return 0.0;
     const std::size_t minimumSize = std::size_t(std::max(2, wordgrid::CeilCount(0.22 * columnCount)));
-    const std::set<int> last = GetOccupancySet(rows.back());
+    const std::vector<int> last = GetOccupancySet(rows.back());
     if (last.size() < minimumSize)
         return 0.0;
     double best = 0.0;
@@ -123,7 +137,7 @@ double PdfLexoraCoordinateTableDetector::CalculateShapeSimilarityToPreviousRows(
     for (std::size_t index = 0; index + 1 < rows.size(); ++index) {
         if (rows[index].IsHeader())
             continue;
-        const std::set<int> previous = GetOccupancySet(rows[index]);
+        const std::vector<int> previous = GetOccupancySet(rows[index]);
         if (previous.size() < minimumSize)
             continue;
         anyPrevious = true;
@@ -162,9 +176,9 @@ bool PdfLexoraCoordinateTableDetector::HasRepeatedOccupancyShape(const RowList& 
 double PdfLexoraCoordinateTableDetector::CalculateRepeatedOccupancyScore(const RowList& rows, int columnCount)
 {
     const std::size_t minimumSize = std::size_t(std::max(3, wordgrid::CeilCount(0.28 * columnCount)));
-    std::vector<std::set<int>> sets;
+    std::vector<std::vector<int>> sets;
     for (const PdfLexoraTableRow& row : rows) {
-        std::set<int> occupancy = GetOccupancySet(row);
+        std::vector<int> occupancy = GetOccupancySet(row);
         if (occupancy.size() >= minimumSize)
             sets.push_back(std::move(occupancy));
     }
@@ -172,10 +186,10 @@ double PdfLexoraCoordinateTableDetector::CalculateRepeatedOccupancyScore(const R
         return 0.0;
     // Every window of a page asks for this over all pairs of rows: rows of up to 64 cells compare
     // as bit masks.
-    const bool narrow = std::all_of(sets.begin(), sets.end(), [](const std::set<int>& set) { return *set.rbegin() < 64; });
+    const bool narrow = std::all_of(sets.begin(), sets.end(), [](const std::vector<int>& set) { return *set.rbegin() < 64; });
     std::vector<std::uint64_t> masks;
     if (narrow) {
-        for (const std::set<int>& set : sets) {
+        for (const std::vector<int>& set : sets) {
             std::uint64_t mask = 0;
             for (int index : set)
                 mask |= std::uint64_t(1) << index;
@@ -285,23 +299,22 @@ double PdfLexoraCoordinateTableDetector::CalculateVisualRowSpacingScore(const Pd
     return double(regular) / double(gaps.size());
 }
 
-std::set<int> PdfLexoraCoordinateTableDetector::GetOccupancySet(const PdfLexoraTableRow& row)
+std::vector<int> PdfLexoraCoordinateTableDetector::GetOccupancySet(const PdfLexoraTableRow& row)
 {
-    std::set<int> occupancy;
+    std::vector<int> occupancy;
     for (std::size_t index = 0; index < row.Cells().size(); ++index) {
         if (IsOccupied(row.Cells()[index]))
-            occupancy.insert(int(index));
+            occupancy.push_back(int(index));
     }
     return occupancy;
 }
 
-double PdfLexoraCoordinateTableDetector::CalculateJaccardSimilarity(const std::set<int>& first,
-                                                                    const std::set<int>& second)
+double PdfLexoraCoordinateTableDetector::CalculateJaccardSimilarity(const std::vector<int>& first,
+                                                                    const std::vector<int>& second)
 {
-    std::vector<int> shared;
-    std::set_intersection(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(shared));
-    const std::size_t all = first.size() + second.size() - shared.size();
-    return all == 0 ? 0.0 : double(shared.size()) / double(all);
+    const std::size_t shared = texttable::CountSharedIndexes(first, second);
+    const std::size_t all = first.size() + second.size() - shared;
+    return all == 0 ? 0.0 : double(shared) / double(all);
 }
 
 } // namespace qzo

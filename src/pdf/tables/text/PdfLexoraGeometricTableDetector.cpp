@@ -612,8 +612,10 @@ double PdfLexoraGeometricTableDetector::CalculateScore(const TableRows& rows, co
         for (const PdfLexoraTableCell& cell : row.Cells())
             tokens += Analyzer::Tokenize(cell.Text());
         const QString text = JoinCellTexts(row);
+        if (!Analyzer::HasSentencePunctuation(text))
+            continue;
         const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));
-        if (shares.Count > 7 && shares.Prose >= 0.6 && shares.Value < 0.3 && Analyzer::HasSentencePunctuation(text))
+        if (shares.Count > 7 && shares.Prose >= 0.6 && shares.Value < 0.3)
             ++proseRows;
     }
     const double value = tokens.isEmpty() ? 0.0 : std::min(1.0, 2.6 * MeasureTokens(tokens).Value);
@@ -656,18 +658,7 @@ double PdfLexoraGeometricTableDetector::CalculateJaccard(const std::vector<int>&
     };
     const std::vector<int> a = distinct(first);
     const std::vector<int> b = distinct(second);
-    std::size_t shared = 0;
-    for (auto i = a.begin(), j = b.begin(); i != a.end() && j != b.end();) {
-        if (*i < *j) {
-            ++i;
-        } else if (*j < *i) {
-            ++j;
-        } else {
-            ++shared;
-            ++i;
-            ++j;
-        }
-    }
+    const std::size_t shared = texttable::CountSharedIndexes(a, b);
     return double(shared) / double(a.size() + b.size() - shared);
 }
 

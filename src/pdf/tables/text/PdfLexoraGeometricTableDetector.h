@@ -92,6 +92,8 @@ private:
     static std::vector<double> InferBoundariesFromAnchors(const std::vector<double>& anchors, RowSpan bodyRows,
                                                           double height);
     static bool HasPersistentGutter(RowSpan rows, double x, double height);
+    static std::optional<double> FindLeadingGutter(RowSpan bodyRows, double previousAnchor, double anchor,
+                                                   double height);
     struct RowAnchor
     {
         double X = 0.0;

@@ -107,8 +107,12 @@ std::vector<double> PdfLexoraGeometricTableDetector::InferBoundariesFromAnchors(
     for (std::size_t index = 1; index < anchors.size(); ++index) {
         const double midpoint = (anchors[index - 1] + anchors[index]) / 2.0;
         midpoints.push_back(midpoint);
-        if (HasPersistentGutter(bodyRows, midpoint, height))
+        if (HasPersistentGutter(bodyRows, midpoint, height)) {
             gutters.push_back(midpoint);
+        } else if (const std::optional<double> leading = FindLeadingGutter(bodyRows, anchors[index - 1],
+                                                                            anchors[index], height)) {
+            gutters.push_back(*leading);
+        }
     }
     if (gutters.size() < 3)
         gutters = midpoints;
@@ -130,6 +134,28 @@ std::vector<double> PdfLexoraGeometricTableDetector::InferBoundariesFromAnchors(
     boundaries.push_back(right);
     std::sort(boundaries.begin(), boundaries.end());
     return MergeCloseCoordinates(boundaries, std::max(2.5, 0.2 * height));
+}
+
+// Left-aligned columns whose first words are long reach past the midpoint between two anchors, so
+// the gap that separates them lies just before the right-hand column's words: that position is
+// the boundary when it holds a gutter itself.
+std::optional<double> PdfLexoraGeometricTableDetector::FindLeadingGutter(RowSpan bodyRows, double previousAnchor,
+                                                                         double anchor, double height)
+{
+    const double reach = std::max(5.0, 0.68 * height);
+    double start = std::numeric_limits<double>::infinity();
+    for (const VisualRow& row : bodyRows) {
+        for (const WordGeometry& word : row.Words) {
+            if (std::abs(word.Word.Left - anchor) <= reach && word.Word.Left > previousAnchor + reach)
+                start = std::min(start, word.Word.Left);
+        }
+    }
+    if (!std::isfinite(start))
+        return std::nullopt;
+    const double x = start - 0.5;
+    if (!HasPersistentGutter(bodyRows, x, height))
+        return std::nullopt;
+    return x;
 }
 
 bool PdfLexoraGeometricTableDetector::HasPersistentGutter(RowSpan rows, double x, double height)

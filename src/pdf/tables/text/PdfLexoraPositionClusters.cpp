@@ -19,7 +19,8 @@ std::vector<PdfLexoraPositionClusters::Cluster> PdfLexoraPositionClusters::Build
             target = clusters.insert(clusters.end(), Cluster{});
         target->Sum += position.X;
         ++target->Count;
-        target->Sources.insert(position.Source);
+        if (std::find(target->Sources.begin(), target->Sources.end(), position.Source) == target->Sources.end())
+            target->Sources.push_back(position.Source);
     }
     return clusters;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <set>
 #include <vector>
 
 namespace qzo {
@@ -22,7 +21,7 @@ public:
     {
         double Sum = 0.0;
         int Count = 0;
-        std::set<int> Sources;
+        std::vector<int> Sources; // distinct
         double Mean() const { return Sum / double(Count); }
         int Support() const { return int(Sources.size()); }
     };

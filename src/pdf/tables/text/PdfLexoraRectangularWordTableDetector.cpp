@@ -55,12 +55,13 @@ int CountProseLike(const QStringList& tokens)
 // At least `minimumTokens` tokens of mostly prose, ending or broken by sentence punctuation.
 bool IsSentenceText(const QString& text, int minimumTokens)
 {
+    if (!Analyzer::HasSentencePunctuation(text))
+        return false;
     const QStringList tokens = Analyzer::Tokenize(text);
     if (tokens.size() < minimumTokens)
         return false;
     const double count = static_cast<double>(tokens.size());
-    return CountProseLike(tokens) / count >= 0.58 && CountValueLike(tokens) / count < 0.24
-        && Analyzer::HasSentencePunctuation(text);
+    return CountProseLike(tokens) / count >= 0.58 && CountValueLike(tokens) / count < 0.24;
 }
 
 PdfLexoraTextLineList Slice(const PdfLexoraTextLineList& lines, qsizetype first, qsizetype last)

@@ -329,19 +329,26 @@ bool PdfLexoraTextNetworkTableDetector::CanUseAsLeadingTableHeader(const PdfLexo
 
 bool PdfLexoraTextNetworkTableDetector::IsProseLikeRow(const PdfLexoraTableRow& row)
 {
+    if (std::none_of(row.Cells().begin(), row.Cells().end(), [](const PdfLexoraTableCell& cell) {
+            return Analyzer::HasSentencePunctuationMark(cell.Text());
+        }))
+        return false;
     QStringList texts;
     for (const PdfLexoraTableCell& cell : row.Cells())
         texts.push_back(cell.Text());
     const QString text = Analyzer::TrimWhiteSpace(texts.join(QLatin1Char(' ')));
+    if (!Analyzer::HasSentencePunctuation(text))
+        return false;
     const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));
-    return shares.Count > 6 && shares.Prose >= 0.58 && shares.Value < 0.38 && Analyzer::HasSentencePunctuation(text);
+    return shares.Count > 6 && shares.Prose >= 0.58 && shares.Value < 0.38;
 }
 
 bool PdfLexoraTextNetworkTableDetector::IsProseLikeLine(const PdfLexoraTextLine& line)
 {
+    if (!Analyzer::HasSentencePunctuation(line.Text()))
+        return false;
     const TokenShares shares = MeasureTokens(Analyzer::Tokenize(line.Text()));
-    return shares.Count > 7 && shares.Prose >= 0.58 && shares.Value < 0.35
-        && Analyzer::HasSentencePunctuation(line.Text());
+    return shares.Count > 7 && shares.Prose >= 0.58 && shares.Value < 0.35;
 }
 
 int PdfLexoraTextNetworkTableDetector::CountOccupiedCells(const PdfLexoraTableRow& row)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 // Small helpers shared by the text table detectors.
 namespace qzo::texttable {
@@ -41,6 +42,24 @@ inline TokenShares MeasureTokens(const QStringList& tokens)
         shares.Prose = double(std::count_if(tokens.begin(), tokens.end(), Analyzer::IsProseLikeToken)) / shares.Count;
     }
     return shares;
+}
+
+// The indexes two ascending lists of distinct indexes share.
+inline std::size_t CountSharedIndexes(const std::vector<int>& first, const std::vector<int>& second)
+{
+    std::size_t shared = 0;
+    for (auto a = first.begin(), b = second.begin(); a != first.end() && b != second.end();) {
+        if (*a < *b) {
+            ++a;
+        } else if (*b < *a) {
+            ++b;
+        } else {
+            ++shared;
+            ++a;
+            ++b;
+        }
+    }
+    return shared;
 }
 
 } // namespace qzo::texttable

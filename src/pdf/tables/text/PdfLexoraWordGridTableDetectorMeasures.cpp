@@ -38,11 +38,13 @@ TokenCounts CountTokens(const QStringList& tokens)
 // Few values, mostly words, and a sentence ending: running text rather than table cells.
 bool LooksLikeProse(const QString& text, int minimumTokens, double maximumValueShare)
 {
+    if (!Analyzer::HasSentencePunctuation(text))
+        return false;
     const TokenCounts counts = CountTokens(Analyzer::Tokenize(text));
     if (counts.Tokens < minimumTokens)
         return false;
     return double(counts.ValueLike) / counts.Tokens < maximumValueShare
-           && double(counts.ProseLike) / counts.Tokens >= 0.58 && Analyzer::HasSentencePunctuation(text);
+           && double(counts.ProseLike) / counts.Tokens >= 0.58;
 }
 
 bool IsStructurallyDenseToken(const QString& token)

@@ -156,6 +156,28 @@ TEST(PdfLexoraRuledTableAssemblerLogicalColumnsTest, CellTextsAndEvidence)
     EXPECT_EQ(evidence[0].LeftEmptyShare, 1.0);
     EXPECT_DOUBLE_EQ(evidence[1].MeanTokenCount, 1.0);
 
+    // Overlapping row spans and a short row: the evidence reads the texts GetMatrixCellText gives.
+    const PdfLexoraTableCell cover(QString(), 1, 1, true);
+    const Assembler::CellMatrix spans{{PdfLexoraTableCell(QStringLiteral("A"), 1, 3, false), cover},
+                                      {PdfLexoraTableCell(QStringLiteral("B"), 1, 1, false), cover},
+                                      {cover, PdfLexoraTableCell(QStringLiteral("x y z"), 1, 1, false)},
+                                      {cover},
+                                      {PdfLexoraTableCell(QStringLiteral(" "), 1, 1, false), cover}};
+    EXPECT_EQ(Assembler::GetMatrixCellText(spans, 2, 0), QStringLiteral("A"));
+    EXPECT_EQ(Assembler::GetMatrixCellText(spans, 3, 0), QString());
+    EXPECT_EQ(Assembler::GetMatrixCellText(spans, 4, 1), QString());
+    const auto spanEvidence = Assembler::CalculateLogicalColumnEvidence(spans, 1);
+    ASSERT_EQ(spanEvidence.size(), 2u);
+    for (qint32 c = 0; c < 2; ++c) {
+        int filled = 0;
+        for (qint32 r = 1; r < 5; ++r)
+            filled += Assembler::GetMatrixCellText(spans, r, c).isEmpty() ? 0 : 1;
+        EXPECT_DOUBLE_EQ(spanEvidence[std::size_t(c)].BodyShare, filled / 4.0) << c;
+    }
+    EXPECT_DOUBLE_EQ(spanEvidence[0].BodyShare, 0.5);
+    EXPECT_DOUBLE_EQ(spanEvidence[1].LeftFilledShare, 1.0);
+    EXPECT_DOUBLE_EQ(spanEvidence[1].MeanTokenCount, 3.0);
+
     // The nearest column with text in 12 % of the body rows; the left one on a tie.
     std::vector<Assembler::LogicalColumnEvidence> columns(5);
     columns[0].BodyShare = 0.5;

@@ -107,5 +107,26 @@ TEST(GeometricTableDetectorTest, ParagraphRowEndsTheTable)
     EXPECT_EQ(tables[0]->Rows().size(), 5u);
 }
 
+TEST(GeometricTableDetectorTest, LongFirstColumnWordsKeepTheirOwnColumn)
+{
+    // Left-aligned columns 64 points apart: the region names reach past the midpoint between the
+    // first two columns, so the boundary goes into the gap before the figures.
+    const std::vector<QStringList> rows{{"Region@40", "Spring@104", "Summer@168", "Autumn@232", "Total@296"},
+                                        {"Northfield@40", "1,204@104", "1,388@168", "1,190@232", "3,782@296"},
+                                        {"Eastmoor@40", "987@104", "1,045@168", "1,002@232", "3,034@296"},
+                                        {"Southbay@40", "1,560@104", "1,702@168", "1,498@232", "4,760@296"},
+                                        {"Westholm@40", "842@104", "903@168", "871@232", "2,616@296"},
+                                        {"Lakeside@40", "1,120@104", "1,230@168", "1,105@232", "3,455@296"}};
+    const PdfLexoraTableList tables = Detector().DetectTables(Page({Prose}, rows, {Closing}));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 1-6\n"
+                               "H [Region] [Spring] [Summer] [Autumn] [Total]\n"
+                               "B [Northfield] [1,204] [1,388] [1,190] [3,782]\n"
+                               "B [Eastmoor] [987] [1,045] [1,002] [3,034]\n"
+                               "B [Southbay] [1,560] [1,702] [1,498] [4,760]\n"
+                               "B [Westholm] [842] [903] [871] [2,616]\n"
+                               "B [Lakeside] [1,120] [1,230] [1,105] [3,455]");
+}
+
 } // namespace
 } // namespace qzo

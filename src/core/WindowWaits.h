@@ -9,17 +9,19 @@
 
 namespace qzo {
 
-// Thrown into a coroutine whose wait on a window ended because the window went away.
+// Thrown into a coroutine whose wait on a window (or on a view or another part of one) ended
+// because that host went away.
 class WindowClosedError : public std::runtime_error
 {
 public:
     WindowClosedError() : std::runtime_error("the window was closed") {}
 };
 
-// The coroutines waiting on one window's delays and dispatcher turns. A wait ends normally through
-// Resume; when the window goes, Abandon resumes every wait still open with WindowClosedError, so the
-// waiting work unwinds and its frames end instead of staying suspended for good. Waits begun after
-// that fail at once.
+// The coroutines waiting on one host (a window, a view, a part of one): delays, dispatcher turns,
+// answers. A wait ends normally through Resume; when the host goes, it calls Abandon first thing in
+// its destructor, which resumes every wait still open with WindowClosedError, so the waiting work
+// unwinds while the host is still whole and its frames end instead of staying suspended for good.
+// Waits begun after that fail at once.
 class WindowWaits
 {
 public:
@@ -33,6 +35,7 @@ public:
     // Resumes every open wait with its abandoned flag set; later waits are refused.
     void Abandon();
     bool IsEmpty() const { return m_waits.empty(); }
+    bool IsAbandoned() const { return m_closed; }
 
 private:
     struct Wait

@@ -1,4 +1,4 @@
-#include "browser/WindowWaits.h"
+#include "core/WindowWaits.h"
 
 #include <QCoro/QCoroTask>
 
