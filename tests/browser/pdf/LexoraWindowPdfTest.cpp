@@ -7,9 +7,14 @@
 #include "browser/pdf/WindowPdfWorkflow.h"
 #include "core/AppConfig.h"
 #include "core/SharedDataPaths.h"
+#include "core/languages/LanguageUtilities.h"
+#include "browser/chrome/ToastPresenter.h"
 #include "pdf/support/TestPdfWriter.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -105,6 +110,80 @@ TEST(LexoraWindowPdfTest, TheColourButtonOnAPdfOffersTheConversionAndTheConverte
         });
     };
     EXPECT_TRUE(QTest::qWaitFor(hasReport, kTimeoutMs));
+}
+
+// The open-file command through the real file dialog: a PDF opens in the viewer with the offer,
+// an HTML file leaves PDF mode, a dropped choice changes nothing, and a file of another type
+// named in the dialog gives the failure toast.
+TEST(LexoraWindowPdfTest, TheFileDialogOpensPdfAndHtmlFilesAndRefusesOthers)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    SharedDataPaths::SetDataDirectory(data.path());
+    const QDir folder(data.path());
+    const QString pdf = folder.filePath(QStringLiteral("Letter.pdf"));
+    test::TestPdfWriter writer;
+    writer.AddPage().Text(72, 720, 12, QStringLiteral("Dear reader"));
+    ASSERT_TRUE(writer.Save(pdf));
+    const QString html = folder.filePath(QStringLiteral("Notes.HTM"));
+    const QString text = folder.filePath(QStringLiteral("Notes.txt"));
+    for (const QString& path : {html, text}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE html><html><body><p>Plain notes</p></body></html>");
+    }
+
+    auto confirmation = std::make_shared<ScriptedConfirmation>();
+    AppConfig config;
+    LexoraWindowServices services;
+    services.DataFolder = data.path();
+    services.PipeBaseName.clear();
+    services.PdfConfirmation = confirmation;
+    auto window = std::make_unique<LexoraWindow>(config, std::move(services));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsOpenedSequenceComplete() && window->IsInteractiveStartupComplete(); }, kTimeoutMs));
+
+    // Runs the command and answers its dialog: a file name to accept, or none to cancel.
+    const auto choose = [&](std::optional<QString> file) {
+        QCoro::Task<> opening = window->OpenPdfDocumentAsync();
+        QFileDialog* dialog = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (dialog = window->findChild<QFileDialog*>()) && dialog->isVisible(); }, kTimeoutMs));
+        if (!dialog)
+            return;
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_TRUE(dialog->nameFilters().join(u';').contains(QStringLiteral("(*.pdf *.html *.htm)")));
+        if (file) {
+            dialog->setDirectory(QFileInfo(*file).absolutePath());
+            dialog->selectFile(QFileInfo(*file).fileName());
+            static_cast<QDialog*>(dialog)->accept();
+        } else {
+            dialog->reject();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opening.isReady(); }, kTimeoutMs));
+    };
+
+    choose(pdf);
+    EXPECT_TRUE(window->MainWebViewControl()->CurrentAddressString().endsWith(QStringLiteral("Letter.pdf")));
+    EXPECT_TRUE(window->IsPdfDocumentMode());
+    EXPECT_EQ(window->PdfWorkflow().LastOpenedPdfPath(), QFileInfo(pdf).absoluteFilePath());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->Asked.size() == 1; }, kTimeoutMs)) << "the automatic offer";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->PdfWorkflow().IsAutomaticPromptScheduled(); }, kTimeoutMs));
+
+    const QString shown = window->MainWebViewControl()->CurrentAddressString();
+    choose(std::nullopt);
+    EXPECT_EQ(window->MainWebViewControl()->CurrentAddressString(), shown);
+    EXPECT_FALSE(window->Toast()->IsToastVisible());
+
+    choose(html);
+    EXPECT_TRUE(window->MainWebViewControl()->CurrentAddressString().endsWith(QStringLiteral("Notes.HTM")));
+    EXPECT_FALSE(window->IsPdfDocumentMode());
+    EXPECT_TRUE(window->PdfWorkflow().LastOpenedPdfPath().isEmpty());
+
+    choose(text);
+    EXPECT_TRUE(window->MainWebViewControl()->CurrentAddressString().endsWith(QStringLiteral("Notes.HTM")));
+    EXPECT_TRUE(window->Toast()->IsToastVisible());
+    EXPECT_EQ(window->Toast()->ToastTextBlock()->text(), LanguageUtilities::GetTranslation(QStringLiteral("OpenPdfFailed")));
+    EXPECT_EQ(confirmation->Asked.size(), 1);
 }
 
 } // namespace
