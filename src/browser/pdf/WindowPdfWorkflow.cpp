@@ -55,6 +55,8 @@ QCoro::Task<> RunDetached(QCoro::Task<T> task, const char* what)
 {
     try {
         co_await std::move(task);
+    } catch (const WindowClosedError&) {
+        // The window went while the work waited: nothing is left to do.
     } catch (const std::exception& error) {
         qCWarning(lcPdfWorkflow) << what << "failed:" << error.what();
     } catch (...) {
