@@ -626,6 +626,7 @@ TEST_F(LexoraWindowTest, AddressBarOpensTypedAddressesAndSearchesAndShowsTheSite
     QImage engineFavicon(16, 16, QImage::Format_ARGB32);
     engineFavicon.fill(Qt::blue);
     m_engineFavicons.insert(QStringLiteral("https://www.google.com/"), engineFavicon);
+    QTest::qWait(500);  // the submission's delayed focus passes to the page are over
     type(QStringLiteral("two words"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->AddressBarIconValue() == QStringLiteral("engine-favicon"); }, 2000));
     QTest::keyClick(box, Qt::Key_Return);

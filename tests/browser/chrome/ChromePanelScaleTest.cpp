@@ -1,6 +1,7 @@
 #include "browser/chrome/ChromePanelScale.h"
 
 #include "core/icons/FontAwesomeIcon.h"
+#include "support/QtPrinters.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +31,7 @@ struct Strip
         button->setStyleSheet(QStringLiteral("QToolButton { color: #FFFFFF; font-size: 24px; }"));
         icon->setFixedSize(30, 30);
         icon->SetFontSize(24);
+        panel.show();
     }
     int Gap() const { return row->itemAt(1)->spacerItem()->sizeHint().width(); }
 

@@ -42,6 +42,19 @@ public:
     QStringList Asked;
 };
 
+// A shown window on the data folder, asking the scripted confirmation.
+std::unique_ptr<LexoraWindow> OpenWindow(AppConfig& config, const QTemporaryDir& data,
+                                         std::shared_ptr<ScriptedConfirmation> confirmation)
+{
+    LexoraWindowServices services;
+    services.DataFolder = data.path();
+    services.PipeBaseName.clear();
+    services.PdfConfirmation = std::move(confirmation);
+    auto window = std::make_unique<LexoraWindow>(config, std::move(services));
+    window->show();
+    return window;
+}
+
 // Opens a PDF as the start-up source, declines the automatic offer, then takes the side menu's
 // colour button, which on a PDF offers the conversion; confirming shows the converted page, and
 // the open debug console receives the conversion's report.
@@ -62,12 +75,7 @@ TEST(LexoraWindowPdfTest, TheColourButtonOnAPdfOffersTheConversionAndTheConverte
     AppConfig config;
     config.CustomHtmlSources = {pdf};
     config.DebugOverlayEnabled = true;
-    LexoraWindowServices services;
-    services.DataFolder = data.path();
-    services.PipeBaseName.clear();
-    services.PdfConfirmation = confirmation;
-    auto window = std::make_unique<LexoraWindow>(config, std::move(services));
-    window->show();
+    auto window = OpenWindow(config, data, confirmation);
 
     // The automatic offer comes once the PDF is on screen; it is declined.
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->Asked.size() == 1; }, kTimeoutMs));
@@ -135,12 +143,7 @@ TEST(LexoraWindowPdfTest, TheFileDialogOpensPdfAndHtmlFilesAndRefusesOthers)
 
     auto confirmation = std::make_shared<ScriptedConfirmation>();
     AppConfig config;
-    LexoraWindowServices services;
-    services.DataFolder = data.path();
-    services.PipeBaseName.clear();
-    services.PdfConfirmation = confirmation;
-    auto window = std::make_unique<LexoraWindow>(config, std::move(services));
-    window->show();
+    auto window = OpenWindow(config, data, confirmation);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsOpenedSequenceComplete() && window->IsInteractiveStartupComplete(); }, kTimeoutMs));
 
     // Runs the command and answers its dialog: a file name to accept, or none to cancel.
@@ -162,8 +165,11 @@ TEST(LexoraWindowPdfTest, TheFileDialogOpensPdfAndHtmlFilesAndRefusesOthers)
         EXPECT_TRUE(QTest::qWaitFor([&] { return opening.isReady(); }, kTimeoutMs));
     };
 
+    const auto shows = [&](const QString& name) {
+        return QTest::qWaitFor([&] { return window->MainWebViewControl()->CurrentAddressString().endsWith(name); }, kTimeoutMs);
+    };
     choose(pdf);
-    EXPECT_TRUE(window->MainWebViewControl()->CurrentAddressString().endsWith(QStringLiteral("Letter.pdf")));
+    EXPECT_TRUE(shows(QStringLiteral("Letter.pdf"))) << window->MainWebViewControl()->CurrentAddressString().toStdString();
     EXPECT_TRUE(window->IsPdfDocumentMode());
     EXPECT_EQ(window->PdfWorkflow().LastOpenedPdfPath(), QFileInfo(pdf).absoluteFilePath());
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->Asked.size() == 1; }, kTimeoutMs)) << "the automatic offer";
@@ -175,7 +181,7 @@ TEST(LexoraWindowPdfTest, TheFileDialogOpensPdfAndHtmlFilesAndRefusesOthers)
     EXPECT_FALSE(window->Toast()->IsToastVisible());
 
     choose(html);
-    EXPECT_TRUE(window->MainWebViewControl()->CurrentAddressString().endsWith(QStringLiteral("Notes.HTM")));
+    EXPECT_TRUE(shows(QStringLiteral("Notes.HTM"))) << window->MainWebViewControl()->CurrentAddressString().toStdString();
     EXPECT_FALSE(window->IsPdfDocumentMode());
     EXPECT_TRUE(window->PdfWorkflow().LastOpenedPdfPath().isEmpty());
 
