@@ -324,6 +324,7 @@ private:
     void WireAddressBar();
     void BuildRootScrollViewer(QWidget* root);
     void ApplyChromeMagnification();
+    void ApplyChromePanelScale();
     void RefreshWindowLayoutViewport();
     void OnEdgeScrollTick();
 

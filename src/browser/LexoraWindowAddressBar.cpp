@@ -88,7 +88,7 @@ void LexoraWindow::InitializeAddressBar()
     hook->Watch(m_urlBox);
     UpdateAddressBarIconForCurrentInput();
     // The parts added here take the chrome's scale too.
-    ApplyChromeMagnification();
+    ApplyChromePanelScale();
 }
 
 QCoro::Task<> LexoraWindow::SubmitAddressBarTextAsync(QString text, bool freshWebView)

@@ -63,17 +63,23 @@ void LexoraWindow::ApplyAppZoomCenter(double oldZoom, double newZoom)
 void LexoraWindow::ApplyChromeMagnification()
 {
     const double zoom = m_rootScrollViewer ? m_rootScrollViewer->EffectiveZoom() : 1.0;
+    ApplyChromePanelScale();
+    m_navigationBar->SetScale(m_config->AppScaleFactor * zoom);
+    PlaceNavigationWindow();
+}
+
+void LexoraWindow::ApplyChromePanelScale()
+{
     // The window bar and the address bar grow with the application scale, and with the magnifier
     // like the rest of the window.
     if (!m_topPanelScale) {
         m_topPanelScale = new ChromePanelScale(m_topPanel, this);
         m_webPanelScale = new ChromePanelScale(m_webPanel, this);
     }
+    const double zoom = m_rootScrollViewer ? m_rootScrollViewer->EffectiveZoom() : 1.0;
     const double chrome = std::max(0.1, m_config->AppScaleFactor) * zoom;
     m_topPanelScale->Apply(chrome);
     m_webPanelScale->Apply(chrome);
-    m_navigationBar->SetScale(m_config->AppScaleFactor * zoom);
-    PlaceNavigationWindow();
 }
 
 void LexoraWindow::UpdateWebViewApplicationZoom()

@@ -80,7 +80,8 @@ void ChromePanelScale::ApplyToWidget(QWidget* widget)
     WidgetBase& base = *found;
     widget->setMinimumSize(Scaled(base.MinimumSize.width()), Scaled(base.MinimumSize.height()));
     widget->setMaximumSize(Scaled(base.MaximumSize.width()), Scaled(base.MaximumSize.height()));
-    if (auto* icon = qobject_cast<FontAwesomeIcon*>(widget))
+    auto* icon = qobject_cast<FontAwesomeIcon*>(widget);
+    if (icon && icon->FontSize() != base.IconSize * m_scale)
         icon->SetFontSize(base.IconSize * m_scale);
     ApplyStyleSheet(widget, base);
     if (widget->layout())
@@ -102,21 +103,28 @@ void ChromePanelScale::ApplyToLayout(QLayout* layout)
         connect(layout, &QObject::destroyed, this, [this, layout] { m_layouts.remove(layout); });
     }
     const LayoutBase& base = *found;
-    layout->setContentsMargins(Scaled(base.Margins.left()), Scaled(base.Margins.top()), Scaled(base.Margins.right()),
-                               Scaled(base.Margins.bottom()));
-    if (base.Spacing > 0)
-        layout->setSpacing(Scaled(base.Spacing));
+    bool gapsChanged = false;
     int gap = 0;
     for (int i = 0; i < layout->count() && gap < base.Gaps.size(); ++i) {
         QSpacerItem* spacer = layout->itemAt(i)->spacerItem();
         if (!spacer)
             continue;
         const QSize size = base.Gaps.at(gap++);
+        const QSize scaled(Scaled(size.width()), Scaled(size.height()));
+        if (spacer->sizeHint() == scaled)
+            continue;
         // Stretches keep their policy; fixed gaps grow with the scale.
         const QSizePolicy policy = spacer->sizePolicy();
-        spacer->changeSize(Scaled(size.width()), Scaled(size.height()), policy.horizontalPolicy(), policy.verticalPolicy());
+        spacer->changeSize(scaled.width(), scaled.height(), policy.horizontalPolicy(), policy.verticalPolicy());
+        gapsChanged = true;
     }
-    layout->invalidate();
+    // Margins and spacing lay the strip out again by themselves when they change; gaps do not.
+    if (gapsChanged)
+        layout->invalidate();
+    layout->setContentsMargins(Scaled(base.Margins.left()), Scaled(base.Margins.top()), Scaled(base.Margins.right()),
+                               Scaled(base.Margins.bottom()));
+    if (base.Spacing > 0)
+        layout->setSpacing(Scaled(base.Spacing));
 }
 
 void ChromePanelScale::ApplyStyleSheet(QWidget* widget, WidgetBase& base)
