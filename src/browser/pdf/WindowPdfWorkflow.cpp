@@ -1,6 +1,6 @@
 #include "browser/pdf/WindowPdfWorkflow.h"
 
-#include "browser/WindowWaits.h"
+#include "core/WindowWaits.h"
 
 #include "browser/pdf/IMakeLexoraConfirmation.h"
 #include "browser/pdf/IPdfWorkflowWindow.h"
