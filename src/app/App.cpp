@@ -20,6 +20,7 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLoggingCategory>
+#include <QNetworkProxyFactory>
 #include <QTimer>
 
 #include <exception>
@@ -78,6 +79,8 @@ int App::Main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Tavix"));
     AppAssets::EnsureRegistered();
     QApplication::setWindowIcon(QIcon(AppAssets::IconPath));
+    // Favicons and PDF downloads go through the proxy the system is set up with.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
 
     FontStandIns::RegisterForWidgets();
     QFont interfaceFont(QStringLiteral("Inter"));

@@ -10,10 +10,12 @@
 #include "core/listeners/ISettingsUpdatedCallback.h"
 #include "core/messages/WebRouteChangedPayload.h"
 #include "webview/HostClock.h"
+#include "core/SettingsEnums.h"
 #include "core/UiDispatcher.h"
 #include "webview/WebViewControl.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QImage>
 #include <QUrl>
 #include <QMainWindow>
@@ -36,7 +38,10 @@ class QWidget;
 
 namespace qzo {
 
+class AddressBarAttentionFade;
+class AddressBarIcons;
 class AddressBarTheme;
+class ChromePanelScale;
 class AppConfig;
 class ApplicationCursorIndicator;
 class DebugOverlayController;
@@ -72,6 +77,9 @@ struct LexoraWindowServices
     std::shared_ptr<IMakeLexoraConfirmation> PdfConfirmation;
     // Sees the application's keys before any widget; the toolkit's application filter when empty.
     IApplicationKeyCapture* KeyCapture = nullptr;
+    // The favicon of an address's origin, for the search engine's icon; the shared favicon cache
+    // when empty.
+    std::function<QFuture<std::optional<QImage>>(const QString& address)> SearchEngineFavicons;
 };
 
 // The browser's main window: the web view host with the side menu beside it, the address bar
@@ -168,6 +176,7 @@ public:
     // Typing relayed by the page while the address bar captures the keys.
     QCoro::Task<> HandleAddressBarPipedInputAsync(QString type, QString text, QString command);
     bool IsAddressBarTypingSession() const { return m_addressBarTypingSession; }
+    AddressBarAttentionFade* AttentionFade() const { return m_addressBarAttentionFade; }
 
     // State read by tests and by the window's parts.
     AppConfig& Config() { return *m_config; }
@@ -316,6 +325,7 @@ private:
     void WireAddressBar();
     void BuildRootScrollViewer(QWidget* root);
     void ApplyChromeMagnification();
+    void ApplyChromePanelScale();
     void RefreshWindowLayoutViewport();
     void OnEdgeScrollTick();
 
@@ -355,6 +365,7 @@ private:
     void EndAddressBarTypingSession();
     QCoro::Task<> SetWebViewAddressBarCaptureAsync(bool capture);
     void MirrorPipedAddressText();
+    bool IsAddressBarTextSearchedWith(SearchEngines engine) const;
     void RestoreWebViewFocusFromBrowserChrome();
     QCoro::Task<> RestoreWebViewFocusFromBrowserChromeDelayedAsync();
     void RestoreWebViewFocusFromBrowserChromePass();
@@ -523,6 +534,10 @@ private:
 
     // Address bar icon.
     FontAwesomeIcon* m_addressBarFallbackIcon = nullptr;
+    AddressBarIcons* m_addressBarIcons = nullptr;
+    AddressBarAttentionFade* m_addressBarAttentionFade = nullptr;
+    ChromePanelScale* m_topPanelScale = nullptr;
+    ChromePanelScale* m_webPanelScale = nullptr;
     QNetworkAccessManager* m_faviconNetwork = nullptr;
     QString m_shownFaviconKey;
     std::optional<QImage> m_shownFavicon;

@@ -1,9 +1,10 @@
 #include "browser/LexoraWindow.h"
 
 #include "browser/LexoraAddressUtilities.h"
+#include "browser/chrome/AddressBarAttentionFade.h"
+#include "browser/chrome/AddressBarIcons.h"
 #include "browser/chrome/WidgetEventHook.h"
 #include "core/AppConfig.h"
-#include "core/icons/CursorIconCatalog.h"
 #include "core/icons/FontAwesomeIcon.h"
 #include "webview/RuntimeWebViewScripts.h"
 
@@ -32,27 +33,12 @@ constexpr std::chrono::milliseconds FaviconLookupTimeout{800};
 constexpr int FaviconDownloadTimeoutMs = 2000;
 constexpr int FaviconSide = 24;
 
-const QString GlobeIcon = QStringLiteral("fa-solid fa-globe");
-
 // The page's icon link made absolute, "/favicon.ico" when it has none, "" when the page fails.
 const QString FaviconAddressScript = QStringLiteral(
     "(function () { try { var l = document.querySelector(\"link[rel~='icon'][href]\") "
     "|| document.querySelector(\"link[rel='shortcut icon'][href]\"); "
     "var h = l ? l.getAttribute('href') : '/favicon.ico'; return new URL(h, document.baseURI).href; } "
     "catch (e) { return ''; } })()");
-
-QString SearchEngineIcon(SearchEngines engine)
-{
-    // The free icon set has no DuckDuckGo and no Bing symbol: they fall back to the magnifier.
-    switch (engine) {
-    case SearchEngines::Google:
-        return QStringLiteral("fa-brands fa-google");
-    case SearchEngines::Yahoo:
-        return QStringLiteral("fa-brands fa-yahoo");
-    default:
-        return QStringLiteral("fa-solid fa-magnifying-glass");
-    }
-}
 
 bool IsWebScheme(const QUrl& url)
 {
@@ -71,8 +57,20 @@ void LexoraWindow::InitializeAddressBar()
     m_addressBarFallbackIcon->SetForeground(QBrush(Qt::white));
     m_webFaviconImage->setText(QString());
     m_webFaviconImage->hide();
-    if (auto* row = qobject_cast<QHBoxLayout*>(m_webPanel->layout()))
+    auto* engineFavicon = new QLabel(m_webPanel);
+    engineFavicon->setObjectName(QStringLiteral("WebEngineFaviconImage"));
+    engineFavicon->setFixedSize(30, 30);
+    engineFavicon->setAlignment(Qt::AlignCenter);
+    if (auto* row = qobject_cast<QHBoxLayout*>(m_webPanel->layout())) {
         row->insertWidget(row->indexOf(m_webFaviconImage), m_addressBarFallbackIcon);
+        row->insertWidget(row->indexOf(m_webFaviconImage), engineFavicon);
+    }
+    AddressBarIcons::FaviconLoader loader = m_services.SearchEngineFavicons;
+    if (!loader)
+        loader = AddressBarIcons::SharedFaviconCacheLoader();
+    m_addressBarIcons = new AddressBarIcons(m_webFaviconImage, engineFavicon, m_addressBarFallbackIcon, FaviconSide,
+        std::move(loader), [this](SearchEngines engine) { return IsAddressBarTextSearchedWith(engine); }, this);
+    m_addressBarAttentionFade = new AddressBarAttentionFade(m_urlBox, *m_clock, [this] { return m_config->GlobalAccentColor; }, this);
 
     m_faviconNetwork = new QNetworkAccessManager(this);
     m_faviconNetwork->setTransferTimeout(FaviconDownloadTimeoutMs);
@@ -89,6 +87,8 @@ void LexoraWindow::InitializeAddressBar()
     });
     hook->Watch(m_urlBox);
     UpdateAddressBarIconForCurrentInput();
+    // The parts added here take the chrome's scale too.
+    ApplyChromePanelScale();
 }
 
 QCoro::Task<> LexoraWindow::SubmitAddressBarTextAsync(QString text, bool freshWebView)
@@ -215,27 +215,26 @@ void LexoraWindow::MirrorPipedAddressText()
 
 void LexoraWindow::UpdateAddressBarIconForCurrentInput()
 {
-    if (!m_addressBarFallbackIcon)
+    if (!m_addressBarIcons || !m_config->IsBrowser)
         return;
+    if (IsAddressBarTextSearchedWith(m_config->SearchEngine))
+        m_addressBarIcons->ShowAddressBarSearchEngineIcon(m_config->SearchEngine);
+    else
+        m_addressBarIcons->ShowAddressBarFaviconOrFallback();
+}
+
+bool LexoraWindow::IsAddressBarTextSearchedWith(SearchEngines engine) const
+{
+    if (!m_addressBarTypingSession || m_config->SearchEngine != engine)
+        return false;
     const std::optional<AddressBarNavigationTarget> target =
-        LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(m_urlBox->text(), m_config->SearchEngine);
-    const bool search = m_addressBarTypingSession && target && target->IsSearch;
-    if (!search && m_shownFavicon) {
-        m_addressBarFallbackIcon->hide();
-        m_webFaviconImage->show();
-        return;
-    }
-    m_webFaviconImage->hide();
-    m_addressBarFallbackIcon->SetIcon(
-        CursorIconCatalog::Shared().NormalizeIcon(search ? SearchEngineIcon(m_config->SearchEngine) : GlobeIcon));
-    m_addressBarFallbackIcon->show();
+        LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(m_urlBox->text(), engine);
+    return target && target->IsSearch;
 }
 
 QString LexoraWindow::AddressBarIconValue() const
 {
-    if (m_webFaviconImage && !m_webFaviconImage->isHidden())
-        return QStringLiteral("favicon");
-    return m_addressBarFallbackIcon ? m_addressBarFallbackIcon->Icon() : QString();
+    return m_addressBarIcons ? m_addressBarIcons->ShownIconValue() : QString();
 }
 
 void LexoraWindow::QueueAddressBarFaviconRefresh()
@@ -335,10 +334,7 @@ void LexoraWindow::ApplyFaviconBitmap(std::optional<QImage> image, QString origi
         return; // the reader navigated on: a late favicon is dropped
     m_shownFaviconKey = image ? origin : QString();
     m_shownFavicon = image;
-    if (image)
-        m_webFaviconImage->setPixmap(QPixmap::fromImage(image->scaled(FaviconSide, FaviconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    else
-        m_webFaviconImage->setPixmap(QPixmap());
+    m_addressBarIcons->SetPageFavicon(image);
     UpdateAddressBarIconForCurrentInput();
 }
 

@@ -1,5 +1,6 @@
 #include "browser/LexoraWindow.h"
 
+#include "browser/chrome/ChromePanelScale.h"
 #include "browser/chrome/EdgeScrollUtilities.h"
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/ReadingSettingsController.h"
@@ -20,8 +21,6 @@ namespace qzo {
 namespace {
 
 constexpr int EdgeScrollIntervalMs = 16;
-constexpr int TopPanelHeight = 45;
-constexpr int WebPanelHeight = 55;
 
 } // namespace
 
@@ -64,10 +63,23 @@ void LexoraWindow::ApplyAppZoomCenter(double oldZoom, double newZoom)
 void LexoraWindow::ApplyChromeMagnification()
 {
     const double zoom = m_rootScrollViewer ? m_rootScrollViewer->EffectiveZoom() : 1.0;
-    m_topPanel->setFixedHeight(int(std::lround(TopPanelHeight * zoom)));
-    m_webPanel->setFixedHeight(int(std::lround(WebPanelHeight * zoom)));
+    ApplyChromePanelScale();
     m_navigationBar->SetScale(m_config->AppScaleFactor * zoom);
     PlaceNavigationWindow();
+}
+
+void LexoraWindow::ApplyChromePanelScale()
+{
+    // The window bar and the address bar grow with the application scale, and with the magnifier
+    // like the rest of the window.
+    if (!m_topPanelScale) {
+        m_topPanelScale = new ChromePanelScale(m_topPanel, this);
+        m_webPanelScale = new ChromePanelScale(m_webPanel, this);
+    }
+    const double zoom = m_rootScrollViewer ? m_rootScrollViewer->EffectiveZoom() : 1.0;
+    const double chrome = std::max(0.1, m_config->AppScaleFactor) * zoom;
+    m_topPanelScale->Apply(chrome);
+    m_webPanelScale->Apply(chrome);
 }
 
 void LexoraWindow::UpdateWebViewApplicationZoom()

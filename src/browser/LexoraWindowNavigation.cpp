@@ -4,6 +4,7 @@
 
 #include "browser/pdf/WindowPdfWorkflow.h"
 
+#include "browser/chrome/AddressBarAttentionFade.h"
 #include "browser/chrome/ReadingSettingsApplier.h"
 #include "browser/chrome/ReadingSettingsController.h"
 #include "browser/chrome/ReadingSettingsTexts.h"
@@ -459,6 +460,10 @@ void LexoraWindow::FocusAddressBarFromStartPage()
         m_urlBox->selectAll();
         BeginAddressBarTypingSession();
     }, UiPriority::Input);
+    Post([this] {
+        if (m_addressBarAttentionFade)
+            m_addressBarAttentionFade->ShowAddressBarAttentionFade();
+    }, UiPriority::Render);
 }
 
 } // namespace qzo

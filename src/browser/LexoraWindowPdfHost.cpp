@@ -2,6 +2,8 @@
 
 #include "browser/LexoraWindow.h"
 #include "browser/chrome/ReadingSettingsController.h"
+#include "browser/chrome/ToastPresenter.h"
+#include "core/UiDispatcher.h"
 #include "core/languages/LanguageUtilities.h"
 
 #include <QFileDialog>
@@ -11,6 +13,48 @@
 #include <QCoro/QCoroSignal>
 
 namespace qzo {
+
+namespace {
+
+// co_await ToastEndAwaiter{...}: resumes once the toast's time ran out or it gave way to another;
+// ends with WindowClosedError when the window goes first.
+struct ToastEndAwaiter
+{
+    WindowWaits& waits;
+    std::shared_ptr<bool> windowAlive;
+    ToastPresenter& toast;
+    quint64 number;
+    bool abandoned = false;
+
+    bool await_ready() const { return !toast.IsToastRunning(number); }
+    bool await_suspend(std::coroutine_handle<> handle)
+    {
+        const std::optional<WindowWaits::Ticket> ticket = waits.Add(handle, &abandoned);
+        if (!ticket)
+            return false;
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        WindowWaits* const open = &waits;
+        *connection = QObject::connect(&toast, &ToastPresenter::ToastEnded, &toast,
+            [open, alive = windowAlive, connection, number = number, ticket = *ticket, presenter = &toast](quint64 ended) {
+                if (ended != number)
+                    return;
+                QObject::disconnect(*connection);
+                // Resumed on a later turn, not inside the call that replaced the toast.
+                UiDispatcher::Post(presenter, [open, alive, ticket] {
+                    if (*alive)
+                        open->Resume(ticket);
+                }, UiPriority::Input);
+            });
+        return true;
+    }
+    void await_resume() const
+    {
+        if (abandoned)
+            throw WindowClosedError();
+    }
+};
+
+} // namespace
 
 LexoraWindowPdfHost::LexoraWindowPdfHost(LexoraWindow& window)
     : m_window(window)
@@ -62,9 +106,10 @@ void LexoraWindowPdfHost::HideReadabilityLoadMaskIfCurrent(std::optional<int> to
     m_window.HideReadabilityLoadMaskIfCurrent(token);
 }
 
-void LexoraWindowPdfHost::ShowToast(const QString& text, int durationMs)
+QCoro::Task<> LexoraWindowPdfHost::ShowToastAsync(QString text, int durationMs, bool progress)
 {
-    m_window.m_readingSettings->ShowToastMessage(text, durationMs);
+    const quint64 toast = m_window.m_readingSettings->ShowToastMessage(text, durationMs, progress);
+    co_await ToastEndAwaiter{m_window.m_waits, m_window.m_alive, *m_window.m_toast, toast};
 }
 
 void LexoraWindowPdfHost::CancelAndHideToast()

@@ -27,7 +27,7 @@ public:
     QCoro::Task<> ApplyCurrentSettingsAsync() override;
     std::optional<int> BeginReadabilityLoadMaskIfEnabled() override;
     void HideReadabilityLoadMaskIfCurrent(std::optional<int> token) override;
-    void ShowToast(const QString& text, int durationMs) override;
+    QCoro::Task<> ShowToastAsync(QString text, int durationMs, bool progress) override;
     void CancelAndHideToast() override;
     void SetModalDialogCursor(bool modal) override;
     void SchedulePendingStartupSurfaceRecoveryAfterModalDialogs() override;

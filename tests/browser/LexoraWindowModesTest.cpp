@@ -12,7 +12,7 @@
 #include "reading/SingleWordManipulator.h"
 #include "core/SharedDataPaths.h"
 #include "settingsui/views/SettingsControl.h"
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 
 #include <QApplication>
 #include <QLineEdit>

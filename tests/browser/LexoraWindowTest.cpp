@@ -2,6 +2,7 @@
 #include "browser/WindowPlacement.h"
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/NavigationBarButton.h"
+#include "browser/chrome/ReadingSettingsController.h"
 #include "browser/chrome/ReadingSettingsTexts.h"
 #include "browser/chrome/ToastPresenter.h"
 #include "browser/debug/DebugOverlayWindow.h"
@@ -12,12 +13,14 @@
 #include "core/visuals/FontStandIns.h"
 #include "webview/VisualWatchdog.h"
 #include "webview/WebViewSurfaceKeeper.h"
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QFileInfo>
+#include <QFuture>
+#include <QHash>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLabel>
@@ -67,6 +70,11 @@ protected:
         LexoraWindowServices services;
         services.DataFolder = m_data.path();
         services.PipeBaseName = QStringLiteral("kxtest");
+        // The search engines' favicons come from the test, never from the network.
+        services.SearchEngineFavicons = [this](const QString& address) {
+            const auto found = m_engineFavicons.constFind(address);
+            return QtFuture::makeReadyFuture(found == m_engineFavicons.constEnd() ? std::optional<QImage>() : std::optional<QImage>(*found));
+        };
         auto window = std::make_unique<LexoraWindow>(config, std::move(services));
         window->show();
         return window;
@@ -91,6 +99,7 @@ protected:
 
     QTemporaryDir m_data;
     test::LocalHttpServer m_server;
+    QHash<QString, QImage> m_engineFavicons;
 };
 
 // Cycling the font and closing, start after start: every run writes a whole, sound settings file
@@ -546,14 +555,27 @@ TEST_F(LexoraWindowTest, ScriptsIndicatorShowsThePatchesOfTheCurrentPageOnly)
     EXPECT_TRUE(indicator->isHidden());
 }
 
-TEST_F(LexoraWindowTest, AddressBarOpensTypedAddressesAndSearchesAndShowsTheSitesIcon)
+QByteArray PngOf(QColor color)
 {
     QImage icon(16, 16, QImage::Format_ARGB32);
-    icon.fill(Qt::red);
+    icon.fill(color);
     QByteArray png;
     QBuffer buffer(&png);
-    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && icon.save(&buffer, "PNG"));
-    m_server.AddPage(QStringLiteral("/icon.png"), png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    return png;
+}
+
+QColor ShownFaviconColor(LexoraWindow& window)
+{
+    auto* label = window.findChild<QLabel*>(QStringLiteral("WebFaviconImage"));
+    const QPixmap pixmap = label ? label->pixmap() : QPixmap();
+    return pixmap.isNull() ? QColor() : pixmap.toImage().pixelColor(pixmap.width() / 2, pixmap.height() / 2);
+}
+
+TEST_F(LexoraWindowTest, AddressBarOpensTypedAddressesAndSearchesAndShowsTheSitesIcon)
+{
+    m_server.SetRoute(QStringLiteral("/icon.png"), {200, PngOf(Qt::red), 0, "image/png"});
     m_server.AddPage(QStringLiteral("/iconic"),
                      R"(<!DOCTYPE html><html><head><title>Iconic</title><link rel="icon" href="/icon.png"></head><body>x</body></html>)");
     AppConfig config;
@@ -600,10 +622,56 @@ TEST_F(LexoraWindowTest, AddressBarOpensTypedAddressesAndSearchesAndShowsTheSite
     relay(QStringLiteral("{\"type\":\"command\",\"command\":\"enter\"}"));
     ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
 
-    // Words are searched with the selected engine.
+    // Words are searched with the selected engine, whose own favicon shows once it has come.
+    QImage engineFavicon(16, 16, QImage::Format_ARGB32);
+    engineFavicon.fill(Qt::blue);
+    m_engineFavicons.insert(QStringLiteral("https://www.google.com/"), engineFavicon);
+    QTest::qWait(500);  // the submission's delayed focus passes to the page are over
     type(QStringLiteral("two words"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->AddressBarIconValue() == QStringLiteral("engine-favicon"); }, 2000));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return window->MainWebViewControl()->RequestedAddress().value_or(QString()) == QStringLiteral("https://www.google.com/search?q=two%20words");
     }, 5000));
+
+    // The address bar grows with the application scale, its box and text with it.
+    const int boxHeight = box->maximumHeight();
+    window->ReadingSettings().ApplyAppScale(1.2);
+    const double scale = config.AppScaleFactor;
+    EXPECT_EQ(window->WebPanel()->maximumHeight(), std::lround(55 * scale));
+    EXPECT_EQ(box->maximumHeight(), std::lround(boxHeight * scale));
+}
+
+// The favicon of a page the reader already left arrives after the next page's own: it is dropped.
+TEST_F(LexoraWindowTest, AFaviconArrivingAfterTheNextNavigationIsDropped)
+{
+    m_server.SetRoute(QStringLiteral("/late.png"), {200, PngOf(Qt::red), 1500, "image/png"});
+    m_server.SetRoute(QStringLiteral("/quick.png"), {200, PngOf(Qt::green), 0, "image/png"});
+    m_server.AddPage(QStringLiteral("/slow-icon"),
+                     R"(<!DOCTYPE html><html><head><title>Slow</title><link rel="icon" href="/late.png"></head><body>x</body></html>)");
+    m_server.AddPage(QStringLiteral("/quick-icon"),
+                     R"(<!DOCTYPE html><html><head><title>Quick</title><link rel="icon" href="/quick.png"></head><body>y</body></html>)");
+    AppConfig config;
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/slow-icon")).toString()};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/slow-icon")));
+    const auto windowAskedForTheLateIcon = [&] {
+        const auto& requests = m_server.Requests();
+        return std::any_of(requests.begin(), requests.end(), [](const test::LocalHttpServer::Request& request) {
+            return request.Target == QStringLiteral("/late.png") && request.Headers.value("user-agent") == "QzoLexora";
+        });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(windowAskedForTheLateIcon, 5000));
+
+    QLineEdit* box = window->WebUrlBox();
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, m_server.Url(QStringLiteral("/quick-icon")).toString());
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/quick-icon")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ShownFaviconColor(*window) == QColor(Qt::green); }, 5000));
+
+    QTest::qWait(1800);  // the old page's icon has come meanwhile
+    EXPECT_EQ(ShownFaviconColor(*window), QColor(Qt::green));
+    EXPECT_EQ(window->AddressBarIconValue(), QStringLiteral("favicon"));
 }

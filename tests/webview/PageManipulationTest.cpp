@@ -4,7 +4,7 @@
 #include "webview/manipulators/ScriptManipulator.h"
 #include "webview/WebViewProfile.h"
 
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "TaskProbe.h"
 
 #include <QJsonArray>

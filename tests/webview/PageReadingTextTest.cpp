@@ -5,7 +5,7 @@
 #include "webview/WebViewProfile.h"
 #include "webview/manipulators/PageTextManipulator.h"
 
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "TaskProbe.h"
 
 #include <QSignalSpy>

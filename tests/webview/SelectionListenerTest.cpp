@@ -3,7 +3,7 @@
 #include "webview/RuntimeWebViewScripts.h"
 #include "webview/WebViewProfile.h"
 
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "TaskProbe.h"
 
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 
 #include "webview/WebViewProfile.h"
 
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "TaskProbe.h"
 
 #include <QDir>

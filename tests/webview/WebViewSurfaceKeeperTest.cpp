@@ -6,7 +6,7 @@
 #include "webview/WebViewProfile.h"
 #include "webview/WebViewSurfaceKeeper.h"
 
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "TaskProbe.h"
 
 #include <QSignalSpy>

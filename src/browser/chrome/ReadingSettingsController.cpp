@@ -38,10 +38,11 @@ ReadingSettingsController::ReadingSettingsController(AppConfig& settings, IPageR
     };
 }
 
-void ReadingSettingsController::ShowToastMessage(const QString& text, int durationMs)
+quint64 ReadingSettingsController::ShowToastMessage(const QString& text, int durationMs, bool progress)
 {
     const auto [foreground, background] = ReadingSettingsTexts::RetrieveColorScheme(m_settings);
-    m_toast.ShowToastMessage(text, durationMs, ToastPresenter::Look{foreground, background, m_settings.AppScaleFactor});
+    return m_toast.ShowToastMessage(text, durationMs,
+                                    ToastPresenter::Look{foreground, background, m_settings.AppScaleFactor}, progress);
 }
 
 void ReadingSettingsController::CancelAndHideToast()

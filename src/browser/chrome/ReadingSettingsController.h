@@ -39,7 +39,8 @@ public:
 
     ReadingSettingsApplier& Applier() { return *m_applier; }
 
-    void ShowToastMessage(const QString& text, int durationMs);
+    // Answers the toast's number (ToastPresenter::ToastEnded).
+    quint64 ShowToastMessage(const QString& text, int durationMs, bool progress = false);
     void CancelAndHideToast();
 
     // Colour scheme: chrome and toast follow at once, the page is restyled in the background.

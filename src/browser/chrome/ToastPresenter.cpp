@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -41,6 +42,13 @@ ToastPresenter::ToastPresenter(QWidget* host)
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_text);
+    // The PDF conversion's toast: a bar that runs without a known end.
+    m_progress = new QProgressBar(m_border);
+    m_progress->setObjectName(QStringLiteral("ToastProgressBar"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+    layout->addWidget(m_progress);
 
     // Kept on screen (one transparent pixel) so that it stays in the accessibility tree.
     m_announcement = new QLabel(host);
@@ -53,15 +61,20 @@ ToastPresenter::ToastPresenter(QWidget* host)
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     connect(m_timer, &QTimer::timeout, this, [this] {
+        m_progress->hide();
         m_border->hide();
         Q_EMIT ToastHidden();
+        Q_EMIT ToastEnded(m_toast);
     });
 
     host->installEventFilter(this);
 }
 
-void ToastPresenter::ShowToastMessage(const QString& text, int durationMs, const Look& look)
+quint64 ToastPresenter::ShowToastMessage(const QString& text, int durationMs, const Look& look, bool progress)
 {
+    const quint64 replaced = m_toast;
+    const bool replacing = m_timer->isActive();
+    m_toast += 1;
     m_text->setText(text);
     AnnounceToastMessage(text);
 
@@ -75,19 +88,35 @@ void ToastPresenter::ShowToastMessage(const QString& text, int durationMs, const
             .arg(std::lround(15 * s))
             .arg(std::lround(30 * s))
             .arg(Rgba(look.Background, 1.0))
-            .arg(std::lround(20 * s)));
+            .arg(std::lround(20 * s))
+        + QStringLiteral("QProgressBar#ToastProgressBar { max-height: %1px; margin-top: %2px; }")
+              .arg(std::lround(6 * s))
+              .arg(std::lround(10 * s)));
+    m_progress->setVisible(progress);
 
     // Restarting the single timer is the cancellation of the previous toast's wait.
     m_timer->start(std::max(0, durationMs));
     m_border->show();
     m_border->raise();
     PlaceToast();
+    if (replacing)
+        Q_EMIT ToastEnded(replaced);
+    return m_toast;
 }
 
 void ToastPresenter::CancelAndHideToast()
 {
+    const bool running = m_timer->isActive();
     m_timer->stop();
+    m_progress->hide();
     m_border->hide();
+    if (running)
+        Q_EMIT ToastEnded(m_toast);
+}
+
+bool ToastPresenter::IsToastRunning(quint64 toast) const
+{
+    return toast == m_toast && m_timer->isActive();
 }
 
 bool ToastPresenter::IsToastVisible() const

@@ -38,8 +38,9 @@ public:
     virtual QCoro::Task<> ApplyCurrentSettingsAsync() = 0;
     virtual std::optional<int> BeginReadabilityLoadMaskIfEnabled() = 0;
     virtual void HideReadabilityLoadMaskIfCurrent(std::optional<int> token) = 0;
-    // The window's one toast: a new one replaces whatever is shown.
-    virtual void ShowToast(const QString& text, int durationMs) = 0;
+    // The window's one toast: a new one replaces whatever is shown. With progress set a running bar
+    // shows under the text. Completes when the toast's time ran out or it was replaced or withdrawn.
+    virtual QCoro::Task<> ShowToastAsync(QString text, int durationMs, bool progress) = 0;
     virtual void CancelAndHideToast() = 0;
     // While a modal dialog is open the window shows the system cursor.
     virtual void SetModalDialogCursor(bool modal) = 0;

@@ -1,5 +1,7 @@
 #include "browser/pdf/WindowPdfWorkflow.h"
 
+#include "core/WindowWaits.h"
+
 #include "browser/pdf/IMakeLexoraConfirmation.h"
 #include "browser/pdf/IPdfWorkflowWindow.h"
 #include "browser/pdf/PdfAddressResolver.h"
@@ -53,6 +55,8 @@ QCoro::Task<> RunDetached(QCoro::Task<T> task, const char* what)
 {
     try {
         co_await std::move(task);
+    } catch (const WindowClosedError&) {
+        // The window went while the work waited: nothing is left to do.
     } catch (const std::exception& error) {
         qCWarning(lcPdfWorkflow) << what << "failed:" << error.what();
     } catch (...) {
@@ -154,14 +158,14 @@ QCoro::Task<> WindowPdfWorkflow::OpenPdfDocumentAsync()
     if (alive.expired())
         co_return;
     if (pickerFailed) {
-        ShowPdfWorkflowToast(QStringLiteral("OpenPdfFailed"), 2500);
+        StartPdfWorkflowToast(QStringLiteral("OpenPdfFailed"), 2500);
         co_return;
     }
     if (!chosen)
         co_return;
     const QFileInfo file(*chosen);
     if (chosen->trimmed().isEmpty() || !file.isFile()) {
-        ShowPdfWorkflowToast(QStringLiteral("OpenPdfFailed"), 2500);
+        StartPdfWorkflowToast(QStringLiteral("OpenPdfFailed"), 2500);
         co_return;
     }
     const QString suffix = file.suffix().toLower();
@@ -173,7 +177,7 @@ QCoro::Task<> WindowPdfWorkflow::OpenPdfDocumentAsync()
         ForgetRememberedPdf();
         address = QUrl::fromLocalFile(file.absoluteFilePath()).toString();
     } else {
-        ShowPdfWorkflowToast(QStringLiteral("OpenPdfFailed"), 2500);
+        StartPdfWorkflowToast(QStringLiteral("OpenPdfFailed"), 2500);
         co_return;
     }
     co_await m_window.ShowInFreshWebViewAsync(address);
@@ -253,7 +257,9 @@ QCoro::Task<bool> WindowPdfWorkflow::PromptMakeCurrentPdfLexoraAsync(std::option
         co_return false;
     m_automaticPromptScheduled = false;
     if (!path) {
-        ShowPdfWorkflowToast(QStringLiteral("MakeLexoraNoPdf"), 2500);
+        co_await ShowPdfWorkflowToastAsync(QStringLiteral("MakeLexoraNoPdf"), 2500);
+        if (alive.expired())
+            co_return false;
         m_window.SchedulePendingStartupSurfaceRecoveryAfterModalDialogs();
         co_return false;
     }
@@ -347,7 +353,7 @@ QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
     const std::weak_ptr<bool> alive = m_alive;
     m_conversionRunning = true;
     const std::optional<int> mask = m_window.BeginReadabilityLoadMaskIfEnabled();
-    ShowPdfWorkflowToast(QStringLiteral("MakeLexoraConverting"), 60000);
+    StartPdfWorkflowToast(QStringLiteral("MakeLexoraConverting"), 60000, true);
     QString failure;
     try {
         const PdfLexoraConversionRequest request{pdfPath, LanguageCode(m_window.Settings())};
@@ -362,7 +368,9 @@ QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
         co_await m_window.ApplyCurrentSettingsAsync();
         if (alive.expired())
             co_return;
-        ShowPdfWorkflowToast(QStringLiteral("MakeLexoraDone"), 1800);
+        co_await ShowPdfWorkflowToastAsync(QStringLiteral("MakeLexoraDone"), 1800);
+    } catch (const WindowClosedError&) {
+        throw;  // nothing is left to show or to record
     } catch (const std::exception& error) {
         failure = ErrorText(error);
     } catch (...) {
@@ -373,15 +381,22 @@ QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
     if (!failure.isEmpty()) {
         qCWarning(lcPdfWorkflow) << "the conversion failed:" << failure;
         WritePdfWorkflowFailure(QStringLiteral("conversion"), pdfPath, failure);
-        ShowPdfWorkflowToast(QStringLiteral("MakeLexoraFailed"), 3000);
+        co_await ShowPdfWorkflowToastAsync(QStringLiteral("MakeLexoraFailed"), 3000);
+        if (alive.expired())
+            co_return;
     }
     m_conversionRunning = false;
     m_window.HideReadabilityLoadMaskIfCurrent(mask);
 }
 
-void WindowPdfWorkflow::ShowPdfWorkflowToast(const QString& key, int durationMs)
+QCoro::Task<> WindowPdfWorkflow::ShowPdfWorkflowToastAsync(QString key, int durationMs, bool progress)
 {
-    m_window.ShowToast(LanguageUtilities::GetTranslation(key), durationMs);
+    co_await m_window.ShowToastAsync(LanguageUtilities::GetTranslation(key), durationMs, progress);
+}
+
+void WindowPdfWorkflow::StartPdfWorkflowToast(const QString& key, int durationMs, bool progress)
+{
+    RunDetached(ShowPdfWorkflowToastAsync(key, durationMs, progress), "the PDF toast");
 }
 
 } // namespace qzo

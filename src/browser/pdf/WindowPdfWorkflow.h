@@ -64,7 +64,10 @@ public:
 
 private:
     QCoro::Task<> RunDelayedAutomaticPromptAsync(QString address);
-    void ShowPdfWorkflowToast(const QString& key, int durationMs);
+    // The workflow's toast, in the UI language; completes when it ends or gives way.
+    QCoro::Task<> ShowPdfWorkflowToastAsync(QString key, int durationMs, bool progress = false);
+    // The same toast, left to run on while the workflow goes on.
+    void StartPdfWorkflowToast(const QString& key, int durationMs, bool progress = false);
     void RememberOpenedPdf(const QString& path);
 
     IPdfWorkflowWindow& m_window;

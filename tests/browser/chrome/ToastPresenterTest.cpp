@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QFrame>
 #include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -51,6 +53,33 @@ TEST_F(ToastPresenterTest, WithdrawingHidesAtOnce)
     toast.ShowToastMessage(QStringLiteral("x"), 5000, {});
     toast.CancelAndHideToast();
     EXPECT_FALSE(toast.IsToastVisible());
+}
+
+// The PDF conversion's bar shows only with its own toast; every toast reports its end once,
+// whether its time ran out, a new toast replaced it or it was withdrawn.
+TEST_F(ToastPresenterTest, TheProgressBarGoesWithItsToastAndEveryToastReportsItsEnd)
+{
+    QSignalSpy ended(&toast, &ToastPresenter::ToastEnded);
+    const quint64 converting = toast.ShowToastMessage(QStringLiteral("Converting"), 60000, {}, true);
+    EXPECT_TRUE(toast.ToastProgressBar()->isVisible());
+    EXPECT_TRUE(toast.IsToastRunning(converting));
+
+    const quint64 done = toast.ShowToastMessage(QStringLiteral("Done"), 100, {});
+    EXPECT_FALSE(toast.ToastProgressBar()->isVisible());
+    EXPECT_FALSE(toast.IsToastRunning(converting));
+    ASSERT_EQ(ended.size(), 1);
+    EXPECT_EQ(ended.at(0).at(0).toULongLong(), converting);
+    ASSERT_TRUE(ended.wait(2000));
+    EXPECT_EQ(ended.at(1).at(0).toULongLong(), done);
+    EXPECT_FALSE(toast.IsToastRunning(done));
+
+    const quint64 withdrawn = toast.ShowToastMessage(QStringLiteral("Again"), 60000, {}, true);
+    toast.CancelAndHideToast();
+    ASSERT_EQ(ended.size(), 3);
+    EXPECT_EQ(ended.at(2).at(0).toULongLong(), withdrawn);
+    EXPECT_TRUE(toast.ToastProgressBar()->isHidden());
+    toast.CancelAndHideToast();  // nothing on display: nothing more to report
+    EXPECT_EQ(ended.size(), 3);
 }
 
 TEST_F(ToastPresenterTest, InvertedSchemeColoursAndScaledSizes)

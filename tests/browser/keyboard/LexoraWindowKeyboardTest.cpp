@@ -10,7 +10,7 @@
 #include "core/CustomColorScheme.h"
 #include "core/SharedDataPaths.h"
 #include "pdf/support/TestPdfWriter.h"
-#include "LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -7,9 +7,14 @@
 #include "browser/pdf/WindowPdfWorkflow.h"
 #include "core/AppConfig.h"
 #include "core/SharedDataPaths.h"
+#include "core/languages/LanguageUtilities.h"
+#include "browser/chrome/ToastPresenter.h"
 #include "pdf/support/TestPdfWriter.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -37,6 +42,19 @@ public:
     QStringList Asked;
 };
 
+// A shown window on the data folder, asking the scripted confirmation.
+std::unique_ptr<LexoraWindow> OpenWindow(AppConfig& config, const QTemporaryDir& data,
+                                         std::shared_ptr<ScriptedConfirmation> confirmation)
+{
+    LexoraWindowServices services;
+    services.DataFolder = data.path();
+    services.PipeBaseName.clear();
+    services.PdfConfirmation = std::move(confirmation);
+    auto window = std::make_unique<LexoraWindow>(config, std::move(services));
+    window->show();
+    return window;
+}
+
 // Opens a PDF as the start-up source, declines the automatic offer, then takes the side menu's
 // colour button, which on a PDF offers the conversion; confirming shows the converted page, and
 // the open debug console receives the conversion's report.
@@ -57,12 +75,7 @@ TEST(LexoraWindowPdfTest, TheColourButtonOnAPdfOffersTheConversionAndTheConverte
     AppConfig config;
     config.CustomHtmlSources = {pdf};
     config.DebugOverlayEnabled = true;
-    LexoraWindowServices services;
-    services.DataFolder = data.path();
-    services.PipeBaseName.clear();
-    services.PdfConfirmation = confirmation;
-    auto window = std::make_unique<LexoraWindow>(config, std::move(services));
-    window->show();
+    auto window = OpenWindow(config, data, confirmation);
 
     // The automatic offer comes once the PDF is on screen; it is declined.
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->Asked.size() == 1; }, kTimeoutMs));
@@ -105,6 +118,78 @@ TEST(LexoraWindowPdfTest, TheColourButtonOnAPdfOffersTheConversionAndTheConverte
         });
     };
     EXPECT_TRUE(QTest::qWaitFor(hasReport, kTimeoutMs));
+}
+
+// The open-file command through the real file dialog: a PDF opens in the viewer with the offer,
+// an HTML file leaves PDF mode, a dropped choice changes nothing, and a file of another type
+// named in the dialog gives the failure toast.
+TEST(LexoraWindowPdfTest, TheFileDialogOpensPdfAndHtmlFilesAndRefusesOthers)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    SharedDataPaths::SetDataDirectory(data.path());
+    const QDir folder(data.path());
+    const QString pdf = folder.filePath(QStringLiteral("Letter.pdf"));
+    test::TestPdfWriter writer;
+    writer.AddPage().Text(72, 720, 12, QStringLiteral("Dear reader"));
+    ASSERT_TRUE(writer.Save(pdf));
+    const QString html = folder.filePath(QStringLiteral("Notes.HTM"));
+    const QString text = folder.filePath(QStringLiteral("Notes.txt"));
+    for (const QString& path : {html, text}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE html><html><body><p>Plain notes</p></body></html>");
+    }
+
+    auto confirmation = std::make_shared<ScriptedConfirmation>();
+    AppConfig config;
+    auto window = OpenWindow(config, data, confirmation);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsOpenedSequenceComplete() && window->IsInteractiveStartupComplete(); }, kTimeoutMs));
+
+    // Runs the command and answers its dialog: a file name to accept, or none to cancel.
+    const auto choose = [&](std::optional<QString> file) {
+        QCoro::Task<> opening = window->OpenPdfDocumentAsync();
+        QFileDialog* dialog = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (dialog = window->findChild<QFileDialog*>()) && dialog->isVisible(); }, kTimeoutMs));
+        if (!dialog)
+            return;
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_TRUE(dialog->nameFilters().join(u';').contains(QStringLiteral("(*.pdf *.html *.htm)")));
+        if (file) {
+            dialog->setDirectory(QFileInfo(*file).absolutePath());
+            dialog->selectFile(QFileInfo(*file).fileName());
+            static_cast<QDialog*>(dialog)->accept();
+        } else {
+            dialog->reject();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opening.isReady(); }, kTimeoutMs));
+    };
+
+    const auto shows = [&](const QString& name) {
+        return QTest::qWaitFor([&] { return window->MainWebViewControl()->CurrentAddressString().endsWith(name); }, kTimeoutMs);
+    };
+    choose(pdf);
+    EXPECT_TRUE(shows(QStringLiteral("Letter.pdf"))) << window->MainWebViewControl()->CurrentAddressString().toStdString();
+    EXPECT_TRUE(window->IsPdfDocumentMode());
+    EXPECT_EQ(window->PdfWorkflow().LastOpenedPdfPath(), QFileInfo(pdf).absoluteFilePath());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->Asked.size() == 1; }, kTimeoutMs)) << "the automatic offer";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->PdfWorkflow().IsAutomaticPromptScheduled(); }, kTimeoutMs));
+
+    const QString shown = window->MainWebViewControl()->CurrentAddressString();
+    choose(std::nullopt);
+    EXPECT_EQ(window->MainWebViewControl()->CurrentAddressString(), shown);
+    EXPECT_FALSE(window->Toast()->IsToastVisible());
+
+    choose(html);
+    EXPECT_TRUE(shows(QStringLiteral("Notes.HTM"))) << window->MainWebViewControl()->CurrentAddressString().toStdString();
+    EXPECT_FALSE(window->IsPdfDocumentMode());
+    EXPECT_TRUE(window->PdfWorkflow().LastOpenedPdfPath().isEmpty());
+
+    choose(text);
+    EXPECT_TRUE(window->MainWebViewControl()->CurrentAddressString().endsWith(QStringLiteral("Notes.HTM")));
+    EXPECT_TRUE(window->Toast()->IsToastVisible());
+    EXPECT_EQ(window->Toast()->ToastTextBlock()->text(), LanguageUtilities::GetTranslation(QStringLiteral("OpenPdfFailed")));
+    EXPECT_EQ(confirmation->Asked.size(), 1);
 }
 
 } // namespace

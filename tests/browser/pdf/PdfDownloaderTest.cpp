@@ -1,7 +1,7 @@
 #include "browser/pdf/PdfDownloader.h"
 
 #include "browser/pdf/PdfAddressResolver.h"
-#include "core/support/LocalHttpServer.h"
+#include "support/LocalHttpServer.h"
 #include "pdf/convert/PdfLexoraConversionLog.h"
 
 #include <QDir>
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using qzo::PdfDownloader;
+using qzo::test::LocalHttpServer;
 
 namespace {
 

@@ -57,7 +57,12 @@ public:
     }
     std::optional<int> BeginReadabilityLoadMaskIfEnabled() override { return 7; }
     void HideReadabilityLoadMaskIfCurrent(std::optional<int> token) override { HiddenMask = token; }
-    void ShowToast(const QString& text, int durationMs) override { Toasts.append({text, durationMs}); }
+    QCoro::Task<> ShowToastAsync(QString text, int durationMs, bool progress) override
+    {
+        Toasts.append({text, durationMs});
+        ToastProgress.append(progress);
+        co_return;
+    }
     void CancelAndHideToast() override { ++ToastsCancelled; }
     void SetModalDialogCursor(bool modal) override { ModalCursor = modal; }
     void SchedulePendingStartupSurfaceRecoveryAfterModalDialogs() override { ++Recoveries; }
@@ -86,6 +91,7 @@ public:
     int SettingsApplied = 0;
     std::optional<int> HiddenMask;
     QList<QPair<QString, int>> Toasts;
+    QList<bool> ToastProgress;
     int ToastsCancelled = 0;
     bool ModalCursor = false;
     int Recoveries = 0;
@@ -165,6 +171,7 @@ TEST_F(WindowPdfWorkflowTest, ConfirmedConversionShowsTheResultAndLeavesPdfMode)
     ASSERT_EQ(m_window.Toasts.size(), 2);
     EXPECT_EQ(m_window.Toasts[0], qMakePair(Text("MakeLexoraConverting"), 60000));
     EXPECT_EQ(m_window.Toasts[1], qMakePair(Text("MakeLexoraDone"), 1800));
+    EXPECT_EQ(m_window.ToastProgress, QList<bool>({true, false})) << "the bar runs while converting";
     EXPECT_EQ(m_window.HiddenMask, std::optional<int>(7));
     EXPECT_FALSE(m_workflow.IsConversionRunning());
     EXPECT_FALSE(m_workflow.IsConversionDialogOpen());

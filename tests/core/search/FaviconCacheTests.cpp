@@ -10,6 +10,7 @@
 
 using qzo::FaviconCache;
 using qzo::FaviconCacheOptions;
+using qzo::test::LocalHttpServer;
 
 namespace {
 

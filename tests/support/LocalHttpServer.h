@@ -6,9 +6,15 @@
 #include <QObject>
 #include <QString>
 #include <QTcpServer>
+#include <QUrl>
 
-// A tiny HTTP/1.1 server on 127.0.0.1 for tests: answers each path from a table of canned
-// responses (optionally after a delay) and records the request lines and headers it received.
+class QTcpSocket;
+
+namespace qzo::test {
+
+// A tiny HTTP/1.1 server on 127.0.0.1 for tests of every layer: pages, redirects and canned
+// responses (any status, optionally after a delay), with the request lines and headers it got.
+// Connections are kept open between requests, as browsers expect.
 class LocalHttpServer : public QObject
 {
 public:
@@ -17,6 +23,7 @@ public:
         int Status = 200;
         QByteArray Body;
         int DelayMs = 0;
+        QByteArray ContentType;  // no header when empty
     };
     struct Request
     {
@@ -28,16 +35,25 @@ public:
 
     // Answers requests whose target (path and query) equals the key; unknown targets get 404.
     void SetRoute(const QString& target, Route route) { m_routes.insert(target, std::move(route)); }
+    // An HTML page (UTF-8) at the target.
+    void AddPage(const QString& target, const QByteArray& html);
+    // A "302 Found" to the location.
+    void AddRedirect(const QString& target, const QString& location);
 
     QString BaseUrl() const;
+    QUrl Url(const QString& target) const { return QUrl(BaseUrl() + target); }
     quint16 Port() const { return m_server.serverPort(); }
     const QList<Request>& Requests() const { return m_requests; }
     int RequestCount(const QString& target) const;
 
 private:
-    void Serve(class QTcpSocket* socket);
+    void Serve(QTcpSocket* socket);
+    QByteArray Answer(const QString& target, int& delayMs) const;
 
     QTcpServer m_server;
     QHash<QString, Route> m_routes;
+    QHash<QString, QString> m_redirects;
     QList<Request> m_requests;
 };
+
+} // namespace qzo::test

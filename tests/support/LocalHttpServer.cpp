@@ -1,0 +1,105 @@
+#include "support/LocalHttpServer.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+
+namespace qzo::test {
+
+namespace {
+
+QByteArray ReasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    default:
+        return "Status";
+    }
+}
+
+} // namespace
+
+LocalHttpServer::LocalHttpServer()
+{
+    m_server.listen(QHostAddress::LocalHost, 0);
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = m_server.nextPendingConnection())
+            Serve(socket);
+    });
+}
+
+void LocalHttpServer::AddPage(const QString& target, const QByteArray& html)
+{
+    SetRoute(target, Route{200, html, 0, QByteArrayLiteral("text/html; charset=utf-8")});
+}
+
+void LocalHttpServer::AddRedirect(const QString& target, const QString& location)
+{
+    m_redirects.insert(target, location);
+}
+
+QString LocalHttpServer::BaseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+}
+
+int LocalHttpServer::RequestCount(const QString& target) const
+{
+    int count = 0;
+    for (const Request& request : m_requests)
+        count += request.Target == target ? 1 : 0;
+    return count;
+}
+
+QByteArray LocalHttpServer::Answer(const QString& target, int& delayMs) const
+{
+    delayMs = 0;
+    if (m_redirects.contains(target)) {
+        return "HTTP/1.1 302 Found\r\nLocation: " + m_redirects.value(target).toUtf8()
+            + "\r\nContent-Length: 0\r\nCache-Control: no-store\r\n\r\n";
+    }
+    const Route route = m_routes.value(target, Route{404, QByteArrayLiteral("not found"), 0, {}});
+    delayMs = route.DelayMs;
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(route.Status) + ' ' + ReasonPhrase(route.Status) + "\r\n";
+    if (!route.ContentType.isEmpty())
+        response += "Content-Type: " + route.ContentType + "\r\n";
+    response += "Cache-Control: no-store\r\nContent-Length: " + QByteArray::number(route.Body.size()) + "\r\n\r\n";
+    return response + route.Body;
+}
+
+void LocalHttpServer::Serve(QTcpSocket* socket)
+{
+    auto buffer = std::make_shared<QByteArray>();
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+        buffer->append(socket->readAll());
+        // Requests without a body: each ends at its blank line.
+        for (qsizetype end = buffer->indexOf("\r\n\r\n"); end >= 0; end = buffer->indexOf("\r\n\r\n")) {
+            const QList<QByteArray> lines = buffer->left(end).split('\n');
+            buffer->remove(0, end + 4);
+            Request request;
+            const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+            request.Target = QString::fromUtf8(requestLine.value(1));
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const qsizetype colon = lines[i].indexOf(':');
+                if (colon > 0)
+                    request.Headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+            }
+            m_requests.append(request);
+            int delayMs = 0;
+            const QByteArray response = Answer(request.Target, delayMs);
+            if (delayMs > 0)
+                QTimer::singleShot(delayMs, socket, [socket, response] { socket->write(response); });
+            else
+                socket->write(response);
+        }
+    });
+}
+
+} // namespace qzo::test
