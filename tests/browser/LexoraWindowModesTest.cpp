@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using namespace qzo;
 
@@ -41,6 +42,23 @@ body { margin: 0; } #a { position: absolute; left: 40px; top: 40px; width: 240px
 #p { position: absolute; left: 40px; top: 200px; width: 400px; font-size: 40px; margin: 0; }
 </style></head><body><a id="a" href="#x">a link</a><p id="p">Some text to read.</p></body></html>)";
 
+// The real clock whose reading can be held still and moved on by hand; its timers stay real.
+class HoldableClock final : public IHostClock
+{
+public:
+    QDateTime UtcNow() const override { return m_held ? *m_held : m_real.UtcNow(); }
+    void Schedule(std::chrono::milliseconds delay, std::function<void()> action) override
+    {
+        m_real.Schedule(delay, std::move(action));
+    }
+    void Hold() { m_held = m_real.UtcNow(); }
+    void Release() { m_held.reset(); }
+
+private:
+    QtHostClock m_real;
+    std::optional<QDateTime> m_held;
+};
+
 class LexoraWindowModesTest : public ::testing::Test
 {
 protected:
@@ -53,9 +71,10 @@ protected:
         m_config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
     }
 
-    std::unique_ptr<LexoraWindow> OpenReadyWindow()
+    std::unique_ptr<LexoraWindow> OpenReadyWindow(IHostClock* clock = nullptr)
     {
         LexoraWindowServices services;
+        services.Clock = clock;
         services.DataFolder = m_data.path();
         services.PipeBaseName = QString();
         auto window = std::make_unique<LexoraWindow>(m_config, std::move(services));
@@ -295,13 +314,17 @@ TEST_F(LexoraWindowModesTest, APressOnThePageLeavesControlMode)
 
 TEST_F(LexoraWindowModesTest, KeysLandingOnTheWindowRightAfterTheSettingsCloseGoToThePage)
 {
-    auto window = OpenReadyWindow();
+    HoldableClock clock;
+    auto window = OpenReadyWindow(&clock);
     QWidget* page = window->MainWebViewControl()->NativeWebView();
     window->OnSettingsClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsSettingsVisible(); }, 2000));
     auto* panel = dynamic_cast<SettingsControl*>(window->SettingsPanel());
     ASSERT_NE(panel, nullptr);
     QTest::mouseClick(panel->BackButton(), Qt::LeftButton);
+    // The moment after the hand-back is measured on the window's clock: held still here, so a slow
+    // machine cannot let it pass while the page takes its focus back.
+    clock.Hold();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsSettingsVisible() && HasFocusWithin(page); }, 5000));
 
     // Still within the moment after the hand-back: a scrolling key on the window refocuses the page.
@@ -310,6 +333,7 @@ TEST_F(LexoraWindowModesTest, KeysLandingOnTheWindowRightAfterTheSettingsCloseGo
     EXPECT_TRUE(QTest::qWaitFor([&] { return HasFocusWithin(page); }, 2000));
 
     // Later, the window keeps its keys.
+    clock.Release();
     QTest::qWait(1000);
     window->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(window.get(), Qt::Key_Down);
