@@ -15,6 +15,7 @@
 #include "webview/WebViewSurfaceKeeper.h"
 #include "support/LocalHttpServer.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
@@ -640,6 +641,28 @@ TEST_F(LexoraWindowTest, AddressBarOpensTypedAddressesAndSearchesAndShowsTheSite
     const double scale = config.AppScaleFactor;
     EXPECT_EQ(window->WebPanel()->maximumHeight(), std::lround(55 * scale));
     EXPECT_EQ(box->maximumHeight(), std::lround(boxHeight * scale));
+}
+
+// A new accent reaches the application's accent resources and the address box: its selection
+// at once, its border while it has the keyboard focus.
+TEST_F(LexoraWindowTest, ANewAccentRecoloursTheApplicationAndTheAddressBox)
+{
+    AppConfig config;
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    QLineEdit* box = window->WebUrlBox();
+    EXPECT_TRUE(box->styleSheet().contains(QStringLiteral("selection-background-color: #55a012")));
+
+    config.GlobalAccentColor = Color::FromArgb(0xFF1060C0);
+    window->UpdatedAccent();
+    EXPECT_EQ(qApp->property("SystemAccentColor").value<QColor>(), QColor(0x10, 0x60, 0xC0));
+    EXPECT_TRUE(box->styleSheet().contains(QStringLiteral("selection-background-color: #1060c0")));
+    EXPECT_FALSE(box->styleSheet().contains(QStringLiteral("solid #1060c0")));
+
+    window->activateWindow();
+    box->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return box->styleSheet().contains(QStringLiteral("solid #1060c0")); }, 5000));
 }
 
 // The favicon of a page the reader already left arrives after the next page's own: it is dropped.
