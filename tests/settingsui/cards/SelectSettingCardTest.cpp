@@ -6,6 +6,7 @@
 #include "settingsui/cards/SettingCardBorder.h"
 #include "settingsui/popups/SelectSettingPickerWindow.h"
 #include "support/FakeSettingsPanelOwner.h"
+#include "support/Settle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,13 +19,7 @@ using namespace qzo;
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
+using test::Settle;
 
 class SelectSettingCardTest : public ::testing::Test
 {

@@ -3,6 +3,7 @@
 #include "settingsui/SettingsText.h"
 #include "settingsui/cards/ShortcutButton.h"
 #include "settingsui/cards/ShortcutSettingCard.h"
+#include "support/Settle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,13 +19,7 @@ using namespace qzo;
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
+using test::Settle;
 
 class ShortcutSettingCardTest : public ::testing::Test
 {

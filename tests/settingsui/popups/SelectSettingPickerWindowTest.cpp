@@ -7,6 +7,7 @@
 #include "settingsui/popups/PopupCursorIndicator.h"
 #include "settingsui/popups/PopupWindowInteractionBehavior.h"
 #include "settingsui/popups/SelectSettingPickerWindow.h"
+#include "support/Settle.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,13 +23,7 @@ using namespace qzo;
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
+using test::Settle;
 
 class SelectSettingPickerWindowTest : public ::testing::Test
 {

@@ -26,6 +26,7 @@
 #include "support/FakeIconCatalog.h"
 #include "support/FakeSettingsPanelOwner.h"
 #include "support/MockSettingsUpdatedCallback.h"
+#include "support/Settle.h"
 
 #include <QApplication>
 #include <QFile>
@@ -48,10 +49,7 @@ using MockCallback = MockSettingsUpdatedCallback;
 
 void Settle()
 {
-    for (int i = 0; i < 4; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    test::Settle(4);
 }
 
 QFuture<std::optional<QImage>> Finished(std::optional<QImage> image)

@@ -13,6 +13,7 @@
 #include "settingsui/views/SettingsControl.h"
 #include "support/FakeSettingsPanelOwner.h"
 #include "support/MockSettingsUpdatedCallback.h"
+#include "support/Settle.h"
 
 #include <QApplication>
 #include <QFile>
@@ -34,13 +35,7 @@ namespace {
 using MockCallback = MockSettingsUpdatedCallback;
 
 // Drains the posted focus and scroll steps of every priority.
-void Settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
+using test::Settle;
 
 class MockOwner : public ISettingsPanelOwner
 {
