@@ -188,8 +188,11 @@ private:
         int, const PdfLexoraTextLineList&) const;
 
     // One best window per start line; a kept window makes the scan jump past its last line.
+    // With `skipProseWindows`, windows that `TryCreateTable` turns down for their paragraph lines
+    // (after trimming the tail) are passed over before any copy is made.
     PdfLexoraTableList SearchWindows(const PdfLexoraTextLineList& lines, bool (*canStart)(const PdfLexoraTextLine&),
-                                     WindowBuilder build, double tieMargin, bool expandUpward) const;
+                                     WindowBuilder build, double tieMargin, bool expandUpward,
+                                     bool skipProseWindows) const;
     // Header row first, the others body rows; cells from the cell assigner.
     RowList BuildRows(const PdfLexoraTableTextRowList& textRows, const PdfLexoraTableColumnList& columns) const;
     PdfLexoraTablePtr CreateTable(const RowList& rows, int start, int end) const;
