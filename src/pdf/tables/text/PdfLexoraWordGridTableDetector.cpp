@@ -42,14 +42,19 @@ public:
         }
     }
 
-    // The same answer as trimming the window's tail and testing it for a prose block.
-    bool RejectsWindow(int first, int last) const
+    // The lines of the window left when paragraph lines and lines of one word or none are trimmed
+    // off its tail (at least five stay when there are five).
+    int TrimmedSize(int first, int last) const
     {
         int size = last - first + 1;
         while (size > 5 && (m_paragraph[std::size_t(first + size - 1)] || m_thin[std::size_t(first + size - 1)]))
             --size;
-        if (size < 5)
-            return true;
+        return size;
+    }
+
+    // Whether the first `size` lines from `first` hold more paragraph lines than a table allows.
+    bool HoldsProseBlock(int first, int size) const
+    {
         const int paragraphs = m_counts[std::size_t(first + size)] - m_counts[std::size_t(first)];
         return paragraphs > std::max(1, FloorCount(0.16 * double(size)));
     }
@@ -109,20 +114,26 @@ PdfLexoraTableList PdfLexoraWordGridTableDetector::DetectFlattenedWordGridTables
 PdfLexoraTableList PdfLexoraWordGridTableDetector::SearchWindows(const PdfLexoraTextLineList& lines,
                                                                  bool (*canStart)(const PdfLexoraTextLine&),
                                                                  WindowBuilder build, double tieMargin,
-                                                                 bool expandUpward, bool skipProseWindows) const
+                                                                 bool expandUpward, bool gridWindows) const
 {
     PdfLexoraTableList result;
     const int count = int(lines.size());
     const std::optional<ParagraphLineIndex> paragraphs =
-        skipProseWindows ? std::optional<ParagraphLineIndex>(lines) : std::nullopt;
+        gridWindows ? std::optional<ParagraphLineIndex>(lines) : std::nullopt;
     for (int i = 0; i < count; ++i) {
         if (!canStart(*lines[std::size_t(i)]))
             continue;
         std::optional<ScoredTable> best;
         for (int j = i + 4; j <= std::min(i + 29, count - 1); ++j) {
-            if (paragraphs && paragraphs->RejectsWindow(i, j))
-                continue;
-            std::optional<ScoredTable> found = (this->*build)(i, Slice(lines, i, j));
+            std::optional<ScoredTable> found;
+            if (paragraphs) {
+                const int size = paragraphs->TrimmedSize(i, j);
+                if (size < 5 || paragraphs->HoldsProseBlock(i, size))
+                    continue;
+                found = TryCreateTableFromTail(i, Slice(lines, i, i + size - 1));
+            } else {
+                found = (this->*build)(i, Slice(lines, i, j));
+            }
             if (!found)
                 continue;
             const double bestScore = best ? best->Score : 0.0;
@@ -166,6 +177,12 @@ std::optional<PdfLexoraWordGridTableDetector::ScoredTable> PdfLexoraWordGridTabl
     const PdfLexoraTextLineList tail = TrimNonGridTail(window);
     if (tail.size() < 5 || ContainsProseBlock(tail))
         return std::nullopt;
+    return TryCreateTableFromTail(start, tail);
+}
+
+std::optional<PdfLexoraWordGridTableDetector::ScoredTable> PdfLexoraWordGridTableDetector::TryCreateTableFromTail(
+    int start, const PdfLexoraTextLineList& tail) const
+{
     const PdfLexoraTableColumnList columns = DetectColumns(tail);
     if (!IsUsableColumnSet(columns))
         return std::nullopt;
