@@ -127,12 +127,11 @@ double PdfLexoraCoordinateTableDetector::CalculateCellGapThreshold(const PdfLexo
     for (const PdfLexoraTextLinePtr& line : positionedLines) {
         if (!line)
             continue;
-        const std::vector<WordExtent> words = SortedExtents(*line);
-        for (std::size_t index = 1; index < words.size(); ++index) {
-            const double gap = words[index].Left - words[index - 1].Right;
+        wordgrid::ForEachLeftOrderedNeighbours(*line, [&gaps](const PdfLexoraWord& previous, const PdfLexoraWord& next) {
+            const double gap = next.Left - previous.Right;
             if (gap > 0.0)
                 gaps.push_back(gap);
-        }
+        });
     }
     if (gaps.empty())
         return std::max(4.0, 0.8 * medianLineHeight);

@@ -6,6 +6,7 @@
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -78,11 +79,11 @@ std::vector<std::vector<Word>> GroupByLine(std::vector<Word> words, double toler
     return groups;
 }
 
-double MeanLineY(const std::vector<PdfLexoraWord>& words)
+double MeanLineY(const std::vector<const PdfLexoraWord*>& words)
 {
     double sum = 0.0;
-    for (const PdfLexoraWord& word : words)
-        sum += word.LineY();
+    for (const PdfLexoraWord* word : words)
+        sum += word->LineY();
     return sum / double(words.size());
 }
 
@@ -201,9 +202,15 @@ PdfLexoraTableList PdfLexoraGeometricTableDetector::DetectTables(const PdfLexora
         }
         std::optional<TableCandidate> best;
         const std::size_t longest = std::min(regionRows, LongestWindow);
+        // The header rows of a window depend on its start only, not on its length.
+        std::array<bool, MostHeaderRows + 1> usableHeaders{};
+        for (std::size_t headers = 1; headers <= MostHeaderRows && headers < longest; ++headers)
+            usableHeaders[headers] = CanUseHeaderRows(RowSpan(rows.data() + start, headers));
         for (std::size_t length = MinimumRows; length <= longest; ++length) {
             const RowSpan window(rows.data() + start, length);
             for (std::size_t headers = 1; headers <= std::min(length - 3, MostHeaderRows); ++headers) {
+                if (!usableHeaders[headers])
+                    continue;
                 std::optional<TableCandidate> candidate = TryBuildTable(window, headers, height);
                 if (candidate && (!best || candidate->SelectionScore() > best->SelectionScore()))
                     best = std::move(candidate);
@@ -478,23 +485,29 @@ QString PdfLexoraGeometricTableDetector::BuildWordText(const WordList& words)
 {
     if (words.empty())
         return {};
-    std::vector<PdfLexoraWord> plain;
+    if (words.size() == 1)
+        return words.front().Word.Text;
+    // The words are ordered through pointers: a cell is built for every window tried.
+    std::vector<const PdfLexoraWord*> plain;
     std::vector<double> heights;
+    plain.reserve(words.size());
+    heights.reserve(words.size());
     for (const WordGeometry& word : words) {
-        plain.push_back(word.Word);
+        plain.push_back(&word.Word);
         heights.push_back(word.Word.Height());
     }
     const double tolerance =
         std::max(1.4, 0.25 * std::max(1.0, PdfLexoraTableStatistics::Median(heights, FallbackHeight)));
     auto groups = GroupByLine(
-        plain, tolerance, [](const PdfLexoraWord& w) { return w.LineY(); }, [](const PdfLexoraWord& w) { return w.Left; });
+        std::move(plain), tolerance, [](const PdfLexoraWord* w) { return w->LineY(); },
+        [](const PdfLexoraWord* w) { return w->Left; });
     std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return MeanLineY(a) > MeanLineY(b); });
     QStringList texts;
     for (auto& group : groups) {
         std::stable_sort(group.begin(), group.end(),
-                         [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
-        for (const PdfLexoraWord& word : group)
-            texts.push_back(word.Text);
+                         [](const PdfLexoraWord* a, const PdfLexoraWord* b) { return a->Left < b->Left; });
+        for (const PdfLexoraWord* word : group)
+            texts.push_back(word->Text);
     }
     return texts.join(QLatin1Char(' '));
 }

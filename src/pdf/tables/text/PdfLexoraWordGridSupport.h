@@ -53,4 +53,29 @@ inline double MedianLineHeight(const PdfLexoraTextLineList& lines, double fallba
     return PdfLexoraTableStatistics::Median(heights, fallback);
 }
 
+// Calls `visit(previous, next)` for each pair of neighbouring words of the line in left-edge order
+// (a stable order, as a stable sort by left edge gives). Lines come almost always in that order
+// already: then the words are read in place, else their places are sorted once.
+template <typename Visit>
+void ForEachLeftOrderedNeighbours(const PdfLexoraTextLine& line, Visit&& visit)
+{
+    const std::vector<PdfLexoraWord>& words = line.Words();
+    if (words.size() < 2)
+        return;
+    const auto byLeft = [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; };
+    if (std::is_sorted(words.begin(), words.end(), byLeft)) {
+        for (std::size_t i = 1; i < words.size(); ++i)
+            visit(words[i - 1], words[i]);
+        return;
+    }
+    std::vector<const PdfLexoraWord*> ordered;
+    ordered.reserve(words.size());
+    for (const PdfLexoraWord& word : words)
+        ordered.push_back(&word);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&byLeft](const PdfLexoraWord* a, const PdfLexoraWord* b) { return byLeft(*a, *b); });
+    for (std::size_t i = 1; i < ordered.size(); ++i)
+        visit(*ordered[i - 1], *ordered[i]);
+}
+
 } // namespace qzo::wordgrid

@@ -24,6 +24,47 @@ PdfLexoraTextLineList Slice(const PdfLexoraTextLineList& lines, int first, int l
     return PdfLexoraTextLineList(lines.begin() + first, lines.begin() + last + 1);
 }
 
+// Which lines of a page are paragraph lines, with running counts, so that the many windows
+// over one page ask each line once.
+class ParagraphLineIndex
+{
+public:
+    explicit ParagraphLineIndex(const PdfLexoraTextLineList& lines)
+    {
+        m_paragraph.reserve(lines.size());
+        m_thin.reserve(lines.size());
+        m_counts.reserve(lines.size() + 1);
+        m_counts.push_back(0);
+        for (const PdfLexoraTextLinePtr& line : lines) {
+            m_paragraph.push_back(PdfLexoraWordGridTableDetector::IsStrongParagraphLine(*line));
+            m_thin.push_back(line->Words().size() <= 1);
+            m_counts.push_back(m_counts.back() + (m_paragraph.back() ? 1 : 0));
+        }
+    }
+
+    // The lines of the window left when paragraph lines and lines of one word or none are trimmed
+    // off its tail (at least five stay when there are five).
+    int TrimmedSize(int first, int last) const
+    {
+        int size = last - first + 1;
+        while (size > 5 && (m_paragraph[std::size_t(first + size - 1)] || m_thin[std::size_t(first + size - 1)]))
+            --size;
+        return size;
+    }
+
+    // Whether the first `size` lines from `first` hold more paragraph lines than a table allows.
+    bool HoldsProseBlock(int first, int size) const
+    {
+        const int paragraphs = m_counts[std::size_t(first + size)] - m_counts[std::size_t(first)];
+        return paragraphs > std::max(1, FloorCount(0.16 * double(size)));
+    }
+
+private:
+    std::vector<bool> m_paragraph;
+    std::vector<bool> m_thin;
+    std::vector<int> m_counts;
+};
+
 } // namespace
 
 PdfLexoraWordGridTableDetector::PdfLexoraWordGridTableDetector()
@@ -59,29 +100,40 @@ PdfLexoraTableList PdfLexoraWordGridTableDetector::DetectTables(const PdfLexoraT
 
 PdfLexoraTableList PdfLexoraWordGridTableDetector::DetectGridWindowTables(const PdfLexoraTextLineList& lines) const
 {
-    return SearchWindows(lines, &CanStartGridWindow, &PdfLexoraWordGridTableDetector::TryCreateTable, 0.04, true);
+    return SearchWindows(lines, &CanStartGridWindow, &PdfLexoraWordGridTableDetector::TryCreateTable, 0.04, true,
+                         true);
 }
 
 PdfLexoraTableList PdfLexoraWordGridTableDetector::DetectFlattenedWordGridTables(
     const PdfLexoraTextLineList& lines) const
 {
     return SearchWindows(lines, &CanStartFlattenedGridWindow, &PdfLexoraWordGridTableDetector::TryCreateFlattenedTable,
-                         0.06, false);
+                         0.06, false, false);
 }
 
 PdfLexoraTableList PdfLexoraWordGridTableDetector::SearchWindows(const PdfLexoraTextLineList& lines,
                                                                  bool (*canStart)(const PdfLexoraTextLine&),
                                                                  WindowBuilder build, double tieMargin,
-                                                                 bool expandUpward) const
+                                                                 bool expandUpward, bool gridWindows) const
 {
     PdfLexoraTableList result;
     const int count = int(lines.size());
+    const std::optional<ParagraphLineIndex> paragraphs =
+        gridWindows ? std::optional<ParagraphLineIndex>(lines) : std::nullopt;
     for (int i = 0; i < count; ++i) {
         if (!canStart(*lines[std::size_t(i)]))
             continue;
         std::optional<ScoredTable> best;
         for (int j = i + 4; j <= std::min(i + 29, count - 1); ++j) {
-            std::optional<ScoredTable> found = (this->*build)(i, Slice(lines, i, j));
+            std::optional<ScoredTable> found;
+            if (paragraphs) {
+                const int size = paragraphs->TrimmedSize(i, j);
+                if (size < 5 || paragraphs->HoldsProseBlock(i, size))
+                    continue;
+                found = TryCreateTableFromTail(i, Slice(lines, i, i + size - 1));
+            } else {
+                found = (this->*build)(i, Slice(lines, i, j));
+            }
             if (!found)
                 continue;
             const double bestScore = best ? best->Score : 0.0;
@@ -125,6 +177,12 @@ std::optional<PdfLexoraWordGridTableDetector::ScoredTable> PdfLexoraWordGridTabl
     const PdfLexoraTextLineList tail = TrimNonGridTail(window);
     if (tail.size() < 5 || ContainsProseBlock(tail))
         return std::nullopt;
+    return TryCreateTableFromTail(start, tail);
+}
+
+std::optional<PdfLexoraWordGridTableDetector::ScoredTable> PdfLexoraWordGridTableDetector::TryCreateTableFromTail(
+    int start, const PdfLexoraTextLineList& tail) const
+{
     const PdfLexoraTableColumnList columns = DetectColumns(tail);
     if (!IsUsableColumnSet(columns))
         return std::nullopt;

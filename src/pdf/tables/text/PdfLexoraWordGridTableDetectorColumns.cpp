@@ -80,14 +80,6 @@ std::vector<double> SortedPositions(const std::vector<Cluster>& clusters, std::s
     return positions;
 }
 
-std::vector<PdfLexoraWord> SortedByLeft(const PdfLexoraTextLine& line)
-{
-    std::vector<PdfLexoraWord> words = line.Words();
-    std::stable_sort(words.begin(), words.end(),
-                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
-    return words;
-}
-
 // The intervals between consecutive boundaries that are at least `minimumWidth` wide.
 PdfLexoraTableColumnList IntervalsOf(const std::vector<double>& boundaries, double minimumWidth)
 {
@@ -144,21 +136,22 @@ bool PdfLexoraWordGridTableDetector::IsUsableColumnSet(const PdfLexoraTableColum
 
 PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumns(const PdfLexoraTextLineList& lines)
 {
-    std::vector<PdfLexoraWord> words;
-    for (const PdfLexoraTextLinePtr& line : lines)
-        words.insert(words.end(), line->Words().begin(), line->Words().end());
-    if (words.empty())
+    const auto firstWithWords = std::find_if(lines.begin(), lines.end(),
+                                             [](const PdfLexoraTextLinePtr& line) { return !line->Words().empty(); });
+    if (firstWithWords == lines.end())
         return {};
     const double h = MedianLineHeight(lines);
     const double threshold = CalculateCellGapThreshold(lines, h);
     const std::vector<SeparatorCandidate> candidates = FindSeparatorCandidates(lines, threshold);
     const std::vector<double> clustered = ClusterSeparators(candidates, int(lines.size()), h);
 
-    double left = words.front().Left;
-    double right = words.front().Right;
-    for (const PdfLexoraWord& word : words) {
-        left = std::min(left, word.Left);
-        right = std::max(right, word.Right);
+    double left = (*firstWithWords)->Words().front().Left;
+    double right = (*firstWithWords)->Words().front().Right;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        for (const PdfLexoraWord& word : line->Words()) {
+            left = std::min(left, word.Left);
+            right = std::max(right, word.Right);
+        }
     }
     left -= 1.0;
     right += 1.0;
@@ -171,6 +164,9 @@ PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumns(const Pdf
     std::sort(kept.begin(), kept.end());
     if (kept.empty())
         return {};
+    std::vector<PdfLexoraWord> words;
+    for (const PdfLexoraTextLinePtr& line : lines)
+        words.insert(words.end(), line->Words().begin(), line->Words().end());
     std::vector<double> separators = PruneSeparators(kept, left, right, words, h);
     while (separators.size() > 15)
         separators = RemoveWeakestSeparator(separators, candidates);
@@ -185,12 +181,11 @@ double PdfLexoraWordGridTableDetector::CalculateCellGapThreshold(const PdfLexora
 {
     std::vector<double> gaps;
     for (const PdfLexoraTextLinePtr& line : lines) {
-        const std::vector<PdfLexoraWord> words = SortedByLeft(*line);
-        for (std::size_t i = 1; i < words.size(); ++i) {
-            const double gap = words[i].Left - words[i - 1].Right;
+        wordgrid::ForEachLeftOrderedNeighbours(*line, [&gaps](const PdfLexoraWord& previous, const PdfLexoraWord& next) {
+            const double gap = next.Left - previous.Right;
             if (gap > 0.0)
                 gaps.push_back(gap);
-        }
+        });
     }
     if (gaps.empty())
         return std::max(4.0, 0.7 * lineHeight);
@@ -206,12 +201,11 @@ std::vector<PdfLexoraWordGridTableDetector::SeparatorCandidate> PdfLexoraWordGri
 {
     std::vector<SeparatorCandidate> candidates;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::vector<PdfLexoraWord> words = SortedByLeft(*lines[i]);
-        for (std::size_t w = 1; w < words.size(); ++w) {
-            const double gap = words[w].Left - words[w - 1].Right;
+        wordgrid::ForEachLeftOrderedNeighbours(*lines[i], [&](const PdfLexoraWord& previous, const PdfLexoraWord& next) {
+            const double gap = next.Left - previous.Right;
             if (gap >= threshold)
-                candidates.push_back({(words[w - 1].Right + words[w].Left) / 2.0, int(i), gap});
-        }
+                candidates.push_back({(previous.Right + next.Left) / 2.0, int(i), gap});
+        });
     }
     return candidates;
 }
