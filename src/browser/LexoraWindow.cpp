@@ -227,7 +227,11 @@ void LexoraWindow::InitializeReadingSettings()
     m_readingSettings = new ReadingSettingsController(*m_config, *m_readabilityHost, *m_toast, m_navigationBar,
                                                       &m_colorLock, this);
     m_readingSettings->AvailableSize = [this] { return QSizeF(size()); };
-    m_readingSettings->AppScaleApplied = [this](double) { ApplyChromeMagnification(); };
+    // The chrome, the media bar and the reading tabs follow the application scale.
+    m_readingSettings->AppScaleApplied = [this](double) {
+        ApplyChromeMagnification();
+        ApplyAppScaleToReadingControls();
+    };
     m_readingSettings->AppZoomApplied = [this](double oldZoom, double newZoom) { ApplyAppZoomCenter(oldZoom, newZoom); };
     m_navigationBar->SetListener(this);
     m_navigationBar->IsFontButtonAvailable = true;

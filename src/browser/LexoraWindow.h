@@ -264,7 +264,6 @@ public:
 
     // Keyboard shortcuts (LexoraWindowKeyboard.cpp): every key of the window, the page's included,
     // and the keys the page relays go through one dispatch.
-    WindowShortcutDispatcher& ShortcutDispatcher() const;
     void HandleWebKeyboardShortcut(const WebKeyboardShortcutPayload& payload);
 
 Q_SIGNALS:

@@ -9,8 +9,6 @@
 #include "webview/RuntimeWebViewScripts.h"
 
 #include <QHBoxLayout>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -284,11 +282,8 @@ QCoro::Task<> LexoraWindow::UpdateAddressBarFaviconForCurrentPageAsync(int reque
 QCoro::Task<std::optional<QString>> LexoraWindow::TryGetFaviconUrlFromDocumentAsync(QUrl page)
 {
     try {
-        QString answer = (co_await m_webView->EvaluateStringAsync(FaviconAddressScript, FaviconLookupTimeout)).trimmed();
-        if (answer.size() >= 2 && answer.startsWith(QLatin1Char('"')) && answer.endsWith(QLatin1Char('"'))) {
-            const QJsonDocument decoded = QJsonDocument::fromJson(QByteArray("[") + answer.toUtf8() + QByteArray("]"));
-            answer = decoded.isArray() ? decoded.array().at(0).toString() : QString();
-        }
+        // The runner has already decoded the script's string.
+        const QString answer = co_await m_webView->EvaluateStringAsync(FaviconAddressScript, FaviconLookupTimeout);
         if (answer.trimmed().isEmpty())
             co_return std::nullopt;
         QUrl url(answer.trimmed());

@@ -15,11 +15,6 @@ void LexoraWindow::InitializeKeyboardShortcuts()
     m_shortcutHost = std::make_unique<LexoraWindowShortcutHost>(*this, *capture);
 }
 
-WindowShortcutDispatcher& LexoraWindow::ShortcutDispatcher() const
-{
-    return m_shortcutHost->Dispatcher();
-}
-
 void LexoraWindow::HandleWebKeyboardShortcut(const WebKeyboardShortcutPayload& payload)
 {
     if (m_shortcutHost)

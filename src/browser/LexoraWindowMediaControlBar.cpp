@@ -24,13 +24,6 @@ void LexoraWindow::InitializeMediaControlBar()
     m_mediaControlBar->ApplyApplicationCursor(m_config->UseApplicationCursor);
     ColorMediaControlBar();
 
-    // The bar and the reading tabs follow the application scale like the rest of the chrome.
-    std::function<void(double)> scaleApplied = m_readingSettings->AppScaleApplied;
-    m_readingSettings->AppScaleApplied = [this, scaleApplied](double scale) {
-        if (scaleApplied)
-            scaleApplied(scale);
-        ApplyAppScaleToReadingControls();
-    };
     ApplyAppScaleToReadingControls();
 }
 
@@ -59,6 +52,8 @@ void LexoraWindow::ColorMediaControlBar()
 
 void LexoraWindow::ApplyAppScaleToReadingControls()
 {
+    if (!m_mediaControlBar)
+        return;  // the scale is applied again once the bar is built
     m_mediaControlBar->SetScale(m_config->AppScaleFactor);
     IReadingSession& reading = m_webView->ReadingSession();
     // The tabs sit right at the top of the page: nothing of the window lies over it there.

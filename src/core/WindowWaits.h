@@ -35,7 +35,6 @@ public:
     // Resumes every open wait with its abandoned flag set; later waits are refused.
     void Abandon();
     bool IsEmpty() const { return m_waits.empty(); }
-    bool IsAbandoned() const { return m_closed; }
 
 private:
     struct Wait

@@ -160,8 +160,7 @@ bool PdfLexoraTextStructureAnalyzer::IsValueLikeToken(const QString& token)
     if (std::any_of(cleaned.cbegin(), cleaned.cend(), IsDecimalDigit))
         return true;
     // As HasInternalSeparator of the cleaned token, which cleans it once more.
-    const QStringView again = CleanTokenView(cleaned);
-    return std::any_of(again.cbegin(), again.cend(), [](QChar c) { return !IsLetterOrDigit(c); });
+    return HasInternalSeparatorView(cleaned);
 }
 
 bool PdfLexoraTextStructureAnalyzer::IsProseLikeToken(const QString& token)
@@ -177,9 +176,13 @@ bool PdfLexoraTextStructureAnalyzer::IsProseLikeToken(const QString& token)
 
 bool PdfLexoraTextStructureAnalyzer::HasInternalSeparator(const QString& token)
 {
+    return HasInternalSeparatorView(token);
+}
+
+bool PdfLexoraTextStructureAnalyzer::HasInternalSeparatorView(QStringView token)
+{
     const QStringView cleaned = CleanTokenView(token);
-    return std::any_of(cleaned.cbegin(), cleaned.cend(),
-                       [](QChar c) { return !IsLetterOrDigit(c); });
+    return std::any_of(cleaned.cbegin(), cleaned.cend(), [](QChar c) { return !IsLetterOrDigit(c); });
 }
 
 bool PdfLexoraTextStructureAnalyzer::HasSentencePunctuation(const QString& text)

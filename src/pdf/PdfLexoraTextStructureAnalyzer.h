@@ -42,6 +42,7 @@ public:
 
 private:
     static QStringView CleanTokenView(QStringView token);
+    static bool HasInternalSeparatorView(QStringView token);
     static QStringView TrimWhiteSpaceView(QStringView text);
     static bool IsCleaningCharacter(QChar character);
     static bool IsSentencePunctuationMark(QChar character);

@@ -255,7 +255,6 @@ void MediaControlBar::PaintChrome(QWidget* chrome)
 
 void MediaControlBar::SetColor(const QColor& foreground, const QColor& background)
 {
-    m_foreground = foreground;
     m_background = background;
     QColor symbol = background;
     symbol.setAlpha(255);

@@ -130,7 +130,6 @@ private:
     IMediaControlBarListener* m_listener = nullptr;
     bool m_expanded = false;
     int m_sequence = 0;
-    std::optional<QColor> m_foreground;
     std::optional<QColor> m_background;
     QColor m_chromeFill{0, 0, 0, 0x26};
     int m_offset = HiddenOffset;

@@ -23,7 +23,6 @@ public:
 
     // Puts `content` (the root grid) into the transform host.
     void SetContent(QWidget* content);
-    QWidget* TransformControl() const { return m_transformControl; }
 
     double Zoom() const { return m_zoom; }
     // The magnification the content is really laid out with (the zoom, limited by the largest

@@ -63,8 +63,6 @@ public:
 
     bool TryStartShortcutAction(QDateTime& stamp);
     bool IsAltNavigationLatched() const { return m_altNavigationLatch; }
-    bool IsAltReadModeLatched() const { return m_altReadModeLatch; }
-    const ShortcutBindingMatcher& Matcher() const { return m_matcher; }
 
 private:
     bool IsPdfCaptureAllowed() const;

@@ -122,11 +122,6 @@ bool PdfLexoraTextExtractor::IsBold(const QString& fontName)
     return false;
 }
 
-bool PdfLexoraTextExtractor::IsDuplicateWord(const PdfLexoraWord& a, const PdfLexoraWord& b)
-{
-    return PdfLexoraDuplicateWordFilter::IsDuplicate(a, b);
-}
-
 std::vector<PdfLexoraWord> PdfLexoraTextExtractor::RemoveDuplicateWords(const std::vector<PdfLexoraWord>& words)
 {
     return PdfLexoraDuplicateWordFilter::Filter(words);

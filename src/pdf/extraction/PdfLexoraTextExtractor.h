@@ -22,7 +22,6 @@ public:
     virtual PdfLexoraTextLineList ExtractFallbackLines(const IPdfParserPage& page) const;
 
     static std::vector<PdfLexoraWord> RemoveDuplicateWords(const std::vector<PdfLexoraWord>& words);
-    static bool IsDuplicateWord(const PdfLexoraWord& a, const PdfLexoraWord& b);
     static double GetPointSize(const PdfParserWord& word);
     static bool IsBold(const QString& fontName);
     static double GetBaselineY(const PdfParserWord& word);

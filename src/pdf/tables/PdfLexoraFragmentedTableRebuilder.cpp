@@ -78,27 +78,6 @@ double CalculateAverageBodyOccupancy(const Rebuilder::RowList& rows)
     return total / double(body.size());
 }
 
-double LineHeightMedian(const PdfLexoraTextLineList& lines)
-{
-    std::vector<double> heights;
-    for (const PdfLexoraTextLinePtr& line : lines)
-        heights.push_back(line->Height());
-    return PdfLexoraTableStatistics::Median(heights, 10.0);
-}
-
-double LineWidth(const PdfLexoraTextLine& line)
-{
-    if (line.Words().empty())
-        return 0.0;
-    double left = std::numeric_limits<double>::infinity();
-    double right = -std::numeric_limits<double>::infinity();
-    for (const PdfLexoraWord& word : line.Words()) {
-        left = std::min(left, word.Left);
-        right = std::max(right, word.Right);
-    }
-    return right - left;
-}
-
 PdfLexoraTableCell WithText(const PdfLexoraTableCell& cell, const QString& text)
 {
     return PdfLexoraTableCell(text, std::max(1, cell.ColumnSpan()), std::max(1, cell.RowSpan()), cell.IsCovered());
@@ -303,7 +282,7 @@ PdfLexoraTableColumnList PdfLexoraFragmentedTableRebuilder::InferColumns(
         if (!IsUsableLine(line))
             continue;
         if (!widest || line->Words().size() > widest->Words().size()
-            || (line->Words().size() == widest->Words().size() && LineWidth(*line) > LineWidth(*widest)))
+            || (line->Words().size() == widest->Words().size() && PdfLexoraTableDetector::CalculateHeaderLineWidth(*line) > PdfLexoraTableDetector::CalculateHeaderLineWidth(*widest)))
             widest = line;
     }
     std::vector<double> headerAnchors;
@@ -312,7 +291,7 @@ PdfLexoraTableColumnList PdfLexoraFragmentedTableRebuilder::InferColumns(
             headerAnchors.push_back(word.Left);
     std::sort(headerAnchors.begin(), headerAnchors.end());
     const std::vector<double> bodyAnchors = InferBodyAnchors(bodyGroups);
-    std::vector<double> anchors = MergeAnchorEvidence(headerAnchors, bodyAnchors, LineHeightMedian(all));
+    std::vector<double> anchors = MergeAnchorEvidence(headerAnchors, bodyAnchors, wordgrid::MedianLineHeight(all));
     if (anchors.size() < 4)
         anchors = headerAnchors.size() > bodyAnchors.size() ? headerAnchors : bodyAnchors;
     while (anchors.size() > std::size_t(MostColumns))
@@ -351,7 +330,7 @@ std::vector<double> PdfLexoraFragmentedTableRebuilder::InferBodyAnchors(
     if (points.empty())
         return {};
     std::stable_sort(points.begin(), points.end(), [](const Point& a, const Point& b) { return a.Left < b.Left; });
-    const double height = LineHeightMedian(bodyLines);
+    const double height = wordgrid::MedianLineHeight(bodyLines);
     const double tolerance = std::max(5.0, 0.75 * height);
     const int minimumSupport = std::max(2, CeilCount(0.3 * double(bodyGroups.size())));
     std::vector<AnchorCluster> clusters;

@@ -28,12 +28,6 @@ bool WordExtent(const PdfLexoraTextLineList& lines, double& left, double& right)
     return any;
 }
 
-void AddWordColumns(const PdfLexoraTextLine& line, const PdfLexoraTableColumnList& columns, std::set<int>& occupied)
-{
-    for (const PdfLexoraWord& word : line.Words())
-        occupied.insert(PdfLexoraTableCellAssigner::FindBestColumnIndex(word, columns));
-}
-
 } // namespace
 
 PdfLexoraTableTextRowList PdfLexoraTableRowGrouper::GroupRows(const PdfLexoraTextLineList& lines,
@@ -86,20 +80,6 @@ double PdfLexoraTableRowGrouper::CalculateRowBreakGap(const PdfLexoraTextLineLis
 }
 
 bool PdfLexoraTableRowGrouper::IsVisualRowBreak(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,
-                                                double rowBreakGap, double medianLineHeight,
-                                                const PdfLexoraTableColumnList& columns)
-{
-    ColumnFlags rowColumns(columns.size(), false);
-    for (const PdfLexoraTextLinePtr& rowLine : rowLines) {
-        const ColumnFlags flags = GetOccupiedColumnFlags(*rowLine, columns);
-        for (std::size_t i = 0; i < rowColumns.size(); ++i)
-            rowColumns[i] = rowColumns[i] || flags[i];
-    }
-    return IsVisualRowBreak(rowLines, line, rowBreakGap, medianLineHeight, columns.size(), rowColumns,
-                            GetOccupiedColumnFlags(line, columns));
-}
-
-bool PdfLexoraTableRowGrouper::IsVisualRowBreak(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,
                                                 double rowBreakGap, double medianLineHeight, std::size_t columnCount,
                                                 const ColumnFlags& rowColumns, const ColumnFlags& lineColumns)
 {
@@ -143,15 +123,6 @@ PdfLexoraTableRowGrouper::ColumnFlags PdfLexoraTableRowGrouper::GetOccupiedColum
     for (const PdfLexoraWord& word : line.Words())
         flags[std::size_t(PdfLexoraTableCellAssigner::FindBestColumnIndex(word, columns))] = true;
     return flags;
-}
-
-std::set<int> PdfLexoraTableRowGrouper::GetOccupiedColumnSet(const PdfLexoraTextLineList& lines,
-                                                             const PdfLexoraTableColumnList& columns)
-{
-    std::set<int> occupied;
-    for (const PdfLexoraTextLinePtr& line : lines)
-        AddWordColumns(*line, columns, occupied);
-    return occupied;
 }
 
 bool PdfLexoraTableRowGrouper::IsIndentedContinuation(const PdfLexoraTextLineList& rowLines,

@@ -4,7 +4,6 @@
 #include "pdf/tables/PdfLexoraTableColumn.h"
 #include "pdf/tables/PdfLexoraTableTextRow.h"
 
-#include <set>
 #include <vector>
 
 namespace qzo {
@@ -24,16 +23,6 @@ public:
     // lies above their median, never below 2 points nor 0.35 of a line height. 0 for fewer
     // than two lines.
     static double CalculateRowBreakGap(const PdfLexoraTextLineList& lines);
-
-    // True when `line` opens a new row below the row's lines, given the row-break gap and the
-    // median line height.
-    static bool IsVisualRowBreak(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,
-                                 double rowBreakGap, double medianLineHeight,
-                                 const PdfLexoraTableColumnList& columns);
-
-    // The columns that the words of the lines go to.
-    static std::set<int> GetOccupiedColumnSet(const PdfLexoraTextLineList& lines,
-                                              const PdfLexoraTableColumnList& columns);
 
     // True when `line` starts to the right of the row's words and lies mostly within them.
     static bool IsIndentedContinuation(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,

@@ -77,12 +77,7 @@ void CursorAccentSettingCard::OpenColorPickerDialog()
 
 void CursorAccentSettingCard::ApplyApplicationCursor(bool on)
 {
-    ApplyOwnCursor(on);
-    if (on)
-        CardBorder()->setCursor(CursorStateUtilities::HiddenCursor());
-    else
-        CardBorder()->unsetCursor();
-    CursorStateUtilities::ApplyCursor(m_button, on, CursorStateUtilities::HandCursor());
+    ApplyPlainCardCursor(on, m_button);
 }
 
 } // namespace qzo

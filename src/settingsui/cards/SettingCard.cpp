@@ -46,10 +46,7 @@ void SettingCard::ApplyOwnCursor(bool on)
 void SettingCard::ApplyPlainCardCursor(bool on, QWidget* button)
 {
     ApplyOwnCursor(on);
-    if (on)
-        m_border->setCursor(CursorStateUtilities::HiddenCursor());
-    else
-        m_border->unsetCursor();
+    CursorStateUtilities::ApplyCursor(m_border, on);
     CursorStateUtilities::ApplyCursor(button, on, CursorStateUtilities::HandCursor());
 }
 

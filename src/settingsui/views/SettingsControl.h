@@ -145,7 +145,6 @@ public:
     void SetSelectedRule(std::optional<int> rule) { m_selectedRule = rule; }
     void SetSavedSchemeListOffset(QPoint offset) { m_savedSchemeListOffset = offset; }
     void SetSavedRuleListOffset(QPoint offset) { m_savedRuleListOffset = offset; }
-    QPoint SavedOverviewOffset() const { return m_savedOverviewOffset; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -100,22 +100,22 @@ PdfLexoraTableList PdfLexoraWordGridTableDetector::DetectTables(const PdfLexoraT
 
 PdfLexoraTableList PdfLexoraWordGridTableDetector::DetectGridWindowTables(const PdfLexoraTextLineList& lines) const
 {
-    return SearchWindows(lines, &CanStartGridWindow, &PdfLexoraWordGridTableDetector::TryCreateTable, 0.04, true,
-                         true);
+    return SearchWindows(lines, &CanStartGridWindow, &PdfLexoraWordGridTableDetector::TryCreateTable, 0.04, true);
 }
 
 PdfLexoraTableList PdfLexoraWordGridTableDetector::DetectFlattenedWordGridTables(
     const PdfLexoraTextLineList& lines) const
 {
     return SearchWindows(lines, &CanStartFlattenedGridWindow, &PdfLexoraWordGridTableDetector::TryCreateFlattenedTable,
-                         0.06, false, false);
+                         0.06, false);
 }
 
 PdfLexoraTableList PdfLexoraWordGridTableDetector::SearchWindows(const PdfLexoraTextLineList& lines,
                                                                  bool (*canStart)(const PdfLexoraTextLine&),
                                                                  WindowBuilder build, double tieMargin,
-                                                                 bool expandUpward, bool gridWindows) const
+                                                                 bool expandUpward) const
 {
+    const bool gridWindows = build == &PdfLexoraWordGridTableDetector::TryCreateTable;
     PdfLexoraTableList result;
     const int count = int(lines.size());
     const std::optional<ParagraphLineIndex> paragraphs =

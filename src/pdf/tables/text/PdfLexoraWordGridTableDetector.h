@@ -188,12 +188,11 @@ private:
         int, const PdfLexoraTextLineList&) const;
 
     // One best window per start line; a kept window makes the scan jump past its last line.
-    // With `gridWindows` (the builder is `TryCreateTable`), the tail of each window is trimmed and
+    // When the builder is `TryCreateTable`, the tail of each window is trimmed and
     // tested for paragraph lines from one look at each line of the page, and only windows that
     // pass reach `TryCreateTableFromTail`.
     PdfLexoraTableList SearchWindows(const PdfLexoraTextLineList& lines, bool (*canStart)(const PdfLexoraTextLine&),
-                                     WindowBuilder build, double tieMargin, bool expandUpward,
-                                     bool gridWindows) const;
+                                     WindowBuilder build, double tieMargin, bool expandUpward) const;
     // `TryCreateTable` after its tail was trimmed and found free of a prose block.
     std::optional<ScoredTable> TryCreateTableFromTail(int start, const PdfLexoraTextLineList& tail) const;
     // Header row first, the others body rows; cells from the cell assigner.
