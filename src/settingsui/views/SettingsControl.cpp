@@ -171,8 +171,6 @@ void SettingsControl::Initialize(AppConfig& settings, ISettingsUpdatedCallback& 
     m_savedOverviewOffset = m_savedSchemeListOffset = m_savedRuleListOffset = QPoint();
     ApplyLocalization();
     UpdateActiveSection(SettingsSectionKind::Common, true, false);
-    setFocus(Qt::OtherFocusReason);
-    RefreshAppearance();
     // Warms the icon list for the icon picker; its failure is the picker's to see.
     m_services.IconsOrShared().GetFullIconOptionsAsync();
     setFocus(Qt::OtherFocusReason);
