@@ -48,6 +48,16 @@ void GlobalAccentResources::ApplyGlobalAccent(const Color& color)
         application->setProperty(key.toUtf8().constData(), QVariant::fromValue(QBrush(accent)));
     }
     QPalette palette = QApplication::palette();
+    // Setting the palette tells every widget of the application; a page load re-applies the
+    // accent, which mostly has not changed.
+    const auto holds = [&](QPalette::ColorRole role) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            if (palette.color(group, role) != accent)
+                return false;
+        return true;
+    };
+    if (holds(QPalette::Highlight) && holds(QPalette::Link))
+        return;
     palette.setColor(QPalette::Highlight, accent);
     palette.setColor(QPalette::Link, accent);
     QApplication::setPalette(palette);
