@@ -3,7 +3,6 @@
 #include "reading/IReadingSessionHost.h"
 #include "reading/LineManipulator.h"
 #include "reading/LineOverlayControl.h"
-#include "reading/ReadingOverviewOverlayControl.h"
 #include "reading/ReadingTabOverlayWindow.h"
 #include "reading/SimplifyManipulator.h"
 #include "reading/SimplifyOverlayControl.h"
@@ -33,7 +32,7 @@ bool IsBlank(const std::optional<QString>& text)
 
 ReadingSession::ReadingSession(IReadingSessionHost& host, IReadingTextPage& page, IHostClock& hostClock,
     IReadingClock& readingClock, SingleWordOverlayControl& word, LineOverlayControl& line,
-    SimplifyOverlayControl& clean, ReadingOverviewOverlayControl& overview, QObject* parent)
+    SimplifyOverlayControl& clean, QObject* parent)
     : QObject(parent)
     , m_host(host)
     , m_hostClock(hostClock)
@@ -41,7 +40,6 @@ ReadingSession::ReadingSession(IReadingSessionHost& host, IReadingTextPage& page
     , m_wordOverlay(word)
     , m_lineOverlay(line)
     , m_cleanOverlay(clean)
-    , m_overviewOverlay(overview)
     , m_texts(page, hostClock)
 {
     connect(&m_cleanOverlay, &SimplifyOverlayControl::LinkRequested, this,
@@ -72,14 +70,9 @@ bool ReadingSession::IsCleanOverlayVisible() const
     return !m_cleanOverlay.isHidden();
 }
 
-bool ReadingSession::IsReadingOverviewOverlayVisible() const
-{
-    return !m_overviewOverlay.isHidden();
-}
-
 QList<const QWidget*> ReadingSession::ReadingControls() const
 {
-    QList<const QWidget*> controls{&m_wordOverlay, &m_lineOverlay, &m_cleanOverlay, &m_overviewOverlay};
+    QList<const QWidget*> controls{&m_wordOverlay, &m_lineOverlay, &m_cleanOverlay};
     if (m_tabWindow)
         controls.append(m_tabWindow.data());
     return controls;
@@ -183,7 +176,6 @@ void ReadingSession::RestoreOriginalDocumentStructure()
 void ReadingSession::SetUseApplicationCursor(bool use)
 {
     m_cleanOverlay.ApplyApplicationCursor(use);
-    m_overviewOverlay.ApplyApplicationCursor(use);
     if (m_tabWindow)
         m_tabWindow->ApplyApplicationCursor(use);
 }

@@ -20,7 +20,6 @@ class IReadingSessionHost;
 class IReadingTextPage;
 class LineManipulator;
 class LineOverlayControl;
-class ReadingOverviewOverlayControl;
 class ReadingTabOverlayWindow;
 class SimplifyManipulator;
 class SimplifyOverlayControl;
@@ -67,7 +66,7 @@ public:
     // The overlays must outlive the session or be its host's children, destroyed with it.
     ReadingSession(IReadingSessionHost& host, IReadingTextPage& page, IHostClock& hostClock,
         IReadingClock& readingClock, SingleWordOverlayControl& word, LineOverlayControl& line,
-        SimplifyOverlayControl& clean, ReadingOverviewOverlayControl& overview, QObject* parent = nullptr);
+        SimplifyOverlayControl& clean, QObject* parent = nullptr);
     ~ReadingSession() override;
 
     // Host side.
@@ -89,7 +88,7 @@ public:
     bool IsReadingOverviewShown() const override { return false; }
     bool IsOriginalViewIndicatorShown() const override { return m_indicatorShown; }
     bool IsReadingTabBarVisible() const override { return m_tabBarVisible; }
-    bool IsReadingOverviewOverlayVisible() const override;
+    bool IsReadingOverviewOverlayVisible() const override { return false; }
     bool IsFocusOverlayVisible() const override;
     bool IsMarqueeOverlayVisible() const override;
     bool IsCleanOverlayVisible() const override;
@@ -134,12 +133,6 @@ public:
     void OnReadingTabClicked();
     void OnCloseTabClicked();
     // The tabs as the tab window shows them.
-    bool IsEscapeClosePending() const { return m_escapeClosePending; }
-    bool IsReadingModeSwitchOverlaySuppressed() const { return m_switchOverlaySuppressed; }
-    QString ReadingTabText(ReadingTabIndex tab) const { return m_tabTexts[tab]; }
-    bool IsReadingTabButtonVisible() const { return m_readingTabButtonVisible; }
-    bool IsAutoHideTimerRunning() const { return m_autoHideTimerRunning; }
-    bool IsIndicatorTimerRunning() const { return m_indicatorTimerRunning; }
     double ReadingTabScale() const { return m_tabScale; }
     double SimplifyTopInset() const { return m_cleanTopInset; }
     ReadingTabOverlayWindow* TabOverlayWindow() const;
@@ -165,8 +158,6 @@ public:
     bool IsReadingViewSelected() const { return m_readingViewSelected; }
     SingleWordManipulator* WordReader() const { return m_wordReader.get(); }
     LineManipulator* LineReader() const { return m_lineReader.get(); }
-    SimplifyManipulator* CleanDriver() const { return m_cleanDriver.get(); }
-    ReadingTextSources& TextSources() { return m_texts; }
 
     void StopActiveReadingDisplays();
     void SetActiveReadingMode(int mode);
@@ -188,7 +179,6 @@ private:
     void HideReadingOverlays();
     void HideTabBar();
     void SetTabBarShown(const QString& title);
-    void UpdateReadingTabVisuals();
     void UpdateReadingTabOverlayVisibility();
     void EnsureReadingTabOverlayWindow();
     void UpdateSimplifyOverlayTopInset();
@@ -213,7 +203,6 @@ private:
     SingleWordOverlayControl& m_wordOverlay;
     LineOverlayControl& m_lineOverlay;
     SimplifyOverlayControl& m_cleanOverlay;
-    ReadingOverviewOverlayControl& m_overviewOverlay;
     ReadingTextSources m_texts;
 
     int m_activeMode = NoMode;
@@ -233,8 +222,6 @@ private:
     bool m_escapeClosePending = false;
     bool m_switchOverlaySuppressed = false;
     bool m_tabBarVisible = false;
-    bool m_readingTabButtonVisible = false;
-    bool m_closeTabButtonVisible = false;
     QString m_tabTexts[3];
     double m_externalTopOffset = 0;
     double m_tabBarTopMargin = 0;
@@ -244,8 +231,6 @@ private:
     // A timer is stopped by moving its generation on: a tick of an older generation does nothing.
     int m_autoHideGeneration = 0;
     int m_indicatorGeneration = 0;
-    bool m_autoHideTimerRunning = false;
-    bool m_indicatorTimerRunning = false;
 };
 
 } // namespace qzo

@@ -50,8 +50,6 @@ void ReadingSession::SetTabBarShown(const QString& title)
     m_tabTexts[OriginalTab] = Translation("ReadingTabOriginal");
     m_tabTexts[ReadingTab] = title;
     m_tabTexts[CloseTab] = Translation("ReadingTabClose");
-    m_readingTabButtonVisible = true;
-    m_closeTabButtonVisible = true;
     m_tabBarVisible = true;
 }
 
@@ -97,7 +95,7 @@ void ReadingSession::ShowOriginalTab()
     m_readingViewSelected = false;
     HideReadingOverlays();
     SetSimplifyTopInset(0);
-    UpdateReadingTabVisuals();
+    UpdateReadingTabOverlayVisibility();
     UpdateWebViewVisibilityForReading();
     m_host.RestoreNativeWebViewInteraction(true);
     // The page under the reading views was never changed, so it is not reloaded: a reload would
@@ -118,7 +116,7 @@ void ReadingSession::ShowReadingTab()
     m_readingViewSelected = true;
     ShowActiveOverlayOnly();
     UpdateSimplifyOverlayTopInset();
-    UpdateReadingTabVisuals();
+    UpdateReadingTabOverlayVisibility();
     UpdateWebViewVisibilityForReading();
     Q_EMIT MediaControlVisibilityChanged(IsMediaControlActive());
     RestartAutoHideTimer();
@@ -165,12 +163,6 @@ QCoro::Task<> ReadingSession::CloseReadingTabAsync()
     m_host.RestoreKeyboardFocusAfterReadingTabOverlayAction(true);
 }
 
-void ReadingSession::UpdateReadingTabVisuals()
-{
-    // The marks themselves are drawn by the tab window from the state handed to it.
-    UpdateReadingTabOverlayVisibility();
-}
-
 // ---- The original-view indicator ---------------------------------------------------------------
 
 void ReadingSession::ShowOriginalReadingModeIndicator(const QString& title)
@@ -193,7 +185,7 @@ void ReadingSession::ShowOriginalReadingModeIndicator(const QString& title)
     m_escapeClosePending = false;
     m_readingViewSelected = false;
     SetTabBarShown(title);
-    UpdateReadingTabVisuals();
+    UpdateReadingTabOverlayVisibility();
     UpdateWebViewVisibilityForReading();
     m_host.RestoreNativeWebViewInteraction(true);
     StartIndicatorTimer();
@@ -225,7 +217,6 @@ void ReadingSession::RestartAutoHideTimer()
     if (m_switchOverlaySuppressed)
         return;
     const int generation = m_autoHideGeneration;
-    m_autoHideTimerRunning = true;
     const QPointer<ReadingSession> self(this);
     m_hostClock.Schedule(TabAutoHideDelay, [self, generation] {
         if (self && generation == self->m_autoHideGeneration)
@@ -236,14 +227,12 @@ void ReadingSession::RestartAutoHideTimer()
 void ReadingSession::StopAutoHideTimer()
 {
     ++m_autoHideGeneration;
-    m_autoHideTimerRunning = false;
 }
 
 void ReadingSession::StartIndicatorTimer()
 {
     StopIndicatorTimer();
     const int generation = m_indicatorGeneration;
-    m_indicatorTimerRunning = true;
     const QPointer<ReadingSession> self(this);
     m_hostClock.Schedule(OriginalViewIndicatorDuration, [self, generation] {
         if (self && generation == self->m_indicatorGeneration)
@@ -254,7 +243,6 @@ void ReadingSession::StartIndicatorTimer()
 void ReadingSession::StopIndicatorTimer()
 {
     ++m_indicatorGeneration;
-    m_indicatorTimerRunning = false;
 }
 
 void ReadingSession::HideReadingModeSwitchOverlay()
@@ -295,7 +283,7 @@ QCoro::Task<> ReadingSession::CloseReadingTabFromEscapeAsync()
     const QPointer<ReadingSession> self(this);
     StopIndicatorTimer();
     m_escapeClosePending = true;
-    UpdateReadingTabVisuals();
+    UpdateReadingTabOverlayVisibility();
     co_await GuardedHostDelay{m_hostClock, EscapeCloseDelay, this};
     // Everything that hides the bar meanwhile clears the flag and so cancels this close.
     if (!self || !m_escapeClosePending)
@@ -323,8 +311,9 @@ void ReadingSession::UpdateReadingTabOverlayVisibility()
         CloseReadingTabOverlayWindow();
     } else {
         EnsureReadingTabOverlayWindow();
-        m_tabWindow->UpdateState(m_tabTexts[OriginalTab], m_tabTexts[ReadingTab], m_tabTexts[CloseTab],
-            m_readingTabButtonVisible, m_closeTabButtonVisible, m_readingViewSelected, m_escapeClosePending,
+        // The bar always shows all three tabs.
+        m_tabWindow->UpdateState(m_tabTexts[OriginalTab], m_tabTexts[ReadingTab], m_tabTexts[CloseTab], true, true,
+            m_readingViewSelected, m_escapeClosePending,
             AccentBrush(), m_host.UseApplicationCursor());
         UpdateReadingTabOverlayBounds();
         // Once more when the layout has settled.

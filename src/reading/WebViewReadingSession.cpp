@@ -99,7 +99,6 @@ WebViewReadingSessionParts::WebViewReadingSessionParts(WebViewControl& control)
     , WordOverlay(new SingleWordOverlayControl(&control))
     , LineOverlay(new LineOverlayControl(&control))
     , CleanOverlay(new SimplifyOverlayControl(&control))
-    , OverviewOverlay(new ReadingOverviewOverlayControl(&control))
 {
     WordOverlay->setObjectName(QStringLiteral("SingleWordOverlay"));
     LineOverlay->setObjectName(QStringLiteral("LineOverlay"));
@@ -111,7 +110,7 @@ WebViewReadingSessionParts::WebViewReadingSessionParts(WebViewControl& control)
 
 WebViewReadingSession::WebViewReadingSession(WebViewControl& control)
     : WebViewReadingSessionParts(control)
-    , ReadingSession(Host, Page, control.Clock(), Clock, *WordOverlay, *LineOverlay, *CleanOverlay, *OverviewOverlay)
+    , ReadingSession(Host, Page, control.Clock(), Clock, *WordOverlay, *LineOverlay, *CleanOverlay)
 {
     connect(this, &ReadingSession::MediaControlVisibilityChanged, &control, &WebViewControl::MediaControlVisibilityChanged);
     connect(this, &ReadingSession::ReadingModeRestoredAfterNavigation, &control,
@@ -130,7 +129,7 @@ std::unique_ptr<IReadingSession> WebViewReadingSession::Create(WebViewControl& c
 void WebViewReadingSession::InitializeReadingSessionControls()
 {
     for (QWidget* overlay : {static_cast<QWidget*>(WordOverlay), static_cast<QWidget*>(LineOverlay),
-             static_cast<QWidget*>(CleanOverlay), static_cast<QWidget*>(OverviewOverlay)})
+             static_cast<QWidget*>(CleanOverlay)})
         Control.AddLayer(overlay, OverlayZ);
     SetUseApplicationCursor(Control.UseApplicationCursor());
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "reading/IReadingSessionHost.h"
-#include "reading/ReadingOverviewOverlayControl.h"
 #include "reading/ReadingSession.h"
 #include "reading/SteadyReadingClock.h"
 #include "reading/WebViewReadingTextPage.h"
@@ -49,7 +48,6 @@ struct WebViewReadingSessionParts
     SingleWordOverlayControl* WordOverlay;
     LineOverlayControl* LineOverlay;
     SimplifyOverlayControl* CleanOverlay;
-    ReadingOverviewOverlayControl* OverviewOverlay;
 };
 
 // The reading session of a web view host: built by the host's factory while the host is being

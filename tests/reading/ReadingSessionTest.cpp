@@ -4,7 +4,6 @@
 #include "reading/IReadingTextPage.h"
 #include "reading/LineManipulator.h"
 #include "reading/LineOverlayControl.h"
-#include "reading/ReadingOverviewOverlayControl.h"
 #include "reading/ReadingSession.h"
 #include "reading/ReadingTabOverlayWindow.h"
 #include "reading/SimplifyOverlayControl.h"
@@ -94,8 +93,7 @@ protected:
     SingleWordOverlayControl word;
     LineOverlayControl line{readingClock, std::make_unique<FakeFrameSource>()};
     SimplifyOverlayControl clean;
-    ReadingOverviewOverlayControl overview;
-    ReadingSession session{host, page, hostClock, readingClock, word, line, clean, overview};
+    ReadingSession session{host, page, hostClock, readingClock, word, line, clean};
 
     ReadingSessionTest()
     {
@@ -410,18 +408,6 @@ TEST_F(ReadingSessionTest, AFailedNavigationLeavesNothingToRestore)
 
 namespace qzo::test {
 namespace {
-
-TEST_F(ReadingSessionTest, TheOverviewLayerStaysHiddenAndFollowsTheCursorSwitch)
-{
-    overview.show();
-    EXPECT_FALSE(session.IsReadingOverviewOverlayVisible());
-    EXPECT_FALSE(session.IsReadingOverviewShown());
-
-    session.SetUseApplicationCursor(true);
-    EXPECT_EQ(overview.cursor().shape(), Qt::BlankCursor);
-    session.SetUseApplicationCursor(false);
-    EXPECT_NE(overview.cursor().shape(), Qt::BlankCursor);
-}
 
 TEST_F(ReadingSessionTest, PointerSourcesInsideTheReadingViewsAreTheSessions)
 {
