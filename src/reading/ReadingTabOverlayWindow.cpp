@@ -1,5 +1,7 @@
 #include "reading/ReadingTabOverlayWindow.h"
 
+#include "reading/ReadingTabGeometry.h"
+
 #include "core/cursors/CursorStateUtilities.h"
 
 #include <QHBoxLayout>
@@ -75,12 +77,11 @@ void ReadingTabOverlayWindow::UpdateBounds(QPointF screenPosition, double width,
     const int h = std::max(1, int(std::ceil(height)));
     setGeometry(local.x(), local.y(), w, h);
     raise();
-    ApplyNonActivatingWindowStyle();
 }
 
 void ReadingTabOverlayWindow::UpdateScale(double scale)
 {
-    m_scale = std::max(MinimumScale, scale);
+    m_scale = std::max(ReadingTabGeometry::MinimumScale, scale);
     ApplyLooks();
 }
 
@@ -129,7 +130,7 @@ void ReadingTabOverlayWindow::ApplyLooks()
     m_row->setContentsMargins(scaled(PanelPadding), scaled(PanelPadding), scaled(PanelPadding), scaled(PanelPadding));
     m_row->setSpacing(scaled(TabSpacing));
     if (auto* root = qobject_cast<QVBoxLayout*>(layout()))
-        root->setContentsMargins(0, scaled(PanelTopMargin), 0, 0);
+        root->setContentsMargins(0, scaled(ReadingTabGeometry::BarTopMargin), 0, 0);
     m_panel->setStyleSheet(QStringLiteral("#ReadingTabPanel { background: rgba(0, 0, 0, 240); border-radius: %1px; }")
                                .arg(scaled(CornerRadius)));
     const QColor selection = m_selection.color();

@@ -19,14 +19,12 @@ class ReadingTabOverlayWindow final : public QWidget, public IApplicationCursorA
     Q_OBJECT
 
 public:
-    static constexpr int PanelTopMargin = 12;
     static constexpr int PanelPadding = 8;
     static constexpr int TabSpacing = 8;
     static constexpr int TabFontSize = 16;
     static constexpr int TabPaddingX = 18;
     static constexpr int TabPaddingY = 10;
     static constexpr int CornerRadius = 8;
-    static constexpr double MinimumScale = 0.1;
 
     explicit ReadingTabOverlayWindow(QWidget* parent = nullptr);
 
