@@ -12,6 +12,7 @@
 #include "reading/WebViewReadingSession.h"
 #include "browser/chrome/ReadingSettingsTexts.h"
 #include "browser/chrome/ToastPresenter.h"
+#include "browser/pdf/WindowPdfWorkflow.h"
 #include "browser/chrome/WebViewReadabilityHost.h"
 #include "browser/pages/BuiltInPageWriter.h"
 #include "core/AppConfig.h"
@@ -187,11 +188,6 @@ LexoraWindow::~LexoraWindow()
     // The controller restyles through the readability host: it goes first.
     delete m_readingSettings;
     m_readingSettings = nullptr;
-}
-
-void LexoraWindow::SetPdfWorkflow(IWindowPdfWorkflow* workflow)
-{
-    m_pdfWorkflow = workflow ? workflow : m_ownPdfWorkflow.get();
 }
 
 QString LexoraWindow::DataFolder() const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "browser/AsyncLock.h"
-#include "browser/IWindowPdfWorkflow.h"
 #include "browser/chrome/AddressBarPipedText.h"
 #include "core/WindowWaits.h"
 #include "core/listeners/INamedMessageHandler.h"
@@ -250,9 +249,6 @@ public:
     int CursorPollingInterval() const;
     bool IsSystemPointerHidden() const { return m_systemPointerHidden; }
 
-    // Replaces the window's own PDF workflow (none puts the window's own back).
-    void SetPdfWorkflow(IWindowPdfWorkflow* workflow);
-
     // PDF documents (LexoraWindowPdf.cpp): opening files, the conversion offer, PDF document mode.
     QCoro::Task<> OpenPdfDocumentAsync();
     QCoro::Task<bool> PromptMakeCurrentPdfLexoraAsync(std::optional<QString> address);
@@ -260,7 +256,7 @@ public:
     void UpdatePdfViewerHotKeyStateForAddress(const QString& address);
     void SetPdfDocumentMode(bool mode);
     bool IsPdfDocumentMode() const { return m_pdfDocumentMode; }
-    WindowPdfWorkflow& PdfWorkflow() const { return *m_windowPdfWorkflow; }
+    WindowPdfWorkflow& PdfWorkflow() const { return *m_pdfWorkflow; }
 
     // Keyboard shortcuts (LexoraWindowKeyboard.cpp): every key of the window, the page's included,
     // and the keys the page relays go through one dispatch.
@@ -456,10 +452,8 @@ private:
     LexoraWindowServices m_services;
     std::unique_ptr<QtHostClock> m_ownClock;
     IHostClock* m_clock = nullptr;
-    std::unique_ptr<IWindowPdfWorkflow> m_ownPdfWorkflow;
-    IWindowPdfWorkflow* m_pdfWorkflow = nullptr;
     std::unique_ptr<LexoraWindowPdfHost> m_pdfHost;
-    WindowPdfWorkflow* m_windowPdfWorkflow = nullptr;
+    std::unique_ptr<WindowPdfWorkflow> m_pdfWorkflow;
     bool m_pdfDocumentMode = false;
     std::unique_ptr<NamedPipeServer> m_pipeServer;
     std::unique_ptr<IApplicationKeyCapture> m_ownKeyCapture;

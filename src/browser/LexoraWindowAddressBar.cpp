@@ -4,6 +4,7 @@
 #include "browser/chrome/AddressBarAttentionFade.h"
 #include "browser/chrome/AddressBarIcons.h"
 #include "browser/chrome/WidgetEventHook.h"
+#include "browser/pdf/WindowPdfWorkflow.h"
 #include "core/AppConfig.h"
 #include "core/icons/FontAwesomeIcon.h"
 #include "webview/RuntimeWebViewScripts.h"

@@ -393,9 +393,9 @@ QCoro::Task<> LexoraWindow::ReloadCurrentPage(bool keepScroll)
     if (address.trimmed().isEmpty())
         address = m_webView->CurrentAddressString();
     // A PDF on screen is reloaded from the file it was opened from.
-    if (m_windowPdfWorkflow && !m_windowPdfWorkflow->LastOpenedPdfAddress().isEmpty()
-        && m_windowPdfWorkflow->IsCurrentPdfDocumentActive())
-        address = m_windowPdfWorkflow->LastOpenedPdfAddress();
+    if (m_pdfWorkflow && !m_pdfWorkflow->LastOpenedPdfAddress().isEmpty()
+        && m_pdfWorkflow->IsCurrentPdfDocumentActive())
+        address = m_pdfWorkflow->LastOpenedPdfAddress();
     if (address.trimmed().isEmpty())
         co_return;
     if (keepScroll) {

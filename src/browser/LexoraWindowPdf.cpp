@@ -22,11 +22,8 @@ void LexoraWindow::InitializePdfWorkflow()
     m_pdfHost = std::make_unique<LexoraWindowPdfHost>(*this);
     if (!m_services.PdfConfirmation)
         m_services.PdfConfirmation = std::make_shared<MakeLexoraDialogConfirmation>();
-    auto workflow = std::make_unique<WindowPdfWorkflow>(*m_pdfHost, CreatePdfLexoraConversionService(),
+    m_pdfWorkflow = std::make_unique<WindowPdfWorkflow>(*m_pdfHost, CreatePdfLexoraConversionService(),
         m_services.PdfConfirmation, std::make_shared<PdfDownloader>(localFolder), localFolder);
-    m_windowPdfWorkflow = workflow.get();
-    m_ownPdfWorkflow = std::move(workflow);
-    m_pdfWorkflow = m_ownPdfWorkflow.get();
 }
 
 std::shared_ptr<IPdfLexoraConversionService> LexoraWindow::CreatePdfLexoraConversionService()
@@ -39,17 +36,17 @@ std::shared_ptr<IPdfLexoraConversionService> LexoraWindow::CreatePdfLexoraConver
 
 QCoro::Task<> LexoraWindow::OpenPdfDocumentAsync()
 {
-    co_await m_windowPdfWorkflow->OpenPdfDocumentAsync();
+    co_await m_pdfWorkflow->OpenPdfDocumentAsync();
 }
 
 QCoro::Task<bool> LexoraWindow::PromptMakeCurrentPdfLexoraAsync(std::optional<QString> address)
 {
-    co_return co_await m_windowPdfWorkflow->PromptMakeCurrentPdfLexoraAsync(std::move(address));
+    co_return co_await m_pdfWorkflow->PromptMakeCurrentPdfLexoraAsync(std::move(address));
 }
 
 bool LexoraWindow::TryPromptMakeLexoraForPdfOnlyAction()
 {
-    return m_windowPdfWorkflow->TryPromptMakeLexoraForPdfOnlyAction();
+    return m_pdfWorkflow->TryPromptMakeLexoraForPdfOnlyAction();
 }
 
 void LexoraWindow::UpdatePdfViewerHotKeyStateForAddress(const QString& address)
@@ -57,9 +54,9 @@ void LexoraWindow::UpdatePdfViewerHotKeyStateForAddress(const QString& address)
     const bool pdf = PdfAddressResolver::IsPdfAddressLike(address);
     m_pdfDocumentMode = pdf;
     if (pdf)
-        m_windowPdfWorkflow->ScheduleAutomaticMakeLexoraPromptForPdf(address);
+        m_pdfWorkflow->ScheduleAutomaticMakeLexoraPromptForPdf(address);
     else
-        m_windowPdfWorkflow->ForgetLastPromptedPdfAddress();
+        m_pdfWorkflow->ForgetLastPromptedPdfAddress();
     SetPdfDocumentMode(pdf);
 }
 
