@@ -14,8 +14,9 @@
 #include "core/UiDispatcher.h"
 
 #include "core/languages/LanguageUtilities.h"
+#include "core/visuals/ResourceDictionary.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QBrush>
 #include <QWidget>
 
@@ -30,15 +31,12 @@ QString Translation(const char* key)
     return LanguageUtilities::GetTranslation(QString::fromLatin1(key));
 }
 
+// The application's accent, white until one is applied.
 QBrush AccentBrush()
 {
-    const QVariant value = qApp ? qApp->property("ApplicationAccentBrush") : QVariant();
-    if (value.canConvert<QBrush>()) {
-        const QBrush brush = value.value<QBrush>();
-        if (brush.style() != Qt::NoBrush)
-            return brush;
-    }
-    return QBrush(Qt::white);
+    const ResourceDictionary* resources = ResourceDictionary::Of(QCoreApplication::instance());
+    const BrushResource* accent = resources ? resources->Brush(QStringLiteral("ApplicationAccentBrush")) : nullptr;
+    return accent ? QBrush(accent->Color()) : QBrush(Qt::white);
 }
 
 } // namespace
