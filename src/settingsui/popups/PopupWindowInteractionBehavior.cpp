@@ -132,6 +132,9 @@ bool PopupWindowInteractionBehavior::eventFilter(QObject* watched, QEvent* event
         m_timer.stop();  // a dialog that is done hides without a close event
         return false;
     }
+    // Every event of the application passes here: the cheap test goes first.
+    if (type != QEvent::MouseMove && type != QEvent::Leave && type != QEvent::KeyPress)
+        return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget)
         return false;

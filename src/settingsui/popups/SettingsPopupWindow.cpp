@@ -139,19 +139,23 @@ void SettingsPopupWindow::StopCursorRefresh()
 
 bool SettingsPopupWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every event of the application passes here: the cheap test goes first.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::Leave)
+        return QDialog::eventFilter(watched, event);
     auto* widget = qobject_cast<QWidget*>(watched);
     // Pointer events count where the window system delivers them; the copies that the magnifier
     // hands on to the content carry no extra information.
     if (!widget || (widget != this && !isAncestorOf(widget)))
         return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseMove) {
+    if (type == QEvent::MouseMove) {
         if (m_useApplicationCursor) {
             m_pointer = mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition());
             UpdateCursorIndicator(m_pointer);
         } else {
             m_indicator->hide();
         }
-    } else if (event->type() == QEvent::Leave && widget == this) {
+    } else if (widget == this) {
         m_pointer = QPointF(qQNaN(), qQNaN());
         m_indicator->hide();
     }
