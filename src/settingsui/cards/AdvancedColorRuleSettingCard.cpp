@@ -122,9 +122,7 @@ void AdvancedColorRuleSettingCard::Setup(const QString& title, Color source, Col
     SetDraggingVisual(false, 0);
     SetDropIndicatorVisibility(m_dropBefore, false);
     SetDropIndicatorVisibility(m_dropAfter, false);
-    EnableSwitch()->setChecked(enabled);
-    ToggleLabel()->setText(enabled ? onText : offText);
-    SettingCardLook::SetTextColor(ToggleLabel(), (enabled ? RetrieveAccentColor() : RetrieveMutedColor()).ToQColor());
+    m_switchPart.ShowToggleState(enabled, onText, offText);
     CardBorder()->setAccessibleName(title);
     m_title->setAccessibleName(title);
     EnableSwitch()->setAccessibleName(title);

@@ -34,6 +34,12 @@ void CardSwitchPart::SetToggleState(bool checked, const QString& onText, const Q
     UpdateToggleText(onText, offText);
 }
 
+void CardSwitchPart::ShowToggleState(bool checked, const QString& onText, const QString& offText)
+{
+    m_switch->setChecked(checked);
+    ShowStateText(checked, onText, offText);
+}
+
 void CardSwitchPart::UpdateToggleText(const QString& onText, const QString& offText)
 {
     const bool checked = m_switch->isChecked();

@@ -28,6 +28,8 @@ public:
 
     // Sets the switch (which reports a change at once) and then refreshes the state text.
     void SetToggleState(bool checked, const QString& onText, const QString& offText);
+    // A card's first setup: sets the switch and shows the state text in its colour, nothing more.
+    void ShowToggleState(bool checked, const QString& onText, const QString& offText);
     // The state text of the switch's state, in the accent colour when on, else the muted colour.
     void UpdateToggleText(const QString& onText, const QString& offText);
     // The switch's "On" brushes in the accent colour, its pointer-over "On" brushes darkened by 12 %.

@@ -32,9 +32,7 @@ void ToggleSettingCard::Setup(const QString& title, const QString& icon, bool ac
     ApplyToggleAccentResources(RetrieveAccentColor());
     SettingCardLook::SetNormalizedIcon(m_icon, icon);
     SetIsActiveBoolean(active);
-    EnableSwitch()->setChecked(checked);
-    ToggleLabel()->setText(checked ? onText : offText);
-    SettingCardLook::SetTextColor(ToggleLabel(), (checked ? RetrieveAccentColor() : RetrieveMutedColor()).ToQColor());
+    m_switchPart.ShowToggleState(checked, onText, offText);
     if (automationName.isEmpty())
         return;
     CardBorder()->setAccessibleName(automationName);
