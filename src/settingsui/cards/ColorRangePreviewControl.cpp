@@ -91,12 +91,8 @@ QList<ColorSwatch*> ColorRangePreviewControl::Swatches() const
 
 void ColorRangePreviewControl::ApplyApplicationCursor(bool on)
 {
-    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_cardBorder)}) {
-        if (on)
-            widget->setCursor(CursorStateUtilities::HiddenCursor());
-        else
-            widget->unsetCursor();
-    }
+    for (QWidget* widget : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_cardBorder)})
+        CursorStateUtilities::ApplyCursor(widget, on);
 }
 
 HslColor ColorRangePreviewControl::ConvertRgbToHsl(Color color)

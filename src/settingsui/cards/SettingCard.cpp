@@ -37,10 +37,7 @@ void SettingCard::AddIconAndTitle(FontAwesomeIcon*& icon, QLabel*& title)
 
 void SettingCard::ApplyOwnCursor(bool on)
 {
-    if (on)
-        setCursor(CursorStateUtilities::HiddenCursor());
-    else
-        unsetCursor();
+    CursorStateUtilities::ApplyCursor(this, on);
 }
 
 void SettingCard::ApplyPlainCardCursor(bool on, QWidget* button)

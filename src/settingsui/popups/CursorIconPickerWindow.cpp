@@ -240,12 +240,8 @@ void CursorIconPickerWindow::ApplyCursorState()
 {
     ApplyContainerCursorState();
     const bool hide = UsesApplicationCursor();
-    for (QWidget* container : {static_cast<QWidget*>(m_optionScroll), m_optionPanel}) {
-        if (hide)
-            container->setCursor(CursorStateUtilities::HiddenCursor());
-        else
-            container->unsetCursor();
-    }
+    for (QWidget* container : {static_cast<QWidget*>(m_optionScroll), m_optionPanel})
+        CursorStateUtilities::ApplyCursor(container, hide);
     CursorStateUtilities::ApplyCursor(m_searchBorder, hide, CursorStateUtilities::HandCursor());
     CursorStateUtilities::ApplyCursor(m_searchBox, hide, CursorStateUtilities::TextCursor());
 }

@@ -97,12 +97,8 @@ void SettingsPopupWindow::ApplySettingsAppearanceFrame()
 void SettingsPopupWindow::ApplyContainerCursorState()
 {
     for (QWidget* container : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_scrollViewer),
-                               static_cast<QWidget*>(m_transformHost), m_contentRoot, static_cast<QWidget*>(m_indicator)}) {
-        if (m_useApplicationCursor)
-            container->setCursor(CursorStateUtilities::HiddenCursor());
-        else
-            container->unsetCursor();
-    }
+                               static_cast<QWidget*>(m_transformHost), m_contentRoot, static_cast<QWidget*>(m_indicator)})
+        CursorStateUtilities::ApplyCursor(container, m_useApplicationCursor);
 }
 
 void SettingsPopupWindow::ConfigureCursorIndicator()

@@ -589,12 +589,8 @@ void SettingsControl::ApplyAppCursorFallback()
 
 void SettingsControl::ApplyApplicationCursor(bool on)
 {
-    for (QWidget* surface : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_scrollViewer), m_contentPanel}) {
-        if (on)
-            surface->setCursor(CursorStateUtilities::HiddenCursor());
-        else
-            surface->unsetCursor();
-    }
+    for (QWidget* surface : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_scrollViewer), m_contentPanel})
+        CursorStateUtilities::ApplyCursor(surface, on);
     CursorStateUtilities::ApplyCursor(m_backButton, on, CursorStateUtilities::HandCursor());
     CursorStateUtilities::ApplyCursor(m_saveButton, on, CursorStateUtilities::HandCursor());
 }
