@@ -8,7 +8,7 @@
 namespace qzo {
 
 // Text rules of the settings surfaces: headers and buttons in upper case and numbers by the
-// user's own culture (not the UI language), and the rounding of slider values, halves to even.
+// user's own culture (not the UI language).
 class SettingsText
 {
 public:
@@ -16,9 +16,6 @@ public:
     static QString ToUpperByCulture(const QString& text);
     // Fixed-point with exactly `decimals` digits, in the user's culture ("1,5" in German).
     static QString FormatNumber(double value, int decimals);
-    // The value rounded to `decimals` digits, halves to the even digit; values of magnitude 1e16
-    // or more (and non-finite ones) are returned as they are.
-    static double RoundHalfToEven(double value, int decimals);
     // Fills "{0}", "{1}", ... with the arguments ("{{" and "}}" stand for braces); none when the
     // format is not valid (a stray brace, or an argument number without argument).
     static std::optional<QString> FormatComposite(const QString& format, const QStringList& arguments);

@@ -1,22 +1,15 @@
 #include "core/zoom/ZoomLevelUtilities.h"
 
+#include "core/NumberRounding.h"
+
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 
 namespace qzo {
 
 double ZoomLevelUtilities::RoundToOneDecimal(double value)
 {
-    if (!std::isfinite(value) || std::abs(value) >= 1e16) {
-        return value;
-    }
-    // nearbyint follows the current rounding mode, which is round-half-to-even by default.
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value * 10.0) / 10.0;
-    std::fesetround(previous);
-    return rounded;
+    return NumberRounding::RoundHalfToEven(value, 1);
 }
 
 QList<double> ZoomLevelUtilities::GenerateZoomLevels(double min, double max, double factor)

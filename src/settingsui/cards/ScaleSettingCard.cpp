@@ -1,5 +1,6 @@
 #include "settingsui/cards/ScaleSettingCard.h"
 
+#include "core/NumberRounding.h"
 #include "core/cursors/CursorStateUtilities.h"
 #include "core/icons/FontAwesomeIcon.h"
 #include "settingsui/SettingsText.h"
@@ -52,7 +53,7 @@ void ScaleSettingCard::Setup(const QString& title, double value, const QString& 
     m_slider->SetRange(minimum, maximum);
     m_slider->SetSmallChange(m_decimals > 0 ? 0.1 : 1.0);
     m_slider->SetLargeChange(m_decimals > 0 ? 0.5 : 10.0);
-    const double v = std::clamp(SettingsText::RoundHalfToEven(value, m_decimals), minimum, maximum);
+    const double v = std::clamp(NumberRounding::RoundHalfToEven(value, m_decimals), minimum, maximum);
     m_slider->SetValue(v);
     m_valueText->setText(FormatValue(m_slider->Value()));
     SettingCardLook::SetNormalizedIcon(m_icon, icon);
@@ -75,7 +76,7 @@ QString ScaleSettingCard::FormatValue(double value) const
 
 void ScaleSettingCard::OnSliderValueChanged(double value)
 {
-    const double rounded = SettingsText::RoundHalfToEven(value, m_decimals);
+    const double rounded = NumberRounding::RoundHalfToEven(value, m_decimals);
     m_valueText->setText(FormatValue(rounded));
     const QString sliderName = m_slider->accessibleName();
     if (!sliderName.trimmed().isEmpty())
@@ -162,7 +163,7 @@ void ScaleSettingCard::UpdateSliderValueFromPointer(QMouseEvent* event)
     const double raw = minimum + f * (maximum - minimum);
     const double step = m_slider->SmallChange() > 0 ? m_slider->SmallChange() : 0.1;
     double v = std::nearbyint(raw / step) * step;
-    v = SettingsText::RoundHalfToEven(v, m_decimals);
+    v = NumberRounding::RoundHalfToEven(v, m_decimals);
     if (minimum > maximum)
         throw std::invalid_argument("the minimum of a slider is above its maximum");
     m_slider->SetValue(std::clamp(v, minimum, maximum));

@@ -1,6 +1,7 @@
 #include "settingsui/views/ColorSectionPages.h"
 
 #include "core/AppConfig.h"
+#include "core/NumberRounding.h"
 #include "core/icons/CursorIconCatalog.h"
 #include "core/languages/LanguageUtilities.h"
 #include "core/listeners/ISettingsUpdatedCallback.h"
@@ -90,7 +91,7 @@ void ColorSectionPages::UpdateAdvancedColorRangePreview(ColorRangePreviewControl
 {
     if (!preview)
         return;
-    const QString percent = SettingsText::FormatNumber(SettingsText::RoundHalfToEven(rule.Tolerance, 0), 0);
+    const QString percent = SettingsText::FormatNumber(NumberRounding::RoundHalfToEven(rule.Tolerance, 0), 0);
     preview->Setup(rule.Source, rule.Tolerance, Text("ColorAdvancedRangePreview") + QLatin1Char(' ') + percent + QLatin1Char('%'));
 }
 
@@ -412,7 +413,7 @@ void ColorSectionPages::BuildAdvancedColorRuleSection(int index)
         ColorRangeMapping* rule = Rule(index);
         if (!rule)
             return;
-        rule->Tolerance = std::clamp(SettingsText::RoundHalfToEven(value, 0), 0.0, 100.0);
+        rule->Tolerance = std::clamp(NumberRounding::RoundHalfToEven(value, 0), 0.0, 100.0);
         UpdateAdvancedColorRangePreview(previewRef, *rule);
     });
     connect(target, &CursorAccentSettingCard::AccentColorChanged, this,

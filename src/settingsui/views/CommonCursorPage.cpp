@@ -1,9 +1,9 @@
 #include "settingsui/views/CommonCursorPage.h"
 
 #include "core/AppConfig.h"
+#include "core/NumberRounding.h"
 #include "core/icons/CursorIconCatalog.h"
 #include "core/listeners/ISettingsUpdatedCallback.h"
-#include "settingsui/SettingsText.h"
 #include "settingsui/cards/CursorAccentSettingCard.h"
 #include "settingsui/cards/CursorIconSettingCard.h"
 #include "settingsui/cards/ScaleSettingCard.h"
@@ -127,7 +127,7 @@ void CommonCursorPage::BuildCursorGroup(const CursorGroup& group)
                                               Text("CursorChoose"));
                      });
     QObject::connect(scaleCard, &ScaleSettingCard::ScaleChanged, scaleCard, [panel, group](ScaleSettingCard*, double value) {
-        panel->Settings()->*group.Scale = SettingsText::RoundHalfToEven(value, 1);
+        panel->Settings()->*group.Scale = NumberRounding::RoundHalfToEven(value, 1);
         ReportCursor(panel);
     });
     QObject::connect(frameCard, &ToggleSettingCard::ToggleChanged, frameCard,

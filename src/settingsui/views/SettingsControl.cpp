@@ -1,6 +1,7 @@
 #include "settingsui/views/SettingsControl.h"
 
 #include "core/AppConfig.h"
+#include "core/NumberRounding.h"
 #include "core/UiDispatcher.h"
 #include "core/cursors/CursorStateUtilities.h"
 #include "core/dialogs/NativeCommonDialogUtilities.h"
@@ -160,7 +161,7 @@ void SettingsControl::Initialize(AppConfig& settings, ISettingsUpdatedCallback& 
     m_settings = &settings;
     m_callback = &callback;
     m_closeAction = std::move(closeAction);
-    m_maximumAppScale = std::clamp(SettingsText::RoundHalfToEven(maximumAppScale, 1), 1.0, 5.0);
+    m_maximumAppScale = std::clamp(NumberRounding::RoundHalfToEven(maximumAppScale, 1), 1.0, 5.0);
     if (!(m_maximumAppScale >= 1.0))
         m_maximumAppScale = 5.0;  // not a number
     m_ownerWindow = owner;
@@ -538,7 +539,7 @@ void SettingsControl::CommitPendingAppScale()
 {
     if (!m_settings || !m_pendingAppScale)
         return;
-    const double value = std::min(SettingsText::RoundHalfToEven(*m_pendingAppScale, 1), m_maximumAppScale);
+    const double value = std::min(NumberRounding::RoundHalfToEven(*m_pendingAppScale, 1), m_maximumAppScale);
     m_pendingAppScale.reset();
     if (std::fabs(m_settings->AppScaleFactor - value) < 0.001)
         return;

@@ -1,11 +1,11 @@
 #include "settingsui/views/SettingsControl.h"
 
 #include "core/AppConfig.h"
+#include "core/NumberRounding.h"
 #include "core/dialogs/NativeCommonDialogUtilities.h"
 #include "core/languages/LanguageUtilities.h"
 #include "core/listeners/ISettingsPanelOwner.h"
 #include "core/listeners/ISettingsUpdatedCallback.h"
-#include "settingsui/SettingsText.h"
 #include "settingsui/cards/CursorIconSettingCard.h"
 #include "settingsui/cards/ScaleSettingCard.h"
 #include "settingsui/cards/ToggleSettingCard.h"
@@ -122,7 +122,7 @@ void SettingsControl::BuildCommonDisplaySection()
                 QStringLiteral("x"), 1);
     ApplySliderDragScrollSuppression(card);
     connect(card, &ScaleSettingCard::ScaleChanged, this, [this](ScaleSettingCard*, double v) {
-        m_pendingAppScale = std::min(SettingsText::RoundHalfToEven(v, 1), m_maximumAppScale);
+        m_pendingAppScale = std::min(NumberRounding::RoundHalfToEven(v, 1), m_maximumAppScale);
     });
     AddContent(ApplyCursorState(card));
 }
