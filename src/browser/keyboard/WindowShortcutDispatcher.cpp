@@ -147,30 +147,10 @@ bool WindowShortcutDispatcher::TryHandleConfiguredShortcutDown(const ShortcutCho
     const QString id = m_matcher.FindConfiguredAction(chord, allowControlModeToggle);
     if (id.isEmpty())
         return false;
-    if (id.startsWith(QLatin1String("FocusAddress"))) {
-        m_window.FocusAddressBarForTyping();
-    } else if (IsOneOf(id, {"PreviousAltLeft", "PreviousCtrlLeft"})) {
-        m_window.PreviousUrl();
-    } else if (IsOneOf(id, {"NextAltRight", "NextCtrlRight"})) {
-        m_window.NextUrl();
-    } else if (id == QLatin1String("NavigationPrevious")) {
-        StepNavigationWindow(false, chord.Alt, chord.Control);
-    } else if (id == QLatin1String("NavigationNext")) {
-        StepNavigationWindow(true, chord.Alt, chord.Control);
-    } else if (id == QLatin1String("NavigationPress")) {
-        PressNavigationWindow(chord.Alt, chord.Control);
-    } else if (id == QLatin1String("OpenPdf")) {
-        m_window.OpenPdfDocument();
-    } else if (id == QLatin1String("MakeLexora")) {
+    if (RunCommonShortcutAction(id, chord.Alt, chord.Control, repeat))
+        return true;
+    if (id == QLatin1String("MakeLexora")) {
         m_window.PromptMakeCurrentPdfLexora();
-    } else if (id == QLatin1String("Reload")) {
-        m_window.ReloadCurrentPage();
-    } else if (id == QLatin1String("Fullscreen")) {
-        if (!repeat)
-            m_window.SwitchTrueFullscreen(!m_window.IsFullScreen());
-    } else if (id == QLatin1String("ControlMode")) {
-        if (!repeat)
-            m_window.ToggleControlModeFromShortcut();
     } else if (id == QLatin1String("ReadMode")) {
         // Held with Alt, the read-mode key cycles once per press.
         const bool altHeld = chord.Alt && !chord.Control;
@@ -184,18 +164,48 @@ bool WindowShortcutDispatcher::TryHandleConfiguredShortcutDown(const ShortcutCho
         RunStamped(m_textStamp, &IShortcutWindow::OnTextClick);
     } else if (id == QLatin1String("Font")) {
         RunStamped(m_fontStamp, &IShortcutWindow::OnFontClick);
-    } else if (id == QLatin1String("Settings")) {
-        RunStamped(m_settingsStamp, &IShortcutWindow::OnSettingsClick);
-    } else if (id == QLatin1String("Help")) {
-        RunStamped(m_helpStamp, &IShortcutWindow::OnHelpClick);
     } else if (id == QLatin1String("ZoomIn")) {
         m_window.OnZoomInClick();
     } else if (id == QLatin1String("ZoomOut")) {
         m_window.OnZoomOutClick();
+    }
+    return true;
+}
+
+bool WindowShortcutDispatcher::RunCommonShortcutAction(const QString& id, bool alt, bool control, bool repeat)
+{
+    if (id.startsWith(QLatin1String("FocusAddress"))) {
+        m_window.FocusAddressBarForTyping();
+    } else if (IsOneOf(id, {"PreviousAltLeft", "PreviousCtrlLeft"})) {
+        m_window.PreviousUrl();
+    } else if (IsOneOf(id, {"NextAltRight", "NextCtrlRight"})) {
+        m_window.NextUrl();
+    } else if (id == QLatin1String("NavigationPrevious")) {
+        StepNavigationWindow(false, alt, control);
+    } else if (id == QLatin1String("NavigationNext")) {
+        StepNavigationWindow(true, alt, control);
+    } else if (id == QLatin1String("NavigationPress")) {
+        PressNavigationWindow(alt, control);
+    } else if (id == QLatin1String("OpenPdf")) {
+        m_window.OpenPdfDocument();
+    } else if (id == QLatin1String("Reload")) {
+        m_window.ReloadCurrentPage();
+    } else if (id == QLatin1String("Fullscreen")) {
+        if (!repeat)
+            m_window.SwitchTrueFullscreen(!m_window.IsFullScreen());
+    } else if (id == QLatin1String("ControlMode")) {
+        if (!repeat)
+            m_window.ToggleControlModeFromShortcut();
+    } else if (id == QLatin1String("Settings")) {
+        RunStamped(m_settingsStamp, &IShortcutWindow::OnSettingsClick);
+    } else if (id == QLatin1String("Help")) {
+        RunStamped(m_helpStamp, &IShortcutWindow::OnHelpClick);
     } else if (IsOneOf(id, {"AppZoomIn", "ContextZoomIn"})) {
         m_window.IncreaseAppZoom();
     } else if (IsOneOf(id, {"AppZoomOut", "ContextZoomOut"})) {
         m_window.DecreaseAppZoom();
+    } else {
+        return false;
     }
     return true;
 }
@@ -322,43 +332,15 @@ void WindowShortcutDispatcher::RunEscapeChain()
 void WindowShortcutDispatcher::HandlePdfViewerHotKey(int id, bool repeat)
 {
     const QString action = ShortcutBindingMatcher::PdfViewerHotKeyAction(id);
-    if (IsOneOf(action, {"MakeLexora", "Color", "Text", "Font", "ReadMode"})) {
+    // The side menu keys latch the menu open as a held Alt does.
+    if (IsOneOf(action, {"MakeLexora", "Color", "Text", "Font", "ReadMode"}))
         m_window.PromptMakeCurrentPdfLexora();
-    } else if (action == QLatin1String("OpenPdf")) {
-        m_window.OpenPdfDocument();
-    } else if (action.startsWith(QLatin1String("FocusAddress"))) {
-        m_window.FocusAddressBarForTyping();
-    } else if (IsOneOf(action, {"PreviousAltLeft", "PreviousCtrlLeft"})) {
-        m_window.PreviousUrl();
-    } else if (IsOneOf(action, {"NextAltRight", "NextCtrlRight"})) {
-        m_window.NextUrl();
-    } else if (action == QLatin1String("NavigationPrevious")) {
-        StepNavigationWindow(false, true, false);
-    } else if (action == QLatin1String("NavigationNext")) {
-        StepNavigationWindow(true, true, false);
-    } else if (action == QLatin1String("NavigationPress")) {
-        PressNavigationWindow(true, false);
-    } else if (action == QLatin1String("Reload")) {
-        m_window.ReloadCurrentPage();
-    } else if (action == QLatin1String("Fullscreen")) {
-        if (!repeat)
-            m_window.SwitchTrueFullscreen(!m_window.IsFullScreen());
-    } else if (action == QLatin1String("ControlMode")) {
-        if (!repeat)
-            m_window.ToggleControlModeFromShortcut();
-    } else if (action == QLatin1String("Settings")) {
-        RunStamped(m_settingsStamp, &IShortcutWindow::OnSettingsClick);
-    } else if (action == QLatin1String("Help")) {
-        RunStamped(m_helpStamp, &IShortcutWindow::OnHelpClick);
-    } else if (action == QLatin1String("ZoomIn")) {
+    else if (action == QLatin1String("ZoomIn"))
         m_window.IncreaseZoom();
-    } else if (action == QLatin1String("ZoomOut")) {
+    else if (action == QLatin1String("ZoomOut"))
         m_window.DecreaseZoom();
-    } else if (IsOneOf(action, {"AppZoomIn", "ContextZoomIn"})) {
-        m_window.IncreaseAppZoom();
-    } else if (IsOneOf(action, {"AppZoomOut", "ContextZoomOut"})) {
-        m_window.DecreaseAppZoom();
-    }
+    else
+        RunCommonShortcutAction(action, true, false, repeat);
 }
 
 // ---- The early road: before any widget, the page included ------------------------------------

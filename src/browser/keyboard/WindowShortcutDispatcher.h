@@ -66,6 +66,9 @@ public:
 
 private:
     bool IsPdfCaptureAllowed() const;
+    // The actions a configured binding and the document viewer's hot key run alike; false for
+    // any other action.
+    bool RunCommonShortcutAction(const QString& id, bool alt, bool control, bool repeat);
     bool IsRelayedCopy(const WebKeyboardShortcutPayload& payload);
     void DispatchWebKeyboardShortcut(const WebKeyboardShortcutPayload& payload);
     void StepNavigationWindow(bool forward, bool alt, bool control);
