@@ -12,6 +12,7 @@
 #include "reading/WebViewReadingSession.h"
 #include "browser/chrome/ReadingSettingsTexts.h"
 #include "browser/chrome/ToastPresenter.h"
+#include "browser/keyboard/WindowShortcutDispatcher.h"
 #include "browser/pdf/WindowPdfWorkflow.h"
 #include "browser/chrome/WebViewReadabilityHost.h"
 #include "browser/pages/BuiltInPageWriter.h"
@@ -796,11 +797,7 @@ void LexoraWindow::StartDetached(QCoro::Task<> task, const char* what)
 
 bool LexoraWindow::TryStartShortcutAction(QDateTime& stamp)
 {
-    const QDateTime now = m_clock->UtcNow();
-    if (stamp.isValid() && stamp.msecsTo(now) < ShortcutDebounce.count())
-        return false;
-    stamp = now;
-    return true;
+    return WindowShortcutDispatcher::TryStartShortcutAction(stamp, m_clock->UtcNow());
 }
 
 } // namespace qzo

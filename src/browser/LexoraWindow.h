@@ -99,7 +99,6 @@ public:
     static constexpr std::chrono::milliseconds StartupSanityDelay{3500};
     static constexpr std::chrono::milliseconds RouteSettleDelay{850};
     static constexpr std::chrono::milliseconds ReloadDebounce{250};
-    static constexpr std::chrono::milliseconds ShortcutDebounce{100};
     static constexpr std::chrono::milliseconds HostTransitionWindow{1200};
     static constexpr std::chrono::milliseconds TitleTimeout{800};
     static constexpr int FullscreenButtonRightMargin = 25;

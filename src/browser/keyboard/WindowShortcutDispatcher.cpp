@@ -53,9 +53,8 @@ WindowShortcutDispatcher::WindowShortcutDispatcher(IShortcutWindow& window, IHos
 {
 }
 
-bool WindowShortcutDispatcher::TryStartShortcutAction(QDateTime& stamp)
+bool WindowShortcutDispatcher::TryStartShortcutAction(QDateTime& stamp, const QDateTime& now)
 {
-    const QDateTime now = m_clock.UtcNow();
     if (stamp.isValid() && stamp.msecsTo(now) < ShortcutDebounceMs)
         return false;
     stamp = now;
@@ -240,14 +239,14 @@ void WindowShortcutDispatcher::HandleAltReadModeShortcut()
 {
     if (m_window.TryPromptMakeLexoraForPdfOnlyAction())
         return;
-    if (!TryStartShortcutAction(m_readModeStamp))
+    if (!TryStartShortcutAction(m_readModeStamp, m_clock.UtcNow()))
         return;
     m_window.CycleReadModeFromShortcut();
 }
 
 void WindowShortcutDispatcher::RunStamped(QDateTime& stamp, void (IShortcutWindow::*action)())
 {
-    if (TryStartShortcutAction(stamp))
+    if (TryStartShortcutAction(stamp, m_clock.UtcNow()))
         (m_window.*action)();
 }
 

@@ -61,7 +61,9 @@ public:
     void RunEscapeChain();
     void HandleAltReadModeShortcut();
 
-    bool TryStartShortcutAction(QDateTime& stamp);
+    // The debounce of the window's shortcut actions: false when the action started less than
+    // ShortcutDebounceMs before `now`, else the stamp moves to `now`.
+    static bool TryStartShortcutAction(QDateTime& stamp, const QDateTime& now);
     bool IsAltNavigationLatched() const { return m_altNavigationLatch; }
 
 private:
