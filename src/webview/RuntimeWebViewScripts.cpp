@@ -124,11 +124,13 @@ QString RuntimeWebViewScripts::RestoreScroll(double x, double y)
 
 QString RuntimeWebViewScripts::CursorTracker(const QString& prefix)
 {
-    return Fill(QStringLiteral("CursorTracker.js"), { { QStringLiteral("__QZO_CURSOR_PREFIX__"), QuotedContent(prefix) } });
+    return Fill(QStringLiteral("CursorTracker.js"),
+        { { QStringLiteral("__QZO_PAGE_POST__"), WebViewScriptResources::Load(QStringLiteral("PagePost.js")) },
+            { QStringLiteral("__QZO_CURSOR_PREFIX__"), QuotedContent(prefix) } });
 }
 
-// The reading scripts share their posting and selection-reading parts, inserted before the
-// script's own placeholders are filled.
+// The scripts share their posting and selection-reading parts, inserted before the script's
+// own placeholders are filled.
 QString RuntimeWebViewScripts::PageText(const QString& prefix)
 {
     return Fill(QStringLiteral("PageText.js"),

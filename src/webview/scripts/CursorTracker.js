@@ -13,27 +13,7 @@
   } catch (error) {
   }
 
-  var send = function (text) {
-    var channels = [
-      function () { return [window.QzoBridge, window.QzoBridge && window.QzoBridge.PostMessage]; },
-      function () { return [window.Accessibility, window.Accessibility && window.Accessibility.postMessage]; },
-      function () { return [window.Accessibility, window.Accessibility && window.Accessibility.PostMessage]; },
-      function () {
-        var webview = window.chrome && window.chrome.webview;
-        return [webview, webview && webview.postMessage];
-      }
-    ];
-    for (var i = 0; i < channels.length; i++) {
-      try {
-        var pair = channels[i]();
-        if (typeof pair[1] === 'function') {
-          pair[1].call(pair[0], text);
-          return;
-        }
-      } catch (error) {
-      }
-    }
-  };
+  __QZO_PAGE_POST__
 
   var state = {
     last: '',
@@ -64,7 +44,7 @@
       return;
     }
     state.last = body;
-    send(prefix + body);
+    sendMessage(prefix + body);
   };
 
   // The innermost element at a point, through open shadow roots and same-origin frames.

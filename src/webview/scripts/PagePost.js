@@ -1,5 +1,6 @@
-// Inserted into the reading scripts: posts a message through the first channel the page offers
-// (a missing or failing one is passed over) and writes a text as base64 of its UTF-8 bytes ('' on failure).
+// Inserted into the scripts that report to the host: posts a message through the first channel
+// the page offers (a missing or failing one is passed over) and writes a text as base64 of its
+// UTF-8 bytes ('' on failure).
   var sendMessage = function (text) {
     var channels = [
       function () { return [window.QzoBridge, window.QzoBridge && window.QzoBridge.PostMessage]; },
