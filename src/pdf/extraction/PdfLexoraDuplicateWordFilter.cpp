@@ -83,8 +83,11 @@ public:
             const qint64 x1 = PdfLexoraNumerics::FloorToInt32Saturating((word.Left + 0.125 * h) / cell);
             const qint64 y0 = PdfLexoraNumerics::FloorToInt32Saturating((word.LineY() - 0.25 * h) / cell);
             const qint64 y1 = PdfLexoraNumerics::FloorToInt32Saturating((word.LineY() + 0.25 * h) / cell);
-            const qint64 cells = (x1 - x0 + 1) * (y1 - y0 + 1);
-            if (cells > MaxCellsScanned || cells > qint64(members.size())) {
+            // Each side is checked before the product: a side can span the whole 32-bit range.
+            const qint64 columns = x1 - x0 + 1;
+            const qint64 rows = y1 - y0 + 1;
+            if (columns > MaxCellsScanned || rows > MaxCellsScanned || columns * rows > MaxCellsScanned
+                || columns * rows > qint64(members.size())) {
                 if (std::any_of(members.begin(), members.end(), matches))
                     return true;
                 continue;

@@ -83,6 +83,17 @@ TEST_F(PdfLexoraTextExtractorTest, DuplicateWordsAtOnePlaceAreDroppedOnce)
     EXPECT_EQ(kept[2].SourceIndex, 3);
 }
 
+// A word taller than the page spans more grid cells than a 64-bit count can hold.
+TEST_F(PdfLexoraTextExtractorTest, DuplicateOfAHugeWordIsFoundWithoutOverflow)
+{
+    const PdfLexoraWord small = Word(QStringLiteral("Total"), 100, 500, 130, 510, 0);
+    PdfLexoraWord huge = Word(QStringLiteral("Total"), 100, -1e12, 130, 1e12, 1);
+    huge.BaselineY = 500;
+    const auto kept = PdfLexoraTextExtractor::RemoveDuplicateWords({small, huge});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].SourceIndex, 0);
+}
+
 TEST_F(PdfLexoraTextExtractorTest, BoldFontNames)
 {
     for (const char* name : {"Arial-BoldMT", "Inter Black", "Futura-DemiCondensed", "Gill HEAVY"}) {
