@@ -36,6 +36,7 @@ public:
     virtual QString RawText() const = 0;
 
     virtual std::vector<PdfParserPath> Paths() const = 0;
+    // The images in content order; a null entry stands for an image that could not be read.
     virtual std::vector<std::shared_ptr<const IPdfParserImage>> Images() const = 0;
 
     // Drops what the page computed and kept for later calls; the page stays usable.

@@ -85,13 +85,15 @@ void* BudgetRealloc(void* opaque, void* pointer, size_t size)
 
 } // namespace
 
-MuPdfContext::MuPdfContext()
+MuPdfContext::MuPdfContext(size_t memoryLimit)
 {
+    m_budget.Limit = memoryLimit;
     // MuPDF keeps its own copy of the allocator; the budget it points to lives as long as this.
     fz_alloc_context allocator{&m_budget, BudgetMalloc, BudgetRealloc, BudgetFree};
     m_context = fz_new_context(&allocator, nullptr, kStoreBytes);
     if (m_context == nullptr) {
-        throw PdfParserError(QStringLiteral("The PDF reader could not start (out of memory)."));
+        throw PdfParserError(QStringLiteral("The PDF reader could not start (out of memory)."),
+                             PdfParserErrorKind::TooLarge);
     }
     fz_set_warning_callback(m_context, RouteWarning, nullptr);
     fz_set_error_callback(m_context, RouteError, nullptr);
@@ -130,6 +132,11 @@ QString MuPdfContext::CaughtMessage(fz_context* context)
 {
     const char* message = fz_caught_message(context);
     return message != nullptr ? QString::fromUtf8(message) : QString();
+}
+
+PdfParserErrorKind MuPdfContext::CaughtKind(fz_context* context, PdfParserErrorKind otherwise)
+{
+    return fz_caught(context) == FZ_ERROR_MEMORY ? PdfParserErrorKind::TooLarge : otherwise;
 }
 
 } // namespace qzo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pdf/parser/PdfParserError.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -27,7 +29,7 @@ public:
     };
 
     // Raises PdfParserError when MuPDF cannot make a context.
-    MuPdfContext();
+    explicit MuPdfContext(size_t memoryLimit = MemoryBudget::DefaultLimit);
     ~MuPdfContext();
 
     MuPdfContext(const MuPdfContext&) = delete;
@@ -40,6 +42,9 @@ public:
 
     // The message MuPDF caught last, for an error raised after fz_catch.
     static QString CaughtMessage(fz_context* context);
+    // What the error MuPDF caught last says about the file: too large when MuPDF ran out of
+    // memory (its budget), else `otherwise`.
+    static PdfParserErrorKind CaughtKind(fz_context* context, PdfParserErrorKind otherwise);
 
 private:
     // Declared first: the budget outlives the context that counts against it.

@@ -12,15 +12,15 @@ extern "C" {
 
 namespace qzo {
 
-MuPdfDocument::MuPdfDocument(const QString& path)
-    : m_context(std::make_shared<MuPdfContext>())
+MuPdfDocument::MuPdfDocument(const QString& path, size_t memoryLimit)
+    : m_context(std::make_shared<MuPdfContext>(memoryLimit))
 {
     const QFileInfo info(path);
     if (!info.isFile()) {
         throw PdfParserError(QStringLiteral("The PDF file %1 does not exist.").arg(path));
     }
     if (info.size() == 0) {
-        throw PdfParserError(QStringLiteral("The PDF file %1 is empty.").arg(path));
+        throw PdfParserError(QStringLiteral("The PDF file %1 is empty.").arg(path), PdfParserErrorKind::Damaged);
     }
 
     const QByteArray encodedPath = QFile::encodeName(path);
@@ -33,11 +33,16 @@ MuPdfDocument::MuPdfDocument(const QString& path)
     fz_var(document);
     fz_var(needsPassword);
     fz_var(pageCount);
+    // A file that cannot be opened is unreadable; one that opens but is no PDF MuPDF can make
+    // sense of is damaged.
+    PdfParserErrorKind failure = PdfParserErrorKind::Unreadable;
+    fz_var(failure);
     bool failed = false;
     fz_try(ctx)
     {
-        // Always read as PDF, whatever the file is called.
         stream = fz_open_file(ctx, encodedPath.constData());
+        failure = PdfParserErrorKind::Damaged;
+        // Always read as PDF, whatever the file is called.
         document = fz_open_document_with_stream(ctx, "application/pdf", stream);
         // An encrypted file with an empty user password opens without asking.
         needsPassword = fz_needs_password(ctx, document) && !fz_authenticate_password(ctx, document, "");
@@ -52,14 +57,17 @@ MuPdfDocument::MuPdfDocument(const QString& path)
     fz_catch(ctx)
     {
         failed = true;
+        failure = MuPdfContext::CaughtKind(ctx, failure);
     }
     m_context->SetDocument(document);
     if (failed) {
         throw PdfParserError(QStringLiteral("The file %1 cannot be read as a PDF document: %2")
-                                 .arg(path, MuPdfContext::CaughtMessage(ctx)));
+                                 .arg(path, MuPdfContext::CaughtMessage(ctx)),
+                             failure);
     }
     if (needsPassword) {
-        throw PdfParserError(QStringLiteral("The PDF file %1 is protected by a password.").arg(path));
+        throw PdfParserError(QStringLiteral("The PDF file %1 is protected by a password.").arg(path),
+                             PdfParserErrorKind::Protected);
     }
     m_pageCount = pageCount;
 }
@@ -70,6 +78,7 @@ PdfParserPagePtr MuPdfDocument::LoadPage(int index)
     fz_page* page = nullptr;
     fz_var(page);
     bool failed = false;
+    PdfParserErrorKind failure = PdfParserErrorKind::Unreadable;
     fz_try(ctx)
     {
         page = fz_load_page(ctx, m_context->Document(), index);
@@ -77,11 +86,13 @@ PdfParserPagePtr MuPdfDocument::LoadPage(int index)
     fz_catch(ctx)
     {
         failed = true;
+        failure = MuPdfContext::CaughtKind(ctx, failure);
     }
     if (failed) {
         throw PdfParserError(QStringLiteral("Could not read page %1: %2")
                                  .arg(index + 1)
-                                 .arg(MuPdfContext::CaughtMessage(ctx)));
+                                 .arg(MuPdfContext::CaughtMessage(ctx)),
+                             failure);
     }
     return std::make_shared<MuPdfPage>(m_context, page, index + 1);
 }

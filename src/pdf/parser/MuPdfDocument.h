@@ -10,7 +10,7 @@ class MuPdfDocument : public IPdfParserDocument
 {
 public:
     // Raises PdfParserError with a message that says what is wrong with the file.
-    explicit MuPdfDocument(const QString& path);
+    explicit MuPdfDocument(const QString& path, size_t memoryLimit = MuPdfContext::MemoryBudget::DefaultLimit);
 
     int PageCount() const override { return m_pageCount; }
     PdfParserPagePtr LoadPage(int index) override;

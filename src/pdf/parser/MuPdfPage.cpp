@@ -6,14 +6,18 @@
 
 extern "C" {
 #include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 }
 
 #include <QHash>
+#include <QLoggingCategory>
 
 #include <algorithm>
 
 namespace qzo {
 namespace {
+
+Q_LOGGING_CATEGORY(lcMuPdfPage, "qzo.pdf.parser")
 
 // What the drawing device collects; filled from C callbacks, so it holds plain data only.
 struct DrawnPath
@@ -197,10 +201,55 @@ void ForwardFillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_m
         target->fill_image_mask(ctx, target, image, ctm, colorspace, color, alpha, params);
 }
 
+// Runs a page's own content stream, as MuPDF runs it for text extraction.
+using ContentRunner = void (*)(fz_context* ctx, fz_page* page, fz_device* device, fz_cookie* cookie);
+
+void RunPageContents(fz_context* ctx, fz_page* page, fz_device* device, fz_cookie* cookie)
+{
+    fz_run_page_contents(ctx, page, device, fz_identity, cookie);
+}
+
+// As RunPageContents, but images (drawn XObjects and inline ones) are never loaded: an image
+// MuPDF refuses outright ("image is too wide") then costs the image, not the page's text.
+void RunPageContentsWithoutImages(fz_context* ctx, fz_page* page, fz_device* device, fz_cookie* cookie)
+{
+    pdf_page* pdfPage = pdf_page_from_fz_page(ctx, page);
+    if (pdfPage == nullptr)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "not a PDF page");
+    fz_rect mediabox;
+    fz_matrix ctm;
+    pdf_page_transform(ctx, pdfPage, &mediabox, &ctm);
+    fz_default_colorspaces* colorspaces = nullptr;
+    pdf_processor* processor = nullptr;
+    fz_var(colorspaces);
+    fz_var(processor);
+    fz_try(ctx)
+    {
+        colorspaces = pdf_load_default_colorspaces(ctx, pdfPage->doc, pdfPage);
+        processor = pdf_new_run_processor(ctx, device, ctm, "View", nullptr, colorspaces, cookie);
+        // Without these the interpreter passes over images without loading them.
+        processor->op_Do_image = nullptr;
+        processor->op_BI = nullptr;
+        pdf_process_contents(ctx, processor, pdfPage->doc, pdf_page_resources(ctx, pdfPage),
+                             pdf_page_contents(ctx, pdfPage), cookie);
+        pdf_close_processor(ctx, processor);
+    }
+    fz_always(ctx)
+    {
+        pdf_drop_processor(ctx, processor);
+        fz_drop_default_colorspaces(ctx, colorspaces);
+    }
+    fz_catch(ctx)
+    {
+        fz_rethrow(ctx);
+    }
+}
+
 // The structured text of a page, read through a counting device: as MuPDF reads it for text
 // extraction (page contents only), but stopped once the page has more than `limit` glyphs.
 // Returns null when the limit was passed; MuPDF errors are thrown on.
-fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext_options& options, std::size_t limit)
+fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext_options& options, std::size_t limit,
+                                  ContentRunner run)
 {
     fz_stext_page* stext = fz_new_stext_page(ctx, fz_bound_page(ctx, page));
     fz_device* textDevice = nullptr;
@@ -226,7 +275,7 @@ fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext
         counter->base.fill_image_mask = ForwardFillImageMask;
         fz_try(ctx)
         {
-            fz_run_page_contents(ctx, page, &counter->base, fz_identity, &cookie);
+            run(ctx, page, &counter->base, &cookie);
         }
         fz_catch(ctx)
         {
@@ -314,28 +363,52 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
 {
     fz_context* ctx = m_context->Context();
     fz_stext_page* stext = nullptr;
-    fz_var(stext);
     bool failed = false;
+    fz_var(stext);
+    fz_var(failed);
+    PdfParserErrorKind failure = PdfParserErrorKind::Unreadable;
+    QString message;
     fz_try(ctx)
     {
         fz_stext_options options = {};
         // Images come with the text, in content order, so the page is interpreted once.
         options.flags = FZ_STEXT_PRESERVE_IMAGES;
-        stext = ReadStructuredText(ctx, m_page, options, MaxLettersPerPage);
+        stext = ReadStructuredText(ctx, m_page, options, MaxLettersPerPage, RunPageContents);
     }
     fz_catch(ctx)
     {
         failed = true;
+        failure = MuPdfContext::CaughtKind(ctx, failure);
+        message = MuPdfContext::CaughtMessage(ctx);
+    }
+    // An image MuPDF cannot load at all stops the whole page. Read again without images: the
+    // text survives, and the page's images are one that could not be read.
+    bool imagesLost = false;
+    if (failed && failure != PdfParserErrorKind::TooLarge) {
+        fz_try(ctx)
+        {
+            const fz_stext_options options = {};
+            stext = ReadStructuredText(ctx, m_page, options, MaxLettersPerPage, RunPageContentsWithoutImages);
+            failed = false;
+        }
+        fz_catch(ctx)
+        {
+        }
+        if (!failed) {
+            imagesLost = true;
+            qCWarning(lcMuPdfPage).noquote()
+                << QStringLiteral("Page %1: read without its images: %2").arg(m_number).arg(message);
+        }
     }
     if (failed) {
-        throw PdfParserError(QStringLiteral("Could not read the text of page %1: %2")
-                                 .arg(m_number)
-                                 .arg(MuPdfContext::CaughtMessage(ctx)));
+        throw PdfParserError(QStringLiteral("Could not read the text of page %1: %2").arg(m_number).arg(message),
+                             failure);
     }
     if (stext == nullptr) {
         throw PdfParserError(QStringLiteral("Could not read the text of page %1: too much text (over %2 letters)")
                                  .arg(m_number)
-                                 .arg(MaxLettersPerPage));
+                                 .arg(MaxLettersPerPage),
+                             PdfParserErrorKind::TooLarge);
     }
 
     // Walking the structured text calls no MuPDF function that can throw.
@@ -355,8 +428,11 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
         if (count > MaxLettersPerPage) {
             throw PdfParserError(QStringLiteral("Could not read the text of page %1: too much text (%2 letters)")
                                      .arg(m_number)
-                                     .arg(count));
+                                     .arg(count),
+                                 PdfParserErrorKind::TooLarge);
         }
+        if (imagesLost)
+            content.Images.push_back(nullptr);
         content.Letters.reserve(count);
         content.LineStarts.reserve(count);
         for (fz_stext_block* block = stext->first_block; block != nullptr; block = block->next) {
@@ -469,7 +545,8 @@ std::vector<PdfParserPath> MuPdfPage::Paths() const
     if (failed) {
         throw PdfParserError(QStringLiteral("Could not read the drawings of page %1: %2")
                                  .arg(m_number)
-                                 .arg(MuPdfContext::CaughtMessage(ctx)));
+                                 .arg(MuPdfContext::CaughtMessage(ctx)),
+                             MuPdfContext::CaughtKind(ctx, PdfParserErrorKind::Unreadable));
     }
     std::vector<PdfParserPath> paths;
     paths.reserve(drawn.size());

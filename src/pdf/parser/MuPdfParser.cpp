@@ -6,7 +6,7 @@ namespace qzo {
 
 std::unique_ptr<IPdfParserDocument> MuPdfParser::Open(const QString& path)
 {
-    return std::make_unique<MuPdfDocument>(path);
+    return std::make_unique<MuPdfDocument>(path, m_memoryLimit);
 }
 
 } // namespace qzo

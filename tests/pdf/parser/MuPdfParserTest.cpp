@@ -190,7 +190,23 @@ TEST_F(MuPdfParserTest, PagesAreNumberedInDocumentOrder)
     EXPECT_EQ(second->RawText(), QStringLiteral("two"));
 }
 
-TEST_F(MuPdfParserTest, UnreadableFilesRaiseParserErrorWithClearMessage)
+// MuPDF refuses an image declared 100000 pixels wide outright, which stopped the whole page.
+TEST_F(MuPdfParserTest, AnImageMuPdfRefusesCostsTheImageNotThePageText)
+{
+    TestPdfWriter pdf;
+    pdf.AddPage()
+        .Text(72, 700, 12, QStringLiteral("before"))
+        .Image(72, 300, 200, 200, 100000, 100000, QByteArray(3, char(0x40)))
+        .Text(72, 100, 12, QStringLiteral("after"));
+    auto document = Open(pdf);
+    const PdfParserPagePtr page = document->LoadPage(0);
+    EXPECT_EQ(Texts(page->NearestNeighbourWords()), QStringList({"before", "after"}));
+    const auto images = page->Images();
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0], nullptr);
+}
+
+TEST_F(MuPdfParserTest, UnreadableFilesRaiseParserErrorsThatSayWhatIsWrong)
 {
     TestPdfWriter valid;
     for (int i = 0; i < 3; ++i) {
@@ -199,18 +215,24 @@ TEST_F(MuPdfParserTest, UnreadableFilesRaiseParserErrorWithClearMessage)
     TestPdfWriter locked;
     locked.AddPage().Text(72, 700, 12, QStringLiteral("secret"));
     locked.SetPasswordProtected(true);
+    QByteArray garbage(4096, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919 + 13) % 251);
 
     struct Case
     {
         const char* name;
         QByteArray bytes;
         const char* message;
+        PdfParserErrorKind kind;
     };
     const Case cases[] = {
-        {"empty", QByteArray(), "is empty"},
-        {"corrupt", TestPdfWriter::CorruptFile(), "cannot be read as a PDF"},
-        {"truncated", TestPdfWriter::Truncated(valid.Bytes(), 0.1), "cannot be read as a PDF"},
-        {"encrypted", locked.Bytes(), "protected by a password"},
+        {"empty", QByteArray(), "is empty", PdfParserErrorKind::Damaged},
+        {"corrupt", TestPdfWriter::CorruptFile(), "cannot be read as a PDF", PdfParserErrorKind::Damaged},
+        {"garbage", garbage, "cannot be read as a PDF", PdfParserErrorKind::Damaged},
+        {"truncated", TestPdfWriter::Truncated(valid.Bytes(), 0.1), "cannot be read as a PDF",
+         PdfParserErrorKind::Damaged},
+        {"encrypted", locked.Bytes(), "protected by a password", PdfParserErrorKind::Protected},
     };
     for (const Case& c : cases) {
         const QString path = Write(c.bytes, QString::fromLatin1(c.name) + ".pdf");
@@ -219,9 +241,33 @@ TEST_F(MuPdfParserTest, UnreadableFilesRaiseParserErrorWithClearMessage)
             ADD_FAILURE() << c.name << " opened";
         } catch (const PdfParserError& error) {
             EXPECT_THAT(error.what(), HasSubstr(c.message)) << c.name;
+            EXPECT_EQ(error.Kind(), c.kind) << c.name;
         }
     }
-    EXPECT_THROW(m_parser.Open(m_dir.filePath(QStringLiteral("missing.pdf"))), PdfParserError);
+    try {
+        m_parser.Open(m_dir.filePath(QStringLiteral("missing.pdf")));
+        ADD_FAILURE() << "a missing file opened";
+    } catch (const PdfParserError& error) {
+        EXPECT_EQ(error.Kind(), PdfParserErrorKind::Unreadable);
+    }
+}
+
+// Past MuPDF's memory budget a page fails as too large, not as damaged.
+TEST_F(MuPdfParserTest, APagePastTheMemoryBudgetIsTooLarge)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& dense = pdf.AddPage();
+    for (int i = 0; i < 200; ++i)
+        dense.Text(10, 780 - i * 3.5, 3, QString(500, QLatin1Char('a' + i % 26)));
+    const QString path = Write(pdf.Bytes());
+    MuPdfParser tight(std::size_t(1) << 20);
+    auto document = tight.Open(path);
+    try {
+        document->LoadPage(0)->Letters();
+        ADD_FAILURE() << "100,000 letters read in 1 MiB";
+    } catch (const PdfParserError& error) {
+        EXPECT_EQ(error.Kind(), PdfParserErrorKind::TooLarge) << error.what();
+    }
 }
 
 } // namespace
