@@ -355,6 +355,7 @@ QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
     const std::optional<int> mask = m_window.BeginReadabilityLoadMaskIfEnabled();
     StartPdfWorkflowToast(QStringLiteral("MakeLexoraConverting"), 60000, true);
     QString failure;
+    PdfLexoraConversionErrorKind failureKind = PdfLexoraConversionErrorKind::Unknown;
     try {
         const PdfLexoraConversionRequest request{pdfPath, LanguageCode(m_window.Settings())};
         const PdfLexoraConversionResult result = co_await m_conversionService->ConvertAsync(request);
@@ -373,20 +374,39 @@ QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
         throw;  // nothing is left to show or to record
     } catch (const std::exception& error) {
         failure = ErrorText(error);
+        failureKind = PdfLexoraConversionErrorClassifier::Classify(error);
     } catch (...) {
         failure = QStringLiteral("Unknown error.");
     }
     if (alive.expired())
         co_return;
     if (!failure.isEmpty()) {
+        // The technical text goes to the log; the user is told what is wrong with the file.
         qCWarning(lcPdfWorkflow) << "the conversion failed:" << failure;
         WritePdfWorkflowFailure(QStringLiteral("conversion"), pdfPath, failure);
-        co_await ShowPdfWorkflowToastAsync(QStringLiteral("MakeLexoraFailed"), 3000);
+        co_await ShowPdfWorkflowToastAsync(ConversionFailureTextKey(failureKind), 3000);
         if (alive.expired())
             co_return;
     }
     m_conversionRunning = false;
     m_window.HideReadabilityLoadMaskIfCurrent(mask);
+}
+
+QString WindowPdfWorkflow::ConversionFailureTextKey(PdfLexoraConversionErrorKind kind)
+{
+    switch (kind) {
+    case PdfLexoraConversionErrorKind::Unreadable:
+        return QStringLiteral("MakeLexoraFailedUnreadable");
+    case PdfLexoraConversionErrorKind::Damaged:
+        return QStringLiteral("MakeLexoraFailedDamaged");
+    case PdfLexoraConversionErrorKind::Protected:
+        return QStringLiteral("MakeLexoraFailedProtected");
+    case PdfLexoraConversionErrorKind::TooLarge:
+        return QStringLiteral("MakeLexoraFailedTooLarge");
+    case PdfLexoraConversionErrorKind::Unknown:
+        break;
+    }
+    return QStringLiteral("MakeLexoraFailed");
 }
 
 QCoro::Task<> WindowPdfWorkflow::ShowPdfWorkflowToastAsync(QString key, int durationMs, bool progress)

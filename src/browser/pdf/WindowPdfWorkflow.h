@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/IWindowPdfWorkflow.h"
+#include "pdf/convert/PdfLexoraConversionErrorClassifier.h"
 
 #include <QString>
 #include <QCoro/QCoroTask>
@@ -24,6 +25,10 @@ class WindowPdfWorkflow final : public IWindowPdfWorkflow
 {
 public:
     static constexpr std::chrono::milliseconds AutomaticPromptDelay{250};
+
+    // The UI text key of the failure toast that says what went wrong; "MakeLexoraFailed" when
+    // nothing more can be said.
+    static QString ConversionFailureTextKey(PdfLexoraConversionErrorKind kind);
 
     WindowPdfWorkflow(IPdfWorkflowWindow& window, std::shared_ptr<IPdfLexoraConversionService> conversionService,
                       std::shared_ptr<IMakeLexoraConfirmation> confirmation, std::shared_ptr<PdfDownloader> downloader,

@@ -8,9 +8,87 @@
 
 extern "C" {
 #include <mupdf/fitz.h>
+#include <mupdf/pdf.h>
 }
 
+#include <algorithm>
+#include <cmath>
+
 namespace qzo {
+namespace {
+
+// Below this many pages side by side in the root of the page tree, loading a page by its number
+// costs nothing worth saving.
+constexpr int kWidePageTreeNode = 1024;
+
+// MuPDF finds page N by counting through the kids of the page tree, so in a file whose pages all
+// sit side by side in the root (tens of thousands of them) every page load walks them all. Such a
+// root gets, in memory only, a level of nodes between it and its pages, about the square root of
+// their number each, so a page is found in a few hundred steps. Only a root whose kids are all
+// pages pointing back to it is changed: the new nodes carry nothing a page inherits, so every
+// page still inherits what it did. MuPDF errors are thrown on; the tree stays consistent if one
+// comes half-way (a page whose parent is a new node still reaches the root through it).
+void SplitWidePageTreeRoot(fz_context* ctx, pdf_document* document)
+{
+    pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, document), "Root/Pages");
+    if (!pdf_is_indirect(ctx, root))
+        return;
+    pdf_obj* kids = pdf_dict_get(ctx, root, PDF_NAME(Kids));
+    const int count = pdf_array_len(ctx, kids);
+    if (count <= kWidePageTreeNode)
+        return;
+    const int rootNumber = pdf_to_num(ctx, root);
+    for (int i = 0; i < count; ++i) {
+        pdf_obj* kid = pdf_array_get(ctx, kids, i);
+        if (!pdf_is_indirect(ctx, kid) || !pdf_name_eq(ctx, pdf_dict_get(ctx, kid, PDF_NAME(Type)), PDF_NAME(Page)))
+            return;
+        pdf_obj* parent = pdf_dict_get(ctx, kid, PDF_NAME(Parent));
+        if (!pdf_is_indirect(ctx, parent) || pdf_to_num(ctx, parent) != rootNumber)
+            return;
+    }
+    const int perNode = int(std::ceil(std::sqrt(double(count))));
+    pdf_obj* levels = nullptr;
+    pdf_obj* node = nullptr;
+    pdf_obj* nodeKids = nullptr;
+    fz_var(levels);
+    fz_var(node);
+    fz_var(nodeKids);
+    fz_try(ctx)
+    {
+        levels = pdf_new_array(ctx, document, (count + perNode - 1) / perNode);
+        for (int first = 0; first < count; first += perNode) {
+            const int last = std::min(count, first + perNode);
+            nodeKids = pdf_new_array(ctx, document, last - first);
+            node = pdf_add_object_drop(ctx, document, pdf_new_dict(ctx, document, 4));
+            for (int i = first; i < last; ++i) {
+                pdf_obj* kid = pdf_array_get(ctx, kids, i);
+                pdf_array_push(ctx, nodeKids, kid);
+                pdf_dict_put(ctx, kid, PDF_NAME(Parent), node);
+            }
+            pdf_dict_put(ctx, node, PDF_NAME(Type), PDF_NAME(Pages));
+            pdf_dict_put(ctx, node, PDF_NAME(Parent), root);
+            pdf_dict_put_int(ctx, node, PDF_NAME(Count), last - first);
+            pdf_dict_put_drop(ctx, node, PDF_NAME(Kids), nodeKids);
+            nodeKids = nullptr;
+            pdf_array_push_drop(ctx, levels, node);
+            node = nullptr;
+        }
+        pdf_dict_put_drop(ctx, root, PDF_NAME(Kids), levels);
+        levels = nullptr;
+    }
+    fz_always(ctx)
+    {
+        pdf_drop_obj(ctx, nodeKids);
+        pdf_drop_obj(ctx, node);
+        pdf_drop_obj(ctx, levels);
+    }
+    fz_catch(ctx)
+    {
+        fz_rethrow(ctx);
+    }
+}
+
+} // namespace
 
 MuPdfDocument::MuPdfDocument(const QString& path, size_t memoryLimit)
     : m_context(std::make_shared<MuPdfContext>(memoryLimit))
@@ -70,6 +148,16 @@ MuPdfDocument::MuPdfDocument(const QString& path, size_t memoryLimit)
                              PdfParserErrorKind::Protected);
     }
     m_pageCount = pageCount;
+    // Only a matter of speed: a tree that cannot be split is read as it is.
+    fz_try(ctx)
+    {
+        if (pdf_document* pdf = pdf_document_from_fz_document(ctx, document))
+            SplitWidePageTreeRoot(ctx, pdf);
+    }
+    fz_catch(ctx)
+    {
+        fz_warn(ctx, "page tree left as it is: %s", fz_caught_message(ctx));
+    }
 }
 
 PdfParserPagePtr MuPdfDocument::LoadPage(int index)

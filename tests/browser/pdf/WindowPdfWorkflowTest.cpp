@@ -6,8 +6,10 @@
 #include "core/languages/LanguageUtilities.h"
 #include "pdf/convert/IPdfLexoraConversionService.h"
 #include "pdf/convert/PdfLexoraConversionLog.h"
+#include "pdf/parser/PdfParserError.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -118,9 +120,12 @@ public:
         Requests.append(request.PdfFilePath + QLatin1Char('|') + request.LanguageCode);
         if (Fail)
             throw std::runtime_error("broken page tree");
+        if (Error)
+            std::rethrow_exception(Error);
         co_return PdfLexoraConversionResult{HtmlPath};
     }
     bool Fail = false;
+    std::exception_ptr Error;
     QString HtmlPath = QStringLiteral("/tmp/out/Report.html");
     QStringList Requests;
 };
@@ -211,6 +216,34 @@ TEST_F(WindowPdfWorkflowTest, FailuresBeforeOrAfterShowingAreLoggedAndToasted)
     EXPECT_EQ(log.count(QStringLiteral(" Stage=conversion\r\nSource=") + m_pdf + QStringLiteral("\r\n")), 2);
     EXPECT_TRUE(log.contains(QStringLiteral("broken page tree")));
     EXPECT_TRUE(log.contains(QStringLiteral("the view is gone")));
+}
+
+TEST_F(WindowPdfWorkflowTest, AFailureThatSaysWhatIsWrongWithTheFileShowsItsOwnText)
+{
+    m_service->Error = std::make_exception_ptr(
+        PdfParserError(QStringLiteral("The PDF file x.pdf is protected by a password."), PdfParserErrorKind::Protected));
+    EXPECT_TRUE(Prompt(m_pdf));
+    ASSERT_FALSE(m_window.Toasts.isEmpty());
+    EXPECT_EQ(m_window.Toasts.back(), qMakePair(Text("MakeLexoraFailedProtected"), 3000));
+    EXPECT_TRUE(Log().contains(QStringLiteral("is protected by a password.")));
+}
+
+TEST(WindowPdfWorkflowTextsTest, EveryKindOfFailureHasItsOwnTextInEveryLanguage)
+{
+    using Kind = PdfLexoraConversionErrorKind;
+    const Kind kinds[] = {Kind::Unknown, Kind::Unreadable, Kind::Damaged, Kind::Protected, Kind::TooLarge};
+    EXPECT_EQ(WindowPdfWorkflow::ConversionFailureTextKey(Kind::Unknown), QStringLiteral("MakeLexoraFailed"));
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("nl")}) {
+        const TextTable table = LanguageUtilities::GetTranslationsForLanguage(language);
+        QSet<QString> texts;
+        for (const Kind kind : kinds) {
+            const QString key = WindowPdfWorkflow::ConversionFailureTextKey(kind);
+            ASSERT_TRUE(table.contains(key)) << language.toStdString() << ": " << key.toStdString();
+            EXPECT_FALSE(table.value(key).trimmed().isEmpty());
+            texts.insert(table.value(key));
+        }
+        EXPECT_EQ(texts.size(), int(std::size(kinds))) << language.toStdString() << ": two kinds share a text";
+    }
 }
 
 TEST_F(WindowPdfWorkflowTest, ReadingActionsAreTakenOverOnlyInPdfModeWithoutTheSettingsPanel)

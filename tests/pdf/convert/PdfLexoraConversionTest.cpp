@@ -1,4 +1,5 @@
 #include "pdf/convert/IPdfLexoraConversionDebugSink.h"
+#include "pdf/convert/PdfLexoraConversionErrorClassifier.h"
 #include "pdf/convert/PdfLexoraConversionLog.h"
 #include "pdf/convert/PdfLexoraConversionService.h"
 #include "pdf/convert/PdfLexoraConverter.h"
@@ -385,8 +386,8 @@ TEST_F(PdfLexoraConversionTest, UnreadablePageIsLeftEmptyAndNotedWhileTheOthersC
     TestPdfWriter pdf;
     TestPdfWriter::Page& first = pdf.AddPage();
     first.Text(72, 700, 12, "Lost in the noise");
-    // Declared far too large to decode: the page's text cannot be read.
-    first.Image(72, 300, 200, 200, 100000, 100000, QByteArray(3, char(0x40)));
+    // An inline image declared far too large to decode: MuPDF stops the page at it.
+    first.Raw("q 200 0 0 200 72 300 cm BI /W 100000 /H 100000 /CS /RGB /BPC 8 ID \x40\x40\x40 EI Q\n");
     pdf.AddPage().Text(72, 700, 12, "Harbour pilots meet every morning.");
     const QString path = Save(pdf, "damaged.pdf");
 
@@ -403,6 +404,22 @@ TEST_F(PdfLexoraConversionTest, UnreadablePageIsLeftEmptyAndNotedWhileTheOthersC
     EXPECT_TRUE(log.contains(QRegularExpression("  Page 2: Lines=1 Images=0 RenderableImages=0 Tables=0\r\n")));
     ASSERT_EQ(sink->Reports.size(), 1);
     EXPECT_TRUE(sink->Reports.front().contains("  Unreadable: "));
+}
+
+TEST_F(PdfLexoraConversionTest, AnImageThatCannotBeReadBecomesAPlaceholderAndItsPageKeepsItsText)
+{
+    TestPdfWriter pdf;
+    pdf.AddPage()
+        .Text(72, 700, 12, "Kept beside the image")
+        .Image(72, 300, 200, 200, 100000, 100000, QByteArray(3, char(0x40)));
+    pdf.AddPage().Text(72, 700, 12, "Harbour pilots meet every morning.");
+    const QString html = ReadText(Converter()->ConvertToLexoraFile(Save(pdf, "wide-image.pdf"), "en"));
+
+    EXPECT_TRUE(html.contains("Kept beside the image")) << html.toStdString();
+    EXPECT_TRUE(html.contains("Harbour pilots meet every morning."));
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains("  Page 1: Lines=1 Images=1 RenderableImages=0 Tables=0\r\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains("  Page 2: Lines=1 Images=0 RenderableImages=0 Tables=0\r\n"));
 }
 
 TEST_F(PdfLexoraConversionTest, CorruptPdfFailsAndLeavesNoOutput)
@@ -428,6 +445,49 @@ TEST_F(PdfLexoraConversionTest, CorruptPdfFailsAndLeavesNoOutput)
         "^\uFEFF?\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{7}Z Stage=conversion\r\nSource=.*broken.pdf\r\n")))
         << log.toStdString();
     EXPECT_FALSE(log.contains("Pages="));
+}
+
+TEST_F(PdfLexoraConversionTest, FailuresSayWhatIsWrongWithTheFile)
+{
+    TestPdfWriter locked;
+    locked.AddPage().Text(72, 700, 12, "secret");
+    locked.SetPasswordProtected(true);
+    TestPdfWriter noPageReadable;
+    noPageReadable.AddPage().Raw("BI /W 100000 /H 100000 /CS /RGB /BPC 8 ID \x40\x40\x40 EI\n");
+    QByteArray garbage(4096, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 7919 + 13) % 251);
+
+    struct Case
+    {
+        const char* name;
+        std::optional<QByteArray> bytes; // none: the file is missing
+        PdfLexoraConversionErrorKind kind;
+    };
+    const Case cases[] = {
+        {"protected", locked.Bytes(), PdfLexoraConversionErrorKind::Protected},
+        {"garbage", garbage, PdfLexoraConversionErrorKind::Damaged},
+        {"corrupt", TestPdfWriter::CorruptFile(), PdfLexoraConversionErrorKind::Damaged},
+        {"empty", QByteArray(), PdfLexoraConversionErrorKind::Damaged},
+        {"no-page-readable", noPageReadable.Bytes(), PdfLexoraConversionErrorKind::Unreadable},
+        {"missing", std::nullopt, PdfLexoraConversionErrorKind::Unreadable},
+    };
+    const auto converter = Converter();
+    for (const Case& c : cases) {
+        const QString path = m_dir.filePath(QString::fromLatin1(c.name) + ".pdf");
+        if (c.bytes) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*c.bytes);
+        }
+        try {
+            converter->ConvertToLexoraFile(path, "en");
+            ADD_FAILURE() << c.name << " converted";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(PdfLexoraConversionErrorClassifier::Classify(error), c.kind) << c.name << ": " << error.what();
+        }
+    }
+    EXPECT_TRUE(OutputFiles().isEmpty());
 }
 
 TEST_F(PdfLexoraConversionTest, InputErrorsComeBeforeAnyFileIsTouched)

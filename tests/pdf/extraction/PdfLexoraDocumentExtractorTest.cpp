@@ -142,8 +142,8 @@ TEST_F(PdfLexoraDocumentExtractorTest, UnreadablePagesAndFalsePageCountsKeepTheR
         TestPdfWriter pdf;
         TestPdfWriter::Page& first = pdf.AddPage();
         first.Text(72, 700, 12, QStringLiteral("First page text"));
-        if (hugeImage)
-            first.Image(72, 300, 200, 200, 100000, 100000, QByteArray(3, char(0x40)));
+        if (hugeImage) // an inline image MuPDF refuses outright stops the page's text
+            first.Raw("BI /W 100000 /H 100000 /CS /RGB /BPC 8 ID \x40\x40\x40 EI\n");
         pdf.AddPage().Text(72, 700, 12, QStringLiteral("Second page text"));
         pdf.AddPage().Text(72, 700, 12, QStringLiteral("Third page text"));
         return pdf.Bytes();

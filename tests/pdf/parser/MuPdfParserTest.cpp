@@ -190,6 +190,52 @@ TEST_F(MuPdfParserTest, PagesAreNumberedInDocumentOrder)
     EXPECT_EQ(second->RawText(), QStringLiteral("two"));
 }
 
+// A flat page tree of thousands of pages, the font and page size inherited from its root.
+QByteArray PagesSideBySide(int pages, int declared)
+{
+    QByteArray out = "%PDF-1.7\n";
+    std::vector<qsizetype> offsets;
+    const auto add = [&](const QByteArray& object) {
+        offsets.push_back(out.size());
+        out += QByteArray::number(qulonglong(offsets.size())) + " 0 obj\n" + object + "\nendobj\n";
+    };
+    QByteArray kids;
+    for (int p = 0; p < pages; ++p)
+        kids += QByteArray::number(5 + 2 * p) + " 0 R ";
+    add("<< /Type /Catalog /Pages 2 0 R >>");
+    add("<< /Type /Pages /MediaBox [0 0 300 400] /Resources << /Font << /F1 3 0 R >> >> /Kids [" + kids
+        + "] /Count " + QByteArray::number(declared) + " >>");
+    add("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    add("<< >>"); // unused
+    for (int p = 0; p < pages; ++p) {
+        const QByteArray content = "BT /F1 12 Tf 20 300 Td (page" + QByteArray::number(p + 1) + ") Tj ET";
+        add("<< /Type /Page /Parent 2 0 R /Contents " + QByteArray::number(6 + 2 * p) + " 0 R >>");
+        add("<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    const qsizetype xref = out.size();
+    out += "xref\n0 " + QByteArray::number(qulonglong(offsets.size() + 1)) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(qulonglong(offsets.size() + 1)) + " /Root 1 0 R >>\nstartxref\n"
+           + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
+
+TEST_F(MuPdfParserTest, ThousandsOfPagesSideBySideAreFoundByNumberWithWhatTheyInherit)
+{
+    // The second claims more pages than it holds.
+    for (const int declared : {3000, 4000}) {
+        auto document = m_parser.Open(Write(PagesSideBySide(3000, declared)));
+        ASSERT_EQ(document->PageCount(), declared);
+        for (const int index : {0, 2999, 1234, 54, 55, 1500}) {
+            const PdfParserPagePtr page = document->LoadPage(index);
+            EXPECT_DOUBLE_EQ(page->Width(), 300) << index;
+            EXPECT_EQ(page->RawText(), QStringLiteral("page%1").arg(index + 1));
+        }
+        EXPECT_THROW(document->LoadPage(3000), PdfParserError);
+    }
+}
+
 // MuPDF refuses an image declared 100000 pixels wide outright, which stopped the whole page.
 TEST_F(MuPdfParserTest, AnImageMuPdfRefusesCostsTheImageNotThePageText)
 {
