@@ -302,6 +302,80 @@ fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext
     return stext;
 }
 
+void RunWholePage(fz_context* ctx, fz_page* page, fz_device* device, fz_cookie* cookie)
+{
+    fz_run_page(ctx, page, device, fz_identity, cookie);
+}
+
+// Collects the paths drawn on a page; MuPDF errors are thrown on.
+void CollectDrawings(fz_context* ctx, fz_page* page, std::vector<DrawnPath>* drawn, ContentRunner run)
+{
+    DrawingDevice* device = nullptr;
+    fz_var(device);
+    fz_try(ctx)
+    {
+        device = fz_new_derived_device(ctx, DrawingDevice);
+        device->paths = drawn;
+        device->base.fill_path = FillPath;
+        device->base.stroke_path = StrokePath;
+        device->base.fill_image = OtherImage;
+        device->base.fill_text = OtherDrawing;
+        run(ctx, page, &device->base, nullptr);
+        fz_close_device(ctx, &device->base);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_device(ctx, reinterpret_cast<fz_device*>(device));
+    }
+    fz_catch(ctx)
+    {
+        fz_rethrow(ctx);
+    }
+}
+
+// How a page was read: as MuPDF reads it or, when that failed, without its images.
+struct PageReading
+{
+    bool Failed = false;
+    bool WithoutImages = false;
+    PdfParserErrorKind Kind = PdfParserErrorKind::Unreadable;
+    QString Message; // of the first failure
+};
+
+// Calls read(false), which may throw MuPDF errors. When MuPDF fails for any reason but memory,
+// calls read(true), which must read the page without loading its images: an image MuPDF refuses
+// outright ("image is too wide") stops the whole page, and then costs the images, not the page.
+template <typename Read>
+PageReading ReadAllowingForImages(fz_context* ctx, const Read& read)
+{
+    PageReading reading;
+    fz_try(ctx)
+    {
+        read(false);
+    }
+    fz_catch(ctx)
+    {
+        reading.Failed = true;
+        reading.Kind = MuPdfContext::CaughtKind(ctx, PdfParserErrorKind::Unreadable);
+        reading.Message = MuPdfContext::CaughtMessage(ctx);
+    }
+    if (!reading.Failed || reading.Kind == PdfParserErrorKind::TooLarge)
+        return reading;
+    bool readAgain = false;
+    fz_var(readAgain);
+    fz_try(ctx)
+    {
+        read(true);
+        readAgain = true;
+    }
+    fz_catch(ctx)
+    {
+    }
+    reading.Failed = !readAgain;
+    reading.WithoutImages = readAgain;
+    return reading;
+}
+
 } // namespace
 
 MuPdfPage::MuPdfPage(MuPdfContextPtr context, fz_page* page, int number)
@@ -363,46 +437,20 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
 {
     fz_context* ctx = m_context->Context();
     fz_stext_page* stext = nullptr;
-    bool failed = false;
-    fz_var(stext);
-    fz_var(failed);
-    PdfParserErrorKind failure = PdfParserErrorKind::Unreadable;
-    QString message;
-    fz_try(ctx)
-    {
+    const PageReading reading = ReadAllowingForImages(ctx, [&](bool withoutImages) {
         fz_stext_options options = {};
         // Images come with the text, in content order, so the page is interpreted once.
-        options.flags = FZ_STEXT_PRESERVE_IMAGES;
-        stext = ReadStructuredText(ctx, m_page, options, MaxLettersPerPage, RunPageContents);
+        options.flags = withoutImages ? 0 : FZ_STEXT_PRESERVE_IMAGES;
+        const ContentRunner run = withoutImages ? RunPageContentsWithoutImages : RunPageContents;
+        stext = ReadStructuredText(ctx, m_page, options, MaxLettersPerPage, run);
+    });
+    if (reading.Failed) {
+        throw PdfParserError(
+            QStringLiteral("Could not read the text of page %1: %2").arg(m_number).arg(reading.Message), reading.Kind);
     }
-    fz_catch(ctx)
-    {
-        failed = true;
-        failure = MuPdfContext::CaughtKind(ctx, failure);
-        message = MuPdfContext::CaughtMessage(ctx);
-    }
-    // An image MuPDF cannot load at all stops the whole page. Read again without images: the
-    // text survives, and the page's images are one that could not be read.
-    bool imagesLost = false;
-    if (failed && failure != PdfParserErrorKind::TooLarge) {
-        fz_try(ctx)
-        {
-            const fz_stext_options options = {};
-            stext = ReadStructuredText(ctx, m_page, options, MaxLettersPerPage, RunPageContentsWithoutImages);
-            failed = false;
-        }
-        fz_catch(ctx)
-        {
-        }
-        if (!failed) {
-            imagesLost = true;
-            qCWarning(lcMuPdfPage).noquote()
-                << QStringLiteral("Page %1: read without its images: %2").arg(m_number).arg(message);
-        }
-    }
-    if (failed) {
-        throw PdfParserError(QStringLiteral("Could not read the text of page %1: %2").arg(m_number).arg(message),
-                             failure);
+    if (reading.WithoutImages) {
+        qCWarning(lcMuPdfPage).noquote()
+            << QStringLiteral("Page %1: read without its images: %2").arg(m_number).arg(reading.Message);
     }
     if (stext == nullptr) {
         throw PdfParserError(QStringLiteral("Could not read the text of page %1: too much text (over %2 letters)")
@@ -431,7 +479,8 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
                                      .arg(count),
                                  PdfParserErrorKind::TooLarge);
         }
-        if (imagesLost)
+        // The page's images could not be read: one placeholder stands for them.
+        if (reading.WithoutImages)
             content.Images.push_back(nullptr);
         content.Letters.reserve(count);
         content.LineStarts.reserve(count);
@@ -520,33 +569,14 @@ std::vector<PdfParserPath> MuPdfPage::Paths() const
 {
     fz_context* ctx = m_context->Context();
     std::vector<DrawnPath> drawn;
-    DrawingDevice* device = nullptr;
-    fz_var(device);
-    bool failed = false;
-    fz_try(ctx)
-    {
-        device = fz_new_derived_device(ctx, DrawingDevice);
-        device->paths = &drawn;
-        device->base.fill_path = FillPath;
-        device->base.stroke_path = StrokePath;
-        device->base.fill_image = OtherImage;
-        device->base.fill_text = OtherDrawing;
-        fz_run_page(ctx, m_page, &device->base, fz_identity, nullptr);
-        fz_close_device(ctx, &device->base);
-    }
-    fz_always(ctx)
-    {
-        fz_drop_device(ctx, reinterpret_cast<fz_device*>(device));
-    }
-    fz_catch(ctx)
-    {
-        failed = true;
-    }
-    if (failed) {
-        throw PdfParserError(QStringLiteral("Could not read the drawings of page %1: %2")
-                                 .arg(m_number)
-                                 .arg(MuPdfContext::CaughtMessage(ctx)),
-                             MuPdfContext::CaughtKind(ctx, PdfParserErrorKind::Unreadable));
+    const PageReading reading = ReadAllowingForImages(ctx, [&](bool withoutImages) {
+        drawn.clear();
+        CollectDrawings(ctx, m_page, &drawn, withoutImages ? RunPageContentsWithoutImages : RunWholePage);
+    });
+    if (reading.Failed) {
+        throw PdfParserError(
+            QStringLiteral("Could not read the drawings of page %1: %2").arg(m_number).arg(reading.Message),
+            reading.Kind);
     }
     std::vector<PdfParserPath> paths;
     paths.reserve(drawn.size());

@@ -243,13 +243,18 @@ TEST_F(MuPdfParserTest, AnImageMuPdfRefusesCostsTheImageNotThePageText)
     pdf.AddPage()
         .Text(72, 700, 12, QStringLiteral("before"))
         .Image(72, 300, 200, 200, 100000, 100000, QByteArray(3, char(0x40)))
-        .Text(72, 100, 12, QStringLiteral("after"));
+        .Text(72, 100, 12, QStringLiteral("after"))
+        .Line(72, 90, 300, 90);
     auto document = Open(pdf);
     const PdfParserPagePtr page = document->LoadPage(0);
     EXPECT_EQ(Texts(page->NearestNeighbourWords()), QStringList({"before", "after"}));
     const auto images = page->Images();
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0], nullptr);
+    const std::vector<PdfParserPath> paths = page->Paths();
+    ASSERT_EQ(paths.size(), 1u);
+    ASSERT_TRUE(paths[0].Bounds.has_value());
+    EXPECT_NEAR(paths[0].Bounds->Right, 300, 0.01);
 }
 
 TEST_F(MuPdfParserTest, UnreadableFilesRaiseParserErrorsThatSayWhatIsWrong)
