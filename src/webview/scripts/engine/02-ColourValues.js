@@ -181,7 +181,10 @@
   };
 
   var hasPaintedBackground = function (snapshot) {
+    if (!isTransparent(parseColor(snapshot.get('background-color')))) {
+      return true;
+    }
     var image = snapshot.get('background-image');
-    return !isTransparent(parseColor(snapshot.get('background-color'))) || (image !== '' && image !== 'none');
+    return image !== '' && image !== 'none';
   };
 

@@ -14,21 +14,42 @@
     overrideSuffix[name] = name.toLowerCase().replace(/[^a-z0-9]+/g, '-').replace(/^-+|-+$/g, '');
   });
   var snapshotProperties = ['display', 'visibility', 'opacity', 'position', 'content'].concat(overrideProperties);
+  var snapshotProperty = Object.create(null);
+  snapshotProperties.forEach(function (name) {
+    snapshotProperty[name] = true;
+  });
+
+  // The computed style of an element is live: the one taken at its first sorting answers every
+  // later one, which spares the heartbeat's whole-page re-sort ten thousand new objects per beat.
+  var computedStyles = new WeakMap();
+  var computedStyleOf = function (element, view) {
+    var kept = computedStyles.get(element);
+    if (kept && kept.view === view) {
+      return kept.computed;
+    }
+    var computed = view.getComputedStyle(element, null);
+    if (computed) {
+      computedStyles.set(element, { view: view, computed: computed });
+    }
+    return computed;
+  };
 
   // Each value is read on first use, so a decision reads only what it looks at; a decision reads
   // everything it needs before anything on the element changes.
   var styleSnapshot = function (element, pseudo) {
     var view = (element.ownerDocument && element.ownerDocument.defaultView) || window;
-    var computed = view.getComputedStyle(element, pseudo || null);
+    var computed = pseudo ? view.getComputedStyle(element, pseudo) : computedStyleOf(element, view);
     if (!computed) {
       throw new Error('no computed style');
     }
     var values = Object.create(null);
     var read = function (name) {
-      if (!(name in values)) {
-        values[name] = snapshotProperties.indexOf(name) >= 0 ? (computed.getPropertyValue(name) || '') : '';
+      var value = values[name];
+      if (value === undefined) {
+        value = snapshotProperty[name] === true ? (computed.getPropertyValue(name) || '') : '';
+        values[name] = value;
       }
-      return values[name];
+      return value;
     };
     var custom = null;
     return {
