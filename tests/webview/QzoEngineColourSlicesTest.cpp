@@ -142,5 +142,43 @@ TEST(QzoEngineColourSlices, OwnStyleElementStartsNoSettledResort)
     EXPECT_TRUE(page.RunBool(QStringLiteral("document.getElementById('added').hasAttribute('data-qzo-color-text')")));
 }
 
+// The heartbeat's re-sort runs in idle time when no other colour work waits, and still catches a
+// stylesheet change that no observer sees; a page change while it waits goes at the next frame.
+TEST(QzoEngineColourSlices, HeartbeatResortsInIdleTimeAndStillCatchesUnobservedChanges)
+{
+    PageScriptHarness page;
+    ASSERT_TRUE(LoadWithEngine(page, QStringLiteral(
+        "<style>.panel { background: rgb(200, 200, 200); }</style>"
+        "<div id=panel class=panel>panel</div><div id=plain>plain</div><p id=text>text</p>")));
+    page.Run(QStringLiteral("Qzo.setColors('rgba(0, 0, 0, 1)', 'rgba(255, 255, 224, 1)'); Qzo.__qzoFlushColorQueueNow();"));
+    const QString settled = QStringLiteral("!Qzo.__qzoColorFlushHandle && Qzo.__qzoColorQueueIndex >= Qzo.__qzoColorQueue.length");
+    ASSERT_TRUE(page.WaitFor(settled));
+    const QString idleBeat = QStringLiteral(
+        "!!Qzo.__qzoColorFlushHandle && Qzo.__qzoColorFlushHandle.kind === 'idle' && !!Qzo.__qzoColorFlushHandle.background");
+
+    page.Run(QStringLiteral("var sheet = document.styleSheets[0]; sheet.deleteRule(0);"
+                            " sheet.insertRule('#plain { background: rgb(1, 2, 3); }', 0);"));
+    EXPECT_TRUE(page.RunBool(QStringLiteral("Qzo.__qzoHeartbeat(); %1").arg(idleBeat)));
+    ASSERT_TRUE(page.WaitFor(settled));
+    EXPECT_FALSE(page.RunBool(QStringLiteral("document.getElementById('panel').hasAttribute('data-qzo-color-surface')")));
+    EXPECT_TRUE(page.RunBool(QStringLiteral("document.getElementById('plain').hasAttribute('data-qzo-color-surface')")));
+    EXPECT_EQ(ComputedOf(page, QStringLiteral("plain"), QStringLiteral("background-color")), "rgb(255, 255, 224)");
+    EXPECT_EQ(ComputedOf(page, QStringLiteral("panel"), QStringLiteral("background-color")), "rgba(0, 0, 0, 0)");
+
+    // A page change while the beat waits for idle time takes the waiting work to the next frame
+    // (this observer runs after the engine's, which was made first).
+    EXPECT_TRUE(page.RunBool(QStringLiteral(
+        "window.__kindAfterChange = 'none'; new MutationObserver(function () {"
+        "  var handle = Qzo.__qzoColorFlushHandle; window.__kindAfterChange = handle ? handle.kind : 'none';"
+        "}).observe(document.body, { childList: true });"
+        " Qzo.__qzoHeartbeat(); var waiting = %1;"
+        " var added = document.createElement('div'); added.id = 'added'; added.textContent = 'four';"
+        " added.style.background = 'rgb(9, 9, 9)'; document.body.appendChild(added); waiting").arg(idleBeat)));
+    ASSERT_TRUE(page.WaitFor(settled));
+    EXPECT_EQ(page.RunText(QStringLiteral("window.__kindAfterChange")).toStdString(), "frame");
+    EXPECT_TRUE(page.RunBool(QStringLiteral("document.getElementById('added').hasAttribute('data-qzo-color-surface')")));
+    EXPECT_FALSE(page.RunBool(QStringLiteral("Qzo.__qzoColorWorkInIdle")));
+}
+
 } // namespace
 } // namespace qzo

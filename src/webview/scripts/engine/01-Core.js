@@ -56,6 +56,8 @@
   Q.__qzoHeartbeatTimer = null;
   Q.__qzoHeartbeatInterval = 0;
   Q.__qzoColorFlushHandle = null;
+  Q.__qzoColorWorkInIdle = false;
+  Q.__qzoHeartbeatQueueing = false;
   Q.__qzoRuleApplyHandle = null;
   Q.__qzoPendingRules = null;
   Q.__qzoReadyHooked = false;

@@ -13,6 +13,9 @@
     if (suspended() || !isElement(element)) {
       return;
     }
+    if (!Q.__qzoHeartbeatQueueing) {
+      Q.__qzoColorWorkInIdle = false; // the page's own changes are sorted at the next frame
+    }
     if (withChildren) {
       element.__qzoQueueChildren = true;
     }
@@ -107,6 +110,7 @@
 
   Q.__qzoCancelColorWork = function () {
     Q.__qzoColorWorkVersion += 1;
+    Q.__qzoColorWorkInIdle = false;
     cancelScheduledFlush();
     Q.__qzoColorQueue = [];
     Q.__qzoColorQueueIndex = 0;
@@ -204,6 +208,7 @@
     if (Q.__qzoColorQueueIndex >= Q.__qzoColorQueue.length) {
       Q.__qzoColorQueue = [];
       Q.__qzoColorQueueIndex = 0;
+      Q.__qzoColorWorkInIdle = false;
       return;
     }
     if (Q.__qzoColorQueueIndex > 1000 && Q.__qzoColorQueueIndex > Q.__qzoColorQueue.length / 2) {
@@ -214,6 +219,10 @@
   };
 
   Q.__qzoScheduleColorFlush = function () {
+    var handle = Q.__qzoColorFlushHandle;
+    if (handle && handle.background && !Q.__qzoColorWorkInIdle) {
+      cancelScheduledFlush(); // the page changed while the heartbeat's re-sort waited for idle time
+    }
     if (suspended() || Q.__qzoColorFlushHandle || Q.__qzoColorQueueIndex >= Q.__qzoColorQueue.length) {
       return;
     }
@@ -231,6 +240,11 @@
       } else {
         Q.__qzoColorFlushHandle = { kind: 'timer', id: window.setTimeout(run, 60) };
       }
+    } else if (Q.__qzoColorWorkInIdle && typeof window.requestIdleCallback === 'function') {
+      // Only the heartbeat's re-sort is left: it reads in idle time, where it forces no frames.
+      Q.__qzoColorFlushHandle = {
+        kind: 'idle', background: true, id: window.requestIdleCallback(run, { timeout: 1000 })
+      };
     } else if (typeof window.requestAnimationFrame === 'function') {
       Q.__qzoColorFlushHandle = { kind: 'frame', id: window.requestAnimationFrame(function () { run(null); }) };
     } else {

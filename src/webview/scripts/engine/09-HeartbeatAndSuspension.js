@@ -25,19 +25,35 @@
     }
     stopHeartbeat();
     Q.__qzoHeartbeatInterval = heartbeatIntervalMs;
-    Q.__qzoHeartbeatTimer = window.setInterval(function () {
+    Q.__qzoHeartbeatTimer = window.setInterval(Q.__qzoHeartbeat, heartbeatIntervalMs);
+  };
+
+  // One beat. A re-sort that finds no other colour work waiting runs in idle time; work that the
+  // page's changes queue meanwhile still goes at the next frame.
+  Q.__qzoHeartbeat = function () {
+    try {
+      if (!heartbeatNeeded()) {
+        stopHeartbeat();
+        return;
+      }
+      var nothingWaiting = !Q.__qzoColorFlushHandle && Q.__qzoColorQueueIndex >= Q.__qzoColorQueue.length;
+      Q.__qzoHeartbeatQueueing = true;
       try {
-        if (!heartbeatNeeded()) {
-          stopHeartbeat();
-          return;
+        if (nothingWaiting) {
+          Q.__qzoColorWorkInIdle = true;
         }
         Q.__qzoRefreshAll();
         if (settings().color) {
           Q.__qzoRefreshAllColorTrees();
         }
-      } catch (error) {
+      } finally {
+        Q.__qzoHeartbeatQueueing = false;
+        if (Q.__qzoColorQueueIndex >= Q.__qzoColorQueue.length) {
+          Q.__qzoColorWorkInIdle = false;
+        }
       }
-    }, heartbeatIntervalMs);
+    } catch (error) {
+    }
   };
 
   Q.__qzoUpdateHeartbeat = function () {
