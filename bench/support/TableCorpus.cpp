@@ -126,6 +126,36 @@ void MergedHeaders(TestPdfWriter::Page& page)
     page.Line(Left + 2 * width, Top - RowHeight, Left + 2 * width, bottom); // not through the merged cell
 }
 
+const TableGrid Contacts{{"Branch", "Contact", "<", "Staff"},
+                         {"North pier", "Anna Berg", "0455 210 330", "12"},
+                         {"^", "Lars Holm", "0455 210 331", "8"},
+                         {"Station", "Eva Lund", "0455 210 332", "15"},
+                         {"Market", "Jan Dahl", "0455 210 333", "6"},
+                         {"Airport", "Ole Vik", "0455 210 334", "9"},
+                         {"^", "Kari Moe", "0455 210 335", "4"}};
+
+// Every line drawn but two: the rule between the contact columns starts under the header row,
+// whose "Contact" stands over both, and the rules under the first and the fifth branch stop at
+// the branch column, whose names stand for two rows each.
+void RuledSpans(TestPdfWriter::Page& page)
+{
+    const double width = 110;
+    page.Text(Left, 720, 11, QStringLiteral("Branch contacts for the harbour district."));
+    page.Text(Left + 6, Top - RowHeight + 6, 11, QStringLiteral("Branch"), Font::HelveticaBold);
+    page.Text(Left + 2 * width - 22, Top - RowHeight + 6, 11, QStringLiteral("Contact"), Font::HelveticaBold);
+    page.Text(Left + 3 * width + 6, Top - RowHeight + 6, 11, QStringLiteral("Staff"), Font::HelveticaBold);
+    for (qsizetype r = 1; r < Contacts.size(); ++r)
+        for (qsizetype c = 0; c < Contacts[r].size(); ++c)
+            if (Contacts[r][c] != QStringLiteral("^"))
+                page.Text(Left + 6 + c * width, Top - (r + 1) * RowHeight + 6, 11, Contacts[r][c]);
+    const int rows = int(Contacts.size());
+    const double bottom = Top - rows * RowHeight;
+    for (int r = 0; r <= rows; ++r)
+        page.Line(r == 2 || r == 6 ? Left + width : Left, Top - r * RowHeight, Left + 4 * width, Top - r * RowHeight);
+    for (int c = 0; c <= 4; ++c)
+        page.Line(Left + c * width, c == 2 ? Top - RowHeight : Top, Left + c * width, bottom);
+}
+
 const TableGrid KeyValues{{"Name", "Harbour pilot service"},   {"Office", "North pier, building 4"},
                           {"Opening hours", "06:00 to 22:00"}, {"Telephone", "0455 210 330"},
                           {"Radio channel", "VHF 12"},         {"Booking", "24 hours before arrival"}};
@@ -188,6 +218,7 @@ QList<TableCase> GenerateTableCases(const QDir& folder)
     return {Make(folder, QStringLiteral("ruled"), {Sales}, Ruled),
             Make(folder, QStringLiteral("frame-only"), {Sales}, FrameOnly),
             Make(folder, QStringLiteral("merged-headers"), {Museums}, MergedHeaders),
+            Make(folder, QStringLiteral("ruled-spans"), {Contacts}, RuledSpans),
             Make(folder, QStringLiteral("filled-bars"), {Sales}, FilledBars),
             Make(folder, QStringLiteral("unruled-figures"), {Sales}, UnruledFigures),
             Make(folder, QStringLiteral("key-value"), {KeyValues}, KeyValueList),

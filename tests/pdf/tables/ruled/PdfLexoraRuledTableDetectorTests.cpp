@@ -134,6 +134,65 @@ TEST(PdfLexoraRuledTableDetectorTest, MissingVerticalRuleInTheHeaderMergesTwoCel
                                    "B [Tromso] [9 am to 4 pm] [closed all day]");
 }
 
+// Every line drawn but the rule between the two contact columns, which starts under the header
+// row: "Contact", set in the middle of its cell, names both, and the text gaps inside the
+// ruled body cells cut none of them.
+TEST(PdfLexoraRuledTableDetectorTest, HeaderCellOverTwoRuledColumnsKeepsTheRuledBodyColumns)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    const std::vector<double> columns{72, 182, 292, 402, 512};
+    const std::vector<double> rows{690, 670, 650, 630, 610, 590};
+    for (double y : rows)
+        page.Line(columns.front(), y, columns.back(), y);
+    for (double x : columns)
+        page.Line(x, rows.back(), x, x == columns[2] ? rows[1] : rows.front());
+    page.Text(78, 676, 10, "Branch");
+    page.Text(270, 676, 10, "Contact");
+    page.Text(408, 676, 10, "Staff");
+    const std::vector<QStringList> body{{"North pier", "Anna Berg", "0455 210 330", "12"},
+                                        {"South pier", "Lars Holm", "0455 210 331", "8"},
+                                        {"Station", "Eva Lund", "0455 210 332", "15"},
+                                        {"Market", "Jan Dahl", "0455 210 333", "6"}};
+    for (std::size_t r = 0; r < body.size(); ++r)
+        TextRow(page, columns, 656 - 20.0 * double(r), body[r]);
+
+    EXPECT_EQ(DetectedTables(pdf), "lines 0-4\n"
+                                   "H [Branch] [Contact{c2}] [~] [Staff]\n"
+                                   "B [North pier] [Anna Berg] [0455 210 330] [12]\n"
+                                   "B [South pier] [Lars Holm] [0455 210 331] [8]\n"
+                                   "B [Station] [Eva Lund] [0455 210 332] [15]\n"
+                                   "B [Market] [Jan Dahl] [0455 210 333] [6]");
+}
+
+// The rule under the first branch leaves its cell open to the row below: the cell spans both
+// rows, and the lower row keeps a covered cell under it.
+TEST(PdfLexoraRuledTableDetectorTest, BodyCellOverTwoRowsKeepsItsRowSpan)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    const std::vector<double> columns{72, 182, 292, 402, 512};
+    const std::vector<double> rows{690, 670, 650, 630, 610, 590};
+    for (double y : rows)
+        page.Line(y == rows[2] ? columns[1] : columns.front(), y, columns.back(), y);
+    for (double x : columns)
+        page.Line(x, rows.back(), x, rows.front());
+    TextRow(page, columns, 676, {"Branch", "Contact", "Phone", "Staff"});
+    const std::vector<QStringList> body{{"North pier", "Anna Berg", "0455 210 330", "12"},
+                                        {"", "Lars Holm", "0455 210 331", "8"},
+                                        {"Station", "Eva Lund", "0455 210 332", "15"},
+                                        {"Market", "Jan Dahl", "0455 210 333", "6"}};
+    for (std::size_t r = 0; r < body.size(); ++r)
+        TextRow(page, columns, 656 - 20.0 * double(r), body[r]);
+
+    EXPECT_EQ(DetectedTables(pdf), "lines 0-4\n"
+                                   "H [Branch] [Contact] [Phone] [Staff]\n"
+                                   "B [North pier{r2}] [Anna Berg] [0455 210 330] [12]\n"
+                                   "B [~] [Lars Holm] [0455 210 331] [8]\n"
+                                   "B [Station] [Eva Lund] [0455 210 332] [15]\n"
+                                   "B [Market] [Jan Dahl] [0455 210 333] [6]");
+}
+
 TEST(PdfLexoraRuledTableDetectorTest, PageWithoutRulingsHasNoTable)
 {
     FakePdfPage page;
