@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace qzo {
 
@@ -120,15 +121,18 @@ Refiner::BoundaryList Refiner::DropBoundariesInsideRuledCells(const PdfLexoraTab
                                                               const BoundaryList& columns)
 {
     const std::vector<double>& ruled = grid.XBoundaries;
-    std::vector<bool> keepWhole(ruled.size(), false);
-    for (std::size_t c = 1; c < ruled.size(); ++c)
-        keepWhole[c] = IsRuledSingleLineColumn(grid, lines, qint32(c - 1));
+    std::vector<std::optional<bool>> keepWhole(ruled.size()); // by the column's right boundary, found once
     BoundaryList kept;
     for (double x : columns) {
         const auto right = std::upper_bound(ruled.begin(), ruled.end(), x);
-        const bool inside = right != ruled.begin() && right != ruled.end()
-            && keepWhole[std::size_t(right - ruled.begin())] && !HasValueWithin(ruled, x, NearBoundary);
-        if (!inside)
+        if (right == ruled.begin() || right == ruled.end() || HasValueWithin(ruled, x, NearBoundary)) {
+            kept.push_back(x);
+            continue;
+        }
+        std::optional<bool>& whole = keepWhole[std::size_t(right - ruled.begin())];
+        if (!whole)
+            whole = IsRuledSingleLineColumn(grid, lines, qint32(right - ruled.begin()) - 1);
+        if (!*whole)
             kept.push_back(x);
     }
     return kept;
