@@ -29,13 +29,17 @@ void Prose(TestPdfWriter::Page& page)
     page.Text(Left, 500, 11, QStringLiteral("Totals include returns processed before the closing date of the quarter."));
 }
 
-// The grid's texts at columns of the given width, one row every RowHeight below Top, the first row
-// bold; figures set flush right in their column when `rightAligned`.
-void Cells(TestPdfWriter::Page& page, const TableGrid& grid, double width, bool rightAligned = false)
+// The grid's texts from row `firstRow` on at columns of the given width, one row every RowHeight
+// below Top, the first row bold; figures set flush right in their column when `rightAligned`.
+// Covered positions ("<", "^") hold no text.
+void Cells(TestPdfWriter::Page& page, const TableGrid& grid, double width, bool rightAligned = false,
+           qsizetype firstRow = 0)
 {
-    for (qsizetype r = 0; r < grid.size(); ++r) {
+    for (qsizetype r = firstRow; r < grid.size(); ++r) {
         for (qsizetype c = 0; c < grid[r].size(); ++c) {
             const QString& text = grid[r][c];
+            if (text == QStringLiteral("<") || text == QStringLiteral("^"))
+                continue;
             const bool figure = rightAligned && c > 0;
             const double x = figure ? Left + (c + 1) * width - 6 - text.size() * DigitWidth : Left + 6 + c * width;
             page.Text(x, Top - (r + 1) * RowHeight + 6, 11, text, r == 0 ? Font::HelveticaBold : Font::Helvetica);
@@ -112,9 +116,7 @@ void MergedHeaders(TestPdfWriter::Page& page)
     page.Text(Left + 3 * width + 6, Top - RowHeight + 6, 11, QStringLiteral("Staff"), Font::HelveticaBold);
     page.Text(Left + width + 6, Top - 2 * RowHeight + 6, 11, QStringLiteral("Spring"), Font::HelveticaBold);
     page.Text(Left + 2 * width + 6, Top - 2 * RowHeight + 6, 11, QStringLiteral("Autumn"), Font::HelveticaBold);
-    for (qsizetype r = 2; r < Museums.size(); ++r)
-        for (qsizetype c = 0; c < Museums[r].size(); ++c)
-            page.Text(Left + 6 + c * width, Top - (r + 1) * RowHeight + 6, 11, Museums[r][c]);
+    Cells(page, Museums, width, false, 2);
     const int rows = int(Museums.size());
     const double bottom = Top - rows * RowHeight;
     for (int r = 0; r <= rows; ++r)
@@ -144,10 +146,7 @@ void RuledSpans(TestPdfWriter::Page& page)
     page.Text(Left + 6, Top - RowHeight + 6, 11, QStringLiteral("Branch"), Font::HelveticaBold);
     page.Text(Left + 2 * width - 22, Top - RowHeight + 6, 11, QStringLiteral("Contact"), Font::HelveticaBold);
     page.Text(Left + 3 * width + 6, Top - RowHeight + 6, 11, QStringLiteral("Staff"), Font::HelveticaBold);
-    for (qsizetype r = 1; r < Contacts.size(); ++r)
-        for (qsizetype c = 0; c < Contacts[r].size(); ++c)
-            if (Contacts[r][c] != QStringLiteral("^"))
-                page.Text(Left + 6 + c * width, Top - (r + 1) * RowHeight + 6, 11, Contacts[r][c]);
+    Cells(page, Contacts, width, false, 1);
     const int rows = int(Contacts.size());
     const double bottom = Top - rows * RowHeight;
     for (int r = 0; r <= rows; ++r)
