@@ -29,13 +29,17 @@ void Prose(TestPdfWriter::Page& page)
     page.Text(Left, 500, 11, QStringLiteral("Totals include returns processed before the closing date of the quarter."));
 }
 
-// The grid's texts at columns of the given width, one row every RowHeight below Top, the first row
-// bold; figures set flush right in their column when `rightAligned`.
-void Cells(TestPdfWriter::Page& page, const TableGrid& grid, double width, bool rightAligned = false)
+// The grid's texts from row `firstRow` on at columns of the given width, one row every RowHeight
+// below Top, the first row bold; figures set flush right in their column when `rightAligned`.
+// Covered positions ("<", "^") hold no text.
+void Cells(TestPdfWriter::Page& page, const TableGrid& grid, double width, bool rightAligned = false,
+           qsizetype firstRow = 0)
 {
-    for (qsizetype r = 0; r < grid.size(); ++r) {
+    for (qsizetype r = firstRow; r < grid.size(); ++r) {
         for (qsizetype c = 0; c < grid[r].size(); ++c) {
             const QString& text = grid[r][c];
+            if (text == QStringLiteral("<") || text == QStringLiteral("^"))
+                continue;
             const bool figure = rightAligned && c > 0;
             const double x = figure ? Left + (c + 1) * width - 6 - text.size() * DigitWidth : Left + 6 + c * width;
             page.Text(x, Top - (r + 1) * RowHeight + 6, 11, text, r == 0 ? Font::HelveticaBold : Font::Helvetica);
@@ -112,9 +116,7 @@ void MergedHeaders(TestPdfWriter::Page& page)
     page.Text(Left + 3 * width + 6, Top - RowHeight + 6, 11, QStringLiteral("Staff"), Font::HelveticaBold);
     page.Text(Left + width + 6, Top - 2 * RowHeight + 6, 11, QStringLiteral("Spring"), Font::HelveticaBold);
     page.Text(Left + 2 * width + 6, Top - 2 * RowHeight + 6, 11, QStringLiteral("Autumn"), Font::HelveticaBold);
-    for (qsizetype r = 2; r < Museums.size(); ++r)
-        for (qsizetype c = 0; c < Museums[r].size(); ++c)
-            page.Text(Left + 6 + c * width, Top - (r + 1) * RowHeight + 6, 11, Museums[r][c]);
+    Cells(page, Museums, width, false, 2);
     const int rows = int(Museums.size());
     const double bottom = Top - rows * RowHeight;
     for (int r = 0; r <= rows; ++r)
@@ -124,6 +126,33 @@ void MergedHeaders(TestPdfWriter::Page& page)
     for (int c : {0, 1, 3, 4})
         page.Line(Left + c * width, Top, Left + c * width, bottom);
     page.Line(Left + 2 * width, Top - RowHeight, Left + 2 * width, bottom); // not through the merged cell
+}
+
+const TableGrid Contacts{{"Branch", "Contact", "<", "Staff"},
+                         {"North pier", "Anna Berg", "0455 210 330", "12"},
+                         {"^", "Lars Holm", "0455 210 331", "8"},
+                         {"Station", "Eva Lund", "0455 210 332", "15"},
+                         {"Market", "Jan Dahl", "0455 210 333", "6"},
+                         {"Airport", "Ole Vik", "0455 210 334", "9"},
+                         {"^", "Kari Moe", "0455 210 335", "4"}};
+
+// Every line drawn but two: the rule between the contact columns starts under the header row,
+// whose "Contact" stands over both, and the rules under the first and the fifth branch stop at
+// the branch column, whose names stand for two rows each.
+void RuledSpans(TestPdfWriter::Page& page)
+{
+    const double width = 110;
+    page.Text(Left, 720, 11, QStringLiteral("Branch contacts for the harbour district."));
+    page.Text(Left + 6, Top - RowHeight + 6, 11, QStringLiteral("Branch"), Font::HelveticaBold);
+    page.Text(Left + 2 * width - 22, Top - RowHeight + 6, 11, QStringLiteral("Contact"), Font::HelveticaBold);
+    page.Text(Left + 3 * width + 6, Top - RowHeight + 6, 11, QStringLiteral("Staff"), Font::HelveticaBold);
+    Cells(page, Contacts, width, false, 1);
+    const int rows = int(Contacts.size());
+    const double bottom = Top - rows * RowHeight;
+    for (int r = 0; r <= rows; ++r)
+        page.Line(r == 2 || r == 6 ? Left + width : Left, Top - r * RowHeight, Left + 4 * width, Top - r * RowHeight);
+    for (int c = 0; c <= 4; ++c)
+        page.Line(Left + c * width, c == 2 ? Top - RowHeight : Top, Left + c * width, bottom);
 }
 
 const TableGrid KeyValues{{"Name", "Harbour pilot service"},   {"Office", "North pier, building 4"},
@@ -188,6 +217,7 @@ QList<TableCase> GenerateTableCases(const QDir& folder)
     return {Make(folder, QStringLiteral("ruled"), {Sales}, Ruled),
             Make(folder, QStringLiteral("frame-only"), {Sales}, FrameOnly),
             Make(folder, QStringLiteral("merged-headers"), {Museums}, MergedHeaders),
+            Make(folder, QStringLiteral("ruled-spans"), {Contacts}, RuledSpans),
             Make(folder, QStringLiteral("filled-bars"), {Sales}, FilledBars),
             Make(folder, QStringLiteral("unruled-figures"), {Sales}, UnruledFigures),
             Make(folder, QStringLiteral("key-value"), {KeyValues}, KeyValueList),

@@ -1,8 +1,9 @@
 #pragma once
 
 // Generated one-page PDFs of tables of the kinds documents carry (ruled, frame only, merged
-// headers, filled bars, unruled figures, key/value lists) and of layouts that hold no table (two
-// columns of prose, bullets, paragraphs), each with the tables a reader sees on it.
+// headers, ruled cells over two columns or rows, filled bars, unruled figures, key/value lists)
+// and of layouts that hold no table (two columns of prose, bullets, paragraphs), each with the
+// tables a reader sees on it.
 
 #include "support/TableScorer.h"
 

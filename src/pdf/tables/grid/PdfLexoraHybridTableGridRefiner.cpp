@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace qzo {
 
@@ -57,6 +58,24 @@ bool CentredInside(const PdfLexoraWord& word, double left, double right, double 
     return left + margin < word.CenterX() && word.CenterX() < right - margin;
 }
 
+// A vertical ruling of the grid runs along x at height y.
+bool HasVerticalRulingAt(const PdfLexoraTableGrid& grid, double x, double y)
+{
+    return std::any_of(grid.VerticalRulings.begin(), grid.VerticalRulings.end(), [&](const PdfLexoraTableRuling& r) {
+        return std::abs((r.X1 + r.X2) / 2.0 - x) <= 2.5 && r.Y1 - 2.5 <= y && y <= r.Y2 + 2.5;
+    });
+}
+
+// The grid row (y boundaries top first) whose band holds y, or -1.
+qsizetype GridRowAt(const PdfLexoraTableGrid& grid, double y)
+{
+    for (std::size_t r = 1; r < grid.YBoundaries.size(); ++r) {
+        if (grid.YBoundaries[r] <= y && y <= grid.YBoundaries[r - 1])
+            return qsizetype(r - 1);
+    }
+    return -1;
+}
+
 } // namespace
 
 PdfLexoraTableGrid Refiner::Refine(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines) const
@@ -79,6 +98,7 @@ PdfLexoraTableGrid Refiner::Refine(const PdfLexoraTableGrid& grid, const PdfLexo
     if (columns.size() >= 20)
         columns = PruneDenseBoundaries(columns, grid.Left(), grid.Right(), 19);
     columns = TryCreateLatentGeometryColumnGrid(grid, inside, columns, h);
+    columns = DropBoundariesInsideRuledCells(grid, inside, columns);
 
     BoundaryList synthetic;
     for (double x : columns) {
@@ -94,6 +114,59 @@ PdfLexoraTableGrid Refiner::Refine(const PdfLexoraTableGrid& grid, const PdfLexo
     if (!reliableRows)
         refined.SyntheticYBoundaries = textRows;
     return refined;
+}
+
+Refiner::BoundaryList Refiner::DropBoundariesInsideRuledCells(const PdfLexoraTableGrid& grid,
+                                                              const PdfLexoraTextLineList& lines,
+                                                              const BoundaryList& columns)
+{
+    const std::vector<double>& ruled = grid.XBoundaries;
+    std::vector<std::optional<bool>> keepWhole(ruled.size()); // by the column's right boundary, found once
+    BoundaryList kept;
+    for (double x : columns) {
+        const auto right = std::upper_bound(ruled.begin(), ruled.end(), x);
+        if (right == ruled.begin() || right == ruled.end() || HasValueWithin(ruled, x, NearBoundary)) {
+            kept.push_back(x);
+            continue;
+        }
+        std::optional<bool>& whole = keepWhole[std::size_t(right - ruled.begin())];
+        if (!whole)
+            whole = IsRuledSingleLineColumn(grid, lines, qint32(right - ruled.begin()) - 1);
+        if (!*whole)
+            kept.push_back(x);
+    }
+    return kept;
+}
+
+bool Refiner::IsRuledSingleLineColumn(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
+                                      qint32 column)
+{
+    const double left = grid.XBoundaries[std::size_t(column)];
+    const double right = grid.XBoundaries[std::size_t(column) + 1];
+    if (right - left >= std::max(42.0, 1.35 * MedianColumnWidth(grid)))
+        return false;
+    std::vector<qsizetype> rowOfLine;
+    std::vector<qsizetype> linesInRow(std::size_t(std::max(0, grid.RowCount())), 0);
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        const bool inColumn = std::any_of(line->Words().begin(), line->Words().end(), [&](const PdfLexoraWord& w) {
+            return left <= w.CenterX() && w.CenterX() < right;
+        });
+        if (!inColumn)
+            continue;
+        const qsizetype row = GridRowAt(grid, line->CenterY());
+        rowOfLine.push_back(row);
+        if (row >= 0)
+            ++linesInRow[std::size_t(row)];
+    }
+    qsizetype boxed = 0;
+    for (qsizetype row : rowOfLine) {
+        if (row < 0 || linesInRow[std::size_t(row)] != 1)
+            continue;
+        const double middle = (grid.YBoundaries[std::size_t(row)] + grid.YBoundaries[std::size_t(row) + 1]) / 2.0;
+        if (HasVerticalRulingAt(grid, left, middle) && HasVerticalRulingAt(grid, right, middle))
+            ++boxed;
+    }
+    return 2 * boxed > qsizetype(rowOfLine.size());
 }
 
 PdfLexoraTextLineList Refiner::GetLinesInsideGrid(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines)

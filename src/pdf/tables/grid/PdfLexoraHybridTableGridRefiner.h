@@ -125,6 +125,16 @@ public:
     static BoundaryList InferWideColumnBoundaries(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
                                                   double h);
     static bool CutsTooManyWords(const PdfLexoraTextLineList& lines, double x);
+    // The column boundaries without those inside a ruled column that `IsRuledSingleLineColumn`
+    // keeps whole: a text boundary there would cut cells that the rules already close.
+    static BoundaryList DropBoundariesInsideRuledCells(const PdfLexoraTableGrid& grid,
+                                                       const PdfLexoraTextLineList& lines,
+                                                       const BoundaryList& columns);
+    // Ruled column `column` of the grid is no wider than its neighbours (under max(42, 1.35 x the
+    // median ruled column width)) and more than half of the lines with a word centred in it sit
+    // alone in their grid row's cell, with a vertical ruling on both sides at that row.
+    static bool IsRuledSingleLineColumn(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
+                                        qint32 column);
 
     // --- Shared measures and boundary scores ---
 

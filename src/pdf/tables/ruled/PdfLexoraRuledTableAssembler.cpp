@@ -369,12 +369,63 @@ std::optional<RowList> PdfLexoraRuledTableAssembler::MergeLogicalContinuationRow
             }
         }
     }
-    RowList groups;
+    std::vector<bool> alone(std::size_t(n), false);
     for (qsizetype end = n; end > 0; end = back[std::size_t(end)])
-        groups.push_back(MergeLogicalRowGroup(Slice(body, back[std::size_t(end)], end), width));
+        alone[std::size_t(end - 1)] = back[std::size_t(end)] == end - 1;
+    const std::vector<bool> keepSpans = FindSingleRowSpanBlocks(body, alone);
+    RowList groups;
+    for (qsizetype end = n; end > 0; end = back[std::size_t(end)]) {
+        const qsizetype start = back[std::size_t(end)];
+        const PdfLexoraTableRow row = MergeLogicalRowGroup(Slice(body, start, end), width);
+        groups.push_back(keepSpans[std::size_t(start)] ? WithCellSpansOf(row, body[std::size_t(start)]) : row);
+    }
     RowList merged = Slice(normalized, 0, headerCount);
     merged.insert(merged.end(), groups.rbegin(), groups.rend());
     return merged;
+}
+
+std::vector<bool> PdfLexoraRuledTableAssembler::FindSingleRowSpanBlocks(const RowList& body,
+                                                                        const std::vector<bool>& alone)
+{
+    const qsizetype n = qsizetype(body.size());
+    std::vector<bool> keep(std::size_t(n), false);
+    qsizetype start = 0;
+    while (start < n) {
+        // The block runs on while a row span of one of its rows reaches the next row.
+        qsizetype reach = start;
+        qsizetype end = start;
+        bool spans = false;
+        while (end < n && end <= reach) {
+            for (const PdfLexoraTableCell& cell : body[std::size_t(end)].Cells()) {
+                spans = spans || cell.IsCovered() || cell.ColumnSpan() > 1 || cell.RowSpan() > 1;
+                if (!cell.IsCovered())
+                    reach = std::max(reach, end + cell.RowSpan() - 1);
+            }
+            ++end;
+        }
+        const bool allAlone = std::all_of(alone.begin() + start, alone.begin() + end, [](bool a) { return a; });
+        for (qsizetype i = start; i < end; ++i)
+            keep[std::size_t(i)] = spans && allAlone;
+        start = end;
+    }
+    return keep;
+}
+
+PdfLexoraTableRow PdfLexoraRuledTableAssembler::WithCellSpansOf(const PdfLexoraTableRow& merged,
+                                                                const PdfLexoraTableRow& original)
+{
+    std::vector<PdfLexoraTableCell> cells;
+    cells.reserve(merged.Cells().size());
+    for (std::size_t k = 0; k < merged.Cells().size(); ++k) {
+        const PdfLexoraTableCell& cell = merged.Cells()[k];
+        if (k < original.Cells().size()) {
+            const PdfLexoraTableCell& own = original.Cells()[k];
+            cells.emplace_back(cell.Text(), own.ColumnSpan(), own.RowSpan(), own.IsCovered());
+        } else {
+            cells.push_back(cell);
+        }
+    }
+    return PdfLexoraTableRow(std::move(cells), merged.IsHeader());
 }
 
 RowList PdfLexoraRuledTableAssembler::NormalizeRowsToWidth(const RowList& rows, qint32 width)

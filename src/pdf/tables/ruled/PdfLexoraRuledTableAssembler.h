@@ -160,6 +160,12 @@ public:
                                                 qint32 width);
     // Exactly width cells; each joins the rows' non-blank texts of its column.
     static PdfLexoraTableRow MergeLogicalRowGroup(const RowList& rows, qint32 width);
+    // For each body row, whether it keeps its spans and covered flags through the merge: it is a
+    // group of its own (`alone`), and so is every row its row spans tie it to, and some row of
+    // that block holds a span or a covered cell.
+    static std::vector<bool> FindSingleRowSpanBlocks(const RowList& body, const std::vector<bool>& alone);
+    // The merged row with the spans and covered flags of the original row's cells.
+    static PdfLexoraTableRow WithCellSpansOf(const PdfLexoraTableRow& merged, const PdfLexoraTableRow& original);
     static double CalculateStableColumnFit(const ColumnIndexList& occupied, const ColumnIndexList& stable);
     static double CalculateContinuationCoherence(const RowList& group, const LogicalRowPrototype& prototype,
                                                  qint32 width);

@@ -253,6 +253,38 @@ TEST(PdfLexoraHybridTableGridRefinerTest, FrameAndHeaderRuleGainTextColumnsAndRo
     EXPECT_EQ(refined.YBoundaries, grid.YBoundaries); // the ruled rows are trusted; row passes split them later
 }
 
+TEST(PdfLexoraHybridTableGridRefinerTest, TextBoundariesStayOutOfNarrowRuledSingleLineCells)
+{
+    // Three rows of one line each, every column ruled on both sides: the middle column is whole.
+    const PdfLexoraTextLineList rows = TableLines({{"Harbour@10", "North pier@110", "12@210"},
+                                                   {"Airport@10", "Gate@110", "8@210"},
+                                                   {"Station@10", "Main hall@110", "15@210"}},
+                                                  85, 20);
+    const PdfLexoraTableGrid lattice = RuledGrid({0, 100, 200, 300}, {100, 80, 60, 40});
+    EXPECT_TRUE(Refiner::IsRuledSingleLineColumn(lattice, rows, 1));
+    EXPECT_EQ(Refiner::DropBoundariesInsideRuledCells(lattice, rows, {0, 101.5, 150, 200, 300}),
+              (std::vector<double>{0, 101.5, 200, 300}));
+
+    // A ruled column twice as wide as the others may hold columns of its own.
+    const PdfLexoraTableGrid wide = RuledGrid({0, 100, 300, 400}, {100, 80, 60, 40});
+    EXPECT_FALSE(Refiner::IsRuledSingleLineColumn(wide, rows, 1));
+
+    // A frame around several lines per ruled row (only the frame and the header rule drawn).
+    PdfLexoraTableGrid frame = RuledGrid({0, 100, 200, 300}, {100, 80, 0});
+    frame.HorizontalRulings = {H(100, 0, 300), H(80, 0, 300), H(0, 0, 300)};
+    const PdfLexoraTextLineList records = TableLines({{"Branch@10", "Contact@110", "Staff@210"},
+                                                      {"Harbour@10", "North pier@110", "12@210"},
+                                                      {"Airport@10", "Gate@110", "8@210"},
+                                                      {"Station@10", "Main hall@110", "15@210"}},
+                                                     85, 20);
+    EXPECT_FALSE(Refiner::IsRuledSingleLineColumn(frame, records, 1));
+
+    // Rules that stop above the body leave its cells open.
+    PdfLexoraTableGrid open = lattice;
+    open.VerticalRulings = {V(0, 40, 100), V(100, 80, 100), V(200, 80, 100), V(300, 40, 100)};
+    EXPECT_FALSE(Refiner::IsRuledSingleLineColumn(open, rows, 1));
+}
+
 TEST(PdfLexoraHybridTableGridRefinerTest, WordsWithoutAFiniteBoxLeaveTheGridSound)
 {
     PdfLexoraTextLineList lines = TableLines({{"Name@10", "City@150", "Country@280"},

@@ -175,6 +175,15 @@ TEST(PdfLexoraRuledTableAssemblerTest, ContinuationRowsJoinTheRecordAbove)
         {"narrow rows are padded to the widest",
          {{"Name", "Q1", "Q2", "Q3"}, {"A", "1", "2", "3"}, {"B", "4", "5"}, {"C", "7", "8", "9"}}, 1,
          "H [Name] [Q1] [Q2] [Q3]\nB [A] [1] [2] [3]\nB [B] [4] [5] []\nB [C] [7] [8] [9]"},
+        {"records that stay apart keep their spans",
+         {{"Name", "Q1", "Q2", "Q3"}, {"North{r2}", "1", "2", "3"}, {"~", "4", "5", "6"}, {"C", "closed{c2}", "~", "9"},
+          {"D", "7", "8", "9"}}, 1,
+         "H [Name] [Q1] [Q2] [Q3]\nB [North{r2}] [1] [2] [3]\nB [~] [4] [5] [6]\nB [C] [closed{c2}] [~] [9]\n"
+         "B [D] [7] [8] [9]"},
+        {"a span into a joined record is dropped with it",
+         {{"Name", "Q1", "Q2", "Q3"}, {"Alpha", "1", "2", "3{r2}"}, {"wrap", "", "", "~"}, {"Beta", "4", "5", "6"},
+          {"more", "", "", ""}}, 1,
+         "H [Name] [Q1] [Q2] [Q3]\nB [Alpha wrap] [1] [2] [3]\nB [Beta more] [4] [5] [6]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

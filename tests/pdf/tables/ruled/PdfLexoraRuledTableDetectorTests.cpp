@@ -134,6 +134,70 @@ TEST(PdfLexoraRuledTableDetectorTest, MissingVerticalRuleInTheHeaderMergesTwoCel
                                    "B [Tromso] [9 am to 4 pm] [closed all day]");
 }
 
+// A contact table of four columns of 110 points from x 72 and five rows of 20 points from y 690
+// down, the header row first. Every rule is drawn whole except the horizontal rule under row
+// `shortRow`, which starts at the second column, and the vertical rule at column boundary
+// `shortColumn`, which starts under the header row (-1: none of them).
+const std::vector<double> ContactColumns{72, 182, 292, 402, 512};
+
+void ContactTable(TestPdfWriter::Page& page, const std::vector<QStringList>& body, int shortRow, int shortColumn)
+{
+    const std::vector<double> rows{690, 670, 650, 630, 610, 590};
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        page.Line(int(r) == shortRow + 1 ? ContactColumns[1] : ContactColumns.front(), rows[r], ContactColumns.back(),
+                  rows[r]);
+    for (std::size_t c = 0; c < ContactColumns.size(); ++c)
+        page.Line(ContactColumns[c], rows.back(), ContactColumns[c], int(c) == shortColumn ? rows[1] : rows.front());
+    for (std::size_t r = 0; r < body.size(); ++r)
+        TextRow(page, ContactColumns, 656 - 20.0 * double(r), body[r]);
+}
+
+// "Contact", set in the middle of its header cell over both contact columns, names both, and the
+// text gaps inside the ruled body cells cut none of them.
+TEST(PdfLexoraRuledTableDetectorTest, HeaderCellOverTwoRuledColumnsKeepsTheRuledBodyColumns)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    ContactTable(page,
+                 {{"North pier", "Anna Berg", "0455 210 330", "12"},
+                  {"South pier", "Lars Holm", "0455 210 331", "8"},
+                  {"Station", "Eva Lund", "0455 210 332", "15"},
+                  {"Market", "Jan Dahl", "0455 210 333", "6"}},
+                 -1, 2);
+    page.Text(78, 676, 10, "Branch");
+    page.Text(270, 676, 10, "Contact");
+    page.Text(408, 676, 10, "Staff");
+
+    EXPECT_EQ(DetectedTables(pdf), "lines 0-4\n"
+                                   "H [Branch] [Contact{c2}] [~] [Staff]\n"
+                                   "B [North pier] [Anna Berg] [0455 210 330] [12]\n"
+                                   "B [South pier] [Lars Holm] [0455 210 331] [8]\n"
+                                   "B [Station] [Eva Lund] [0455 210 332] [15]\n"
+                                   "B [Market] [Jan Dahl] [0455 210 333] [6]");
+}
+
+// The rule under the first branch leaves its cell open to the row below: the cell spans both
+// rows, and the lower row keeps a covered cell under it.
+TEST(PdfLexoraRuledTableDetectorTest, BodyCellOverTwoRowsKeepsItsRowSpan)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    ContactTable(page,
+                 {{"North pier", "Anna Berg", "0455 210 330", "12"},
+                  {"", "Lars Holm", "0455 210 331", "8"},
+                  {"Station", "Eva Lund", "0455 210 332", "15"},
+                  {"Market", "Jan Dahl", "0455 210 333", "6"}},
+                 1, -1);
+    TextRow(page, ContactColumns, 676, {"Branch", "Contact", "Phone", "Staff"});
+
+    EXPECT_EQ(DetectedTables(pdf), "lines 0-4\n"
+                                   "H [Branch] [Contact] [Phone] [Staff]\n"
+                                   "B [North pier{r2}] [Anna Berg] [0455 210 330] [12]\n"
+                                   "B [~] [Lars Holm] [0455 210 331] [8]\n"
+                                   "B [Station] [Eva Lund] [0455 210 332] [15]\n"
+                                   "B [Market] [Jan Dahl] [0455 210 333] [6]");
+}
+
 TEST(PdfLexoraRuledTableDetectorTest, PageWithoutRulingsHasNoTable)
 {
     FakePdfPage page;
