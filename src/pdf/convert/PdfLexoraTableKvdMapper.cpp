@@ -1,6 +1,7 @@
 #include "pdf/convert/PdfLexoraTableKvdMapper.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/kvd/KvdTableColumnLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,9 @@ std::shared_ptr<KvdTableBlock> PdfLexoraTableKvdMapper::Map(const PdfLexoraTable
     QList<KvdTableRow> rows;
     for (const PdfLexoraTableRow& row : table.Rows()) {
         QList<KvdTableCell> cells;
-        for (const PdfLexoraTableCell& cell : row.Cells()) {
+        const std::vector<PdfLexoraTableCell>& gridCells = row.Cells();
+        for (std::size_t position = 0; position < gridCells.size(); ++position) {
+            const PdfLexoraTableCell& cell = gridCells[position];
             if (cell.IsCovered())
                 continue;
             bool isHeader = false;
@@ -39,7 +42,7 @@ std::shared_ptr<KvdTableBlock> PdfLexoraTableKvdMapper::Map(const PdfLexoraTable
             if (row.IsHeader()) {
                 isHeader = true;
                 scope = KvdTableHeaderScope::Column;
-            } else if (rowHeaders && cells.isEmpty() && !Analyzer::IsBlank(cell.Text())) {
+            } else if (rowHeaders && position == 0 && !Analyzer::IsBlank(cell.Text())) {
                 isHeader = true;
                 scope = KvdTableHeaderScope::Row;
             }
@@ -94,19 +97,20 @@ bool PdfLexoraTableKvdMapper::HasMeaningfulDetail(const PdfLexoraTableCell& cell
 QList<KvdTableRow> PdfLexoraTableKvdMapper::ApplyAccessibleCellLabels(const QList<KvdTableRow>& rows,
                                                                       const PdfAccessibleStrings& strings)
 {
+    const KvdTableColumnLayout layout(rows);
     const QList<QStringList> headerTexts = BuildHeaderTextByColumn(rows);
     QList<KvdTableRow> result;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const KvdTableRow& row = rows[i];
         QList<KvdTableCell> cells;
-        int column = 0;
-        for (const KvdTableCell& cell : row.Cells) {
+        for (qsizetype k = 0; k < row.Cells.size(); ++k) {
+            const KvdTableCell& cell = row.Cells[k];
+            const int column = layout.StartColumn(i, k);
             const QString label = row.IsHeader
                 ? strings.TableHeaderCellLabel(cell.Text, column)
                 : strings.TableBodyCellLabel(cell.Text, int(i), column,
                                              GetHeaderTextForCell(headerTexts, column, cell.ColumnSpan));
             cells << KvdTableCell(cell.Text, cell.ColumnSpan, cell.RowSpan, cell.IsHeader, cell.Scope, label);
-            column += cell.ColumnSpan;
         }
         result << KvdTableRow(cells, row.IsHeader);
     }
@@ -115,19 +119,21 @@ QList<KvdTableRow> PdfLexoraTableKvdMapper::ApplyAccessibleCellLabels(const QLis
 
 QList<QStringList> PdfLexoraTableKvdMapper::BuildHeaderTextByColumn(const QList<KvdTableRow>& rows)
 {
-    const int columnCount = GetColumnCount(rows);
+    const KvdTableColumnLayout layout(rows);
+    const int columnCount = layout.ColumnCount();
     QList<QStringList> headerTexts(columnCount);
-    for (const KvdTableRow& row : rows) {
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const KvdTableRow& row = rows[r];
         if (!row.IsHeader)
             continue;
-        int start = 0;
-        for (const KvdTableCell& cell : row.Cells) {
+        for (qsizetype k = 0; k < row.Cells.size(); ++k) {
+            const KvdTableCell& cell = row.Cells[k];
             if (!Analyzer::IsBlank(cell.Text)) {
                 const QString text = Analyzer::TrimWhiteSpace(cell.Text);
+                const int start = layout.StartColumn(r, k);
                 for (int column = start; column < start + cell.ColumnSpan && column < columnCount; ++column)
                     AddDistinct(headerTexts[column], text);
             }
-            start += cell.ColumnSpan;
         }
     }
     return headerTexts;
@@ -163,19 +169,7 @@ QString PdfLexoraTableKvdMapper::BuildTableCaption(const QList<KvdTableRow>& row
 QString PdfLexoraTableKvdMapper::BuildTableDescription(const QList<KvdTableRow>& rows,
                                                        const PdfAccessibleStrings& strings)
 {
-    return strings.TableDescription(int(rows.size()), GetColumnCount(rows));
-}
-
-int PdfLexoraTableKvdMapper::GetColumnCount(const QList<KvdTableRow>& rows)
-{
-    int count = 0;
-    for (const KvdTableRow& row : rows) {
-        int sum = 0;
-        for (const KvdTableCell& cell : row.Cells)
-            sum += cell.ColumnSpan;
-        count = std::max(count, sum);
-    }
-    return count;
+    return strings.TableDescription(int(rows.size()), KvdTableColumnLayout(rows).ColumnCount());
 }
 
 } // namespace qzo

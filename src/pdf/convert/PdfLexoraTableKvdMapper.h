@@ -33,8 +33,6 @@ public:
     static QStringList GetHeaderTextForCell(const QList<QStringList>& headerTexts, int column, int span);
     static QString BuildTableCaption(const QList<KvdTableRow>& rows, const PdfAccessibleStrings& strings);
     static QString BuildTableDescription(const QList<KvdTableRow>& rows, const PdfAccessibleStrings& strings);
-    // The largest sum of column spans of one row; 0 without rows.
-    static int GetColumnCount(const QList<KvdTableRow>& rows);
 };
 
 } // namespace qzo

@@ -90,6 +90,24 @@ TEST(PdfLexoraTableKvdMapperTest, SpansAndCoveredPositions)
     EXPECT_EQ(block->Description, Strings.TableDescription(3, 3));
 }
 
+// Cells below a cell spanning two rows keep the columns they stand in: their labels name their own
+// column, and none of them becomes the row's header.
+TEST(PdfLexoraTableKvdMapperTest, CellsBesideARowSpanKeepTheirColumns)
+{
+    const auto block = Map({
+        PdfLexoraTableRow({C("Branch"), C("Contact"), C("Staff")}, true),
+        PdfLexoraTableRow({C("North pier", 1, 2), C("Anna Berg"), C("12")}, false),
+        PdfLexoraTableRow({Covered(), C("Lars Holm"), C("9")}, false),
+        PdfLexoraTableRow({C("South gate"), C("Eva Lund"), C("7")}, false),
+    });
+    ASSERT_EQ(block->Rows[2].Cells.size(), 2);
+    EXPECT_EQ(block->Rows[1].Cells[0].Scope, KvdTableHeaderScope::Row);
+    EXPECT_FALSE(block->Rows[2].Cells[0].IsHeader);
+    EXPECT_EQ(block->Rows[2].Cells[0].Label, Strings.TableBodyCellLabel("Lars Holm", 2, 1, {"Contact"}));
+    EXPECT_EQ(block->Rows[2].Cells[1].Label, Strings.TableBodyCellLabel("9", 2, 2, {"Staff"}));
+    EXPECT_EQ(block->Description, Strings.TableDescription(4, 3));
+}
+
 TEST(PdfLexoraTableKvdMapperTest, CaptionTakesSixDistinctHeaderTextsIgnoringCase)
 {
     const auto block = Map({

@@ -220,6 +220,26 @@ TEST(KvdHtmlRendererTest, DataCellsPointAtOverlappingColumnHeadersThenRowHeaders
     EXPECT_TRUE(html.contains(QStringLiteral("<th id=\"kvd-table-1-rh-1-0\" scope=\"row\">r</th>")));
 }
 
+TEST(KvdHtmlRendererTest, CellsBelowARowSpanPointAtTheirOwnColumnAndTheSpanningRowHeader)
+{
+    KvdHtmlRenderer renderer;
+    const QString html = RenderBlocks(
+        renderer,
+        {std::make_shared<KvdTableBlock>(
+            QString(), QString(),
+            QList<KvdTableRow>{
+                KvdTableRow({Cell(QStringLiteral("A"), true), Cell(QStringLiteral("B"), true), Cell(QStringLiteral("C"), true)},
+                            true),
+                KvdTableRow({KvdTableCell(QStringLiteral("r"), 1, 2, true, KvdTableHeaderScope::Row, QString()),
+                             Cell(QStringLiteral("x")), Cell(QStringLiteral("y"))},
+                            false),
+                KvdTableRow({Cell(QStringLiteral("z")), Cell(QStringLiteral("w"))}, false),
+            })});
+    EXPECT_TRUE(html.contains(QStringLiteral("<th id=\"kvd-table-1-rh-1-0\" scope=\"row\" rowspan=\"2\">r</th>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td headers=\"kvd-table-1-h-0-1 kvd-table-1-rh-1-0\">z</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td headers=\"kvd-table-1-h-0-2 kvd-table-1-rh-1-0\">w</td>")));
+}
+
 TEST(KvdHtmlRendererTest, MissingCollaboratorsAreNamed)
 {
     const auto expectNamed = [](const std::function<void()>& create, const char* name) {

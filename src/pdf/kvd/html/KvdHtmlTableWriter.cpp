@@ -9,7 +9,10 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace qzo {
 
@@ -69,28 +72,21 @@ void KvdHtmlTableWriter::AppendTable(QString& buffer, const KvdTableBlock& table
         buffer += u'>' + KvdHtmlEncoder::Encode(table.Caption) + QStringLiteral("</caption>\r\n");
     }
 
-    const int headerRowCount = CountHeaderRows(rows);
+    const KvdTableColumnLayout layout(rows);
+    const int headerRowCount = layout.HeaderRowCount();
     if (headerRowCount > 0) {
         buffer += QStringLiteral("          <thead>\r\n");
         for (int r = 0; r < headerRowCount; ++r)
-            AppendHeaderRow(buffer, rows.at(r), r, prefix);
+            AppendHeaderRow(buffer, rows.at(r), layout, r, prefix);
         buffer += QStringLiteral("          </thead>\r\n");
     }
     if (headerRowCount < rows.size()) {
         buffer += QStringLiteral("          <tbody>\r\n");
         for (int r = headerRowCount; r < rows.size(); ++r)
-            AppendBodyRow(buffer, rows, headerRowCount, r, prefix);
+            AppendBodyRow(buffer, rows, layout, headerRowCount, r, prefix);
         buffer += QStringLiteral("          </tbody>\r\n");
     }
     buffer += QStringLiteral("        </table>\r\n");
-}
-
-int KvdHtmlTableWriter::CountHeaderRows(const QList<KvdTableRow>& rows)
-{
-    int count = 0;
-    while (count < rows.size() && rows.at(count).IsHeader)
-        ++count;
-    return count;
 }
 
 QString KvdHtmlTableWriter::BuildHeaderId(const QString& prefix, int row, int column)
@@ -103,42 +99,45 @@ QString KvdHtmlTableWriter::BuildBodyHeaderId(const QString& prefix, int row, in
     return prefix + QStringLiteral("-rh-") + QString::number(row) + u'-' + QString::number(column);
 }
 
-void KvdHtmlTableWriter::AppendHeaderRow(QString& buffer, const KvdTableRow& row, int rowIndex,
-                                         const QString& prefix) const
+void KvdHtmlTableWriter::AppendHeaderRow(QString& buffer, const KvdTableRow& row, const KvdTableColumnLayout& layout,
+                                         int rowIndex, const QString& prefix) const
 {
     buffer += QStringLiteral("            <tr>\r\n");
-    int column = 0;
-    for (const KvdTableCell& cell : row.Cells) {
+    for (qsizetype i = 0; i < row.Cells.size(); ++i) {
+        const KvdTableCell& cell = row.Cells[i];
         const KvdTableHeaderScope scope = cell.ColumnSpan > 1 ? KvdTableHeaderScope::ColumnGroup : cell.Scope;
-        const QString startTag = BuildCellStartTag(true, BuildHeaderId(prefix, rowIndex, column),
+        const QString startTag = BuildCellStartTag(true, BuildHeaderId(prefix, rowIndex, layout.StartColumn(rowIndex, i)),
                                                    KvdHtmlHeaderScopeResolver::Resolve(scope), QString(), cell);
         AppendCell(buffer, startTag, true, cell);
-        column += cell.ColumnSpan;
     }
     buffer += QStringLiteral("            </tr>\r\n");
 }
 
-void KvdHtmlTableWriter::AppendBodyRow(QString& buffer, const QList<KvdTableRow>& rows, int headerRowCount,
-                                       int rowIndex, const QString& prefix) const
+void KvdHtmlTableWriter::AppendBodyRow(QString& buffer, const QList<KvdTableRow>& rows,
+                                       const KvdTableColumnLayout& layout, int headerRowCount, int rowIndex,
+                                       const QString& prefix) const
 {
     buffer += QStringLiteral("            <tr>\r\n");
-    int column = 0;
-    for (const KvdTableCell& cell : rows.at(rowIndex).Cells) {
+    const KvdTableRow& row = rows.at(rowIndex);
+    for (qsizetype i = 0; i < row.Cells.size(); ++i) {
+        const KvdTableCell& cell = row.Cells[i];
+        const int column = layout.StartColumn(rowIndex, i);
         if (cell.IsHeader && cell.Scope != KvdTableHeaderScope::None) {
             const QString startTag = BuildCellStartTag(true, BuildBodyHeaderId(prefix, rowIndex, column),
                                                        KvdHtmlHeaderScopeResolver::Resolve(cell.Scope), QString(), cell);
             AppendCell(buffer, startTag, true, cell);
         } else {
-            const QString headers = BuildHeadersValue(rows, headerRowCount, prefix, rowIndex, column, cell.ColumnSpan);
+            const QString headers =
+                BuildHeadersValue(rows, layout, headerRowCount, prefix, rowIndex, column, cell.ColumnSpan);
             AppendCell(buffer, BuildCellStartTag(false, QString(), QString(), headers, cell), false, cell);
         }
-        column += cell.ColumnSpan;
     }
     buffer += QStringLiteral("            </tr>\r\n");
 }
 
-QString KvdHtmlTableWriter::BuildHeadersValue(const QList<KvdTableRow>& rows, int headerRowCount,
-                                              const QString& prefix, int row, int column, int columnSpan)
+QString KvdHtmlTableWriter::BuildHeadersValue(const QList<KvdTableRow>& rows, const KvdTableColumnLayout& layout,
+                                              int headerRowCount, const QString& prefix, int row, int column,
+                                              int columnSpan)
 {
     QStringList ids;
     const auto add = [&ids](const QString& id) {
@@ -147,22 +146,31 @@ QString KvdHtmlTableWriter::BuildHeadersValue(const QList<KvdTableRow>& rows, in
     };
 
     for (int i = 0; i < headerRowCount; ++i) {
-        int start = 0;
-        for (const KvdTableCell& header : rows.at(i).Cells) {
-            if (!IsBlank(header.Text) && start < column + columnSpan && column < start + header.ColumnSpan)
+        const QList<KvdTableCell>& cells = rows.at(i).Cells;
+        for (qsizetype k = 0; k < cells.size(); ++k) {
+            const int start = layout.StartColumn(i, k);
+            if (!IsBlank(cells[k].Text) && start < column + columnSpan && column < start + cells[k].ColumnSpan)
                 add(BuildHeaderId(prefix, i, start));
-            start += header.ColumnSpan;
         }
     }
 
-    int start = 0;
-    for (const KvdTableCell& before : rows.at(row).Cells) {
-        if (start >= column)
-            break;
-        if (before.IsHeader && before.Scope == KvdTableHeaderScope::Row && !IsBlank(before.Text))
-            add(BuildBodyHeaderId(prefix, row, start));
-        start += before.ColumnSpan;
+    // Row headers before the cell: those of its own row and those of earlier body rows whose row
+    // span reaches it, in column order.
+    std::vector<std::pair<int, QString>> rowHeaders;
+    for (int r = headerRowCount; r <= row; ++r) {
+        const QList<KvdTableCell>& cells = rows.at(r).Cells;
+        for (qsizetype k = 0; k < cells.size(); ++k) {
+            const KvdTableCell& before = cells[k];
+            const int start = layout.StartColumn(r, k);
+            if (start < column && r + before.RowSpan > row && before.IsHeader
+                && before.Scope == KvdTableHeaderScope::Row && !IsBlank(before.Text))
+                rowHeaders.emplace_back(start, BuildBodyHeaderId(prefix, r, start));
+        }
     }
+    std::stable_sort(rowHeaders.begin(), rowHeaders.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [start, id] : rowHeaders)
+        add(id);
     return ids.join(u' ');
 }
 

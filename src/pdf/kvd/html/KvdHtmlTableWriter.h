@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/kvd/KvdTableColumnLayout.h"
 #include "pdf/kvd/KvdTableRow.h"
 
 #include <QList>
@@ -27,17 +28,17 @@ public:
     void AppendTable(QString& buffer, const KvdTableBlock& table, const KvdPage& page);
 
 private:
-    static int CountHeaderRows(const QList<KvdTableRow>& rows);
     static QString BuildHeaderId(const QString& prefix, int row, int column);
     static QString BuildBodyHeaderId(const QString& prefix, int row, int column);
-    static QString BuildHeadersValue(const QList<KvdTableRow>& rows, int headerRowCount, const QString& prefix,
-                                     int row, int column, int columnSpan);
+    static QString BuildHeadersValue(const QList<KvdTableRow>& rows, const KvdTableColumnLayout& layout,
+                                     int headerRowCount, const QString& prefix, int row, int column, int columnSpan);
     static QString BuildCellStartTag(bool headerCell, const QString& id, const QString& scope,
                                      const QString& headers, const KvdTableCell& cell);
     void AppendCell(QString& buffer, const QString& startTag, bool headerCell, const KvdTableCell& cell) const;
-    void AppendHeaderRow(QString& buffer, const KvdTableRow& row, int rowIndex, const QString& prefix) const;
-    void AppendBodyRow(QString& buffer, const QList<KvdTableRow>& rows, int headerRowCount, int rowIndex,
-                       const QString& prefix) const;
+    void AppendHeaderRow(QString& buffer, const KvdTableRow& row, const KvdTableColumnLayout& layout, int rowIndex,
+                         const QString& prefix) const;
+    void AppendBodyRow(QString& buffer, const QList<KvdTableRow>& rows, const KvdTableColumnLayout& layout,
+                       int headerRowCount, int rowIndex, const QString& prefix) const;
 
     std::shared_ptr<const KvdHtmlInlineWriter> m_inlineWriter;
     std::shared_ptr<const KvdInlineRunBuilder> m_inlineRunBuilder;
