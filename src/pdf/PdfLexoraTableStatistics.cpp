@@ -16,11 +16,13 @@ double PdfLexoraTableStatistics::Median(std::span<const double> values, double f
     }
     if (kept.empty())
         return fallback;
-    std::sort(kept.begin(), kept.end());
+    // Only the middle values are needed: placing them costs linear time where a sort does not.
     const std::size_t count = kept.size();
+    const auto middle = kept.begin() + std::ptrdiff_t(count / 2);
+    std::nth_element(kept.begin(), middle, kept.end());
     if (count % 2 == 1)
-        return kept[count / 2];
-    return (kept[count / 2 - 1] + kept[count / 2]) * 0.5;
+        return *middle;
+    return (*std::max_element(kept.begin(), middle) + *middle) * 0.5;
 }
 
 double PdfLexoraTableStatistics::Median(const QList<double>& values, double fallback)

@@ -152,7 +152,34 @@ QStringView PdfLexoraTextStructureAnalyzer::CleanTokenView(QStringView token)
     return trimmed.sliced(start, end - start);
 }
 
+PdfLexoraTextStructureAnalyzer::TokenCounts PdfLexoraTextStructureAnalyzer::CountTokens(const QString& text)
+{
+    TokenCounts counts;
+    qsizetype pieceStart = 0;
+    const qsizetype length = text.size();
+    for (qsizetype index = 0; index <= length; ++index) {
+        if (index < length && !IsTokenBreak(text.at(index)))
+            continue;
+        if (index > pieceStart) {
+            // The token Tokenize keeps is the cleaned piece; IsValueLikeToken cleans it once more.
+            const QStringView cleaned = CleanTokenView(QStringView(text).sliced(pieceStart, index - pieceStart));
+            if (!cleaned.isEmpty()) {
+                ++counts.Tokens;
+                if (IsValueLikeTokenView(cleaned))
+                    ++counts.ValueLike;
+            }
+        }
+        pieceStart = index + 1;
+    }
+    return counts;
+}
+
 bool PdfLexoraTextStructureAnalyzer::IsValueLikeToken(const QString& token)
+{
+    return IsValueLikeTokenView(token);
+}
+
+bool PdfLexoraTextStructureAnalyzer::IsValueLikeTokenView(QStringView token)
 {
     const QStringView cleaned = CleanTokenView(token);
     if (cleaned.isEmpty())
