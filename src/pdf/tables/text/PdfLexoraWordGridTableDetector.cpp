@@ -124,12 +124,16 @@ PdfLexoraTableList PdfLexoraWordGridTableDetector::SearchWindows(const PdfLexora
         if (!canStart(*lines[std::size_t(i)]))
             continue;
         std::optional<ScoredTable> best;
+        // Windows whose trimmed tails are equal give equal tables, and an equal table never
+        // replaces the best one: each tail is tried once.
+        int triedSize = 0;
         for (int j = i + 4; j <= std::min(i + 29, count - 1); ++j) {
             std::optional<ScoredTable> found;
             if (paragraphs) {
                 const int size = paragraphs->TrimmedSize(i, j);
-                if (size < 5 || paragraphs->HoldsProseBlock(i, size))
+                if (size < 5 || size == triedSize || paragraphs->HoldsProseBlock(i, size))
                     continue;
+                triedSize = size;
                 found = TryCreateTableFromTail(i, Slice(lines, i, i + size - 1));
             } else {
                 found = (this->*build)(i, Slice(lines, i, j));
