@@ -182,7 +182,7 @@ double PdfLexoraCoordinateTableDetector::CalculateCellGapThresholdFromSortedGaps
     if (gaps.empty())
         return std::max(4.0, 0.8 * medianLineHeight);
     const std::size_t count = gaps.size();
-    const double median = PdfLexoraTableStatistics::Median(gaps, 3.0);
+    const double median = PdfLexoraTableStatistics::MedianOfAscending(gaps, 3.0);
     const double q75 = gaps[std::min(count - 1, std::size_t(wordgrid::FloorCount(0.75 * double(count))))];
     const double q88 = gaps[std::min(count - 1, std::size_t(wordgrid::FloorCount(0.88 * double(count))))];
     return std::max(std::max(4.0, 0.55 * medianLineHeight), std::min(q88, std::max(q75, 2.6 * median)));

@@ -110,7 +110,9 @@ private:
     static std::vector<double> ClusterCoordinatesByRowSupport(std::vector<RowAnchor> anchors, double tolerance,
                                                               int minimumSupport);
     static std::vector<double> MergeCloseCoordinates(const std::vector<double>& values, double tolerance);
-    static std::vector<double> RemoveWeakestAnchor(const std::vector<double>& anchors, RowSpan rows);
+    // Drops the inner anchors with the fewest rows starting a word near them until at most the
+    // most anchors are left.
+    static std::vector<double> RemoveWeakestAnchors(const std::vector<double>& anchors, RowSpan rows);
 
     static RowSlice CreateRowSlice(const VisualRow& row, const PdfLexoraTableColumnList& columns);
     static RecordList SegmentBodyRows(RowSpan bodyRows, const PdfLexoraTableColumnList& columns,

@@ -190,7 +190,7 @@ double PdfLexoraWordGridTableDetector::CalculateCellGapThreshold(const PdfLexora
     if (gaps.empty())
         return std::max(4.0, 0.7 * lineHeight);
     std::sort(gaps.begin(), gaps.end());
-    const double median = PdfLexoraTableStatistics::Median(gaps, 3.0);
+    const double median = PdfLexoraTableStatistics::MedianOfAscending(gaps, 3.0);
     const int count = int(gaps.size());
     const int k = std::min(FloorCount(0.82 * count), count - 1);
     return std::max(std::max(4.0, 0.55 * lineHeight), std::min(0.72 * gaps[std::size_t(k)], 1.9 * median));
