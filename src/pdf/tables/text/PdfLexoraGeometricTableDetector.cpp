@@ -35,11 +35,6 @@ bool IsOccupied(const PdfLexoraTableCell& cell)
     return !Analyzer::IsBlank(cell.Text());
 }
 
-int CountOccupied(const PdfLexoraTableRow& row)
-{
-    return int(std::count_if(row.Cells().begin(), row.Cells().end(), IsOccupied));
-}
-
 QString JoinCellTexts(const PdfLexoraTableRow& row)
 {
     QStringList texts;
@@ -611,39 +606,49 @@ std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::MergeCells(
 double PdfLexoraGeometricTableDetector::CalculateScore(const TableRows& rows, const RecordList& records,
                                                        const PdfLexoraTableColumnList& columns)
 {
-    TableRows body;
-    std::copy_if(rows.begin(), rows.end(), std::back_inserter(body), [](const auto& row) { return !row.IsHeader(); });
+    std::vector<const PdfLexoraTableRow*> body;
+    for (const PdfLexoraTableRow& row : rows) {
+        if (!row.IsHeader())
+            body.push_back(&row);
+    }
     if (body.size() < 3 || columns.size() < 4)
         return 0.0;
     const double count = double(body.size());
+    // Each cell is tested once: the rows' occupied counts and the columns' filled counts.
     std::size_t width = 0;
+    for (const PdfLexoraTableRow* row : body)
+        width = std::max(width, row->Cells().size());
     int occupied = 0;
-    for (const PdfLexoraTableRow& row : body) {
-        width = std::max(width, row.Cells().size());
-        occupied += CountOccupied(row);
+    std::vector<int> rowOccupied;
+    rowOccupied.reserve(body.size());
+    std::vector<int> columnFilled(width, 0);
+    for (const PdfLexoraTableRow* row : body) {
+        int cells = 0;
+        for (std::size_t column = 0; column < row->Cells().size(); ++column) {
+            if (IsOccupied(row->Cells()[column])) {
+                ++cells;
+                ++columnFilled[column];
+            }
+        }
+        rowOccupied.push_back(cells);
+        occupied += cells;
     }
     const double fill = std::max(0.0, double(occupied) / std::max(1.0, count * double(width)));
     const int denseNeeded = std::max(3, wordgrid::CeilCount(0.32 * double(width)));
     const double dense =
-        double(std::count_if(body.begin(), body.end(), [&](const auto& row) { return CountOccupied(row) >= denseNeeded; }))
+        double(std::count_if(rowOccupied.begin(), rowOccupied.end(), [&](int cells) { return cells >= denseNeeded; }))
         / count;
     const int stableNeeded = std::max(2, wordgrid::CeilCount(0.26 * count));
-    int stableColumns = 0;
-    for (std::size_t column = 0; column < width; ++column) {
-        const auto filled = std::count_if(body.begin(), body.end(), [column](const PdfLexoraTableRow& row) {
-            return column < row.Cells().size() && IsOccupied(row.Cells()[column]);
-        });
-        if (filled >= stableNeeded)
-            ++stableColumns;
-    }
+    const int stableColumns = int(std::count_if(columnFilled.begin(), columnFilled.end(),
+                                                [stableNeeded](int filled) { return filled >= stableNeeded; }));
     const double stable = double(stableColumns) / std::max<double>(1.0, double(width));
     const double repeated = CalculateRepeatedShapeRatio(records);
     int tokens = 0;
     int valueTokens = 0;
     int proseRows = 0;
-    for (const PdfLexoraTableRow& row : body) {
+    for (const PdfLexoraTableRow* row : body) {
         bool punctuated = false;
-        for (const PdfLexoraTableCell& cell : row.Cells()) {
+        for (const PdfLexoraTableCell& cell : row->Cells()) {
             const Analyzer::TokenCounts counts = Analyzer::CountTokens(cell.Text());
             tokens += counts.Tokens;
             valueTokens += counts.ValueLike;
@@ -652,7 +657,7 @@ double PdfLexoraGeometricTableDetector::CalculateScore(const TableRows& rows, co
         // Without a mark in any cell the joined text has no sentence punctuation either.
         if (!punctuated)
             continue;
-        const QString text = JoinCellTexts(row);
+        const QString text = JoinCellTexts(*row);
         if (!Analyzer::HasSentencePunctuation(text))
             continue;
         const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));
