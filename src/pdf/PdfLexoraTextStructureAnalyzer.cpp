@@ -116,9 +116,9 @@ bool PdfLexoraTextStructureAnalyzer::IsSentencePunctuationMark(QChar character)
     return unit == u',' || unit == u'.' || unit == u':' || unit == u';';
 }
 
-QStringList PdfLexoraTextStructureAnalyzer::Tokenize(const QString& text)
+template <typename Visit>
+void PdfLexoraTextStructureAnalyzer::ForEachCleanedToken(const QString& text, Visit&& visit)
 {
-    QStringList tokens;
     qsizetype pieceStart = 0;
     const qsizetype length = text.size();
     for (qsizetype index = 0; index <= length; ++index) {
@@ -127,10 +127,18 @@ QStringList PdfLexoraTextStructureAnalyzer::Tokenize(const QString& text)
         if (index > pieceStart) {
             const QStringView cleaned = CleanTokenView(QStringView(text).sliced(pieceStart, index - pieceStart));
             if (!cleaned.isEmpty())
-                tokens.append(cleaned.size() == text.size() ? text : cleaned.toString());
+                visit(cleaned);
         }
         pieceStart = index + 1;
     }
+}
+
+QStringList PdfLexoraTextStructureAnalyzer::Tokenize(const QString& text)
+{
+    QStringList tokens;
+    ForEachCleanedToken(text, [&](QStringView cleaned) {
+        tokens.append(cleaned.size() == text.size() ? text : cleaned.toString());
+    });
     return tokens;
 }
 
@@ -155,22 +163,12 @@ QStringView PdfLexoraTextStructureAnalyzer::CleanTokenView(QStringView token)
 PdfLexoraTextStructureAnalyzer::TokenCounts PdfLexoraTextStructureAnalyzer::CountTokens(const QString& text)
 {
     TokenCounts counts;
-    qsizetype pieceStart = 0;
-    const qsizetype length = text.size();
-    for (qsizetype index = 0; index <= length; ++index) {
-        if (index < length && !IsTokenBreak(text.at(index)))
-            continue;
-        if (index > pieceStart) {
-            // The token Tokenize keeps is the cleaned piece; IsValueLikeToken cleans it once more.
-            const QStringView cleaned = CleanTokenView(QStringView(text).sliced(pieceStart, index - pieceStart));
-            if (!cleaned.isEmpty()) {
-                ++counts.Tokens;
-                if (IsValueLikeTokenView(cleaned))
-                    ++counts.ValueLike;
-            }
-        }
-        pieceStart = index + 1;
-    }
+    // The token Tokenize keeps is the cleaned piece; IsValueLikeToken cleans it once more.
+    ForEachCleanedToken(text, [&counts](QStringView cleaned) {
+        ++counts.Tokens;
+        if (IsValueLikeTokenView(cleaned))
+            ++counts.ValueLike;
+    });
     return counts;
 }
 

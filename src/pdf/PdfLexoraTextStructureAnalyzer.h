@@ -50,6 +50,10 @@ public:
 
 private:
     static QStringView CleanTokenView(QStringView token);
+    // Calls `visit(cleaned)` for every piece of the text between breaks that stays non-empty
+    // when cleaned, in order.
+    template <typename Visit>
+    static void ForEachCleanedToken(const QString& text, Visit&& visit);
     static bool HasInternalSeparatorView(QStringView token);
     static bool IsValueLikeTokenView(QStringView token);
     static QStringView TrimWhiteSpaceView(QStringView text);

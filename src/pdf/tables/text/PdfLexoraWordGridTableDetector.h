@@ -106,6 +106,8 @@ public:
                                                   const std::vector<double>& sortedGaps);
     // The positive gaps between a line's neighbouring words in left order.
     static std::vector<double> CellGaps(const PdfLexoraTextLine& line);
+    // The word gaps of all the lines, ascending.
+    static std::vector<double> SortedCellGaps(const PdfLexoraTextLineList& lines);
     static PdfLexoraTableColumnList DetectFlattenedColumns(const PdfLexoraTextLineList& lines);
     static PdfLexoraTableColumnList DetectColumnsFromRepeatedWordAnchors(const PdfLexoraTextLineList& lines);
     static PdfLexoraTableColumnList DetectDenseColumnsByWordOrder(const PdfLexoraTextLineList& lines);

@@ -136,13 +136,18 @@ bool PdfLexoraWordGridTableDetector::IsUsableColumnSet(const PdfLexoraTableColum
 
 PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumns(const PdfLexoraTextLineList& lines)
 {
+    return DetectColumns(lines, SortedCellGaps(lines));
+}
+
+std::vector<double> PdfLexoraWordGridTableDetector::SortedCellGaps(const PdfLexoraTextLineList& lines)
+{
     std::vector<double> gaps;
     for (const PdfLexoraTextLinePtr& line : lines) {
         const std::vector<double> own = CellGaps(*line);
         gaps.insert(gaps.end(), own.begin(), own.end());
     }
     std::sort(gaps.begin(), gaps.end());
-    return DetectColumns(lines, gaps);
+    return gaps;
 }
 
 std::vector<double> PdfLexoraWordGridTableDetector::CellGaps(const PdfLexoraTextLine& line)
@@ -202,13 +207,7 @@ PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumns(const Pdf
 
 double PdfLexoraWordGridTableDetector::CalculateCellGapThreshold(const PdfLexoraTextLineList& lines, double lineHeight)
 {
-    std::vector<double> gaps;
-    for (const PdfLexoraTextLinePtr& line : lines) {
-        const std::vector<double> own = CellGaps(*line);
-        gaps.insert(gaps.end(), own.begin(), own.end());
-    }
-    std::sort(gaps.begin(), gaps.end());
-    return CalculateCellGapThresholdFromSortedGaps(gaps, lineHeight);
+    return CalculateCellGapThresholdFromSortedGaps(SortedCellGaps(lines), lineHeight);
 }
 
 double PdfLexoraWordGridTableDetector::CalculateCellGapThresholdFromSortedGaps(const std::vector<double>& gaps,
