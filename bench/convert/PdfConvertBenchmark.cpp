@@ -184,6 +184,14 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // Writes the generated table pages into a folder, to convert them by hand as well.
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("--generate-tables")) {
+        QDir().mkpath(arguments[1]);
+        for (const TableCase& tableCase : GenerateTableCases(QDir(arguments[1])))
+            std::printf("%s\n", qPrintable(tableCase.Path));
+        return 0;
+    }
+
     QTemporaryDir work;
     const QDir folder(work.path());
     if (arguments == QStringList{QStringLiteral("--tables")}) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace qzo {
@@ -16,11 +17,26 @@ double PdfLexoraTableStatistics::Median(std::span<const double> values, double f
     }
     if (kept.empty())
         return fallback;
-    std::sort(kept.begin(), kept.end());
+    // Only the middle values are needed: placing them costs linear time where a sort does not.
     const std::size_t count = kept.size();
+    const auto middle = kept.begin() + std::ptrdiff_t(count / 2);
+    std::nth_element(kept.begin(), middle, kept.end());
     if (count % 2 == 1)
-        return kept[count / 2];
-    return (kept[count / 2 - 1] + kept[count / 2]) * 0.5;
+        return *middle;
+    return (*std::max_element(kept.begin(), middle) + *middle) * 0.5;
+}
+
+double PdfLexoraTableStatistics::MedianOfAscending(std::span<const double> ascending, double fallback)
+{
+    // The values Median keeps (finite, above 0) form one run of an ascending list.
+    const auto first = std::upper_bound(ascending.begin(), ascending.end(), 0.0);
+    const auto last = std::lower_bound(first, ascending.end(), std::numeric_limits<double>::infinity());
+    const std::size_t count = std::size_t(last - first);
+    if (count == 0)
+        return fallback;
+    if (count % 2 == 1)
+        return first[count / 2];
+    return (first[count / 2 - 1] + first[count / 2]) * 0.5;
 }
 
 double PdfLexoraTableStatistics::Median(const QList<double>& values, double fallback)

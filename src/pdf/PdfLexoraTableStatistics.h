@@ -18,6 +18,8 @@ public:
     static double Median(std::span<const double> values, double fallback);
     static double Median(const QList<double>& values, double fallback);
     static double Median(const std::vector<double>& values, double fallback);
+    // The same median of values already in ascending order (none of them NaN), found in place.
+    static double MedianOfAscending(std::span<const double> ascending, double fallback);
 };
 
 } // namespace qzo

@@ -116,9 +116,9 @@ bool PdfLexoraTextStructureAnalyzer::IsSentencePunctuationMark(QChar character)
     return unit == u',' || unit == u'.' || unit == u':' || unit == u';';
 }
 
-QStringList PdfLexoraTextStructureAnalyzer::Tokenize(const QString& text)
+template <typename Visit>
+void PdfLexoraTextStructureAnalyzer::ForEachCleanedToken(const QString& text, Visit&& visit)
 {
-    QStringList tokens;
     qsizetype pieceStart = 0;
     const qsizetype length = text.size();
     for (qsizetype index = 0; index <= length; ++index) {
@@ -127,10 +127,18 @@ QStringList PdfLexoraTextStructureAnalyzer::Tokenize(const QString& text)
         if (index > pieceStart) {
             const QStringView cleaned = CleanTokenView(QStringView(text).sliced(pieceStart, index - pieceStart));
             if (!cleaned.isEmpty())
-                tokens.append(cleaned.size() == text.size() ? text : cleaned.toString());
+                visit(cleaned);
         }
         pieceStart = index + 1;
     }
+}
+
+QStringList PdfLexoraTextStructureAnalyzer::Tokenize(const QString& text)
+{
+    QStringList tokens;
+    ForEachCleanedToken(text, [&](QStringView cleaned) {
+        tokens.append(cleaned.size() == text.size() ? text : cleaned.toString());
+    });
     return tokens;
 }
 
@@ -152,7 +160,24 @@ QStringView PdfLexoraTextStructureAnalyzer::CleanTokenView(QStringView token)
     return trimmed.sliced(start, end - start);
 }
 
+PdfLexoraTextStructureAnalyzer::TokenCounts PdfLexoraTextStructureAnalyzer::CountTokens(const QString& text)
+{
+    TokenCounts counts;
+    // The token Tokenize keeps is the cleaned piece; IsValueLikeToken cleans it once more.
+    ForEachCleanedToken(text, [&counts](QStringView cleaned) {
+        ++counts.Tokens;
+        if (IsValueLikeTokenView(cleaned))
+            ++counts.ValueLike;
+    });
+    return counts;
+}
+
 bool PdfLexoraTextStructureAnalyzer::IsValueLikeToken(const QString& token)
+{
+    return IsValueLikeTokenView(token);
+}
+
+bool PdfLexoraTextStructureAnalyzer::IsValueLikeTokenView(QStringView token)
 {
     const QStringView cleaned = CleanTokenView(token);
     if (cleaned.isEmpty())

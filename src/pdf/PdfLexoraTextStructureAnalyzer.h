@@ -19,6 +19,14 @@ public:
     static QString CleanToken(const QString& token);
 
     static bool IsValueLikeToken(const QString& token);
+    // The tokens Tokenize finds in a text and how many of them IsValueLikeToken accepts, without
+    // making a string of each token.
+    struct TokenCounts
+    {
+        int Tokens = 0;
+        int ValueLike = 0;
+    };
+    static TokenCounts CountTokens(const QString& text);
     static bool IsProseLikeToken(const QString& token);
     static bool HasSentencePunctuation(const QString& text);
     // True when the text holds a comma, full stop, colon or semicolon; without one,
@@ -42,7 +50,12 @@ public:
 
 private:
     static QStringView CleanTokenView(QStringView token);
+    // Calls `visit(cleaned)` for every piece of the text between breaks that stays non-empty
+    // when cleaned, in order.
+    template <typename Visit>
+    static void ForEachCleanedToken(const QString& text, Visit&& visit);
     static bool HasInternalSeparatorView(QStringView token);
+    static bool IsValueLikeTokenView(QStringView token);
     static QStringView TrimWhiteSpaceView(QStringView text);
     static bool IsCleaningCharacter(QChar character);
     static bool IsSentencePunctuationMark(QChar character);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace qzo {
 namespace {
@@ -23,6 +24,16 @@ TEST(PdfLexoraTableStatisticsTest, MedianKeepsFinitePositiveValues)
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(PdfLexoraTableStatistics::Median(c.values, -7), c.expected);
     EXPECT_TRUE(std::isnan(PdfLexoraTableStatistics::Median(QList<double>{}, nan)));
+}
+
+TEST(PdfLexoraTableStatisticsTest, MedianOfAscendingMatchesMedian)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::vector<double>> lists = {
+        {-inf, -2, 0, 1, 2, 3, inf}, {0, 0}, {}, {1, 4}, {0.5, 0.5, 0.5, 9}, {2, inf, inf}, {-1, 3, 3, 7, 8}};
+    for (const std::vector<double>& ascending : lists)
+        EXPECT_EQ(PdfLexoraTableStatistics::MedianOfAscending(ascending, -7),
+                  PdfLexoraTableStatistics::Median(ascending, -7));
 }
 
 } // namespace

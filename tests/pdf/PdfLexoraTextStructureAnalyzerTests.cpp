@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 namespace qzo {
 namespace {
@@ -22,6 +23,19 @@ TEST(PdfLexoraTextStructureAnalyzerTest, TokenizeSplitsOnlyAtAsciiBreaksAndClean
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_EQ(Analyzer::Tokenize(c.text), c.tokens);
+    }
+}
+
+TEST(PdfLexoraTextStructureAnalyzerTest, CountTokensCountsAsTokenizeAndIsValueLikeToken)
+{
+    const QStringList texts = {QString(), QStringLiteral("  "), QStringLiteral("Total 12.5 kg"),
+                               QStringLiteral("(a-b) \"x\" ;; 3,4.\tend\n"), QStringLiteral("..,, 2024 v1 plain")};
+    for (const QString& text : texts) {
+        const QStringList tokens = Analyzer::Tokenize(text);
+        const Analyzer::TokenCounts counts = Analyzer::CountTokens(text);
+        EXPECT_EQ(counts.Tokens, tokens.size()) << text.toStdString();
+        EXPECT_EQ(counts.ValueLike, std::count_if(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken))
+            << text.toStdString();
     }
 }
 

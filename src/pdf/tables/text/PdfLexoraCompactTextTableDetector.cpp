@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
 #include <stdexcept>
 
 namespace qzo {
@@ -92,6 +91,10 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
 {
     PdfLexoraTableList tables;
     const int count = int(lines.size());
+    std::vector<AnchorLine> measured;
+    measured.reserve(lines.size());
+    for (const PdfLexoraTextLinePtr& line : lines)
+        measured.push_back(line ? MeasureAnchorLine(*line) : AnchorLine{});
     int i = 0;
     while (i <= count - MinimumWindowLines) {
         if (!CanUseLine(*lines[std::size_t(i)])) {
@@ -100,11 +103,15 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
         }
         std::optional<ScoredTable> best;
         const int lastEnd = std::min(i + MaximumWindowLines - 1, count - 1);
+        AnchorLines windowAnchors;
+        for (int k = i; k < std::min(i + MinimumWindowLines - 1, count); ++k)
+            windowAnchors.push_back(&measured[std::size_t(k)]);
         for (int j = i + MinimumWindowLines - 1; j <= lastEnd; ++j) {
             const PdfLexoraTextLineList window(lines.begin() + i, lines.begin() + j + 1);
             if (HasRegionBreak(window))
                 break;
-            std::optional<ScoredTable> candidate = TryCreateTable(qint32(i), window);
+            windowAnchors.push_back(&measured[std::size_t(j)]);
+            std::optional<ScoredTable> candidate = TryCreateTable(qint32(i), window, windowAnchors);
             if (!candidate)
                 continue;
             const double bestScore = best ? best->Score : 0.0;
@@ -124,10 +131,11 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
 }
 
 std::optional<PdfLexoraCompactTextTableDetector::ScoredTable>
-PdfLexoraCompactTextTableDetector::TryCreateTable(qint32 start, const PdfLexoraTextLineList& window) const
+PdfLexoraCompactTextTableDetector::TryCreateTable(qint32 start, const PdfLexoraTextLineList& window,
+                                                  const AnchorLines& measured) const
 {
     const std::vector<double> anchors =
-        DetectColumnAnchors(window, PdfLexoraTextLineMetrics::GetMedianLineHeight(window));
+        DetectColumnAnchors(measured, PdfLexoraTextLineMetrics::GetMedianLineHeight(window));
     if (anchors.size() < 2 || anchors.size() > 3)
         return std::nullopt;
     const PdfLexoraTableColumnList columns = CreateColumns(window, anchors);
@@ -209,23 +217,38 @@ std::optional<double> PdfLexoraCompactTextTableDetector::TryScoreTable(const Pdf
     return score;
 }
 
-std::vector<double> PdfLexoraCompactTextTableDetector::DetectColumnAnchors(const PdfLexoraTextLineList& window,
+PdfLexoraCompactTextTableDetector::AnchorLine PdfLexoraCompactTextTableDetector::MeasureAnchorLine(
+    const PdfLexoraTextLine& line)
+{
+    std::vector<const PdfLexoraWord*> words;
+    words.reserve(line.Words().size());
+    for (const PdfLexoraWord& word : line.Words()) {
+        if (!Analyzer::IsBlank(word.Text))
+            words.push_back(&word);
+    }
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfLexoraWord* a, const PdfLexoraWord* b) { return a->Left < b->Left; });
+    AnchorLine measured;
+    measured.Lefts.reserve(words.size());
+    measured.GapsBefore.reserve(words.size());
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        measured.Lefts.push_back(words[w]->Left);
+        measured.GapsBefore.push_back(w == 0 ? 0.0 : words[w]->Left - words[w - 1]->Right);
+    }
+    return measured;
+}
+
+std::vector<double> PdfLexoraCompactTextTableDetector::DetectColumnAnchors(const AnchorLines& window,
                                                                           double lineHeight)
 {
     const double tolerance = std::max(4.5, 0.62 * lineHeight);
     const double blockGap = std::max(8.0, 0.95 * lineHeight);
     std::vector<ColumnAnchor> anchors;
     for (int i = 0; i < int(window.size()); ++i) {
-        std::vector<const PdfLexoraWord*> words;
-        for (const PdfLexoraWord& word : window[std::size_t(i)]->Words()) {
-            if (!Analyzer::IsBlank(word.Text))
-                words.push_back(&word);
-        }
-        std::stable_sort(words.begin(), words.end(),
-                         [](const PdfLexoraWord* a, const PdfLexoraWord* b) { return a->Left < b->Left; });
-        for (std::size_t w = 0; w < words.size(); ++w) {
-            if (w == 0 || words[w]->Left - words[w - 1]->Right >= blockGap)
-                anchors.push_back({words[w]->Left, i});
+        const AnchorLine& line = *window[std::size_t(i)];
+        for (std::size_t w = 0; w < line.Lefts.size(); ++w) {
+            if (w == 0 || line.GapsBefore[w] >= blockGap)
+                anchors.push_back({line.Lefts[w], i});
         }
     }
     std::stable_sort(anchors.begin(), anchors.end(),
@@ -257,12 +280,14 @@ std::vector<double> PdfLexoraCompactTextTableDetector::DetectColumnAnchors(const
     const int minimumSupport = std::max(2, CeilCount(0.5 * double(window.size())));
     std::vector<double> positions;
     for (const auto& cluster : clusters) {
-        std::set<int> lineIndexes;
+        std::vector<int> lineIndexes;
         std::vector<double> xs;
         for (const ColumnAnchor& anchor : cluster) {
-            lineIndexes.insert(anchor.LineIndex);
+            lineIndexes.push_back(anchor.LineIndex);
             xs.push_back(anchor.X);
         }
+        std::sort(lineIndexes.begin(), lineIndexes.end());
+        lineIndexes.erase(std::unique(lineIndexes.begin(), lineIndexes.end()), lineIndexes.end());
         if (int(lineIndexes.size()) >= minimumSupport)
             positions.push_back(PdfLexoraTableStatistics::Median(xs, 0.0));
     }

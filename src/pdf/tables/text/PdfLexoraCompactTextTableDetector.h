@@ -47,10 +47,22 @@ private:
         int LineIndex = 0;
     };
 
-    std::optional<ScoredTable> TryCreateTable(qint32 start, const PdfLexoraTextLineList& window) const;
+    // The left edges of a line's non-blank words in left order (stable), each with its gap to the
+    // word before (none for the first), taken once however many windows hold the line.
+    struct AnchorLine
+    {
+        std::vector<double> Lefts;
+        std::vector<double> GapsBefore;
+    };
+    using AnchorLines = std::vector<const AnchorLine*>;
+    static AnchorLine MeasureAnchorLine(const PdfLexoraTextLine& line);
+
+    // `measured` holds the window's lines measured, in window order.
+    std::optional<ScoredTable> TryCreateTable(qint32 start, const PdfLexoraTextLineList& window,
+                                              const AnchorLines& measured) const;
     std::optional<double> TryScoreTable(const PdfLexoraTextLineList& window, const RowList& rows, int columnCount,
                                         bool hasHeader) const;
-    static std::vector<double> DetectColumnAnchors(const PdfLexoraTextLineList& window, double lineHeight);
+    static std::vector<double> DetectColumnAnchors(const AnchorLines& window, double lineHeight);
     static PdfLexoraTableColumnList CreateColumns(const PdfLexoraTextLineList& window,
                                                   const std::vector<double>& anchors);
     static bool HasHeaderEvidence(const PdfLexoraTableTextRowList& textRows);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace qzo {
@@ -160,15 +161,36 @@ void PdfLexoraCoordinateTableDetector::BuildProjectedMatrixRegions(const PdfLexo
     for (int index = 0; index < count; ++index)
         paragraphsBefore[std::size_t(index) + 1] =
             paragraphsBefore[std::size_t(index)] + (lines[index] && IsStrongParagraphLine(*lines[index]) ? 1 : 0);
+    // The column search's view of each line, taken once for all the windows that hold it.
+    std::vector<std::optional<ProjectedLine>> measured(lines.size());
+    for (int index = 0; index < count; ++index) {
+        const PdfLexoraTextLinePtr& line = lines[index];
+        if (line && line->HasPosition() && !line->Words().empty())
+            measured[std::size_t(index)] = MeasureProjectedLine(*line);
+    }
     for (int start = 0; start < count; ++start) {
         if (!lines[start] || !CanStartAnchorDenseRegion(*lines[start]))
             continue;
         PdfLexoraWindowScoreChoice choice(WindowTieMargin);
         const int lastEnd = std::min(start + LongestWindowExtra, count - 1);
-        for (int end = start + ShortestWindowExtra; end <= lastEnd; ++end) {
-            double score = 0.0;
+        // The windows from `start` grow one line at a time; so do their measured lines and gaps.
+        ProjectedLines positioned;
+        std::vector<double> gaps;
+        for (int end = start; end <= lastEnd; ++end) {
+            if (const std::optional<ProjectedLine>& line = measured[std::size_t(end)]) {
+                positioned.push_back(&*line);
+                const auto middle = gaps.insert(gaps.end(), line->Gaps.begin(), line->Gaps.end());
+                std::inplace_merge(gaps.begin(), middle, gaps.end());
+            }
+            if (end < start + ShortestWindowExtra)
+                continue;
+            const int size = end - start + 1;
             const int paragraphs = paragraphsBefore[std::size_t(end) + 1] - paragraphsBefore[std::size_t(start)];
-            if (TryScoreProjectedMatrixWindow(MakeRegion(lines, start, end).Lines, paragraphs, score))
+            if (size < int(MinimumLines) || paragraphs > std::max(1, size / 5))
+                continue;
+            const PdfLexoraTableColumnList columns = DetectColumnsFromProjectedLines(positioned, gaps);
+            double score = 0.0;
+            if (TryScoreProjectedMatrixWindow(MakeRegion(lines, start, end).Lines, columns, score))
                 choice.Offer(score, end);
         }
         if (choice.HasBest())
@@ -177,14 +199,10 @@ void PdfLexoraCoordinateTableDetector::BuildProjectedMatrixRegions(const PdfLexo
 }
 
 bool PdfLexoraCoordinateTableDetector::TryScoreProjectedMatrixWindow(const PdfLexoraTextLineList& window,
-                                                                     int strongParagraphLines, double& score) const
+                                                                     const PdfLexoraTableColumnList& columns,
+                                                                     double& score) const
 {
     score = 0.0;
-    if (window.size() < MinimumLines)
-        return false;
-    if (strongParagraphLines > std::max(1, int(window.size()) / 5))
-        return false;
-    const PdfLexoraTableColumnList columns = DetectColumnsFromProjectedCellCenters(window);
     if (columns.size() < MinimumColumns || columns.size() > MaximumColumns)
         return false;
     const PdfLexoraTableTextRowList visualRows = m_rowGrouper->GroupRows(window, columns);

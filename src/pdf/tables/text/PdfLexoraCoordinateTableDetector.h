@@ -83,11 +83,35 @@ public:
 private:
     using RegionSink = std::function<void(const PdfLexoraTableRegion&)>;
 
+    // What the column search takes of a positioned line with words, measured once however many
+    // windows hold the line.
+    struct ProjectedLine
+    {
+        struct Extent
+        {
+            double Left = 0.0;
+            double Right = 0.0;
+        };
+        double Height = 0.0;
+        double Left = 0.0;  // of all words
+        double Right = 0.0;
+        std::vector<Extent> Extents; // the words' extents by left edge (stable)
+        std::vector<double> Gaps;    // the positive gaps between left-ordered neighbours, ascending
+    };
+    using ProjectedLines = std::vector<const ProjectedLine*>;
+    static ProjectedLine MeasureProjectedLine(const PdfLexoraTextLine& line);
+    // As DetectColumnsFromProjectedCellCenters for the lines measured, `sortedGaps` holding all
+    // their gaps ascending.
+    static PdfLexoraTableColumnList DetectColumnsFromProjectedLines(const ProjectedLines& lines,
+                                                                    const std::vector<double>& sortedGaps);
+    static double CalculateCellGapThresholdFromSortedGaps(const std::vector<double>& sortedGaps,
+                                                          double medianLineHeight);
+
     // Hands every candidate region to `sink` as soon as it is found, in candidate order.
     void BuildCandidateRegions(const PdfLexoraTextLineList& lines, const RegionSink& sink) const;
     void BuildProjectedMatrixRegions(const PdfLexoraTextLineList& lines, const RegionSink& sink) const;
-    // `strongParagraphLines` counts the window's strong paragraph lines, known to the caller.
-    bool TryScoreProjectedMatrixWindow(const PdfLexoraTextLineList& window, int strongParagraphLines,
+    // `columns` are the window's projected columns, found by the caller.
+    bool TryScoreProjectedMatrixWindow(const PdfLexoraTextLineList& window, const PdfLexoraTableColumnList& columns,
                                        double& score) const;
     static PdfLexoraTableRegion ExpandRegion(const PdfLexoraTextLineList& lines, const PdfLexoraTableRegion& region);
     static void BuildAnchorDenseRegions(const PdfLexoraTextLineList& lines, const RegionSink& sink);

@@ -44,7 +44,8 @@ std::vector<WordExtent> SortedExtents(const PdfLexoraTextLine& line)
 
 // The first extent of every fragment: a word opens one when its gap to the word before reaches
 // the threshold.
-std::vector<std::size_t> FragmentStarts(const std::vector<WordExtent>& extents, double threshold)
+template <typename Extents>
+std::vector<std::size_t> FragmentStarts(const Extents& extents, double threshold)
 {
     std::vector<std::size_t> starts;
     for (std::size_t index = 0; index < extents.size(); ++index) {
@@ -61,25 +62,65 @@ bool IsUsableAnchorList(const std::vector<double>& anchors)
 
 } // namespace
 
+PdfLexoraCoordinateTableDetector::ProjectedLine PdfLexoraCoordinateTableDetector::MeasureProjectedLine(
+    const PdfLexoraTextLine& line)
+{
+    ProjectedLine measured;
+    measured.Height = line.Height();
+    measured.Left = std::numeric_limits<double>::infinity();
+    measured.Right = -std::numeric_limits<double>::infinity();
+    for (const PdfLexoraWord& word : line.Words()) {
+        measured.Left = std::min(measured.Left, word.Left);
+        measured.Right = std::max(measured.Right, word.Right);
+    }
+    for (const WordExtent& extent : SortedExtents(line))
+        measured.Extents.push_back({extent.Left, extent.Right});
+    wordgrid::ForEachLeftOrderedNeighbours(line, [&measured](const PdfLexoraWord& previous, const PdfLexoraWord& next) {
+        const double gap = next.Left - previous.Right;
+        if (gap > 0.0)
+            measured.Gaps.push_back(gap);
+    });
+    std::sort(measured.Gaps.begin(), measured.Gaps.end());
+    return measured;
+}
+
 PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProjectedCellCenters(
     const PdfLexoraTextLineList& lines)
 {
-    PdfLexoraTextLineList positioned;
+    std::vector<ProjectedLine> measured;
+    measured.reserve(lines.size());
+    std::vector<double> gaps;
     for (const PdfLexoraTextLinePtr& line : lines) {
-        if (line && line->HasPosition() && !line->Words().empty())
-            positioned.push_back(line);
+        if (line && line->HasPosition() && !line->Words().empty()) {
+            measured.push_back(MeasureProjectedLine(*line));
+            gaps.insert(gaps.end(), measured.back().Gaps.begin(), measured.back().Gaps.end());
+        }
     }
+    std::sort(gaps.begin(), gaps.end());
+    ProjectedLines positioned;
+    for (const ProjectedLine& line : measured)
+        positioned.push_back(&line);
+    return DetectColumnsFromProjectedLines(positioned, gaps);
+}
+
+PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProjectedLines(
+    const ProjectedLines& positioned, const std::vector<double>& sortedGaps)
+{
     if (positioned.size() < MinimumPositionedLines)
         return {};
-    const double height = wordgrid::MedianLineHeight(positioned, FallbackHeight);
-    const double threshold = CalculateCellGapThreshold(positioned, height);
+    std::vector<double> heights;
+    heights.reserve(positioned.size());
+    for (const ProjectedLine* line : positioned)
+        heights.push_back(line->Height);
+    const double height = PdfLexoraTableStatistics::Median(heights, FallbackHeight);
+    const double threshold = CalculateCellGapThresholdFromSortedGaps(sortedGaps, height);
 
     std::vector<ProjectedAnchorPoint> centres;
     std::vector<ProjectedAnchorPoint> lefts;
     double left = std::numeric_limits<double>::infinity();
     double right = -std::numeric_limits<double>::infinity();
     for (int number = 0; number < int(positioned.size()); ++number) {
-        const std::vector<WordExtent> extents = SortedExtents(*positioned[number]);
+        const std::vector<ProjectedLine::Extent>& extents = positioned[std::size_t(number)]->Extents;
         std::vector<std::size_t> starts = FragmentStarts(extents, threshold);
         starts.push_back(extents.size());
         for (std::size_t fragment = 0; fragment + 1 < starts.size(); ++fragment) {
@@ -92,10 +133,8 @@ PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProj
             centres.push_back({(fragmentLeft + fragmentRight) / 2.0, number});
             lefts.push_back({fragmentLeft, number});
         }
-        for (const PdfLexoraWord& word : positioned[number]->Words()) {
-            left = std::min(left, word.Left);
-            right = std::max(right, word.Right);
-        }
+        left = std::min(left, positioned[std::size_t(number)]->Left);
+        right = std::max(right, positioned[std::size_t(number)]->Right);
     }
     if (centres.size() < MinimumFragments)
         return {};
@@ -133,11 +172,17 @@ double PdfLexoraCoordinateTableDetector::CalculateCellGapThreshold(const PdfLexo
                 gaps.push_back(gap);
         });
     }
+    std::sort(gaps.begin(), gaps.end());
+    return CalculateCellGapThresholdFromSortedGaps(gaps, medianLineHeight);
+}
+
+double PdfLexoraCoordinateTableDetector::CalculateCellGapThresholdFromSortedGaps(const std::vector<double>& gaps,
+                                                                                 double medianLineHeight)
+{
     if (gaps.empty())
         return std::max(4.0, 0.8 * medianLineHeight);
-    std::sort(gaps.begin(), gaps.end());
     const std::size_t count = gaps.size();
-    const double median = PdfLexoraTableStatistics::Median(gaps, 3.0);
+    const double median = PdfLexoraTableStatistics::MedianOfAscending(gaps, 3.0);
     const double q75 = gaps[std::min(count - 1, std::size_t(wordgrid::FloorCount(0.75 * double(count))))];
     const double q88 = gaps[std::min(count - 1, std::size_t(wordgrid::FloorCount(0.88 * double(count))))];
     return std::max(std::max(4.0, 0.55 * medianLineHeight), std::min(q88, std::max(q75, 2.6 * median)));

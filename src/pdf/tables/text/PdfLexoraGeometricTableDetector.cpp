@@ -10,7 +10,6 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <set>
 
 namespace qzo {
 
@@ -35,11 +34,6 @@ bool IsOccupied(const PdfLexoraTableCell& cell)
     return !Analyzer::IsBlank(cell.Text());
 }
 
-int CountOccupied(const PdfLexoraTableRow& row)
-{
-    return int(std::count_if(row.Cells().begin(), row.Cells().end(), IsOccupied));
-}
-
 QString JoinCellTexts(const PdfLexoraTableRow& row)
 {
     QStringList texts;
@@ -50,8 +44,7 @@ QString JoinCellTexts(const PdfLexoraTableRow& row)
 
 bool HasValueLikeToken(const QString& text)
 {
-    const QStringList tokens = Analyzer::Tokenize(text);
-    return std::any_of(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken);
+    return Analyzer::CountTokens(text).ValueLike > 0;
 }
 
 template <typename Word, typename LineY, typename Left>
@@ -115,22 +108,38 @@ PdfLexoraGeometricTableDetector::VisualRow::VisualRow(WordList words)
     }
     Text = texts.join(QLatin1Char(' '));
     CenterY = Words.empty() ? 0.0 : sum / double(Words.size());
+    ValueLikeWordCount = int(std::count_if(Words.begin(), Words.end(), [](const WordGeometry& word) {
+        return Analyzer::IsValueLikeToken(word.Word.Text);
+    }));
+    SentencePunctuation = Analyzer::HasSentencePunctuation(Text);
+    const QStringList tokens = Analyzer::Tokenize(Text);
+    const TokenShares shares = MeasureTokens(tokens);
+    TokenCount = shares.Count;
+    ValueTokenShare = shares.Value;
+    ProseTokenShare = shares.Prose;
+    for (const QString& token : tokens)
+        TokenCharacters += double(token.size());
 }
 
-PdfLexoraGeometricTableDetector::WordList PdfLexoraGeometricTableDetector::RowRecord::Words() const
+PdfLexoraGeometricTableDetector::WordPointers PdfLexoraGeometricTableDetector::RowRecord::Words() const
 {
-    WordList words;
+    WordPointers words;
     for (const RowSlice& slice : Slices)
-        words.insert(words.end(), slice.Row->Words.begin(), slice.Row->Words.end());
+        for (const WordGeometry& word : slice.Row->Words)
+            words.push_back(&word);
     return words;
 }
 
 std::vector<int> PdfLexoraGeometricTableDetector::RowRecord::OccupiedColumnIndexes() const
 {
-    std::set<int> columns;
+    if (Slices.size() == 1)
+        return Slices.front().Columns;
+    std::vector<int> columns;
     for (const RowSlice& slice : Slices)
-        columns.insert(slice.Columns.begin(), slice.Columns.end());
-    return {columns.begin(), columns.end()};
+        columns.insert(columns.end(), slice.Columns.begin(), slice.Columns.end());
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    return columns;
 }
 
 int PdfLexoraGeometricTableDetector::RowRecord::ValueLikeWordCount() const
@@ -301,7 +310,11 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
     qint32 start = std::numeric_limits<qint32>::max();
     qint32 end = std::numeric_limits<qint32>::min();
     for (const VisualRow& header : headerRows) {
-        rows.emplace_back(BuildCells(header.Words, columns), true);
+        WordPointers words;
+        words.reserve(header.Words.size());
+        for (const WordGeometry& word : header.Words)
+            words.push_back(&word);
+        rows.emplace_back(BuildCells(words, columns), true);
         start = std::min(start, header.StartLineIndex);
         end = std::max(end, header.EndLineIndex);
     }
@@ -325,12 +338,10 @@ bool PdfLexoraGeometricTableDetector::CanUseHeaderRows(RowSpan headerRows)
     int words = 0;
     int valueLike = 0;
     for (const VisualRow& row : headerRows) {
-        if (Analyzer::HasSentencePunctuation(row.Text))
+        if (row.SentencePunctuation)
             return false;
         words += int(row.Words.size());
-        valueLike += int(std::count_if(row.Words.begin(), row.Words.end(), [](const WordGeometry& word) {
-            return Analyzer::IsValueLikeToken(word.Word.Text);
-        }));
+        valueLike += row.ValueLikeWordCount;
     }
     return words >= 4 && valueLike <= std::max(1, wordgrid::CeilCount(0.32 * words));
 }
@@ -342,20 +353,16 @@ bool PdfLexoraGeometricTableDetector::LooksLikeAdditionalHeaderRow(const VisualR
     const RowSlice slice = CreateRowSlice(row, columns);
     if (int(slice.Columns.size()) < std::max(2, wordgrid::CeilCount(0.22 * double(columns.size()))))
         return false;
-    const QStringList tokens = Analyzer::Tokenize(row.Text);
-    if (tokens.isEmpty() || row.Words.empty())
+    if (row.TokenCount == 0 || row.Words.empty())
         return false;
     double heights = 0.0;
     for (const WordGeometry& word : row.Words)
         heights += word.Word.Height();
     if (heights / double(row.Words.size()) > 1.45 * height)
         return false;
-    if (MeasureTokens(tokens).Value > 0.18)
+    if (row.ValueTokenShare > 0.18)
         return false;
-    double characters = 0.0;
-    for (const QString& token : tokens)
-        characters += double(token.size());
-    return characters / double(tokens.size()) <= 14.0 && !Analyzer::HasSentencePunctuation(row.Text);
+    return row.TokenCharacters / double(row.TokenCount) <= 14.0 && !row.SentencePunctuation;
 }
 
 PdfLexoraGeometricTableDetector::RowSlice PdfLexoraGeometricTableDetector::CreateRowSlice(
@@ -363,15 +370,15 @@ PdfLexoraGeometricTableDetector::RowSlice PdfLexoraGeometricTableDetector::Creat
 {
     RowSlice slice;
     slice.Row = &row;
-    std::set<int> indexes;
+    slice.ValueLikeWordCount = row.ValueLikeWordCount;
+    slice.Columns.reserve(row.Words.size());
     for (const WordGeometry& word : row.Words) {
         const int column = FindBestColumnIndex(word.Word, columns);
         if (column >= 0)
-            indexes.insert(column);
-        if (Analyzer::IsValueLikeToken(word.Word.Text))
-            ++slice.ValueLikeWordCount;
+            slice.Columns.push_back(column);
     }
-    slice.Columns.assign(indexes.begin(), indexes.end());
+    std::sort(slice.Columns.begin(), slice.Columns.end());
+    slice.Columns.erase(std::unique(slice.Columns.begin(), slice.Columns.end()), slice.Columns.end());
     return slice;
 }
 
@@ -393,9 +400,9 @@ PdfLexoraGeometricTableDetector::RecordList PdfLexoraGeometricTableDetector::Seg
 
 bool PdfLexoraGeometricTableDetector::IsParagraphContinuationSlice(const RowSlice& slice, int columnCount)
 {
-    const TokenShares shares = MeasureTokens(Analyzer::Tokenize(slice.Row->Text));
-    return shares.Count > 6 && int(slice.Columns.size()) <= std::max(2, wordgrid::CeilCount(0.25 * columnCount))
-        && shares.Prose >= 0.58 && shares.Value < 0.32 && Analyzer::HasSentencePunctuation(slice.Row->Text);
+    const VisualRow& row = *slice.Row;
+    return row.TokenCount > 6 && int(slice.Columns.size()) <= std::max(2, wordgrid::CeilCount(0.25 * columnCount))
+        && row.ProseTokenShare >= 0.58 && row.ValueTokenShare < 0.32 && row.SentencePunctuation;
 }
 
 bool PdfLexoraGeometricTableDetector::ShouldAppendToPreviousRecord(const RowRecord& record, const RowSlice& slice,
@@ -410,7 +417,7 @@ bool PdfLexoraGeometricTableDetector::ShouldAppendToPreviousRecord(const RowReco
         return false;
     const bool inOccupied = std::includes(occupied.begin(), occupied.end(), slice.Columns.begin(), slice.Columns.end());
     const bool fewValues = slice.ValueLikeWordCount <= 1 && columns <= 3;
-    const bool shortPlain = slice.Row->Words.size() <= 4 && !Analyzer::HasSentencePunctuation(slice.Row->Text);
+    const bool shortPlain = slice.Row->Words.size() <= 4 && !slice.Row->SentencePunctuation;
     return inOccupied || fewValues || shortPlain;
 }
 
@@ -434,30 +441,36 @@ PdfLexoraGeometricTableDetector::RecordList PdfLexoraGeometricTableDetector::Ext
 
 bool PdfLexoraGeometricTableDetector::IsGroupLabelRecord(const RowRecord& record)
 {
-    return record.OccupiedColumnIndexes() == std::vector<int>{0} && record.ValueLikeWordCount() == 0
-        && record.WordCount() < 5 && !Analyzer::HasSentencePunctuation(record.Text());
+    if (record.OccupiedColumnIndexes() != std::vector<int>{0} || record.ValueLikeWordCount() != 0
+        || record.WordCount() >= 5)
+        return false;
+    // A record of one row without a label reads as that row.
+    if (record.Slices.size() == 1 && !record.GroupLabel)
+        return !record.Slices.front().Row->SentencePunctuation;
+    return !Analyzer::HasSentencePunctuation(record.Text());
 }
 
 PdfLexoraTableRow PdfLexoraGeometricTableDetector::CreateRow(const RowRecord& record,
                                                              const PdfLexoraTableColumnList& columns, bool isHeader)
 {
-    WordList words = record.GroupLabel ? record.GroupLabel->Words() : WordList{};
-    const WordList own = record.Words();
+    WordPointers words = record.GroupLabel ? record.GroupLabel->Words() : WordPointers{};
+    const WordPointers own = record.Words();
     words.insert(words.end(), own.begin(), own.end());
     return PdfLexoraTableRow(BuildCells(words, columns), isHeader);
 }
 
-std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::BuildCells(const WordList& words,
+std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::BuildCells(const WordPointers& words,
                                                                            const PdfLexoraTableColumnList& columns)
 {
-    std::vector<WordList> buckets(columns.size());
-    for (const WordGeometry& word : words) {
-        const int column = FindBestColumnIndex(word.Word, columns);
+    std::vector<WordPointers> buckets(columns.size());
+    for (const WordGeometry* word : words) {
+        const int column = FindBestColumnIndex(word->Word, columns);
         if (column >= 0 && column < int(buckets.size()))
             buckets[std::size_t(column)].push_back(word);
     }
     std::vector<PdfLexoraTableCell> cells;
-    for (const WordList& bucket : buckets)
+    cells.reserve(buckets.size());
+    for (const WordPointers& bucket : buckets)
         cells.emplace_back(BuildWordText(bucket), 1, 1, false);
     return cells;
 }
@@ -481,20 +494,20 @@ int PdfLexoraGeometricTableDetector::FindBestColumnIndex(const PdfLexoraWord& wo
     return best;
 }
 
-QString PdfLexoraGeometricTableDetector::BuildWordText(const WordList& words)
+QString PdfLexoraGeometricTableDetector::BuildWordText(const WordPointers& words)
 {
     if (words.empty())
         return {};
     if (words.size() == 1)
-        return words.front().Word.Text;
+        return words.front()->Word.Text;
     // The words are ordered through pointers: a cell is built for every window tried.
     std::vector<const PdfLexoraWord*> plain;
     std::vector<double> heights;
     plain.reserve(words.size());
     heights.reserve(words.size());
-    for (const WordGeometry& word : words) {
-        plain.push_back(&word.Word);
-        heights.push_back(word.Word.Height());
+    for (const WordGeometry* word : words) {
+        plain.push_back(&word->Word);
+        heights.push_back(word->Word.Height());
     }
     const double tolerance =
         std::max(1.4, 0.25 * std::max(1.0, PdfLexoraTableStatistics::Median(heights, FallbackHeight)));
@@ -546,7 +559,7 @@ PdfLexoraGeometricTableDetector::TableRows PdfLexoraGeometricTableDetector::Merg
             continue;
         double tokens = 0.0;
         for (const QString& text : current)
-            tokens += double(Analyzer::Tokenize(text).size());
+            tokens += double(Analyzer::CountTokens(text).Tokens);
         if (tokens / double(current.size()) > 1.35 || valueShare(current) > 0.25 || valueShare(previous) < 0.42)
             continue;
         folded[column] = true;
@@ -592,46 +605,65 @@ std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::MergeCells(
 double PdfLexoraGeometricTableDetector::CalculateScore(const TableRows& rows, const RecordList& records,
                                                        const PdfLexoraTableColumnList& columns)
 {
-    TableRows body;
-    std::copy_if(rows.begin(), rows.end(), std::back_inserter(body), [](const auto& row) { return !row.IsHeader(); });
+    std::vector<const PdfLexoraTableRow*> body;
+    for (const PdfLexoraTableRow& row : rows) {
+        if (!row.IsHeader())
+            body.push_back(&row);
+    }
     if (body.size() < 3 || columns.size() < 4)
         return 0.0;
     const double count = double(body.size());
+    // Each cell is tested once: the rows' occupied counts and the columns' filled counts.
     std::size_t width = 0;
+    for (const PdfLexoraTableRow* row : body)
+        width = std::max(width, row->Cells().size());
     int occupied = 0;
-    for (const PdfLexoraTableRow& row : body) {
-        width = std::max(width, row.Cells().size());
-        occupied += CountOccupied(row);
+    std::vector<int> rowOccupied;
+    rowOccupied.reserve(body.size());
+    std::vector<int> columnFilled(width, 0);
+    for (const PdfLexoraTableRow* row : body) {
+        int cells = 0;
+        for (std::size_t column = 0; column < row->Cells().size(); ++column) {
+            if (IsOccupied(row->Cells()[column])) {
+                ++cells;
+                ++columnFilled[column];
+            }
+        }
+        rowOccupied.push_back(cells);
+        occupied += cells;
     }
     const double fill = std::max(0.0, double(occupied) / std::max(1.0, count * double(width)));
     const int denseNeeded = std::max(3, wordgrid::CeilCount(0.32 * double(width)));
     const double dense =
-        double(std::count_if(body.begin(), body.end(), [&](const auto& row) { return CountOccupied(row) >= denseNeeded; }))
+        double(std::count_if(rowOccupied.begin(), rowOccupied.end(), [&](int cells) { return cells >= denseNeeded; }))
         / count;
     const int stableNeeded = std::max(2, wordgrid::CeilCount(0.26 * count));
-    int stableColumns = 0;
-    for (std::size_t column = 0; column < width; ++column) {
-        const auto filled = std::count_if(body.begin(), body.end(), [column](const PdfLexoraTableRow& row) {
-            return column < row.Cells().size() && IsOccupied(row.Cells()[column]);
-        });
-        if (filled >= stableNeeded)
-            ++stableColumns;
-    }
+    const int stableColumns = int(std::count_if(columnFilled.begin(), columnFilled.end(),
+                                                [stableNeeded](int filled) { return filled >= stableNeeded; }));
     const double stable = double(stableColumns) / std::max<double>(1.0, double(width));
     const double repeated = CalculateRepeatedShapeRatio(records);
-    QStringList tokens;
+    int tokens = 0;
+    int valueTokens = 0;
     int proseRows = 0;
-    for (const PdfLexoraTableRow& row : body) {
-        for (const PdfLexoraTableCell& cell : row.Cells())
-            tokens += Analyzer::Tokenize(cell.Text());
-        const QString text = JoinCellTexts(row);
+    for (const PdfLexoraTableRow* row : body) {
+        bool punctuated = false;
+        for (const PdfLexoraTableCell& cell : row->Cells()) {
+            const Analyzer::TokenCounts counts = Analyzer::CountTokens(cell.Text());
+            tokens += counts.Tokens;
+            valueTokens += counts.ValueLike;
+            punctuated = punctuated || Analyzer::HasSentencePunctuationMark(cell.Text());
+        }
+        // Without a mark in any cell the joined text has no sentence punctuation either.
+        if (!punctuated)
+            continue;
+        const QString text = JoinCellTexts(*row);
         if (!Analyzer::HasSentencePunctuation(text))
             continue;
         const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));
         if (shares.Count > 7 && shares.Prose >= 0.6 && shares.Value < 0.3)
             ++proseRows;
     }
-    const double value = tokens.isEmpty() ? 0.0 : std::min(1.0, 2.6 * MeasureTokens(tokens).Value);
+    const double value = tokens == 0 ? 0.0 : std::min(1.0, 2.6 * (double(valueTokens) / tokens));
     const double prose = double(proseRows) / std::max(1.0, count);
     const double score = 0.12 * fill + 0.22 * dense + 0.28 * stable + 0.22 * repeated + 0.14 * value - 0.26 * prose;
     return std::clamp(score, 0.0, 1.0);
@@ -661,18 +693,20 @@ double PdfLexoraGeometricTableDetector::CalculateJaccard(const std::vector<int>&
     if (first.empty() || second.empty())
         return 0.0;
     // Column index lists come ascending and distinct; anything else is put in that form first.
-    auto distinct = [](const std::vector<int>& values) {
-        if (std::adjacent_find(values.begin(), values.end(), std::greater_equal<>()) == values.end())
-            return values;
-        std::vector<int> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-        return sorted;
+    auto isDistinct = [](const std::vector<int>& values) {
+        return std::adjacent_find(values.begin(), values.end(), std::greater_equal<>()) == values.end();
     };
-    const std::vector<int> a = distinct(first);
-    const std::vector<int> b = distinct(second);
-    const std::size_t shared = texttable::CountSharedIndexes(a, b);
-    return double(shared) / double(a.size() + b.size() - shared);
+    auto distinct = [](std::vector<int> values) {
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+        return values;
+    };
+    if (!isDistinct(first))
+        return CalculateJaccard(distinct(first), second);
+    if (!isDistinct(second))
+        return CalculateJaccard(first, distinct(second));
+    const std::size_t shared = texttable::CountSharedIndexes(first, second);
+    return double(shared) / double(first.size() + second.size() - shared);
 }
 
 std::vector<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometricTableDetector::ResolveOverlaps(

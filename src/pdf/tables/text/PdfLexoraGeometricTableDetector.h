@@ -33,7 +33,9 @@ private:
         PdfLexoraWord Word;
     };
     using WordList = std::vector<WordGeometry>;
+    using WordPointers = std::vector<const WordGeometry*>;
 
+    // A row's words and what the many windows over a page ask of its text, measured once.
     struct VisualRow
     {
         explicit VisualRow(WordList words);
@@ -44,6 +46,12 @@ private:
         double Bottom = 0.0;
         qint32 StartLineIndex = 0;
         qint32 EndLineIndex = 0;
+        int ValueLikeWordCount = 0;
+        bool SentencePunctuation = false;
+        int TokenCount = 0;
+        double ValueTokenShare = 0.0;
+        double ProseTokenShare = 0.0;
+        double TokenCharacters = 0.0;
     };
     using RowList = std::vector<VisualRow>;
     using RowSpan = std::span<const VisualRow>;
@@ -60,7 +68,7 @@ private:
         std::vector<RowSlice> Slices;
         std::shared_ptr<const RowRecord> GroupLabel;
 
-        WordList Words() const;
+        WordPointers Words() const;
         std::vector<int> OccupiedColumnIndexes() const;
         int ValueLikeWordCount() const;
         int WordCount() const;
@@ -102,7 +110,9 @@ private:
     static std::vector<double> ClusterCoordinatesByRowSupport(std::vector<RowAnchor> anchors, double tolerance,
                                                               int minimumSupport);
     static std::vector<double> MergeCloseCoordinates(const std::vector<double>& values, double tolerance);
-    static std::vector<double> RemoveWeakestAnchor(const std::vector<double>& anchors, RowSpan rows);
+    // Drops the inner anchors with the fewest rows starting a word near them until at most the
+    // most anchors are left.
+    static std::vector<double> RemoveWeakestAnchors(const std::vector<double>& anchors, RowSpan rows);
 
     static RowSlice CreateRowSlice(const VisualRow& row, const PdfLexoraTableColumnList& columns);
     static RecordList SegmentBodyRows(RowSpan bodyRows, const PdfLexoraTableColumnList& columns,
@@ -114,9 +124,10 @@ private:
 
     static PdfLexoraTableRow CreateRow(const RowRecord& record, const PdfLexoraTableColumnList& columns,
                                        bool isHeader);
-    static std::vector<PdfLexoraTableCell> BuildCells(const WordList& words, const PdfLexoraTableColumnList& columns);
+    static std::vector<PdfLexoraTableCell> BuildCells(const WordPointers& words,
+                                                      const PdfLexoraTableColumnList& columns);
     static int FindBestColumnIndex(const PdfLexoraWord& word, const PdfLexoraTableColumnList& columns);
-    static QString BuildWordText(const WordList& words);
+    static QString BuildWordText(const WordPointers& words);
     static TableRows MergeUnitCompanionColumns(const TableRows& rows);
     static std::vector<PdfLexoraTableCell> MergeCells(const std::vector<PdfLexoraTableCell>& cells,
                                                       const std::vector<bool>& folded);

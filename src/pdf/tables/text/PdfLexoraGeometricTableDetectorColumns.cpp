@@ -82,8 +82,8 @@ PdfLexoraTableColumnList PdfLexoraGeometricTableDetector::InferColumns(RowSpan b
 
     std::sort(anchors.begin(), anchors.end());
     anchors = MergeCloseCoordinates(anchors, std::max(6.0, 0.62 * height));
-    while (anchors.size() > MaximumAnchors)
-        anchors = RemoveWeakestAnchor(anchors, bodyRows);
+    if (anchors.size() > MaximumAnchors)
+        anchors = RemoveWeakestAnchors(anchors, bodyRows);
     if (anchors.size() <= 3)
         return {};
     const std::vector<double> boundaries = InferBoundariesFromAnchors(anchors, bodyRows, height);
@@ -221,26 +221,33 @@ std::vector<double> PdfLexoraGeometricTableDetector::MergeCloseCoordinates(const
     return merged;
 }
 
-std::vector<double> PdfLexoraGeometricTableDetector::RemoveWeakestAnchor(const std::vector<double>& anchors,
-                                                                         RowSpan rows)
+std::vector<double> PdfLexoraGeometricTableDetector::RemoveWeakestAnchors(const std::vector<double>& anchors,
+                                                                          RowSpan rows)
 {
+    // An anchor's support (the rows with a word starting near it) does not change when another
+    // anchor goes, so each is counted once; the weakest inner anchor (the first of equals) goes
+    // until few enough are left.
     std::vector<double> result = anchors;
-    if (anchors.size() <= MaximumAnchors)
-        return result;
-    std::size_t weakest = 1;
-    long weakestSupport = std::numeric_limits<long>::max();
+    std::vector<long> support(anchors.size(), 0);
     for (std::size_t index = 1; index + 1 < anchors.size(); ++index) {
-        const long support = long(std::count_if(rows.begin(), rows.end(), [&](const VisualRow& row) {
+        support[index] = long(std::count_if(rows.begin(), rows.end(), [&](const VisualRow& row) {
             return std::any_of(row.Words.begin(), row.Words.end(), [&](const WordGeometry& word) {
                 return std::abs(word.Word.Left - anchors[index]) <= WeakAnchorReach;
             });
         }));
-        if (support < weakestSupport) {
-            weakestSupport = support;
-            weakest = index;
-        }
     }
-    result.erase(result.begin() + std::ptrdiff_t(weakest));
+    while (result.size() > MaximumAnchors) {
+        std::size_t weakest = 1;
+        long weakestSupport = std::numeric_limits<long>::max();
+        for (std::size_t index = 1; index + 1 < result.size(); ++index) {
+            if (support[index] < weakestSupport) {
+                weakestSupport = support[index];
+                weakest = index;
+            }
+        }
+        result.erase(result.begin() + std::ptrdiff_t(weakest));
+        support.erase(support.begin() + std::ptrdiff_t(weakest));
+    }
     return result;
 }
 

@@ -120,17 +120,41 @@ PdfLexoraTableList PdfLexoraWordGridTableDetector::SearchWindows(const PdfLexora
     const int count = int(lines.size());
     const std::optional<ParagraphLineIndex> paragraphs =
         gridWindows ? std::optional<ParagraphLineIndex>(lines) : std::nullopt;
+    // Each line's word gaps, sorted once; a start's tails only grow, so their gaps are merged in.
+    std::vector<std::vector<double>> lineGaps;
+    if (gridWindows) {
+        lineGaps.reserve(lines.size());
+        for (const PdfLexoraTextLinePtr& line : lines) {
+            lineGaps.push_back(CellGaps(*line));
+            std::sort(lineGaps.back().begin(), lineGaps.back().end());
+        }
+    }
     for (int i = 0; i < count; ++i) {
         if (!canStart(*lines[std::size_t(i)]))
             continue;
         std::optional<ScoredTable> best;
+        // Windows whose trimmed tails are equal give equal tables, and an equal table never
+        // replaces the best one: each tail is tried once.
+        int triedSize = 0;
+        std::vector<double> tailGaps;
+        int gapLines = 0;
         for (int j = i + 4; j <= std::min(i + 29, count - 1); ++j) {
             std::optional<ScoredTable> found;
             if (paragraphs) {
                 const int size = paragraphs->TrimmedSize(i, j);
-                if (size < 5 || paragraphs->HoldsProseBlock(i, size))
+                if (size < 5 || size == triedSize || paragraphs->HoldsProseBlock(i, size))
                     continue;
-                found = TryCreateTableFromTail(i, Slice(lines, i, i + size - 1));
+                triedSize = size;
+                if (gapLines > size) {
+                    tailGaps.clear();
+                    gapLines = 0;
+                }
+                for (; gapLines < size; ++gapLines) {
+                    const std::vector<double>& own = lineGaps[std::size_t(i + gapLines)];
+                    const auto middle = tailGaps.insert(tailGaps.end(), own.begin(), own.end());
+                    std::inplace_merge(tailGaps.begin(), middle, tailGaps.end());
+                }
+                found = TryCreateTableFromTail(i, Slice(lines, i, i + size - 1), &tailGaps);
             } else {
                 found = (this->*build)(i, Slice(lines, i, j));
             }
@@ -181,9 +205,9 @@ std::optional<PdfLexoraWordGridTableDetector::ScoredTable> PdfLexoraWordGridTabl
 }
 
 std::optional<PdfLexoraWordGridTableDetector::ScoredTable> PdfLexoraWordGridTableDetector::TryCreateTableFromTail(
-    int start, const PdfLexoraTextLineList& tail) const
+    int start, const PdfLexoraTextLineList& tail, const std::vector<double>* sortedGaps) const
 {
-    const PdfLexoraTableColumnList columns = DetectColumns(tail);
+    const PdfLexoraTableColumnList columns = sortedGaps ? DetectColumns(tail, *sortedGaps) : DetectColumns(tail);
     if (!IsUsableColumnSet(columns))
         return std::nullopt;
     const PdfLexoraTableTextRowList textRows = m_rowGrouper->GroupRows(tail, columns);

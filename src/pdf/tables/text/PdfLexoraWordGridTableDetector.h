@@ -101,10 +101,18 @@ public:
     // Column finders.
     static bool IsUsableColumnSet(const PdfLexoraTableColumnList& columns);
     static PdfLexoraTableColumnList DetectColumns(const PdfLexoraTextLineList& lines);
+    // The same columns when the lines' positive word gaps (`CellGaps`) are known, ascending.
+    static PdfLexoraTableColumnList DetectColumns(const PdfLexoraTextLineList& lines,
+                                                  const std::vector<double>& sortedGaps);
+    // The positive gaps between a line's neighbouring words in left order.
+    static std::vector<double> CellGaps(const PdfLexoraTextLine& line);
+    // The word gaps of all the lines, ascending.
+    static std::vector<double> SortedCellGaps(const PdfLexoraTextLineList& lines);
     static PdfLexoraTableColumnList DetectFlattenedColumns(const PdfLexoraTextLineList& lines);
     static PdfLexoraTableColumnList DetectColumnsFromRepeatedWordAnchors(const PdfLexoraTextLineList& lines);
     static PdfLexoraTableColumnList DetectDenseColumnsByWordOrder(const PdfLexoraTextLineList& lines);
     static double CalculateCellGapThreshold(const PdfLexoraTextLineList& lines, double lineHeight);
+    static double CalculateCellGapThresholdFromSortedGaps(const std::vector<double>& sortedGaps, double lineHeight);
     static std::vector<SeparatorCandidate> FindSeparatorCandidates(const PdfLexoraTextLineList& lines,
                                                                    double threshold);
     static std::vector<double> ClusterSeparators(const std::vector<SeparatorCandidate>& candidates, int lineCount,
@@ -193,8 +201,10 @@ private:
     // pass reach `TryCreateTableFromTail`.
     PdfLexoraTableList SearchWindows(const PdfLexoraTextLineList& lines, bool (*canStart)(const PdfLexoraTextLine&),
                                      WindowBuilder build, double tieMargin, bool expandUpward) const;
-    // `TryCreateTable` after its tail was trimmed and found free of a prose block.
-    std::optional<ScoredTable> TryCreateTableFromTail(int start, const PdfLexoraTextLineList& tail) const;
+    // `TryCreateTable` after its tail was trimmed and found free of a prose block; `sortedGaps`,
+    // when given, holds the tail's word gaps ascending.
+    std::optional<ScoredTable> TryCreateTableFromTail(int start, const PdfLexoraTextLineList& tail,
+                                                      const std::vector<double>* sortedGaps = nullptr) const;
     // Header row first, the others body rows; cells from the cell assigner.
     RowList BuildRows(const PdfLexoraTableTextRowList& textRows, const PdfLexoraTableColumnList& columns) const;
     PdfLexoraTablePtr CreateTable(const RowList& rows, int start, int end) const;

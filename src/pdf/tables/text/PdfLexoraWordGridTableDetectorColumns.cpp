@@ -136,12 +136,40 @@ bool PdfLexoraWordGridTableDetector::IsUsableColumnSet(const PdfLexoraTableColum
 
 PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumns(const PdfLexoraTextLineList& lines)
 {
+    return DetectColumns(lines, SortedCellGaps(lines));
+}
+
+std::vector<double> PdfLexoraWordGridTableDetector::SortedCellGaps(const PdfLexoraTextLineList& lines)
+{
+    std::vector<double> gaps;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        const std::vector<double> own = CellGaps(*line);
+        gaps.insert(gaps.end(), own.begin(), own.end());
+    }
+    std::sort(gaps.begin(), gaps.end());
+    return gaps;
+}
+
+std::vector<double> PdfLexoraWordGridTableDetector::CellGaps(const PdfLexoraTextLine& line)
+{
+    std::vector<double> gaps;
+    wordgrid::ForEachLeftOrderedNeighbours(line, [&gaps](const PdfLexoraWord& previous, const PdfLexoraWord& next) {
+        const double gap = next.Left - previous.Right;
+        if (gap > 0.0)
+            gaps.push_back(gap);
+    });
+    return gaps;
+}
+
+PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumns(const PdfLexoraTextLineList& lines,
+                                                                       const std::vector<double>& sortedGaps)
+{
     const auto firstWithWords = std::find_if(lines.begin(), lines.end(),
                                              [](const PdfLexoraTextLinePtr& line) { return !line->Words().empty(); });
     if (firstWithWords == lines.end())
         return {};
     const double h = MedianLineHeight(lines);
-    const double threshold = CalculateCellGapThreshold(lines, h);
+    const double threshold = CalculateCellGapThresholdFromSortedGaps(sortedGaps, h);
     const std::vector<SeparatorCandidate> candidates = FindSeparatorCandidates(lines, threshold);
     const std::vector<double> clustered = ClusterSeparators(candidates, int(lines.size()), h);
 
@@ -179,18 +207,15 @@ PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumns(const Pdf
 
 double PdfLexoraWordGridTableDetector::CalculateCellGapThreshold(const PdfLexoraTextLineList& lines, double lineHeight)
 {
-    std::vector<double> gaps;
-    for (const PdfLexoraTextLinePtr& line : lines) {
-        wordgrid::ForEachLeftOrderedNeighbours(*line, [&gaps](const PdfLexoraWord& previous, const PdfLexoraWord& next) {
-            const double gap = next.Left - previous.Right;
-            if (gap > 0.0)
-                gaps.push_back(gap);
-        });
-    }
+    return CalculateCellGapThresholdFromSortedGaps(SortedCellGaps(lines), lineHeight);
+}
+
+double PdfLexoraWordGridTableDetector::CalculateCellGapThresholdFromSortedGaps(const std::vector<double>& gaps,
+                                                                               double lineHeight)
+{
     if (gaps.empty())
         return std::max(4.0, 0.7 * lineHeight);
-    std::sort(gaps.begin(), gaps.end());
-    const double median = PdfLexoraTableStatistics::Median(gaps, 3.0);
+    const double median = PdfLexoraTableStatistics::MedianOfAscending(gaps, 3.0);
     const int count = int(gaps.size());
     const int k = std::min(FloorCount(0.82 * count), count - 1);
     return std::max(std::max(4.0, 0.55 * lineHeight), std::min(0.72 * gaps[std::size_t(k)], 1.9 * median));
