@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
+#include <numeric>
 
 namespace qzo {
 
@@ -18,16 +18,79 @@ bool IsPlaced(const KvdHeadingBlock& heading)
     return PdfLexoraNumerics::IsFinite(heading.SourceHeight) && heading.SourceHeight > 0;
 }
 
-// The placed heading a block is, or null.
-KvdHeadingBlock* PlacedHeading(const std::shared_ptr<KvdBlock>& block)
+// The heading a block is, or null.
+KvdHeadingBlock* AsHeading(const std::shared_ptr<KvdBlock>& block)
 {
     if (!block || block->BlockKind() != KvdBlockKind::Heading)
         return nullptr;
-    auto* heading = static_cast<KvdHeadingBlock*>(block.get());
-    return IsPlaced(*heading) ? heading : nullptr;
+    return static_cast<KvdHeadingBlock*>(block.get());
 }
 
 } // namespace
+
+void PdfLexoraHeadingLevelBalancer::Tally::AddPage(const KvdPage& page)
+{
+    for (const std::shared_ptr<KvdBlock>& block : page.Blocks) {
+        const KvdHeadingBlock* heading = AsHeading(block);
+        // The block after the first placed heading, across a page break too.
+        if (m_first >= 0 && !m_afterFirstSeen && block) {
+            m_afterFirstSeen = true;
+            m_afterFirstFits = heading != nullptr && IsPlaced(*heading)
+                && heading->SourceHeight * SameSizeRatio >= m_headings[std::size_t(m_first)].SourceHeight;
+        }
+        if (heading == nullptr)
+            continue;
+        const bool placed = IsPlaced(*heading);
+        if (placed && m_first < 0)
+            m_first = std::ptrdiff_t(m_headings.size());
+        m_headings.push_back({heading->Level, heading->SourceHeight, placed});
+    }
+}
+
+std::vector<int> PdfLexoraHeadingLevelBalancer::Tally::BalancedLevels() const
+{
+    std::vector<int> levels;
+    levels.reserve(m_headings.size());
+    std::vector<std::size_t> placed;
+    double largestOther = 0;
+    for (std::size_t i = 0; i < m_headings.size(); ++i) {
+        levels.push_back(m_headings[i].Level);
+        if (!m_headings[i].IsPlaced)
+            continue;
+        placed.push_back(i);
+        if (std::ptrdiff_t(i) != m_first)
+            largestOther = std::max(largestOther, m_headings[i].SourceHeight);
+    }
+    const bool hasTitle = m_first >= 0 && m_afterFirstFits
+        && m_headings[std::size_t(m_first)].SourceHeight >= TitleSizeRatio * largestOther;
+    const auto height = [this](std::size_t i) { return m_headings[i].SourceHeight; };
+    std::stable_sort(placed.begin(), placed.end(), [&](std::size_t a, std::size_t b) {
+        return PdfLexoraNumerics::IsLess(height(b), height(a));
+    });
+
+    // Walk the tiers from the largest size down; deepestAbove is the deepest level any larger
+    // tier ended with.
+    int deepestAbove = 0;
+    for (std::size_t start = 0; start < placed.size();) {
+        const double tierHeight = height(placed[start]);
+        std::size_t end = start;
+        int shallowest = DeepestLevel;
+        while (end < placed.size() && height(placed[end]) * SameSizeRatio >= tierHeight) {
+            shallowest = std::min(shallowest, levels[placed[end]]);
+            ++end;
+            if (hasTitle && std::ptrdiff_t(placed[start]) == m_first)
+                break;
+        }
+        const int floor = std::min(DeepestLevel, std::max(shallowest, deepestAbove + 1));
+        for (std::size_t i = start; i < end; ++i) {
+            int& level = levels[placed[i]];
+            level = std::max(level, floor);
+            deepestAbove = std::max(deepestAbove, level);
+        }
+        start = end;
+    }
+    return levels;
+}
 
 const KvdHeadingBlock* PdfLexoraHeadingLevelBalancer::FindTitle(const QList<KvdPage>& pages)
 {
@@ -39,8 +102,8 @@ const KvdHeadingBlock* PdfLexoraHeadingLevelBalancer::FindTitle(const QList<KvdP
         for (const std::shared_ptr<KvdBlock>& block : page.Blocks) {
             if (first != nullptr && afterFirst == nullptr && block)
                 afterFirst = block.get();
-            const KvdHeadingBlock* heading = PlacedHeading(block);
-            if (heading == nullptr)
+            const KvdHeadingBlock* heading = AsHeading(block);
+            if (heading == nullptr || !IsPlaced(*heading))
                 continue;
             if (first == nullptr)
                 first = heading;
@@ -58,37 +121,16 @@ const KvdHeadingBlock* PdfLexoraHeadingLevelBalancer::FindTitle(const QList<KvdP
 
 void PdfLexoraHeadingLevelBalancer::Balance(QList<KvdPage>& pages) const
 {
-    std::vector<KvdHeadingBlock*> headings;
+    Tally tally;
+    for (const KvdPage& page : pages)
+        tally.AddPage(page);
+    const std::vector<int> levels = tally.BalancedLevels();
+    std::size_t next = 0;
     for (KvdPage& page : pages) {
         for (const std::shared_ptr<KvdBlock>& block : page.Blocks) {
-            if (KvdHeadingBlock* heading = PlacedHeading(block))
-                headings.push_back(heading);
+            if (KvdHeadingBlock* heading = AsHeading(block))
+                heading->Level = levels[next++];
         }
-    }
-    const KvdHeadingBlock* title = FindTitle(pages);
-    std::stable_sort(headings.begin(), headings.end(), [](const KvdHeadingBlock* a, const KvdHeadingBlock* b) {
-        return PdfLexoraNumerics::IsLess(b->SourceHeight, a->SourceHeight);
-    });
-
-    // Walk the tiers from the largest size down; deepestAbove is the deepest level any larger
-    // tier ended with.
-    int deepestAbove = 0;
-    for (std::size_t start = 0; start < headings.size();) {
-        const double tierHeight = headings[start]->SourceHeight;
-        std::size_t end = start;
-        int shallowest = DeepestLevel;
-        while (end < headings.size() && headings[end]->SourceHeight * SameSizeRatio >= tierHeight) {
-            shallowest = std::min(shallowest, headings[end]->Level);
-            ++end;
-            if (headings[start] == title)
-                break;
-        }
-        const int floor = std::min(DeepestLevel, std::max(shallowest, deepestAbove + 1));
-        for (std::size_t i = start; i < end; ++i) {
-            headings[i]->Level = std::max(headings[i]->Level, floor);
-            deepestAbove = std::max(deepestAbove, headings[i]->Level);
-        }
-        start = end;
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include <QList>
 
+#include <cstddef>
+#include <vector>
+
 namespace qzo {
 
 // Keeps the heading levels of a whole document in the order of the headings' sizes. The text
@@ -22,6 +25,29 @@ public:
     static constexpr double SameSizeRatio = 1.15;
     // A title must be at least this much larger than every other heading.
     static constexpr double TitleSizeRatio = 1.02;
+
+    // What the balancing needs of a document's pages, taken page by page so that the pages need
+    // not be kept: each heading's level and height and whether the first heading is a title.
+    class Tally
+    {
+    public:
+        void AddPage(const KvdPage& page);
+        // The balanced level of every heading block added, placed or not, in document order.
+        std::vector<int> BalancedLevels() const;
+
+    private:
+        struct Heading
+        {
+            int Level = 1;
+            double SourceHeight = 0;
+            bool IsPlaced = false;
+        };
+        std::vector<Heading> m_headings;
+        // The first placed heading, and whether the block after it is a placed heading of its tier.
+        std::ptrdiff_t m_first = -1;
+        bool m_afterFirstSeen = false;
+        bool m_afterFirstFits = false;
+    };
 
     void Balance(QList<KvdPage>& pages) const;
 

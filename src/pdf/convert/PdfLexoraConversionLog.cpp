@@ -9,42 +9,6 @@ namespace {
 
 const QString LineEnd = QStringLiteral("\r\n");
 
-struct Counts
-{
-    qint64 Lines = 0;
-    qint64 Images = 0;
-    qint64 RenderableImages = 0;
-    qint64 Tables = 0;
-
-    void Add(const Counts& other)
-    {
-        Lines += other.Lines;
-        Images += other.Images;
-        RenderableImages += other.RenderableImages;
-        Tables += other.Tables;
-    }
-
-    QString Format() const
-    {
-        return QStringLiteral("Lines=%1 Images=%2 RenderableImages=%3 Tables=%4")
-            .arg(Lines)
-            .arg(Images)
-            .arg(RenderableImages)
-            .arg(Tables);
-    }
-};
-
-Counts CountPage(const PdfLexoraPageContent& page)
-{
-    Counts counts;
-    counts.Lines = qint64(page.Lines.size());
-    counts.Images = qint64(page.Images.size());
-    for (const PdfLexoraImage& image : page.Images)
-        counts.RenderableImages += image.Data.isEmpty() ? 0 : 1;
-    counts.Tables = qint64(page.Tables.size());
-    return counts;
-}
-
 } // namespace
 
 PdfLexoraConversionLog::PdfLexoraConversionLog(QString localDirectory)
@@ -67,6 +31,16 @@ void PdfLexoraConversionLog::AppendSummary(const QString& pdfPath, const QString
     }
 }
 
+void PdfLexoraConversionLog::AppendSummary(const QString& pdfPath, const QString& htmlPath,
+                                           const PdfLexoraConversionSummary& summary) const
+{
+    try {
+        Append(BuildSummary(QDateTime::currentDateTimeUtc(), pdfPath, htmlPath, summary));
+    } catch (...) {
+        // The log never fails a conversion.
+    }
+}
+
 void PdfLexoraConversionLog::AppendFailure(const QString& stage, const QString& source, const QString& errorText) const
 {
     try {
@@ -79,22 +53,19 @@ void PdfLexoraConversionLog::AppendFailure(const QString& stage, const QString& 
 QString PdfLexoraConversionLog::BuildSummary(const QDateTime& utcNow, const QString& pdfPath, const QString& htmlPath,
                                              const PdfLexoraDocument& document)
 {
+    PdfLexoraConversionSummary summary;
+    for (const PdfLexoraPageContent& page : document.Pages)
+        summary.AddPage(page);
+    return BuildSummary(utcNow, pdfPath, htmlPath, summary);
+}
+
+QString PdfLexoraConversionLog::BuildSummary(const QDateTime& utcNow, const QString& pdfPath, const QString& htmlPath,
+                                             const PdfLexoraConversionSummary& summary)
+{
     const QFileInfo pdf(pdfPath);
     const QString bytes = pdf.exists() ? QString::number(pdf.size()) : QStringLiteral("missing");
-    QString block = utcNow.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss'Z'")) + QStringLiteral(" Source=")
-        + pdfPath + QStringLiteral(" Bytes=") + bytes + QStringLiteral(" Output=") + htmlPath + LineEnd;
-    Counts total;
-    QString pageLines;
-    for (const PdfLexoraPageContent& page : document.Pages) {
-        const Counts counts = CountPage(page);
-        total.Add(counts);
-        pageLines += QStringLiteral("  Page %1: ").arg(page.PageNumber) + counts.Format();
-        if (!page.ReadError.isEmpty())
-            pageLines += QStringLiteral(" Unreadable=") + QString(page.ReadError).replace(u'\r', u' ').replace(u'\n', u' ');
-        pageLines += LineEnd;
-    }
-    block += QStringLiteral("Pages=%1 ").arg(qint64(document.Pages.size())) + total.Format() + LineEnd;
-    return block + pageLines;
+    return utcNow.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss'Z'")) + QStringLiteral(" Source=") + pdfPath
+        + QStringLiteral(" Bytes=") + bytes + QStringLiteral(" Output=") + htmlPath + LineEnd + summary.Format();
 }
 
 QString PdfLexoraConversionLog::BuildFailure(const QDateTime& utcNow, const QString& stage, const QString& source,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/convert/PdfLexoraConversionSummary.h"
 #include "pdf/model/PdfLexoraDocument.h"
 
 #include <QDateTime>
@@ -20,11 +21,14 @@ public:
     QString FilePath() const;
 
     void AppendSummary(const QString& pdfPath, const QString& htmlPath, const PdfLexoraDocument& document) const;
+    void AppendSummary(const QString& pdfPath, const QString& htmlPath, const PdfLexoraConversionSummary& summary) const;
     // stage is "download" or "conversion"; errorText the error's complete text form.
     void AppendFailure(const QString& stage, const QString& source, const QString& errorText) const;
 
     static QString BuildSummary(const QDateTime& utcNow, const QString& pdfPath, const QString& htmlPath,
                                 const PdfLexoraDocument& document);
+    static QString BuildSummary(const QDateTime& utcNow, const QString& pdfPath, const QString& htmlPath,
+                                const PdfLexoraConversionSummary& summary);
     static QString BuildFailure(const QDateTime& utcNow, const QString& stage, const QString& source,
                                 const QString& errorText);
 

@@ -2,6 +2,7 @@
 
 #include "pdf/convert/PdfLexoraConversionDebugReportBuilder.h"
 #include "pdf/convert/PdfLexoraConversionLog.h"
+#include "pdf/convert/PdfLexoraConversionPageSink.h"
 #include "pdf/convert/PdfLexoraFileNotFoundError.h"
 #include "pdf/convert/PdfLexoraNullConversionDebugSink.h"
 #include "pdf/convert/PdfLexoraPageKvdMapper.h"
@@ -66,6 +67,17 @@ QString PdfLexoraConverter::ConvertToLexoraFile(const QString& pdfFilePathString
         throw std::invalid_argument("PDF path is empty. (Parameter 'pdfFilePathString')");
     if (!QFileInfo(pdfFilePathString).isFile())
         throw PdfLexoraFileNotFoundError(QStringLiteral("PDF file not found."), pdfFilePathString);
+
+    // Without a report to build, the document goes page by page from extraction to the output
+    // files and no page is kept once written. The report shows the whole document, so it needs
+    // every page at once; whether one is wanted is asked again once the output is on disk.
+    if (!m_debugSink->IsEnabled()) {
+        PdfLexoraConversionPageSink pages(*m_kvdConverter, *m_outputWriter, pdfFilePathString);
+        m_documentExtractor->Extract(pdfFilePathString, languageCode, pages);
+        const QString htmlPath = pages.Finish();
+        m_conversionLog->AppendSummary(pdfFilePathString, htmlPath, pages.Summary());
+        return htmlPath;
+    }
 
     const PdfLexoraDocument document = m_documentExtractor->Extract(pdfFilePathString, languageCode);
     const KvdDocument kvdDocument = m_kvdConverter->Convert(document);

@@ -19,9 +19,14 @@ KvdDocument PdfToKvdConverter::Convert(const PdfLexoraDocument& document) const
     QList<KvdPage> pages;
     pages.reserve(qsizetype(document.Pages.size()));
     for (const PdfLexoraPageContent& page : document.Pages)
-        pages << m_pageMapper->Map(page, document.Strings);
+        pages << MapPage(page, document.Strings);
     m_headingLevelBalancer.Balance(pages);
     return KvdDocument(document.Title, document.Language, pages);
+}
+
+KvdPage PdfToKvdConverter::MapPage(const PdfLexoraPageContent& page, const PdfAccessibleStrings& strings) const
+{
+    return m_pageMapper->Map(page, strings);
 }
 
 } // namespace qzo

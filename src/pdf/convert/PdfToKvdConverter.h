@@ -19,6 +19,8 @@ public:
     explicit PdfToKvdConverter(std::shared_ptr<const PdfLexoraPageKvdMapper> pageMapperInstance);
 
     KvdDocument Convert(const PdfLexoraDocument& document) const;
+    // One page as Convert maps it, before the heading levels are balanced across the document.
+    KvdPage MapPage(const PdfLexoraPageContent& page, const PdfAccessibleStrings& strings) const;
 
 private:
     std::shared_ptr<const PdfLexoraPageKvdMapper> m_pageMapper;

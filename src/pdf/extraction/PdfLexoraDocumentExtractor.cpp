@@ -1,8 +1,10 @@
 #include "pdf/extraction/PdfLexoraDocumentExtractor.h"
 
+#include "pdf/extraction/PdfLexoraPageSpool.h"
 #include "pdf/parser/MuPdfParser.h"
 
 #include <QFileInfo>
+#include <QStringList>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -15,18 +17,36 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDocumentExtractor, "qzo.pdf.extraction")
 
-// What the first pass keeps of a page until tables are detected on its suppressed lines. The
-// parser's page is closed in between and opened again for the table detection: pages left open
-// slow every later page load and hold their memory to the end.
+// What the first pass keeps of a page until tables are detected on its suppressed lines: its
+// lines and images wait in the spool, only the texts that may repeat as running heads and feet
+// stay here. The parser's page is closed in between and opened again for the table detection:
+// pages left open slow every later page load and hold their memory to the end.
 struct ExtractedPageData
 {
-    PdfLexoraTextLineList Lines;
+    QStringList RepeatCandidates;
     int ParserIndex = -1; // -1: the page could not be read
     QString ReadError;
-    std::vector<PdfLexoraImage> Images;
     double Width = 0.0;
     double Height = 0.0;
     qint32 PageNumber = 0;
+};
+
+// Keeps the pages handed over, for the Extract that returns the whole document.
+class CollectingPageSink final : public IPdfLexoraPageSink
+{
+public:
+    explicit CollectingPageSink(PdfLexoraDocument& document) : m_document(document) {}
+
+    void BeginDocument(const PdfLexoraDocument& document) override
+    {
+        m_document.Title = document.Title;
+        m_document.Language = document.Language;
+        m_document.Strings = document.Strings;
+    }
+    void AddPage(PdfLexoraPageContent page) override { m_document.Pages.push_back(std::move(page)); }
+
+private:
+    PdfLexoraDocument& m_document;
 };
 
 // A file may claim any page count: at most this many pages are reserved for ahead.
@@ -128,6 +148,15 @@ QString PdfLexoraDocumentExtractor::NormalizeLanguageCode(const QString& code)
 
 PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& languageCode) const
 {
+    PdfLexoraDocument result;
+    CollectingPageSink sink(result);
+    Extract(pdfPath, languageCode, sink);
+    return result;
+}
+
+void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& languageCode,
+                                         IPdfLexoraPageSink& sink) const
+{
     const QString language = NormalizeLanguageCode(languageCode);
     PdfAccessibleStrings strings = PdfAccessibleStrings::ForLanguage(language, m_translations);
 
@@ -138,6 +167,12 @@ PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, co
     const int pageCount = document->PageCount();
     std::vector<ExtractedPageData> extracted;
     extracted.reserve(std::size_t(std::clamp(pageCount, 0, MaxReservedPages)));
+    // Every page, read or not, has its lines and images in the spool, in the order of extracted.
+    PdfLexoraPageSpool spool;
+    const auto keepUnreadable = [&](int index, double width, double height, const QString& reason) {
+        extracted.push_back(UnreadablePage(index, width, height, reason));
+        spool.Put({}, {});
+    };
     // Pages that could not be opened become unreadable pages once a later page opens; those at
     // the end are pages the count promised but the file does not hold.
     std::vector<std::pair<int, QString>> unopened;
@@ -158,26 +193,32 @@ PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, co
         const double width = page->Width();
         const double height = page->Height();
         for (const auto& [missing, reason] : unopened)
-            extracted.push_back(UnreadablePage(missing, width, height, reason));
+            keepUnreadable(missing, width, height, reason);
         unopened.clear();
+        PdfLexoraTextLineList lines;
+        std::vector<PdfLexoraImage> images;
         try {
-            ExtractedPageData data;
-            data.Lines = m_textExtractor->TryExtractPositionedLines(*page);
-            if (data.Lines.empty()) {
-                data.Lines = m_textExtractor->ExtractFallbackLines(*page);
+            lines = m_textExtractor->TryExtractPositionedLines(*page);
+            if (lines.empty()) {
+                lines = m_textExtractor->ExtractFallbackLines(*page);
             }
-            data.Images = m_imageExtractor->ExtractImages(*page);
-            data.Width = width;
-            data.Height = height;
-            data.PageNumber = index + 1;
-            data.ParserIndex = index;
-            extracted.push_back(std::move(data));
-            ++readPages;
+            images = m_imageExtractor->ExtractImages(*page);
         } catch (const std::exception& error) {
             if (!firstError)
                 firstError = std::current_exception();
-            extracted.push_back(UnreadablePage(index, width, height, QString::fromUtf8(error.what())));
+            keepUnreadable(index, width, height, QString::fromUtf8(error.what()));
+            continue;
         }
+        page.reset();
+        ExtractedPageData data;
+        data.RepeatCandidates = m_artifactSuppressor.CollectRepeatCandidates(lines, height);
+        data.Width = width;
+        data.Height = height;
+        data.PageNumber = index + 1;
+        data.ParserIndex = index;
+        extracted.push_back(std::move(data));
+        spool.Put(lines, images);
+        ++readPages;
     }
     if (readPages == 0 && firstError)
         std::rethrow_exception(firstError);
@@ -188,24 +229,36 @@ PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, co
         }
     }
 
-    std::vector<PdfLexoraTextLineList> linesPerPage;
-    std::vector<double> heights;
-    linesPerPage.reserve(extracted.size());
-    heights.reserve(extracted.size());
-    for (const ExtractedPageData& data : extracted) {
-        linesPerPage.push_back(data.Lines);
-        heights.push_back(data.Height);
+    // Running heads and feet: with one page or none nothing is suppressed.
+    const bool suppress = extracted.size() > 1;
+    PdfLexoraPageArtifactSuppressor::TextSet repeated;
+    if (suppress) {
+        std::vector<QStringList> candidatesPerPage;
+        candidatesPerPage.reserve(extracted.size());
+        for (ExtractedPageData& data : extracted)
+            candidatesPerPage.push_back(std::exchange(data.RepeatCandidates, {}));
+        repeated = m_artifactSuppressor.BuildRepeatedArtifactTextSet(candidatesPerPage);
     }
-    const std::vector<PdfLexoraTextLineList> suppressed = m_artifactSuppressor.Suppress(linesPerPage, heights);
 
-    PdfLexoraDocument result;
-    result.Title = GetTitle(pdfPath);
-    result.Language = language;
-    result.Strings = std::move(strings);
-    result.Pages.reserve(extracted.size());
-    for (size_t i = 0; i < extracted.size(); ++i) {
-        ExtractedPageData& data = extracted[i];
-        const PdfLexoraTextLineList& lines = suppressed[i];
+    PdfLexoraDocument head;
+    head.Title = GetTitle(pdfPath);
+    head.Language = language;
+    head.Strings = std::move(strings);
+    sink.BeginDocument(head);
+    for (const ExtractedPageData& data : extracted) {
+        PdfLexoraTextLineList read;
+        std::vector<PdfLexoraImage> images;
+        spool.Take(read, images);
+        PdfLexoraTextLineList lines;
+        if (suppress) {
+            lines.reserve(read.size());
+            for (PdfLexoraTextLinePtr& line : read) {
+                if (!m_artifactSuppressor.ShouldSuppress(*line, data.Height, repeated))
+                    lines.push_back(std::move(line));
+            }
+        } else {
+            lines = std::move(read);
+        }
         PdfLexoraTableList tables;
         const bool tooDense = data.ParserIndex >= 0 && TooDenseForTableDetection(lines);
         if (tooDense) {
@@ -227,15 +280,14 @@ PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, co
 
         PdfLexoraPageContent page;
         page.Lines = std::move(segmented.Lines);
-        page.Images = std::move(data.Images);
+        page.Images = std::move(images);
         page.Tables = std::move(segmented.Tables);
         page.Width = data.Width;
         page.Height = data.Height;
         page.PageNumber = data.PageNumber;
         page.ReadError = data.ReadError;
-        result.Pages.push_back(std::move(page));
+        sink.AddPage(std::move(page));
     }
-    return result;
 }
 
 } // namespace qzo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/extraction/IPdfLexoraPageSink.h"
 #include "pdf/extraction/PdfLexoraImageExtractor.h"
 #include "pdf/extraction/PdfLexoraPageArtifactSuppressor.h"
 #include "pdf/extraction/PdfLexoraTextExtractor.h"
@@ -35,6 +36,10 @@ public:
     // left empty with its ReadError set, the other pages are converted; when no page at all can
     // be read, the first page's error is raised. No partial document is returned.
     PdfLexoraDocument Extract(const QString& pdfPath, const QString& languageCode) const;
+    // The same analysis, handing each finished page to the sink instead of keeping it: the pages
+    // read wait for the second pass in a spool, not in memory. Errors raised before BeginDocument
+    // are those of Extract; an error of the sink ends the extraction with that error.
+    void Extract(const QString& pdfPath, const QString& languageCode, IPdfLexoraPageSink& sink) const;
 
     static QString GetTitle(const QString& pdfPath);
     static QString NormalizeLanguageCode(const QString& code);

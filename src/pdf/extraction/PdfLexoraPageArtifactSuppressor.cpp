@@ -43,26 +43,48 @@ bool PdfLexoraPageArtifactSuppressor::IsHeaderFooterCandidate(const PdfLexoraTex
     return (inHeader || inFooter) && line.Text().trimmed().size() <= kMaxArtifactLength;
 }
 
+QStringList PdfLexoraPageArtifactSuppressor::CollectRepeatCandidates(const PdfLexoraTextLineList& lines,
+                                                                  double pageHeight)
+{
+    QStringList candidates;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (!IsHeaderFooterCandidate(*line, pageHeight)) {
+            continue;
+        }
+        const QString text = NormalizeText(line->Text());
+        if (text.isEmpty() || IsPageNumber(text) || candidates.contains(text)) {
+            continue;
+        }
+        candidates.push_back(text);
+    }
+    return candidates;
+}
+
 PdfLexoraPageArtifactSuppressor::TextSet PdfLexoraPageArtifactSuppressor::BuildRepeatedArtifactTextSet(
     const std::vector<PdfLexoraTextLineList>& linesPerPage, const std::vector<double>& pageHeights)
 {
-    QHash<QString, QSet<size_t>> pagesByText;
+    std::vector<QStringList> candidatesPerPage(linesPerPage.size());
     for (size_t page = 0; page < linesPerPage.size() && page < pageHeights.size(); ++page) {
-        for (const PdfLexoraTextLinePtr& line : linesPerPage[page]) {
-            if (!IsHeaderFooterCandidate(*line, pageHeights[page])) {
-                continue;
-            }
-            const QString text = NormalizeText(line->Text());
-            if (text.isEmpty() || IsPageNumber(text)) {
-                continue;
-            }
-            pagesByText[text].insert(page);
+        candidatesPerPage[page] = CollectRepeatCandidates(linesPerPage[page], pageHeights[page]);
+    }
+    return BuildRepeatedArtifactTextSet(candidatesPerPage);
+}
+
+PdfLexoraPageArtifactSuppressor::TextSet
+PdfLexoraPageArtifactSuppressor::BuildRepeatedArtifactTextSet(const std::vector<QStringList>& candidatesPerPage)
+{
+    // Each page lists a text at most once, so counting lists counts distinct pages.
+    QHash<QString, qsizetype> pagesByText;
+    for (const QStringList& candidates : candidatesPerPage) {
+        for (const QString& text : candidates) {
+            ++pagesByText[text];
         }
     }
-    const qsizetype minimum = std::max<qsizetype>(2, qsizetype(std::ceil(0.45 * double(linesPerPage.size()))));
+    const qsizetype minimum =
+        std::max<qsizetype>(2, qsizetype(std::ceil(0.45 * double(candidatesPerPage.size()))));
     TextSet repeated;
     for (auto it = pagesByText.cbegin(); it != pagesByText.cend(); ++it) {
-        if (it->size() >= minimum) {
+        if (it.value() >= minimum) {
             repeated.insert(it.key());
         }
     }

@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
 
     static TextSet BuildRepeatedArtifactTextSet(const std::vector<PdfLexoraTextLineList>& linesPerPage,
                                                 const std::vector<double>& pageHeights);
+    // What the repeated set needs of a page: the normalised texts of its candidate lines that are
+    // not page numbers, each once. A document's pages can be read one at a time and only these
+    // kept until the set is built from them (one list per page, in page order).
+    static QStringList CollectRepeatCandidates(const PdfLexoraTextLineList& lines, double pageHeight);
+    static TextSet BuildRepeatedArtifactTextSet(const std::vector<QStringList>& candidatesPerPage);
     static bool ShouldSuppress(const PdfLexoraTextLine& line, double pageHeight, const TextSet& repeated);
     static bool IsHeaderFooterCandidate(const PdfLexoraTextLine& line, double pageHeight);
     static QString NormalizeText(const QString& text);

@@ -17,10 +17,29 @@ namespace qzo {
 
 QString KvdXmlSerializer::Serialize(const KvdDocument& documentInstance) const
 {
-    return KvdXmlTextWriter::WriteDocument(CreateDocument(documentInstance));
+    QString text = SerializeStart(documentInstance);
+    for (const KvdPage& page : documentInstance.Pages)
+        text += SerializePage(page);
+    return text + SerializeEnd();
 }
 
-KvdXmlElement KvdXmlSerializer::CreateDocument(const KvdDocument& document)
+QString KvdXmlSerializer::SerializeStart(const KvdDocument& document) const
+{
+    return KvdXmlTextWriter::WriteDocumentStart(CreateRoot(document));
+}
+
+QString KvdXmlSerializer::SerializePage(const KvdPage& page) const
+{
+    return KvdXmlTextWriter::WriteRootChild(CreatePageElement(page));
+}
+
+QString KvdXmlSerializer::SerializeEnd() const
+{
+    return KvdXmlTextWriter::WriteDocumentEnd(KvdXmlElement(QStringLiteral("kvd-document")));
+}
+
+// The root with its title; the pages follow it one by one.
+KvdXmlElement KvdXmlSerializer::CreateRoot(const KvdDocument& document)
 {
     KvdXmlElement root(QStringLiteral("kvd-document"));
     root.SetAttribute(QStringLiteral("version"), QStringLiteral("1"));
@@ -29,9 +48,6 @@ KvdXmlElement KvdXmlSerializer::CreateDocument(const KvdDocument& document)
     KvdXmlElement title(QStringLiteral("title"));
     title.AddText(document.Title);
     root.AddElement(std::move(title));
-
-    for (const KvdPage& page : document.Pages)
-        root.AddElement(CreatePageElement(page));
     return root;
 }
 

@@ -23,9 +23,14 @@ public:
     // Throws std::runtime_error "Unsupported KVD block type." for a block of an unknown type
     // (or a missing block); nothing is returned then.
     QString Serialize(const KvdDocument& documentInstance) const;
+    // The same text in pieces, for a document written page by page: the start (declaration, root
+    // and title), each page, the end. SerializeStart ignores the document's pages.
+    QString SerializeStart(const KvdDocument& document) const;
+    QString SerializePage(const KvdPage& page) const;
+    QString SerializeEnd() const;
 
 private:
-    static KvdXmlElement CreateDocument(const KvdDocument& document);
+    static KvdXmlElement CreateRoot(const KvdDocument& document);
     static KvdXmlElement CreatePageElement(const KvdPage& page);
     static KvdXmlElement CreateBlockElement(const KvdBlock* block);
     static KvdXmlElement CreateListElement(const KvdListBlock& list);

@@ -14,12 +14,57 @@ void AppendIndentedLine(QString& out, int depth)
     out += QString(depth * 2, u' ');
 }
 
+const QString Declaration = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+
+void AppendStartTag(QString& out, const KvdXmlElement& element)
+{
+    out += u'<';
+    out += element.Name();
+    for (const auto& [name, value] : element.Attributes()) {
+        out += u' ';
+        out += name;
+        out += QStringLiteral("=\"");
+        out += KvdXmlTextWriter::EscapeAttribute(value);
+        out += u'"';
+    }
+}
+
 } // namespace
 
 QString KvdXmlTextWriter::WriteDocument(const KvdXmlElement& root)
 {
-    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+    QString out = Declaration;
     WriteElement(out, root, 0, false);
+    return out;
+}
+
+QString KvdXmlTextWriter::WriteDocumentStart(const KvdXmlElement& root)
+{
+    QString out = Declaration;
+    AppendIndentedLine(out, 0);
+    AppendStartTag(out, root);
+    out += u'>';
+    for (const auto& child : root.Children()) {
+        if (child.Element)
+            WriteElement(out, *child.Element, 1, false);
+    }
+    return out;
+}
+
+QString KvdXmlTextWriter::WriteRootChild(const KvdXmlElement& child)
+{
+    QString out;
+    WriteElement(out, child, 1, false);
+    return out;
+}
+
+QString KvdXmlTextWriter::WriteDocumentEnd(const KvdXmlElement& root)
+{
+    QString out;
+    AppendIndentedLine(out, 0);
+    out += QStringLiteral("</");
+    out += root.Name();
+    out += u'>';
     return out;
 }
 
@@ -27,15 +72,7 @@ void KvdXmlTextWriter::WriteElement(QString& out, const KvdXmlElement& element, 
 {
     if (!mixedContent)
         AppendIndentedLine(out, depth);
-    out += u'<';
-    out += element.Name();
-    for (const auto& [name, value] : element.Attributes()) {
-        out += u' ';
-        out += name;
-        out += QStringLiteral("=\"");
-        out += EscapeAttribute(value);
-        out += u'"';
-    }
+    AppendStartTag(out, element);
     if (element.Children().empty()) {
         out += QStringLiteral(" />");
         return;

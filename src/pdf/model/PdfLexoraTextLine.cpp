@@ -40,8 +40,15 @@ PdfLexoraTextLinePtr PdfLexoraTextLine::FromText(const QString& text)
 PdfLexoraTextLinePtr PdfLexoraTextLine::WithoutWords(const QString& text, double left, double top, double bottom,
                                                      double height, double fontSize, qint32 wordCount, bool isBold)
 {
-    auto line = std::make_shared<PdfLexoraTextLine>(text, std::vector<PdfLexoraWord>{}, left, top, bottom, fontSize,
-                                                    wordCount, isBold);
+    return WithHeight(text, {}, left, top, bottom, height, fontSize, wordCount, isBold);
+}
+
+PdfLexoraTextLinePtr PdfLexoraTextLine::WithHeight(const QString& text, std::vector<PdfLexoraWord> words, double left,
+                                                   double top, double bottom, double height, double fontSize,
+                                                   qint32 wordCount, bool isBold)
+{
+    auto line = std::make_shared<PdfLexoraTextLine>(text, std::move(words), left, top, bottom, fontSize, wordCount,
+                                                    isBold);
     line->m_height = std::max(0.0, height);
     return line;
 }

@@ -35,6 +35,10 @@ public:
     // lines joined into one keep the box of both and the height of one line.
     static PdfLexoraTextLinePtr WithoutWords(const QString& text, double left, double top, double bottom,
                                              double height, double fontSize, qint32 wordCount, bool isBold);
+    // A positioned line with every field given as it stands, its height too.
+    static PdfLexoraTextLinePtr WithHeight(const QString& text, std::vector<PdfLexoraWord> words, double left,
+                                           double top, double bottom, double height, double fontSize,
+                                           qint32 wordCount, bool isBold);
 
     const QString& Text() const { return m_text; }
     const std::vector<PdfLexoraWord>& Words() const { return m_words; }

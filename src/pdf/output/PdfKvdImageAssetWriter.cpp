@@ -12,21 +12,29 @@ namespace qzo {
 
 KvdImageSourceMap PdfKvdImageAssetWriter::WriteImages(const PdfLexoraDocument& document, const QString& htmlPath) const
 {
-    const QString folder = BuildImageFolderPath(htmlPath);
-    const QString prefix = QFileInfo(folder).fileName();
     QHash<QString, QString> sources;
-    for (const PdfLexoraPageContent& page : document.Pages) {
-        for (const PdfLexoraImage& image : page.Images) {
-            if (image.Data.isEmpty())
-                continue;
+    for (const PdfLexoraPageContent& page : document.Pages)
+        WritePageImages(page, htmlPath, sources);
+    return KvdImageSourceMap(sources);
+}
+
+void PdfKvdImageAssetWriter::WritePageImages(const PdfLexoraPageContent& page, const QString& htmlPath,
+                                             QHash<QString, QString>& sources) const
+{
+    QString folder;
+    for (const PdfLexoraImage& image : page.Images) {
+        if (image.Data.isEmpty())
+            continue;
+        if (folder.isEmpty()) {
+            folder = BuildImageFolderPath(htmlPath);
             if (!QDir().mkpath(folder))
                 throw PdfLexoraOutputError(QStringLiteral("Could not create the folder %1.").arg(folder));
-            const QString fileName = BuildImageFileName(page.PageNumber, image);
-            PdfLexoraOutputFile::WriteBytes(QDir(folder).filePath(fileName), image.Data);
-            sources.insert(BuildImageSourceId(page.PageNumber, image.Number), prefix + QLatin1Char('/') + fileName);
         }
+        const QString fileName = BuildImageFileName(page.PageNumber, image);
+        PdfLexoraOutputFile::WriteBytes(QDir(folder).filePath(fileName), image.Data);
+        sources.insert(BuildImageSourceId(page.PageNumber, image.Number),
+                       QFileInfo(folder).fileName() + QLatin1Char('/') + fileName);
     }
-    return KvdImageSourceMap(sources);
 }
 
 QString PdfKvdImageAssetWriter::BuildImageFolderPath(const QString& htmlPath)

@@ -3,6 +3,7 @@
 #include "pdf/kvd/KvdImageSourceMap.h"
 #include "pdf/model/PdfLexoraDocument.h"
 
+#include <QHash>
 #include <QString>
 
 namespace qzo {
@@ -17,6 +18,9 @@ public:
     // Images without data are skipped; the folder is created only for the first image with data.
     // Throws PdfLexoraOutputError.
     virtual KvdImageSourceMap WriteImages(const PdfLexoraDocument& document, const QString& htmlPath) const;
+    // The images of one page, recorded in sources; an id recorded before is replaced.
+    void WritePageImages(const PdfLexoraPageContent& page, const QString& htmlPath,
+                         QHash<QString, QString>& sources) const;
 
     // The folder the images of this HTML file go to.
     static QString BuildImageFolderPath(const QString& htmlPath);

@@ -4,6 +4,7 @@
 #include "pdf/kvd/html/KvdHtmlRenderer.h"
 #include "pdf/output/PdfKvdImageAssetWriter.h"
 #include "pdf/output/PdfLexoraOutputFile.h"
+#include "pdf/output/PdfLexoraOutputSession.h"
 #include "pdf/output/PdfLexoraOutputPathProvider.h"
 
 #include <QDir>
@@ -60,6 +61,15 @@ QString PdfLexoraOutputWriter::Write(const QString& pdfPath, const PdfLexoraDocu
         throw;
     }
     return htmlPath;
+}
+
+std::unique_ptr<PdfLexoraOutputSession> PdfLexoraOutputWriter::Begin(const QString& pdfPath,
+                                                                     const KvdDocument& document) const
+{
+    std::unique_lock<std::mutex> lock(m_renderLock);
+    return std::make_unique<PdfLexoraOutputSession>(m_outputPathProvider->CreateOutputFilePath(pdfPath), document,
+                                                    m_kvdXmlSerializer, m_imageAssetWriter, m_htmlRenderer,
+                                                    std::move(lock));
 }
 
 QString PdfLexoraOutputWriter::BuildKvdPath(const QString& htmlPath)

@@ -14,6 +14,7 @@ class IPdfLexoraOutputPathProvider;
 class KvdHtmlRenderer;
 class KvdXmlSerializer;
 class PdfKvdImageAssetWriter;
+class PdfLexoraOutputSession;
 
 // Writes the three results of a conversion: the XML file of the document model, the image files
 // and the HTML page, all under one generated name in the data folder.
@@ -32,6 +33,9 @@ public:
     // Returns the HTML path. On any error everything this call wrote is removed again and the
     // error propagates, so a failed conversion leaves no partial output behind.
     QString Write(const QString& pdfPath, const PdfLexoraDocument& document, const KvdDocument& kvdDocument) const;
+    // The same output written page by page (see PdfLexoraOutputSession); document gives the title
+    // and language. Creates the HTML path at once; one session of a writer at a time.
+    std::unique_ptr<PdfLexoraOutputSession> Begin(const QString& pdfPath, const KvdDocument& document) const;
 
     static QString BuildKvdPath(const QString& htmlPath);
     // Removes the HTML file, its XML file and its image folder; missing ones are ignored.
@@ -42,7 +46,7 @@ private:
     std::shared_ptr<const KvdXmlSerializer> m_kvdXmlSerializer;
     std::shared_ptr<const PdfKvdImageAssetWriter> m_imageAssetWriter;
     std::shared_ptr<KvdHtmlRenderer> m_htmlRenderer;
-    // The renderer numbers headings and tables across its renders: one render at a time.
+    // The renderer numbers headings and tables across its renders: one render or session at a time.
     mutable std::mutex m_renderLock;
 };
 

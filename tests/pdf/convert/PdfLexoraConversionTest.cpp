@@ -126,9 +126,9 @@ void RunningPage(TestPdfWriter::Page& page, int number)
     page.Text(300, 40, 9, QStringLiteral("Page %1 of 3").arg(number));
 }
 
-TEST_F(PdfLexoraConversionTest, GeneratedDocumentConvertsWithEveryBodyWordOnceInOrder)
+// Three pages with a running head and foot, headings of three sizes, a list, an image and a link.
+void KeepersPdf(TestPdfWriter& pdf)
 {
-    TestPdfWriter pdf;
     TestPdfWriter::Page& first = pdf.AddPage();
     RunningPage(first, 1);
     first.Text(72, 710, 24, "Lighthouse Keeping Today", Font::HelveticaBold);
@@ -151,6 +151,12 @@ TEST_F(PdfLexoraConversionTest, GeneratedDocumentConvertsWithEveryBodyWordOnceIn
     TestPdfWriter::Page& third = pdf.AddPage();
     RunningPage(third, 3);
     third.Text(72, 710, 11, "Finally retirement brings quiet mornings.");
+}
+
+TEST_F(PdfLexoraConversionTest, GeneratedDocumentConvertsWithEveryBodyWordOnceInOrder)
+{
+    TestPdfWriter pdf;
+    KeepersPdf(pdf);
     const QString path = Save(pdf, "keepers.pdf");
 
     PdfLexoraConversionService service(Converter());
@@ -201,6 +207,41 @@ TEST_F(PdfLexoraConversionTest, GeneratedDocumentConvertsWithEveryBodyWordOnceIn
     EXPECT_TRUE(log.contains("Output=" + result.HtmlFilePath + "\r\n"));
     EXPECT_TRUE(log.contains(QRegularExpression("Pages=3 Lines=\\d+ Images=1 RenderableImages=1 Tables=0\r\n")));
     EXPECT_TRUE(log.contains(QRegularExpression("  Page 3: Lines=\\d+ Images=0 RenderableImages=0 Tables=0\r\n")));
+}
+
+// Without a report to build, the pages go one by one from extraction to the files; with one, the
+// whole document is held. Both write the same files and the same summary, with the heading levels
+// settled across the pages.
+TEST_F(PdfLexoraConversionTest, PageByPageConversionWritesWhatTheWholeDocumentWrites)
+{
+    TestPdfWriter pdf;
+    KeepersPdf(pdf);
+    pdf.AddPage().Text(72, 710, 20, "Winter Storms", Font::HelveticaBold).Text(72, 680, 11, "Closing words here.");
+    const QString path = Save(pdf, "keepers.pdf");
+
+    const QString streamedPath = Converter()->ConvertToLexoraFile(path, "en");
+    auto sink = std::make_shared<RecordingSink>(true);
+    const QString heldPath = PdfLexoraConverter(m_dir.filePath("whole"), LocalFolder(), {}, sink)
+                                 .ConvertToLexoraFile(path, "en");
+    ASSERT_EQ(sink->Reports.size(), 1);
+
+    const QString streamedName = QFileInfo(streamedPath).completeBaseName();
+    const QString heldName = QFileInfo(heldPath).completeBaseName();
+    const QString html = ReadText(streamedPath);
+    EXPECT_TRUE(html.contains("<h2 id=\"lexora-heading-1\">Lighthouse Keeping Today</h2>")) << html.toStdString();
+    EXPECT_EQ(QString(html).replace(streamedName, "X"), ReadText(heldPath).replace(heldName, "X"));
+    EXPECT_EQ(ReadText(streamedPath.chopped(5) + ".kvd"), ReadText(heldPath.chopped(5) + ".kvd"));
+    EXPECT_EQ(ReadText(QFileInfo(streamedPath).dir().filePath(streamedName + "-assets/page-1-image-1.png")),
+              ReadText(QFileInfo(heldPath).dir().filePath(heldName + "-assets/page-1-image-1.png")));
+
+    QStringList summaries;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression("Pages=[^\r]*\r\n(  Page [^\r]*\r\n)*").globalMatch(LogText());
+    while (it.hasNext())
+        summaries << it.next().captured();
+    ASSERT_EQ(summaries.size(), 2);
+    EXPECT_EQ(summaries[0], summaries[1]);
+    EXPECT_TRUE(summaries[0].startsWith("Pages=4 "));
 }
 
 // A table of sales figures drawn at (72, top): one header row and four body rows of 20 pt,

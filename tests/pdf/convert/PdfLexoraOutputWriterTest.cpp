@@ -1,8 +1,12 @@
+#include "pdf/kvd/KvdHeadingBlock.h"
+#include "pdf/kvd/KvdParagraphBlock.h"
+#include "pdf/kvd/KvdTextRun.h"
 #include "pdf/kvd/KvdXmlSerializer.h"
 #include "pdf/kvd/html/KvdHtmlRenderer.h"
 #include "pdf/output/PdfKvdImageAssetWriter.h"
 #include "pdf/output/PdfLexoraOutputError.h"
 #include "pdf/output/PdfLexoraOutputPathProvider.h"
+#include "pdf/output/PdfLexoraOutputSession.h"
 #include "pdf/output/PdfLexoraOutputWriter.h"
 
 #include <QDir>
@@ -140,6 +144,81 @@ TEST(PdfLexoraOutputWriterTest, FailureRemovesEverythingAlreadyWritten)
     EXPECT_THROW(writer.Write("/docs/a.pdf", DocumentWithImages({ImageWithData(1, "png")}), KvdDocument()),
                  PdfLexoraOutputError);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+std::shared_ptr<KvdBlock> Heading(int level, const QString& text)
+{
+    return std::make_shared<KvdHeadingBlock>(level, text, KvdInlineRunList{std::make_shared<KvdTextRun>(text)});
+}
+
+std::shared_ptr<KvdBlock> Paragraph(const QString& text)
+{
+    return std::make_shared<KvdParagraphBlock>(text, KvdInlineRunList{std::make_shared<KvdTextRun>(text)});
+}
+
+PdfLexoraOutputWriter WriterTo(const QString& htmlPath)
+{
+    return PdfLexoraOutputWriter(std::make_shared<FixedPathProvider>(htmlPath), std::make_shared<KvdXmlSerializer>(),
+                                 std::make_shared<PdfKvdImageAssetWriter>(), std::make_shared<KvdHtmlRenderer>());
+}
+
+// Page by page, with heading levels settled at the end, the files are those of the whole document
+// written with its final levels, byte for byte: levels changed in place, text of any width
+// (headings whose text reads like markup, letters outside ASCII) before and after them.
+TEST(PdfLexoraOutputSessionTest, PagesWrittenOneByOneMatchTheWholeDocument)
+{
+    const auto page = [](int number, KvdBlockList blocks) {
+        return KvdPage(QStringLiteral("Page %1").arg(number), std::move(blocks), 612, 792, number);
+    };
+    const QList<KvdPage> written = {
+        page(1, {Heading(2, "Ünïcödé <h3 id=\"lexora-heading-9\"> title"), Paragraph("Text € and </h2> more")}),
+        page(2, {}),
+        page(3, {Paragraph("Before"), Heading(3, "Section <heading level=\"2\">"), Heading(2, "Kept")}),
+    };
+    const std::vector<int> finalLevels = {2, 5, 1};
+    std::vector<PdfLexoraPageContent> pdfPages(3);
+    for (int i = 0; i < 3; ++i)
+        pdfPages[std::size_t(i)].PageNumber = i + 1;
+    pdfPages[2].Images = {ImageWithData(1, "png-bytes")};
+
+    QTemporaryDir dir;
+    const PdfLexoraOutputWriter streamed = WriterTo(dir.filePath("streamed.html"));
+    std::unique_ptr<PdfLexoraOutputSession> session =
+        streamed.Begin("/docs/a.pdf", KvdDocument("Ünïcödé & title", "de", {}));
+    for (int i = 0; i < 3; ++i)
+        session->AddPage(pdfPages[std::size_t(i)], written[i]);
+    EXPECT_THROW(session->Finish({2, 5}), std::invalid_argument);
+    EXPECT_EQ(session->Finish(finalLevels), dir.filePath("streamed.html"));
+
+    KvdDocument whole("Ünïcödé & title", "de", written);
+    static_cast<KvdHeadingBlock&>(*whole.Pages[0].Blocks[0]).Level = 2;
+    static_cast<KvdHeadingBlock&>(*whole.Pages[2].Blocks[1]).Level = 5;
+    static_cast<KvdHeadingBlock&>(*whole.Pages[2].Blocks[2]).Level = 1;
+    PdfLexoraDocument document;
+    document.Pages = pdfPages;
+    WriterTo(dir.filePath("whole.html")).Write("/docs/a.pdf", document, whole);
+
+    const QByteArray html = ReadAll(dir.filePath("streamed.html"));
+    EXPECT_TRUE(html.contains("<h5 id=\"lexora-heading-2\">Section"));
+    EXPECT_TRUE(html.contains("<h2 id=\"lexora-heading-3\">Kept</h2>"));
+    EXPECT_EQ(html, ReadAll(dir.filePath("whole.html")));
+    EXPECT_EQ(ReadAll(dir.filePath("streamed.kvd")), ReadAll(dir.filePath("whole.kvd")));
+    EXPECT_EQ(ReadAll(dir.filePath("streamed-assets/page-3-image-1.png")), "png-bytes");
+}
+
+TEST(PdfLexoraOutputSessionTest, UnfinishedSessionLeavesNothing)
+{
+    QTemporaryDir dir;
+    const PdfLexoraOutputWriter writer = WriterTo(dir.filePath("out.html"));
+    {
+        std::unique_ptr<PdfLexoraOutputSession> session = writer.Begin("/docs/a.pdf", KvdDocument("T", "en", {}));
+        session->AddPage(DocumentWithImages({ImageWithData(1, "png")}).Pages[0], KvdPage("Page 2", {}, 612, 792, 2));
+        EXPECT_TRUE(QFile::exists(dir.filePath("out-assets/page-2-image-1.png")));
+    }
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    // The writer is free for the next document.
+    writer.Begin("/docs/a.pdf", KvdDocument("T", "en", {}))->Finish({});
+    EXPECT_TRUE(QFile::exists(dir.filePath("out.html")));
 }
 
 TEST(PdfLexoraOutputWriterTest, UnwritableDataFolderFails)

@@ -24,32 +24,52 @@ KvdHtmlRenderer::KvdHtmlRenderer(std::shared_ptr<KvdHtmlPageWriter> pageWriterIn
         throw std::invalid_argument("stylesheetInstance");
 }
 
+namespace {
+
+const QString LineEnd = QStringLiteral("\r\n");
+
+} // namespace
+
 QString KvdHtmlRenderer::Render(const KvdDocument& document, const KvdImageSourceMap& imageSources)
 {
-    const QString title = KvdHtmlEncoder::Encode(document.Title);
-    const QString lineEnd = QStringLiteral("\r\n");
-
-    QString buffer;
-    buffer += QStringLiteral("<!doctype html>") + lineEnd;
-    buffer += QStringLiteral("<html") + KvdHtmlEncoder::Attribute(QStringLiteral("lang"), document.Language)
-              + QStringLiteral(" data-lexora-source=\"kvd\">") + lineEnd;
-    buffer += QStringLiteral("<head>") + lineEnd;
-    buffer += QStringLiteral("  <meta charset=\"utf-8\">") + lineEnd;
-    buffer += QStringLiteral("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">") + lineEnd;
-    buffer += QStringLiteral("  <title>") + title + QStringLiteral("</title>") + lineEnd;
-    m_stylesheet->AppendTo(buffer);
-    buffer += QStringLiteral("</head>") + lineEnd;
-    buffer += QStringLiteral("<body>") + lineEnd;
-    buffer += QStringLiteral("  <main role=\"main\" aria-label=\"") + title + QStringLiteral("\">") + lineEnd;
-    buffer += QStringLiteral("    <article aria-labelledby=\"lexora-document-title\">") + lineEnd;
-    buffer += QStringLiteral("      <h1 id=\"lexora-document-title\">") + title + QStringLiteral("</h1>") + lineEnd;
+    QString buffer = RenderStart(document);
     for (const auto& page : document.Pages)
         m_pageWriter->AppendPage(buffer, page, imageSources);
-    buffer += QStringLiteral("    </article>") + lineEnd;
-    buffer += QStringLiteral("  </main>") + lineEnd;
-    buffer += QStringLiteral("</body>") + lineEnd;
-    buffer += QStringLiteral("</html>") + lineEnd;
+    return buffer + RenderEnd();
+}
+
+QString KvdHtmlRenderer::RenderStart(const KvdDocument& document) const
+{
+    const QString title = KvdHtmlEncoder::Encode(document.Title);
+
+    QString buffer;
+    buffer += QStringLiteral("<!doctype html>") + LineEnd;
+    buffer += QStringLiteral("<html") + KvdHtmlEncoder::Attribute(QStringLiteral("lang"), document.Language)
+              + QStringLiteral(" data-lexora-source=\"kvd\">") + LineEnd;
+    buffer += QStringLiteral("<head>") + LineEnd;
+    buffer += QStringLiteral("  <meta charset=\"utf-8\">") + LineEnd;
+    buffer += QStringLiteral("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">") + LineEnd;
+    buffer += QStringLiteral("  <title>") + title + QStringLiteral("</title>") + LineEnd;
+    m_stylesheet->AppendTo(buffer);
+    buffer += QStringLiteral("</head>") + LineEnd;
+    buffer += QStringLiteral("<body>") + LineEnd;
+    buffer += QStringLiteral("  <main role=\"main\" aria-label=\"") + title + QStringLiteral("\">") + LineEnd;
+    buffer += QStringLiteral("    <article aria-labelledby=\"lexora-document-title\">") + LineEnd;
+    buffer += QStringLiteral("      <h1 id=\"lexora-document-title\">") + title + QStringLiteral("</h1>") + LineEnd;
     return buffer;
+}
+
+QString KvdHtmlRenderer::RenderPage(const KvdPage& page, const KvdImageSourceMap& imageSources)
+{
+    QString buffer;
+    m_pageWriter->AppendPage(buffer, page, imageSources);
+    return buffer;
+}
+
+QString KvdHtmlRenderer::RenderEnd() const
+{
+    return QStringLiteral("    </article>") + LineEnd + QStringLiteral("  </main>") + LineEnd + QStringLiteral("</body>")
+        + LineEnd + QStringLiteral("</html>") + LineEnd;
 }
 
 } // namespace qzo

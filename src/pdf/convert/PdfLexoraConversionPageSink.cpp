@@ -1,0 +1,44 @@
+#include "pdf/convert/PdfLexoraConversionPageSink.h"
+
+#include "pdf/convert/PdfToKvdConverter.h"
+#include "pdf/output/PdfLexoraOutputSession.h"
+#include "pdf/output/PdfLexoraOutputWriter.h"
+
+#include <stdexcept>
+
+namespace qzo {
+
+PdfLexoraConversionPageSink::PdfLexoraConversionPageSink(const PdfToKvdConverter& kvdConverter,
+                                                         const PdfLexoraOutputWriter& outputWriter, QString pdfPath)
+    : m_kvdConverter(kvdConverter), m_outputWriter(outputWriter), m_pdfPath(std::move(pdfPath))
+{
+}
+
+PdfLexoraConversionPageSink::~PdfLexoraConversionPageSink() = default;
+
+void PdfLexoraConversionPageSink::BeginDocument(const PdfLexoraDocument& document)
+{
+    if (m_output)
+        throw std::logic_error("PdfLexoraConversionPageSink::BeginDocument called twice");
+    m_strings = document.Strings;
+    m_output = m_outputWriter.Begin(m_pdfPath, KvdDocument(document.Title, document.Language, {}));
+}
+
+void PdfLexoraConversionPageSink::AddPage(PdfLexoraPageContent page)
+{
+    if (!m_output)
+        throw std::logic_error("PdfLexoraConversionPageSink::AddPage before BeginDocument");
+    const KvdPage kvdPage = m_kvdConverter.MapPage(page, m_strings);
+    m_output->AddPage(page, kvdPage);
+    m_headings.AddPage(kvdPage);
+    m_summary.AddPage(page);
+}
+
+QString PdfLexoraConversionPageSink::Finish()
+{
+    if (!m_output)
+        throw std::logic_error("PdfLexoraConversionPageSink::Finish before BeginDocument");
+    return m_output->Finish(m_headings.BalancedLevels());
+}
+
+} // namespace qzo

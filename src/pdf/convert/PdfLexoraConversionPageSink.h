@@ -1,0 +1,47 @@
+#pragma once
+
+#include "pdf/blocks/PdfLexoraHeadingLevelBalancer.h"
+#include "pdf/convert/PdfLexoraConversionSummary.h"
+#include "pdf/extraction/IPdfLexoraPageSink.h"
+#include "pdf/kvd/PdfAccessibleStrings.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace qzo {
+
+class PdfLexoraOutputSession;
+class PdfLexoraOutputWriter;
+class PdfToKvdConverter;
+
+// The conversion of a document page by page: each page the extractor finishes is mapped into the
+// document model, written and counted for the log, then let go; what the document as a whole
+// decides (the heading levels) is settled by Finish from a tally of the pages.
+class PdfLexoraConversionPageSink final : public IPdfLexoraPageSink
+{
+public:
+    PdfLexoraConversionPageSink(const PdfToKvdConverter& kvdConverter, const PdfLexoraOutputWriter& outputWriter,
+                                QString pdfPath);
+    ~PdfLexoraConversionPageSink() override;
+
+    // Starts the output files.
+    void BeginDocument(const PdfLexoraDocument& document) override;
+    void AddPage(PdfLexoraPageContent page) override;
+
+    // After the last page: balances the heading levels, commits the output and returns the HTML
+    // path. Output not finished is removed when the sink goes.
+    QString Finish();
+    const PdfLexoraConversionSummary& Summary() const { return m_summary; }
+
+private:
+    const PdfToKvdConverter& m_kvdConverter;
+    const PdfLexoraOutputWriter& m_outputWriter;
+    QString m_pdfPath;
+    PdfAccessibleStrings m_strings = PdfAccessibleStrings::ForTranslations({});
+    std::unique_ptr<PdfLexoraOutputSession> m_output;
+    PdfLexoraHeadingLevelBalancer::Tally m_headings;
+    PdfLexoraConversionSummary m_summary;
+};
+
+} // namespace qzo

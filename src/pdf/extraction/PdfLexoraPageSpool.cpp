@@ -1,0 +1,150 @@
+#include "pdf/extraction/PdfLexoraPageSpool.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QHash>
+#include <QTemporaryFile>
+
+#include <stdexcept>
+#include <string>
+
+namespace qzo {
+namespace {
+
+std::unique_ptr<QIODevice> OpenTemporaryFile()
+{
+    auto file = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("qzo-pages-XXXXXX")));
+    if (!file->open())
+        return nullptr;
+    return file;
+}
+
+void WriteWord(QDataStream& out, const PdfLexoraWord& word)
+{
+    out << word.Text << word.FontName << word.Left << word.Right << word.Top << word.Bottom << word.PointSize
+        << word.BaselineY << word.SourceIndex << word.IsBold;
+}
+
+// Words of one page mostly share a few font names: one string per name.
+PdfLexoraWord ReadWord(QDataStream& in, QHash<QString, QString>& fontNames)
+{
+    PdfLexoraWord word;
+    QString fontName;
+    in >> word.Text >> fontName >> word.Left >> word.Right >> word.Top >> word.Bottom >> word.PointSize
+        >> word.BaselineY >> word.SourceIndex >> word.IsBold;
+    auto known = fontNames.constFind(fontName);
+    if (known == fontNames.cend())
+        known = fontNames.insert(fontName, fontName);
+    word.FontName = *known;
+    return word;
+}
+
+void WriteLine(QDataStream& out, const PdfLexoraTextLine& line)
+{
+    out << line.Text() << line.HasPosition();
+    if (!line.HasPosition())
+        return;
+    out << quint32(line.Words().size());
+    for (const PdfLexoraWord& word : line.Words())
+        WriteWord(out, word);
+    out << line.Left() << line.Top() << line.Bottom() << line.Height() << line.FontSize() << line.WordCount()
+        << line.IsBold();
+}
+
+PdfLexoraTextLinePtr ReadLine(QDataStream& in, QHash<QString, QString>& fontNames)
+{
+    QString text;
+    bool hasPosition = false;
+    in >> text >> hasPosition;
+    if (!hasPosition)
+        return PdfLexoraTextLine::FromText(text);
+    quint32 wordCount = 0;
+    in >> wordCount;
+    std::vector<PdfLexoraWord> words;
+    for (quint32 i = 0; i < wordCount && in.status() == QDataStream::Ok; ++i)
+        words.push_back(ReadWord(in, fontNames));
+    double left = 0, top = 0, bottom = 0, height = 0, fontSize = 0;
+    qint32 countedWords = 0;
+    bool isBold = false;
+    in >> left >> top >> bottom >> height >> fontSize >> countedWords >> isBold;
+    return PdfLexoraTextLine::WithHeight(text, std::move(words), left, top, bottom, height, fontSize, countedWords,
+                                         isBold);
+}
+
+void WriteImage(QDataStream& out, const PdfLexoraImage& image)
+{
+    out << image.MimeType << image.FileExtension << image.Data << image.Left << image.Right << image.Top
+        << image.Bottom << image.Number << image.HasPosition;
+}
+
+PdfLexoraImage ReadImage(QDataStream& in)
+{
+    PdfLexoraImage image;
+    in >> image.MimeType >> image.FileExtension >> image.Data >> image.Left >> image.Right >> image.Top
+        >> image.Bottom >> image.Number >> image.HasPosition;
+    return image;
+}
+
+} // namespace
+
+PdfLexoraPageSpool::PdfLexoraPageSpool()
+    : m_device(OpenTemporaryFile())
+{
+    if (!m_device) {
+        m_device = std::make_unique<QBuffer>();
+        m_device->open(QIODevice::ReadWrite);
+        m_inMemory = true;
+    }
+    m_stream.setDevice(m_device.get());
+    m_stream.setVersion(QDataStream::Qt_6_4);
+}
+
+PdfLexoraPageSpool::~PdfLexoraPageSpool() = default;
+
+void PdfLexoraPageSpool::Check(const char* what) const
+{
+    if (m_stream.status() != QDataStream::Ok)
+        throw std::runtime_error(std::string("The pages read could not be ") + what + ": "
+                                 + m_device->errorString().toStdString());
+}
+
+void PdfLexoraPageSpool::Put(const PdfLexoraTextLineList& lines, const std::vector<PdfLexoraImage>& images)
+{
+    if (m_reading)
+        throw std::logic_error("PdfLexoraPageSpool::Put after Take");
+    m_stream << quint32(lines.size());
+    for (const PdfLexoraTextLinePtr& line : lines)
+        WriteLine(m_stream, *line);
+    m_stream << quint32(images.size());
+    for (const PdfLexoraImage& image : images)
+        WriteImage(m_stream, image);
+    Check("stored");
+    ++m_stored;
+}
+
+void PdfLexoraPageSpool::Take(PdfLexoraTextLineList& lines, std::vector<PdfLexoraImage>& images)
+{
+    if (!m_reading) {
+        m_reading = true;
+        if (!m_device->seek(0))
+            throw std::runtime_error("The pages read could not be read back: " + m_device->errorString().toStdString());
+        m_stream.resetStatus();
+    }
+    if (m_stored == 0)
+        throw std::logic_error("PdfLexoraPageSpool::Take without a page left");
+    --m_stored;
+    lines.clear();
+    images.clear();
+    QHash<QString, QString> fontNames;
+    quint32 lineCount = 0;
+    m_stream >> lineCount;
+    for (quint32 i = 0; i < lineCount && m_stream.status() == QDataStream::Ok; ++i)
+        lines.push_back(ReadLine(m_stream, fontNames));
+    quint32 imageCount = 0;
+    m_stream >> imageCount;
+    for (quint32 i = 0; i < imageCount && m_stream.status() == QDataStream::Ok; ++i)
+        images.push_back(ReadImage(m_stream));
+    Check("read back");
+}
+
+} // namespace qzo
