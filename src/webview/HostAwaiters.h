@@ -78,4 +78,32 @@ struct UiYield
     void await_resume() const noexcept {}
 };
 
+// co_await AbandonableYield{owner, priority, waits}: resumes when the UI dispatcher reaches that
+// priority, registered in the owner's waits like AbandonableDelay; abandoned first, the wait ends
+// at once with WindowClosedError thrown.
+struct AbandonableYield
+{
+    QObject* owner;
+    UiPriority priority;
+    WindowWaits& waits;
+    bool abandoned = false;
+
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<> handle)
+    {
+        const std::optional<WindowWaits::Ticket> ticket = waits.Add(handle, &abandoned);
+        if (!ticket)
+            return false;
+        // The dispatcher drops the turn when the owner, and with it the list, is gone.
+        WindowWaits* const list = &waits;
+        UiDispatcher::Post(owner, [list, ticket = *ticket] { list->Resume(ticket); }, priority);
+        return true;
+    }
+    void await_resume() const
+    {
+        if (abandoned)
+            throw WindowClosedError();
+    }
+};
+
 } // namespace qzo
