@@ -31,6 +31,25 @@ struct GuardedHostDelay
     void await_resume() const noexcept {}
 };
 
+// Registers an abandonable wait in the owner's waits and hands the list and the wait's ticket to
+// `schedule`, which arranges the resumption; false (the caller must not suspend) once the waits
+// were abandoned.
+template <typename Schedule>
+bool SuspendAbandonable(WindowWaits& waits, std::coroutine_handle<> handle, bool& abandoned, Schedule schedule)
+{
+    const std::optional<WindowWaits::Ticket> ticket = waits.Add(handle, &abandoned);
+    if (!ticket)
+        return false;
+    schedule(&waits, *ticket);
+    return true;
+}
+
+inline void ThrowIfAbandoned(bool abandoned)
+{
+    if (abandoned)
+        throw WindowClosedError();
+}
+
 // co_await AbandonableDelay{clock, delay, waits, owner}: resumes after the delay from the clock's
 // timer, registered in the owner's waits; when the owner abandons them first (as it goes), the wait
 // ends at once with WindowClosedError thrown, so the waiting work unwinds instead of staying
@@ -46,41 +65,18 @@ struct AbandonableDelay
     bool await_ready() const noexcept { return false; }
     bool await_suspend(std::coroutine_handle<> handle)
     {
-        const std::optional<WindowWaits::Ticket> ticket = waits.Add(handle, &abandoned);
-        if (!ticket)
-            return false;
-        QPointer<QObject> guard(owner);
-        WindowWaits* const list = &waits;
-        clock.Schedule(delay, [guard, list, ticket = *ticket] {
-            if (guard)
-                list->Resume(ticket);
+        return SuspendAbandonable(waits, handle, abandoned, [this](WindowWaits* list, WindowWaits::Ticket ticket) {
+            clock.Schedule(delay, [guard = QPointer<QObject>(owner), list, ticket] {
+                if (guard)
+                    list->Resume(ticket);
+            });
         });
-        return true;
     }
-    void await_resume() const
-    {
-        if (abandoned)
-            throw WindowClosedError();
-    }
-};
-
-// co_await UiYield{owner, priority}: resumes when the UI dispatcher reaches that priority.
-struct UiYield
-{
-    QObject* owner;
-    UiPriority priority;
-
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const
-    {
-        UiDispatcher::Post(owner, [handle] { handle.resume(); }, priority);
-    }
-    void await_resume() const noexcept {}
+    void await_resume() const { ThrowIfAbandoned(abandoned); }
 };
 
 // co_await AbandonableYield{owner, priority, waits}: resumes when the UI dispatcher reaches that
-// priority, registered in the owner's waits like AbandonableDelay; abandoned first, the wait ends
-// at once with WindowClosedError thrown.
+// priority, registered in the owner's waits like AbandonableDelay.
 struct AbandonableYield
 {
     QObject* owner;
@@ -91,19 +87,12 @@ struct AbandonableYield
     bool await_ready() const noexcept { return false; }
     bool await_suspend(std::coroutine_handle<> handle)
     {
-        const std::optional<WindowWaits::Ticket> ticket = waits.Add(handle, &abandoned);
-        if (!ticket)
-            return false;
         // The dispatcher drops the turn when the owner, and with it the list, is gone.
-        WindowWaits* const list = &waits;
-        UiDispatcher::Post(owner, [list, ticket = *ticket] { list->Resume(ticket); }, priority);
-        return true;
+        return SuspendAbandonable(waits, handle, abandoned, [this](WindowWaits* list, WindowWaits::Ticket ticket) {
+            UiDispatcher::Post(owner, [list, ticket] { list->Resume(ticket); }, priority);
+        });
     }
-    void await_resume() const
-    {
-        if (abandoned)
-            throw WindowClosedError();
-    }
+    void await_resume() const { ThrowIfAbandoned(abandoned); }
 };
 
 } // namespace qzo
