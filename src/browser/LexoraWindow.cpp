@@ -173,6 +173,8 @@ LexoraWindow::~LexoraWindow()
     // So does the work waiting on the page's answers.
     if (m_webView)
         m_webView->AbandonPendingWork();
+    // And the favicon downloads, which would otherwise wait for a reply that goes with the window.
+    AbandonFaviconDownloads();
     // The pipe's listener calls this window; it stops before the window goes.
     m_pipeServer.reset();
     // The address box loses the focus while the child widgets are destroyed, after this window's

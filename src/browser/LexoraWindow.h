@@ -366,6 +366,8 @@ private:
     QCoro::Task<> UpdateAddressBarFaviconForCurrentPageAsync(int requestId);
     QCoro::Task<std::optional<QString>> TryGetFaviconUrlFromDocumentAsync(QUrl page);
     QCoro::Task<std::optional<QImage>> TryDownloadBitmapAsync(QString address);
+    // Ends the favicon downloads still running (as the window goes): their work unwinds now.
+    void AbandonFaviconDownloads();
     void ApplyFaviconBitmap(std::optional<QImage> image, QString origin, int requestId);
 
     void ScheduleStartupNavigationSanityCheck();

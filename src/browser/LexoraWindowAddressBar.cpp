@@ -324,6 +324,16 @@ QCoro::Task<std::optional<QImage>> LexoraWindow::TryDownloadBitmapAsync(QString 
     co_return image;
 }
 
+void LexoraWindow::AbandonFaviconDownloads()
+{
+    if (!m_faviconNetwork)
+        return;
+    // Aborting a reply finishes it at once: its download sees the window going and returns.
+    const QList<QNetworkReply*> replies = m_faviconNetwork->findChildren<QNetworkReply*>();
+    for (QNetworkReply* reply : replies)
+        reply->abort();
+}
+
 void LexoraWindow::ApplyFaviconBitmap(std::optional<QImage> image, QString origin, int requestId)
 {
     if (requestId != m_faviconRequestId)

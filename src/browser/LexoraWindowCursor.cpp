@@ -4,6 +4,7 @@
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/WidgetEventHook.h"
 #include "core/AppConfig.h"
+#include "core/EventReceiver.h"
 #include "core/icons/CursorIconCatalog.h"
 #include "core/listeners/ISettingsPanel.h"
 
@@ -105,7 +106,7 @@ bool LexoraWindow::OnWindowPointerEvent(QObject* watched, QEvent* event)
     }
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* widget = EventReceiver::AsWidget(watched);
     if (!widget || widget->window() != this)
         return false;
 

@@ -4,6 +4,7 @@
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/ReadingSettingsController.h"
 #include "core/AppConfig.h"
+#include "core/EventReceiver.h"
 #include "core/QtKeyMapping.h"
 #include "core/dialogs/NativeCommonDialogUtilities.h"
 #include "core/listeners/ISettingsPanel.h"
@@ -29,7 +30,7 @@ LexoraWindowShortcutHost::~LexoraWindowShortcutHost()
 
 bool LexoraWindowShortcutHost::IsForThisWindow(const QObject* target) const
 {
-    const auto* widget = qobject_cast<const QWidget*>(target);
+    const QWidget* widget = EventReceiver::AsWidget(target);
     return widget && widget->window() == &m_window;
 }
 

@@ -1,5 +1,6 @@
 #include "reading/ReadingSession.h"
 
+#include "core/EventReceiver.h"
 #include "reading/IReadingSessionHost.h"
 #include "reading/LineManipulator.h"
 #include "reading/LineOverlayControl.h"
@@ -80,7 +81,7 @@ QList<const QWidget*> ReadingSession::ReadingControls() const
 
 bool ReadingSession::IsReadingOverlayPointerSource(const QObject* source) const
 {
-    const auto* widget = qobject_cast<const QWidget*>(source);
+    const QWidget* widget = EventReceiver::AsWidget(source);
     if (!widget)
         return false;
     for (const QWidget* overlay : ReadingControls()) {

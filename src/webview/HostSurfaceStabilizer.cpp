@@ -27,6 +27,16 @@ HostSurfaceStabilizer::HostSurfaceStabilizer(IHostClock& clock, IWebViewSurfaceH
 {
 }
 
+HostSurfaceStabilizer::~HostSurfaceStabilizer()
+{
+    m_waits.Abandon();
+}
+
+void HostSurfaceStabilizer::Abandon()
+{
+    m_waits.Abandon();
+}
+
 bool HostSurfaceStabilizer::IsCurrentAddress(const QString& address) const
 {
     return m_host.IsPageLoaded() && m_host.CurrentAddressString().compare(address, Qt::CaseInsensitive) == 0;
@@ -61,14 +71,14 @@ QCoro::Task<> HostSurfaceStabilizer::StabilizeAfterHostSurfaceChangeAsync(QStrin
         || m_host.GetRuntimeWebViewSurfaceRecoveryBlockReason() != 0)
         co_return;
     QPointer<HostSurfaceStabilizer> guard(this);
-    co_await UiYield{this, UiPriority::Render};
+    co_await AbandonableYield{this, UiPriority::Render, m_waits};
     if (!guard)
         co_return;
     m_host.ShowAndInvalidateSurface();
     co_await m_repainter.RepaintOffscreenHostSurfaceAsync(reason);
     if (!guard)
         co_return;
-    co_await GuardedHostDelay{m_clock, StabilizeDelay, this};
+    co_await AbandonableDelay{m_clock, StabilizeDelay, m_waits, this};
     const QString answer = co_await m_host.InvokeScriptAsync(
         WebViewScriptResources::Load(QStringLiteral("RuntimeHealthProbe.js")), ProbeTimeout);
     if (!guard || !answer.trimmed().isEmpty())
@@ -121,8 +131,8 @@ QCoro::Task<> HostSurfaceStabilizer::RefreshSurfaceAfterNavigationAsync(QString 
     if (address.trimmed().isEmpty())
         co_return;
     QPointer<HostSurfaceStabilizer> guard(this);
-    co_await GuardedHostDelay{m_clock, SurfaceRefreshDelay, this};
-    co_await UiYield{this, UiPriority::Render};
+    co_await AbandonableDelay{m_clock, SurfaceRefreshDelay, m_waits, this};
+    co_await AbandonableYield{this, UiPriority::Render, m_waits};
     if (!guard)
         co_return;
     if (IsCurrentAddress(address) && m_host.GetRuntimeWebViewSurfaceRecoveryBlockReason() == 0)
@@ -138,7 +148,7 @@ QCoro::Task<bool> HostSurfaceStabilizer::ConfirmOrStabilizeAsync(QString address
     co_await StabilizeAfterHostSurfaceChangeAsync(reason, false);
     if (!guard)
         co_return true; // the view went meanwhile: nothing is left to confirm
-    co_await GuardedHostDelay{m_clock, SecondConfirmationDelay, this};
+    co_await AbandonableDelay{m_clock, SecondConfirmationDelay, m_waits, this};
     if (!IsCurrentAddress(address))
         co_return true; // another page came meanwhile: nothing more to do for this one
     const bool shown = co_await m_watchdog.ConfirmRuntimeVisualWatchdogPixelAsync();
@@ -150,7 +160,7 @@ QCoro::Task<> HostSurfaceStabilizer::EnsureNavigationSurfaceVisibleAfterCompleti
     if (!m_watchdog.IsEnabled() || address.trimmed().isEmpty())
         co_return;
     QPointer<HostSurfaceStabilizer> guard(this);
-    co_await GuardedHostDelay{m_clock, NavigationCheckDelay, this};
+    co_await AbandonableDelay{m_clock, NavigationCheckDelay, m_waits, this};
     if (!IsCurrentAddress(address) || !m_host.IsRuntimeWebViewHostRuntimeRecoveryAllowed())
         co_return;
     if (co_await ConfirmOrStabilizeAsync(address, QStringLiteral("navigation-sanity")) || !guard)

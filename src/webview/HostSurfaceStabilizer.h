@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WindowWaits.h"
 #include "webview/HostClock.h"
 #include "webview/IWebViewSurfaceHost.h"
 #include "webview/SurfaceRecoveryState.h"
@@ -37,6 +38,11 @@ public:
     HostSurfaceStabilizer(IHostClock& clock, IWebViewSurfaceHost& host, SurfaceRecoveryState& state,
                           ScrollPositionKeeper& scroll, NavigationHealthMonitor& health, VisualWatchdog& watchdog,
                           SurfaceRepainter& repainter, QObject* parent = nullptr);
+    ~HostSurfaceStabilizer() override;
+
+    // Ends every wait still open with WindowClosedError, so the waiting work unwinds now (the
+    // view calls it as it goes); later waits fail at once.
+    void Abandon();
 
     // The reason labels name the caller's occasion; they change nothing.
     void SuspendHostSurfaceMonitoring(const QString& reason);
@@ -71,6 +77,7 @@ private:
     QDateTime m_lastRefreshTime;
     QString m_lastSanityAddress;
     QDateTime m_lastSanityTime;
+    WindowWaits m_waits;
 };
 
 } // namespace qzo

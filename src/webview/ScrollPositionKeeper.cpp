@@ -26,6 +26,16 @@ ScrollPositionKeeper::ScrollPositionKeeper(IHostClock& clock, IWebViewSurfaceHos
 {
 }
 
+ScrollPositionKeeper::~ScrollPositionKeeper()
+{
+    m_waits.Abandon();
+}
+
+void ScrollPositionKeeper::Abandon()
+{
+    m_waits.Abandon();
+}
+
 std::optional<std::pair<double, double>> ScrollPositionKeeper::ParseOffsets(const QString& text)
 {
     const QJsonDocument document = QJsonDocument::fromJson(text.trimmed().toUtf8());
@@ -73,7 +83,7 @@ QCoro::Task<> ScrollPositionKeeper::RestoreRuntimeHealthScrollAfterNavigationAsy
     if (!m_position || m_position->Address.compare(m_host.CurrentAddressString(), Qt::CaseInsensitive) != 0)
         co_return;
     const Position position = *m_position;
-    co_await GuardedHostDelay{m_clock, RestoreDelay, this};
+    co_await AbandonableDelay{m_clock, RestoreDelay, m_waits, this};
     co_await m_host.InvokeScriptAsync(RuntimeWebViewScripts::RestoreScroll(position.X, position.Y),
                                       ScriptRunner::DefaultScriptTimeout);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WindowWaits.h"
 #include "webview/HostClock.h"
 #include "webview/IWebViewSurfaceHost.h"
 
@@ -31,6 +32,11 @@ public:
     };
 
     ScrollPositionKeeper(IHostClock& clock, IWebViewSurfaceHost& host, QObject* parent = nullptr);
+    ~ScrollPositionKeeper() override;
+
+    // Ends every wait still open with WindowClosedError, so the waiting work unwinds now (the
+    // view calls it as it goes); later waits fail at once.
+    void Abandon();
 
     bool RestoreScrollAfterNextNavigation() const { return m_restorePending; }
     void SetRestoreScrollAfterNextNavigation(bool restore) { m_restorePending = restore; }
@@ -52,6 +58,7 @@ private:
     IWebViewSurfaceHost& m_host;
     bool m_restorePending = false;
     std::optional<Position> m_position;
+    WindowWaits m_waits;
 };
 
 } // namespace qzo

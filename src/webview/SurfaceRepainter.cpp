@@ -13,19 +13,29 @@ SurfaceRepainter::SurfaceRepainter(IHostClock& clock, IWebViewSurfaceHost& host,
 {
 }
 
+SurfaceRepainter::~SurfaceRepainter()
+{
+    m_waits.Abandon();
+}
+
+void SurfaceRepainter::Abandon()
+{
+    m_waits.Abandon();
+}
+
 QCoro::Task<> SurfaceRepainter::RepaintOffscreenHostSurfaceAsync(QString /*reason*/)
 {
     if (!m_host.IsPageLoaded() || m_host.GetRuntimeWebViewSurfaceRecoveryBlockReason() != 0)
         co_return;
     const bool hitTestVisible = m_host.IsWebViewHitTestVisible();
     QPointer<SurfaceRepainter> guard(this);
-    co_await UiYield{this, UiPriority::Render};
+    co_await AbandonableYield{this, UiPriority::Render, m_waits};
     if (!guard)
         co_return;
     m_host.ShowAndInvalidateSurface();
     m_host.SetWebViewHitTestVisible(false);
-    co_await GuardedHostDelay{m_clock, RepaintDelay, this};
-    co_await UiYield{this, UiPriority::Render};
+    co_await AbandonableDelay{m_clock, RepaintDelay, m_waits, this};
+    co_await AbandonableYield{this, UiPriority::Render, m_waits};
     if (!guard)
         co_return;
     m_host.ShowAndInvalidateSurface();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WindowWaits.h"
 #include "webview/HostClock.h"
 #include "webview/IWebViewSurfaceHost.h"
 
@@ -21,6 +22,11 @@ public:
     static constexpr std::chrono::milliseconds RepaintDelay{40};
 
     SurfaceRepainter(IHostClock& clock, IWebViewSurfaceHost& host, QObject* parent = nullptr);
+    ~SurfaceRepainter() override;
+
+    // Ends every wait still open with WindowClosedError, so the waiting work unwinds now (the
+    // view calls it as it goes); later waits fail at once.
+    void Abandon();
 
     // The reason names the caller's occasion; it changes nothing.
     QCoro::Task<> RepaintOffscreenHostSurfaceAsync(QString reason);
@@ -28,6 +34,7 @@ public:
 private:
     IHostClock& m_clock;
     IWebViewSurfaceHost& m_host;
+    WindowWaits m_waits;
 };
 
 } // namespace qzo

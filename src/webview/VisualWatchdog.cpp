@@ -43,6 +43,16 @@ VisualWatchdog::VisualWatchdog(IHostClock& clock, IWebViewSurfaceHost& host, Sur
 {
 }
 
+VisualWatchdog::~VisualWatchdog()
+{
+    m_waits.Abandon();
+}
+
+void VisualWatchdog::Abandon()
+{
+    m_waits.Abandon();
+}
+
 void VisualWatchdog::SetVisualCrashPreventionEnabled(bool enabled)
 {
     m_enabled = enabled;
@@ -305,7 +315,7 @@ QCoro::Task<bool> VisualWatchdog::ConfirmRuntimeVisualWatchdogPixelAsync()
     const std::optional<int> position = ParseMarker(answer);
     if (!position)
         co_return false;
-    co_await GuardedHostDelay{m_clock, ConfirmationDelay, this};
+    co_await AbandonableDelay{m_clock, ConfirmationDelay, m_waits, this};
     co_return SampleRuntimeVisualWatchdogPositionCore() == *position;
 }
 

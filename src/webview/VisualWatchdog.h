@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/WindowWaits.h"
 #include "webview/HostClock.h"
 #include "webview/HostIntervalTimer.h"
 #include "webview/IWebViewSurfaceHost.h"
@@ -42,6 +43,11 @@ public:
     VisualWatchdog(IHostClock& clock, IWebViewSurfaceHost& host, SurfaceRecoveryState& state,
                    ScrollPositionKeeper& scroll, NavigationHealthMonitor& health, SurfaceRepainter& repainter,
                    QObject* parent = nullptr);
+    ~VisualWatchdog() override;
+
+    // Ends every wait still open with WindowClosedError, so the waiting work unwinds now (the
+    // view calls it as it goes); later waits fail at once.
+    void Abandon();
 
     void SetVisualCrashPreventionEnabled(bool enabled);
     bool IsEnabled() const { return m_enabled; }
@@ -105,6 +111,7 @@ private:
     int m_recoverySeriesCount = 0;
     int m_recoveriesMade = 0;
     QDateTime m_lastSkipNoteTime;
+    WindowWaits m_waits;
 };
 
 } // namespace qzo

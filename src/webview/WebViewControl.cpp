@@ -1,5 +1,6 @@
 #include "webview/WebViewControl.h"
 
+#include "core/EventReceiver.h"
 #include "core/SharedDataPaths.h"
 #include "webview/RuntimeWebViewScripts.h"
 #include "webview/HostWebPage.h"
@@ -633,7 +634,7 @@ QPointF WebViewControl::GetLocalCursorPoint(QPointF pagePosition) const
 
 bool WebViewControl::IsWebContentPointerSource(const QObject* source) const
 {
-    const auto* widget = qobject_cast<const QWidget*>(source);
+    const QWidget* widget = EventReceiver::AsWidget(source);
     if (!widget || !m_webView)
         return false;
     for (const QWidget* current = widget; current; current = current->parentWidget()) {

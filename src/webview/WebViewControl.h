@@ -85,9 +85,10 @@ public:
     WebViewControl(WebViewHostServices services, QWidget* parent = nullptr);
     ~WebViewControl() override;
 
-    // Ends the work waiting on this view's page (script answers, the page engine's installation)
-    // with WindowClosedError, now, while the view and its owner are whole; later calls fail at
-    // once. The owner calls it first thing when it goes; the view's destructor does as well.
+    // Ends the work waiting on this view's page (script answers, the page engine's installation,
+    // the surface keeping's delays) with WindowClosedError, now, while the view and its owner are
+    // whole; later calls fail at once. The owner calls it first thing when it goes; the view's
+    // destructor does as well.
     void AbandonPendingWork();
 
     // Structure and life.

@@ -3,6 +3,7 @@
 #include "webview/PageReadingDrivers.h"
 #include "webview/QzoEngineInstaller.h"
 #include "webview/ScriptRunner.h"
+#include "webview/WebViewSurfaceKeeper.h"
 
 namespace qzo {
 
@@ -16,6 +17,9 @@ void WebViewControl::AbandonPendingWork()
         m_engineInstaller->Abandon();
     if (m_scriptRunner)
         m_scriptRunner->Abandon();
+    // Then the surface keeping's delays and turns.
+    if (m_surfaceKeeper)
+        m_surfaceKeeper->AbandonPendingWork();
 }
 
 } // namespace qzo

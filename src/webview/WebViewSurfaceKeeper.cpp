@@ -35,6 +35,14 @@ WebViewSurfaceKeeper::~WebViewSurfaceKeeper()
     m_watchdog->StopTimer();
 }
 
+void WebViewSurfaceKeeper::AbandonPendingWork()
+{
+    m_stabilizer->Abandon();
+    m_watchdog->Abandon();
+    m_repainter->Abandon();
+    m_scroll->Abandon();
+}
+
 void WebViewSurfaceKeeper::OnNavigationRequested(const QString& target, bool resetScroll)
 {
     if (resetScroll)

@@ -34,6 +34,10 @@ public:
                          IHostScreenServices* screen = nullptr);
     ~WebViewSurfaceKeeper() override;
 
+    // Ends the waits of the stabiliser, the watchdog, the repainter and the scroll keeper: the
+    // work waiting on them unwinds now, while the view is whole.
+    void AbandonPendingWork();
+
     NavigationHealthMonitor& Health() { return *m_health; }
     VisualWatchdog& Watchdog() { return *m_watchdog; }
     HostSurfaceStabilizer& Stabilizer() { return *m_stabilizer; }

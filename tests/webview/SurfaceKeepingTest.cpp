@@ -10,8 +10,10 @@
 #include "ManualHostClock.h"
 #include "TaskProbe.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -454,6 +456,33 @@ TEST_F(SurfaceKeepingTest, StartupCheckReRendersAPageThatNeverShows)
     clock.Advance(2s);
     EXPECT_EQ(host.FreshRenders, QStringList{host.Address});
     EXPECT_TRUE(host.RefreshSurfaceRequested);
+}
+
+TEST_F(SurfaceKeepingTest, AbandoningEndsTheWorkWaitingOnTheKeepersAtOnce)
+{
+    // The view goes while a start-up check and a repaint wait on the keepers' delays: both end
+    // now with WindowClosedError, and nothing of theirs runs later.
+    host.SurfaceFollows = false;
+    auto startup = std::make_shared<QString>();
+    auto repaint = std::make_shared<QString>();
+    test::RecordEnd(stabilizer.EnsureStartupSurfaceVisibleAsync(host.Address), startup);
+    test::RecordEnd(repainter.RepaintOffscreenHostSurfaceAsync(QStringLiteral("test")), repaint);
+    clock.Advance(0ms);
+    ASSERT_TRUE(startup->isEmpty());
+    ASSERT_TRUE(repaint->isEmpty());
+
+    // In the order the view's keeper abandons them.
+    stabilizer.Abandon();
+    watchdog.Abandon();
+    repainter.Abandon();
+    scroll.Abandon();
+    EXPECT_EQ(*startup, "closed");
+    EXPECT_EQ(*repaint, "closed");
+    const int invalidations = host.Invalidations;
+    clock.Advance(5s);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(host.FreshRenders.isEmpty());
+    EXPECT_EQ(host.Invalidations, invalidations);
 }
 
 TEST_F(SurfaceKeepingTest, AForcedRecreationReplacesOnlyADeadPage)

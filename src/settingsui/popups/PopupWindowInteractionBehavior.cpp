@@ -1,5 +1,6 @@
 #include "settingsui/popups/PopupWindowInteractionBehavior.h"
 
+#include "core/EventReceiver.h"
 #include "core/zoom/ZoomLevelUtilities.h"
 #include "settingsui/popups/LayoutTransformHost.h"
 
@@ -135,7 +136,7 @@ bool PopupWindowInteractionBehavior::eventFilter(QObject* watched, QEvent* event
     // Every event of the application passes here: the cheap test goes first.
     if (type != QEvent::MouseMove && type != QEvent::Leave && type != QEvent::KeyPress)
         return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* widget = EventReceiver::AsWidget(watched);
     if (!widget)
         return false;
     // Pointer events count where the window system delivers them, not again in the copies that

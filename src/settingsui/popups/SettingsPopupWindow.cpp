@@ -1,6 +1,7 @@
 #include "settingsui/popups/SettingsPopupWindow.h"
 
 #include "core/AppConfig.h"
+#include "core/EventReceiver.h"
 #include "core/cursors/CursorStateUtilities.h"
 #include "core/icons/CursorIconCatalog.h"
 #include "core/visuals/SettingsVisualUtilities.h"
@@ -139,7 +140,7 @@ bool SettingsPopupWindow::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseMove && type != QEvent::Leave)
         return QDialog::eventFilter(watched, event);
-    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* widget = EventReceiver::AsWidget(watched);
     // Pointer events count where the window system delivers them; the copies that the magnifier
     // hands on to the content carry no extra information.
     if (!widget || (widget != this && !isAncestorOf(widget)))
@@ -162,7 +163,7 @@ bool SettingsPopupWindow::IsWindowKeyPress(QObject* watched, QEvent* event) cons
 {
     if (event->type() != QEvent::KeyPress || !isVisible())
         return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
+    const QWidget* widget = EventReceiver::AsWidget(watched);
     QWidget* focused = QApplication::focusWidget();
     const bool first = focused ? widget == focused : widget == this;
     return widget && first && ContainsWidget(widget);

@@ -1,6 +1,7 @@
 #include "settingsui/views/SettingsControl.h"
 
 #include "core/AppConfig.h"
+#include "core/EventReceiver.h"
 #include "core/NumberRounding.h"
 #include "core/UiDispatcher.h"
 #include "core/cursors/CursorStateUtilities.h"
@@ -336,7 +337,7 @@ bool SettingsControl::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress)
         return QWidget::eventFilter(watched, event);
-    auto* source = qobject_cast<QWidget*>(watched);
+    QWidget* source = EventReceiver::AsWidget(watched);
     if (!source || !isVisible() || (source != this && !isAncestorOf(source)))
         return QWidget::eventFilter(watched, event);
     if (type == QEvent::KeyPress) {
