@@ -197,7 +197,7 @@ public:
 
     // The debug console: shown while its setting is on and the window is visible and not
     // minimised; DebugOverlay() is none until it was first shown or after it was closed.
-    void UpdateDebugOverlayState();
+    void UpdateDebugOverlayState() override;
     DebugOverlayWindow* DebugOverlay() const;
     QCoro::Task<QString> ExecuteDebugJavaScriptAsync(QString code);
 
@@ -221,7 +221,7 @@ public:
     // The settings panel over the page.
     QCoro::Task<> OpenSettings();
     QCoro::Task<> CloseSettings();
-    void RestoreSettingsFocusAfterPopup();
+    void RestoreSettingsFocusAfterPopup() override;
     bool IsSettingsVisible() const { return m_settingsVisible; }
     // ISettingsPanelOwner (LexoraWindowSettingsPanel.cpp); UpdateDebugOverlayState and
     // RestoreSettingsFocusAfterPopup above serve it too.

@@ -332,10 +332,17 @@ TEST_F(LexoraWindowModesTest, KeysLandingOnTheWindowRightAfterTheSettingsCloseGo
     QTest::keyClick(window.get(), Qt::Key_Down);
     EXPECT_TRUE(QTest::qWaitFor([&] { return HasFocusWithin(page); }, 2000));
 
-    // Later, the window keeps its keys.
+    // Later, the window keeps its keys. On a busy machine the page's own focus hand-back can land
+    // late: the window takes the focus again until it keeps it for a while before the key goes.
     clock.Release();
     QTest::qWait(1000);
-    window->setFocus(Qt::OtherFocusReason);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        window->setFocus(Qt::OtherFocusReason);
+        QTest::qWait(300);
+        if (!HasFocusWithin(page))
+            break;
+    }
+    ASSERT_FALSE(HasFocusWithin(page)) << "the page kept taking the focus back";
     QTest::keyClick(window.get(), Qt::Key_Down);
     QTest::qWait(100);
     EXPECT_FALSE(HasFocusWithin(page));

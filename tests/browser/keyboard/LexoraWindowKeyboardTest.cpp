@@ -208,7 +208,7 @@ TEST_F(LexoraWindowKeyboardTest, KeysThePageRelaysActOnce)
 
     QWidget* input = PageInput(*window);
     input->setFocus(Qt::OtherFocusReason);
-    QTest::qWaitFor([&] { return input->hasFocus(); }, 2000);
+    (void)QTest::qWaitFor([&] { return input->hasFocus(); }, 2000);
     const double before = window->ApplicationZoom();
     // The page hears keys a little after it shows: knock until the first one is relayed.
     for (int attempt = 0; attempt < 30 && qAbs(window->ApplicationZoom() - before) < 1e-9; ++attempt) {
