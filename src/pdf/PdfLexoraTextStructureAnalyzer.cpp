@@ -119,17 +119,17 @@ bool PdfLexoraTextStructureAnalyzer::IsSentencePunctuationMark(QChar character)
 template <typename Visit>
 void PdfLexoraTextStructureAnalyzer::ForEachCleanedToken(const QString& text, Visit&& visit)
 {
-    qsizetype pieceStart = 0;
+    qsizetype tokenStart = 0;
     const qsizetype length = text.size();
     for (qsizetype index = 0; index <= length; ++index) {
         if (index < length && !IsTokenBreak(text.at(index)))
             continue;
-        if (index > pieceStart) {
-            const QStringView cleaned = CleanTokenView(QStringView(text).sliced(pieceStart, index - pieceStart));
+        if (index > tokenStart) {
+            const QStringView cleaned = CleanTokenView(QStringView(text).sliced(tokenStart, index - tokenStart));
             if (!cleaned.isEmpty())
                 visit(cleaned);
         }
-        pieceStart = index + 1;
+        tokenStart = index + 1;
     }
 }
 
@@ -163,7 +163,7 @@ QStringView PdfLexoraTextStructureAnalyzer::CleanTokenView(QStringView token)
 PdfLexoraTextStructureAnalyzer::TokenCounts PdfLexoraTextStructureAnalyzer::CountTokens(const QString& text)
 {
     TokenCounts counts;
-    // The token Tokenize keeps is the cleaned piece; IsValueLikeToken cleans it once more.
+    // The token Tokenize keeps is the cleaned part; IsValueLikeToken cleans it once more.
     ForEachCleanedToken(text, [&counts](QStringView cleaned) {
         ++counts.Tokens;
         if (IsValueLikeTokenView(cleaned))

@@ -13,7 +13,7 @@ class PdfLexoraTextStructureAnalyzer
 public:
     PdfLexoraTextStructureAnalyzer() = delete;
 
-    // Splits at space, tab, CR and LF only; cleans every piece and drops the empty ones.
+    // Splits at space, tab, CR and LF only; cleans every part and drops the empty ones.
     static QStringList Tokenize(const QString& text);
     // Trims white space, then the cleaning set (, . ; : ( ) [ ] { } " ') from both ends.
     static QString CleanToken(const QString& token);
@@ -50,7 +50,7 @@ public:
 
 private:
     static QStringView CleanTokenView(QStringView token);
-    // Calls `visit(cleaned)` for every piece of the text between breaks that stays non-empty
+    // Calls `visit(cleaned)` for every part of the text between breaks that stays non-empty
     // when cleaned, in order.
     template <typename Visit>
     static void ForEachCleanedToken(const QString& text, Visit&& visit);

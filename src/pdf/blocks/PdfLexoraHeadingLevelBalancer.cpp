@@ -92,33 +92,6 @@ std::vector<int> PdfLexoraHeadingLevelBalancer::Tally::BalancedLevels() const
     return levels;
 }
 
-const KvdHeadingBlock* PdfLexoraHeadingLevelBalancer::FindTitle(const QList<KvdPage>& pages)
-{
-    // The first placed heading and the block after it, across a page break too.
-    const KvdHeadingBlock* first = nullptr;
-    const KvdBlock* afterFirst = nullptr;
-    double largestOther = 0;
-    for (const KvdPage& page : pages) {
-        for (const std::shared_ptr<KvdBlock>& block : page.Blocks) {
-            if (first != nullptr && afterFirst == nullptr && block)
-                afterFirst = block.get();
-            const KvdHeadingBlock* heading = AsHeading(block);
-            if (heading == nullptr || !IsPlaced(*heading))
-                continue;
-            if (first == nullptr)
-                first = heading;
-            else
-                largestOther = std::max(largestOther, heading->SourceHeight);
-        }
-    }
-    if (first == nullptr || afterFirst == nullptr || afterFirst->BlockKind() != KvdBlockKind::Heading)
-        return nullptr;
-    const auto* next = static_cast<const KvdHeadingBlock*>(afterFirst);
-    if (!IsPlaced(*next) || next->SourceHeight * SameSizeRatio < first->SourceHeight)
-        return nullptr;
-    return first->SourceHeight >= TitleSizeRatio * largestOther ? first : nullptr;
-}
-
 void PdfLexoraHeadingLevelBalancer::Balance(QList<KvdPage>& pages) const
 {
     Tally tally;

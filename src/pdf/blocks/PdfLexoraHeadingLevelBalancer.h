@@ -50,9 +50,6 @@ public:
     };
 
     void Balance(QList<KvdPage>& pages) const;
-
-    // The document's title as described above, or null.
-    static const KvdHeadingBlock* FindTitle(const QList<KvdPage>& pages);
 };
 
 } // namespace qzo

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -47,14 +48,16 @@ QStringList PdfLexoraPageArtifactSuppressor::CollectRepeatCandidates(const PdfLe
                                                                   double pageHeight)
 {
     QStringList candidates;
+    QSet<QString> seen;
     for (const PdfLexoraTextLinePtr& line : lines) {
         if (!IsHeaderFooterCandidate(*line, pageHeight)) {
             continue;
         }
         const QString text = NormalizeText(line->Text());
-        if (text.isEmpty() || IsPageNumber(text) || candidates.contains(text)) {
+        if (text.isEmpty() || IsPageNumber(text) || seen.contains(text)) {
             continue;
         }
+        seen.insert(text);
         candidates.push_back(text);
     }
     return candidates;

@@ -26,6 +26,7 @@ KvdTableColumnLayout::KvdTableColumnLayout(const QList<KvdTableRow>& rows)
             const std::size_t span = std::size_t(std::max(1, cell.ColumnSpan));
             if (coveredUntil.size() < column + span)
                 coveredUntil.resize(column + span, 0);
+            m_longestRowSpan = std::max(m_longestRowSpan, cell.RowSpan);
             const qsizetype until = std::min(groupEnd, r + std::max(1, cell.RowSpan));
             std::fill(coveredUntil.begin() + qsizetype(column), coveredUntil.begin() + qsizetype(column + span), until);
             column += span;

@@ -20,11 +20,14 @@ public:
     int StartColumn(qsizetype row, qsizetype cell) const { return m_starts[std::size_t(row)][std::size_t(cell)]; }
     int ColumnCount() const { return m_columnCount; }
     int HeaderRowCount() const { return m_headerRowCount; }
+    // The most rows one cell spans (1 without row spans).
+    int LongestRowSpan() const { return m_longestRowSpan; }
 
 private:
     std::vector<std::vector<int>> m_starts;
     int m_columnCount = 0;
     int m_headerRowCount = 0;
+    int m_longestRowSpan = 1;
 };
 
 } // namespace qzo

@@ -23,7 +23,7 @@ public:
     // Throws std::runtime_error "Unsupported KVD block type." for a block of an unknown type
     // (or a missing block); nothing is returned then.
     QString Serialize(const KvdDocument& documentInstance) const;
-    // The same text in pieces, for a document written page by page: the start (declaration, root
+    // The same text in parts, for a document written page by page: the start (declaration, root
     // and title), each page, the end. SerializeStart ignores the document's pages.
     QString SerializeStart(const KvdDocument& document) const;
     QString SerializePage(const KvdPage& page) const;

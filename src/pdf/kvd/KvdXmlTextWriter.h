@@ -14,9 +14,9 @@ class KvdXmlTextWriter
 {
 public:
     static QString WriteDocument(const KvdXmlElement& root);
-    // The same document in pieces, for one too large to hold: the declaration, the root's start
+    // The same document in parts, for one too large to hold: the declaration, the root's start
     // tag and the root's children so far; then each further child of the root; then the root's end
-    // tag. The pieces joined are WriteDocument of the root with every child, provided the root
+    // tag. The parts joined are WriteDocument of the root with every child, provided the root
     // holds only elements and at least one.
     static QString WriteDocumentStart(const KvdXmlElement& root);
     static QString WriteRootChild(const KvdXmlElement& child);

@@ -26,8 +26,7 @@ constexpr int kWidePageTreeNode = 1024;
 // root gets, in memory only, a level of nodes between it and its pages, about the square root of
 // their number each, so a page is found in a few hundred steps. Only a root whose kids are all
 // pages pointing back to it is changed: the new nodes carry nothing a page inherits, so every
-// page still inherits what it did. MuPDF errors are thrown on; the tree stays consistent if one
-// comes half-way (a page whose parent is a new node still reaches the root through it).
+// page still inherits what it did. MuPDF errors are thrown on.
 void SplitWidePageTreeRoot(fz_context* ctx, pdf_document* document)
 {
     pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, document), "Root/Pages");
@@ -55,26 +54,32 @@ void SplitWidePageTreeRoot(fz_context* ctx, pdf_document* document)
     fz_var(nodeKids);
     fz_try(ctx)
     {
+        // The new nodes are built first; the pages and the root are pointed at them last, by
+        // replacing keys they hold (which allocates nothing), so an error while building leaves
+        // the tree as it was.
         levels = pdf_new_array(ctx, document, (count + perNode - 1) / perNode);
         for (int first = 0; first < count; first += perNode) {
             const int last = std::min(count, first + perNode);
             nodeKids = pdf_new_array(ctx, document, last - first);
+            for (int i = first; i < last; ++i)
+                pdf_array_push(ctx, nodeKids, pdf_array_get(ctx, kids, i));
             node = pdf_add_object_drop(ctx, document, pdf_new_dict(ctx, document, 4));
-            for (int i = first; i < last; ++i) {
-                pdf_obj* kid = pdf_array_get(ctx, kids, i);
-                pdf_array_push(ctx, nodeKids, kid);
-                pdf_dict_put(ctx, kid, PDF_NAME(Parent), node);
-            }
             pdf_dict_put(ctx, node, PDF_NAME(Type), PDF_NAME(Pages));
             pdf_dict_put(ctx, node, PDF_NAME(Parent), root);
             pdf_dict_put_int(ctx, node, PDF_NAME(Count), last - first);
-            pdf_dict_put_drop(ctx, node, PDF_NAME(Kids), nodeKids);
+            pdf_dict_put(ctx, node, PDF_NAME(Kids), nodeKids);
+            pdf_drop_obj(ctx, nodeKids);
             nodeKids = nullptr;
-            pdf_array_push_drop(ctx, levels, node);
+            pdf_array_push(ctx, levels, node);
+            pdf_drop_obj(ctx, node);
             node = nullptr;
         }
-        pdf_dict_put_drop(ctx, root, PDF_NAME(Kids), levels);
-        levels = nullptr;
+        for (int first = 0, group = 0; first < count; first += perNode, ++group) {
+            pdf_obj* parent = pdf_array_get(ctx, levels, group);
+            for (int i = first; i < std::min(count, first + perNode); ++i)
+                pdf_dict_put(ctx, pdf_array_get(ctx, kids, i), PDF_NAME(Parent), parent);
+        }
+        pdf_dict_put(ctx, root, PDF_NAME(Kids), levels);
     }
     fz_always(ctx)
     {

@@ -23,7 +23,7 @@ public:
                     std::shared_ptr<const KvdHtmlStylesheet> stylesheetInstance);
 
     QString Render(const KvdDocument& document, const KvdImageSourceMap& imageSources);
-    // The same page in pieces, for a document written page by page: the start (up to the title
+    // The same page in parts, for a document written page by page: the start (up to the title
     // heading), each page's blocks, the end. RenderStart ignores the document's pages.
     QString RenderStart(const KvdDocument& document) const;
     QString RenderPage(const KvdPage& page, const KvdImageSourceMap& imageSources);

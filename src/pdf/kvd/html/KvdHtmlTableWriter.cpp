@@ -157,7 +157,7 @@ QString KvdHtmlTableWriter::BuildHeadersValue(const QList<KvdTableRow>& rows, co
     // Row headers before the cell: those of its own row and those of earlier body rows whose row
     // span reaches it, in column order.
     std::vector<std::pair<int, QString>> rowHeaders;
-    for (int r = headerRowCount; r <= row; ++r) {
+    for (int r = std::max(headerRowCount, row - layout.LongestRowSpan() + 1); r <= row; ++r) {
         const QList<KvdTableCell>& cells = rows.at(r).Cells;
         for (qsizetype k = 0; k < cells.size(); ++k) {
             const KvdTableCell& before = cells[k];
