@@ -88,41 +88,6 @@ QString LogExcerpt(const QString& text)
 
 } // namespace
 
-bool LexoraWindow::DelayAwaiter::await_suspend(std::coroutine_handle<> handle)
-{
-    const std::optional<WindowWaits::Ticket> ticket = window->m_waits.Add(handle, &abandoned);
-    if (!ticket)
-        return false;
-    QPointer<LexoraWindow> guard(window);
-    window->m_clock->Schedule(delay, [guard, ticket = *ticket] {
-        if (guard)
-            guard->m_waits.Resume(ticket);
-    });
-    return true;
-}
-
-void LexoraWindow::DelayAwaiter::await_resume() const
-{
-    if (abandoned)
-        throw WindowClosedError();
-}
-
-bool LexoraWindow::YieldAwaiter::await_suspend(std::coroutine_handle<> handle)
-{
-    const std::optional<WindowWaits::Ticket> ticket = window->m_waits.Add(handle, &abandoned);
-    if (!ticket)
-        return false;
-    LexoraWindow* const owner = window;
-    UiDispatcher::Post(window, [owner, ticket = *ticket] { owner->m_waits.Resume(ticket); }, priority);
-    return true;
-}
-
-void LexoraWindow::YieldAwaiter::await_resume() const
-{
-    if (abandoned)
-        throw WindowClosedError();
-}
-
 LexoraWindow::LexoraWindow(AppConfig& config, LexoraWindowServices services)
     : LexoraWindow(&config, nullptr, std::move(services))
 {

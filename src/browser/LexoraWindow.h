@@ -8,6 +8,7 @@
 #include "core/listeners/ISettingsPanelOwner.h"
 #include "core/listeners/ISettingsUpdatedCallback.h"
 #include "core/messages/WebRouteChangedPayload.h"
+#include "webview/HostAwaiters.h"
 #include "webview/HostClock.h"
 #include "core/SettingsEnums.h"
 #include "core/UiDispatcher.h"
@@ -422,30 +423,11 @@ private:
     void Post(std::function<void()> action, UiPriority priority);
     void StartDetached(QCoro::Task<> task, const char* what);
 
-    // co_await Delay(ms): resumes on the UI thread after the delay. When the window goes first, the
-    // wait ends with WindowClosedError thrown, so the waiting work unwinds instead of running on.
-    struct DelayAwaiter
-    {
-        LexoraWindow* window;
-        std::chrono::milliseconds delay;
-        bool abandoned = false;
-        bool await_ready() const noexcept { return false; }
-        bool await_suspend(std::coroutine_handle<> handle);
-        void await_resume() const;
-    };
-    // co_await Yield(priority): resumes when the UI dispatcher reaches that priority; as Delay when
-    // the window goes first.
-    struct YieldAwaiter
-    {
-        LexoraWindow* window;
-        UiPriority priority;
-        bool abandoned = false;
-        bool await_ready() const noexcept { return false; }
-        bool await_suspend(std::coroutine_handle<> handle);
-        void await_resume() const;
-    };
-    DelayAwaiter Delay(std::chrono::milliseconds delay) { return {this, delay}; }
-    YieldAwaiter Yield(UiPriority priority) { return {this, priority}; }
+    // co_await Delay(ms): resumes on the UI thread after the delay; co_await Yield(priority): when
+    // the UI dispatcher reaches that priority. When the window goes first, the wait ends with
+    // WindowClosedError thrown, so the waiting work unwinds instead of running on.
+    AbandonableDelay Delay(std::chrono::milliseconds delay) { return {*m_clock, delay, m_waits, this}; }
+    AbandonableYield Yield(UiPriority priority) { return {this, priority, m_waits}; }
     WindowWaits m_waits;
 
     std::unique_ptr<AppConfig> m_ownConfig;

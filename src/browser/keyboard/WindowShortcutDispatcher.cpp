@@ -331,7 +331,7 @@ void WindowShortcutDispatcher::RunEscapeChain()
 void WindowShortcutDispatcher::HandlePdfViewerHotKey(int id, bool repeat)
 {
     const QString action = ShortcutBindingMatcher::PdfViewerHotKeyAction(id);
-    // The side menu keys latch the menu open as a held Alt does.
+    // In the document viewer the reading keys offer the conversion; the rest act as elsewhere.
     if (IsOneOf(action, {"MakeLexora", "Color", "Text", "Font", "ReadMode"}))
         m_window.PromptMakeCurrentPdfLexora();
     else if (action == QLatin1String("ZoomIn"))

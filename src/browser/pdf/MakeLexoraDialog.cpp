@@ -1,6 +1,7 @@
 #include "browser/pdf/MakeLexoraDialog.h"
 
 #include "core/AppConfig.h"
+#include "core/NumberRounding.h"
 #include "core/languages/LanguageUtilities.h"
 #include "core/visuals/SettingsVisualUtilities.h"
 
@@ -167,8 +168,7 @@ Color MakeLexoraDialog::LegibleForeground(Color accent)
 double MakeLexoraDialog::NextZoom(double zoom, double step)
 {
     // Rounded in tenths so that repeated steps never drift; halves go to the even tenth.
-    const double tenths = std::nearbyint((zoom + step) * 10.0);
-    return std::clamp(tenths / 10.0, MinimumZoom, MaximumZoom);
+    return std::clamp(NumberRounding::RoundHalfToEven(zoom + step, 1), MinimumZoom, MaximumZoom);
 }
 
 void MakeLexoraDialog::ApplyZoom()

@@ -356,9 +356,12 @@ QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
     StartPdfWorkflowToast(QStringLiteral("MakeLexoraConverting"), 60000, true);
     QString failure;
     PdfLexoraConversionErrorKind failureKind = PdfLexoraConversionErrorKind::Unknown;
+    // Only a failure of the conversion itself says what is wrong with the file.
+    bool converted = false;
     try {
         const PdfLexoraConversionRequest request{pdfPath, LanguageCode(m_window.Settings())};
         const PdfLexoraConversionResult result = co_await m_conversionService->ConvertAsync(request);
+        converted = true;
         if (alive.expired())
             co_return;
         const QString address = QUrl::fromLocalFile(result.HtmlFilePath).toString();
@@ -374,7 +377,8 @@ QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
         throw;  // nothing is left to show or to record
     } catch (const std::exception& error) {
         failure = ErrorText(error);
-        failureKind = PdfLexoraConversionErrorClassifier::Classify(error);
+        if (!converted)
+            failureKind = PdfLexoraConversionErrorClassifier::Classify(error);
     } catch (...) {
         failure = QStringLiteral("Unknown error.");
     }
