@@ -210,12 +210,15 @@ TEST_F(LexoraWindowKeyboardTest, KeysThePageRelaysActOnce)
     input->setFocus(Qt::OtherFocusReason);
     (void)QTest::qWaitFor([&] { return input->hasFocus(); }, 2000);
     const double before = window->ApplicationZoom();
-    // The page hears keys a little after it shows: knock until the first one is relayed.
-    for (int attempt = 0; attempt < 30 && qAbs(window->ApplicationZoom() - before) < 1e-9; ++attempt) {
+    // The page hears keys a little after it shows: knock until the first one is relayed, giving
+    // each knock time to arrive on a busy machine before the next, then time for a second relay.
+    const auto unchanged = [&] { return qAbs(window->ApplicationZoom() - before) < 1e-9; };
+    for (int attempt = 0; attempt < 10 && unchanged(); ++attempt) {
         QTest::sendKeyEvent(QTest::Press, input, Qt::Key_BracketLeft, QStringLiteral("["), Qt::AltModifier);
         QTest::sendKeyEvent(QTest::Release, input, Qt::Key_BracketLeft, QStringLiteral("["), Qt::AltModifier);
-        QTest::qWait(300);
+        (void)QTest::qWaitFor([&] { return !unchanged(); }, 1500);
     }
+    QTest::qWait(500);
     EXPECT_NEAR(window->ApplicationZoom(), 1.1, 1e-9) << "one press, one step, though the page relays it twice";
 }
 
