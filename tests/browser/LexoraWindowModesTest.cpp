@@ -12,6 +12,7 @@
 #include "reading/SingleWordManipulator.h"
 #include "core/SharedDataPaths.h"
 #include "settingsui/views/SettingsControl.h"
+#include "support/HoldableClock.h"
 #include "support/LocalHttpServer.h"
 
 #include <QApplication>
@@ -42,22 +43,7 @@ body { margin: 0; } #a { position: absolute; left: 40px; top: 40px; width: 240px
 #p { position: absolute; left: 40px; top: 200px; width: 400px; font-size: 40px; margin: 0; }
 </style></head><body><a id="a" href="#x">a link</a><p id="p">Some text to read.</p></body></html>)";
 
-// The real clock whose reading can be held still and moved on by hand; its timers stay real.
-class HoldableClock final : public IHostClock
-{
-public:
-    QDateTime UtcNow() const override { return m_held ? *m_held : m_real.UtcNow(); }
-    void Schedule(std::chrono::milliseconds delay, std::function<void()> action) override
-    {
-        m_real.Schedule(delay, std::move(action));
-    }
-    void Hold() { m_held = m_real.UtcNow(); }
-    void Release() { m_held.reset(); }
-
-private:
-    QtHostClock m_real;
-    std::optional<QDateTime> m_held;
-};
+using test::HoldableClock;
 
 class LexoraWindowModesTest : public ::testing::Test
 {

@@ -10,6 +10,7 @@
 #include "core/CustomColorScheme.h"
 #include "core/SharedDataPaths.h"
 #include "pdf/support/TestPdfWriter.h"
+#include "support/HoldableClock.h"
 #include "support/LocalHttpServer.h"
 
 #include <QDir>
@@ -68,9 +69,10 @@ protected:
         m_server.AddPage(QStringLiteral("/article"), kArticle);
     }
 
-    std::unique_ptr<LexoraWindow> OpenWindow(AppConfig& config, bool pipe = false)
+    std::unique_ptr<LexoraWindow> OpenWindow(AppConfig& config, bool pipe = false, IHostClock* clock = nullptr)
     {
         LexoraWindowServices services;
+        services.Clock = clock;
         services.DataFolder = m_data.path();
         if (pipe)
             services.PipeBaseName = QStringLiteral("kxkeys");
@@ -197,7 +199,8 @@ TEST_F(LexoraWindowKeyboardTest, KeysThePageRelaysActOnce)
     // A binding outside the keys taken before the page: only the page's relays carry it.
     config.GetShortcutBinding(QStringLiteral("ContextZoomIn")).Key = QStringLiteral("OemOpenBrackets");
     config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
-    auto window = OpenWindow(config);
+    test::HoldableClock clock;
+    auto window = OpenWindow(config, false, &clock);
     ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
     WebViewControl* view = window->MainWebViewControl();
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -210,8 +213,11 @@ TEST_F(LexoraWindowKeyboardTest, KeysThePageRelaysActOnce)
     input->setFocus(Qt::OtherFocusReason);
     (void)QTest::qWaitFor([&] { return input->hasFocus(); }, 2000);
     const double before = window->ApplicationZoom();
-    // The page hears keys a little after it shows: knock until the first one is relayed, giving
-    // each knock time to arrive on a busy machine before the next, then time for a second relay.
+    // The window's clock stands still from here: the page's second relay of a press always falls
+    // within the window's shortcut debounce, however slow the machine (the debounce is what this
+    // test is about). The page hears keys a little after it shows: knock until the first one is
+    // relayed, giving each knock time to arrive, then time for a second relay.
+    clock.Hold();
     const auto unchanged = [&] { return qAbs(window->ApplicationZoom() - before) < 1e-9; };
     for (int attempt = 0; attempt < 10 && unchanged(); ++attempt) {
         QTest::sendKeyEvent(QTest::Press, input, Qt::Key_BracketLeft, QStringLiteral("["), Qt::AltModifier);
