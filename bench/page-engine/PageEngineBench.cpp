@@ -124,6 +124,16 @@ public:
         return times;
     }
 
+    // Lets the page finish what earlier steps left to do (styles, the layout that a removed or added
+    // stylesheet asks for, a painted frame), so that a timing that follows holds only its own work.
+    void Settle()
+    {
+        Run(QStringLiteral("window.__benchSettled = false; document.body.offsetHeight;"
+                           "requestAnimationFrame(function () { setTimeout(function () {"
+                           "  window.__benchSettled = true; }, 0); });"));
+        Spin([&] { return Run(QStringLiteral("window.__benchSettled")).toBool(); }, 60000);
+    }
+
     double lastScriptMs = 0;
 
     double HeapMegabytes()
@@ -379,6 +389,7 @@ RecolourTimes TimeRecolouring(const QString& label, const QString& html, const Q
         page.Run(QStringLiteral("Qzo.__qzoParseCssColor('rebeccapurple')")); // the engine's colour reader exists
         const QString original = page.Run(ColourRecord).toString();
         const QString originalMarkup = page.Run(QStringLiteral("document.documentElement.outerHTML")).toString();
+        page.Settle();
         times.scheme = page.TimeUntil(
             QStringLiteral("Qzo.setColors('rgba(255, 255, 0, 1)', 'rgba(0, 0, 139, 1)')"), EngineSettled);
         CheckColours(options, label + QStringLiteral("-scheme"), page.Run(ColourRecord).toString(), times);
@@ -388,6 +399,7 @@ RecolourTimes TimeRecolouring(const QString& label, const QString& html, const Q
         page.Run(QStringLiteral("Qzo.restore()"));
         bool exact = page.Run(ColourRecord).toString() == original
             && page.Run(QStringLiteral("document.documentElement.outerHTML")).toString() == originalMarkup;
+        page.Settle();
         times.rules = page.TimeUntil(QStringLiteral("Qzo.setColorMappings(%1)").arg(ColourRules),
             EngineSettled + QStringLiteral(" && !!Qzo.settings.colorMappings"));
         CheckColours(options, label + QStringLiteral("-rules"), page.Run(ColourRecord).toString(), times);
@@ -403,6 +415,7 @@ RecolourTimes TimeRecolouring(const QString& label, const QString& html, const Q
         }
         page.Run(darkReaderScript);
         const QString original = page.Run(QStringLiteral("getComputedStyle(document.body.lastElementChild).color")).toString();
+        page.Settle();
         times.darkReader = page.TimeUntil(
             QStringLiteral("DarkReader.enable({ brightness: 100, contrast: 100, sepia: 0 })"), LastElementChanged(original));
     }

@@ -99,6 +99,8 @@
     try {
       if (handle.kind === 'frame') {
         window.cancelAnimationFrame(handle.id);
+      } else if (handle.kind === 'task') {
+        handle.cancelled = true;
       } else if (handle.kind === 'idle') {
         window.cancelIdleCallback(handle.id);
       } else {
@@ -117,22 +119,28 @@
     Q.__qzoColorQueued = new WeakSet();
   };
 
+  // Walks the element children by their sibling links: asking every element of a large page for its
+  // children list would build one list object per element.
   var queueChildrenOf = function (element) {
+    var child;
     if (element.shadowRoot) {
-      Array.prototype.forEach.call(element.shadowRoot.children, function (child) {
+      for (child = element.shadowRoot.firstElementChild; child; child = child.nextElementSibling) {
         queueColorElement(child, true);
-      });
+      }
     }
-    Array.prototype.forEach.call(element.children, function (child) {
+    for (child = element.firstElementChild; child; child = child.nextElementSibling) {
       queueColorElement(child, true);
-    });
+    }
   };
 
   // The measured cost of sorting one element, per kind of work, which sizes the next slice.
   var elementCostMs = { scheme: 0.02, rules: 0.1 };
+  // In idle time a turn takes the whole idle period that the browser offers (at most 50 ms): work
+  // queued from an idle callback waits for the next idle period, so a shorter turn leaves the rest
+  // of the period unused.
   var sliceTimeMs = function (deadline) {
     if (deadline && typeof deadline.timeRemaining === 'function') {
-      return clamp(deadline.timeRemaining(), 12, 30);
+      return clamp(deadline.timeRemaining(), 12, 50);
     }
     return 16;
   };
@@ -215,10 +223,29 @@
       Q.__qzoColorQueue = Q.__qzoColorQueue.slice(Q.__qzoColorQueueIndex);
       Q.__qzoColorQueueIndex = 0;
     }
-    Q.__qzoScheduleColorFlush();
+    Q.__qzoScheduleColorFlush(!deadline);
   };
 
-  Q.__qzoScheduleColorFlush = function () {
+  // A scheme pass that began at an animation frame goes on in plain tasks: waiting for the next
+  // frame after each turn would leave the time between the end of the frame's rendering and the
+  // next frame unused. The browser still renders and handles input between the turns.
+  var continuationChannel = null;
+  var continuationTurns = [];
+  var postContinuation = function (run) {
+    if (!continuationChannel) {
+      continuationChannel = new window.MessageChannel();
+      continuationChannel.port1.onmessage = function () {
+        var turn = continuationTurns.shift();
+        if (turn) {
+          turn();
+        }
+      };
+    }
+    continuationTurns.push(run);
+    continuationChannel.port2.postMessage(0);
+  };
+
+  Q.__qzoScheduleColorFlush = function (continuing) {
     var handle = Q.__qzoColorFlushHandle;
     if (handle && handle.background && !Q.__qzoColorWorkInIdle) {
       cancelScheduledFlush(); // the page changed while the heartbeat's re-sort waited for idle time
@@ -245,6 +272,14 @@
       Q.__qzoColorFlushHandle = {
         kind: 'idle', background: true, id: window.requestIdleCallback(run, { timeout: 1000 })
       };
+    } else if (continuing === true && typeof window.MessageChannel === 'function') {
+      var task = { kind: 'task', cancelled: false };
+      Q.__qzoColorFlushHandle = task;
+      postContinuation(function () {
+        if (!task.cancelled) {
+          run(null);
+        }
+      });
     } else if (typeof window.requestAnimationFrame === 'function') {
       Q.__qzoColorFlushHandle = { kind: 'frame', id: window.requestAnimationFrame(function () { run(null); }) };
     } else {

@@ -5,13 +5,16 @@
   var compiledRulesSource = null;
   var compiledRules = [];
   var compiledGroups = { text: false, background: false, border: false };
-  var targetCache = new Map();
+  // The targets already worked out, per group: { group: Map(colour text -> target or null) }.
+  var targetCache = Object.create(null);
+  var targetCacheSize = 0;
 
   var currentRules = function () {
     var rules = settings().colorMappings;
     if (rules !== compiledRulesSource) {
       compiledRulesSource = rules;
-      targetCache = new Map();
+      targetCache = Object.create(null);
+      targetCacheSize = 0;
       compiledRules = (Array.isArray(rules) ? rules : []).map(function (rule) {
         rule = rule && typeof rule === 'object' ? rule : {};
         var tolerance = typeof rule.tolerance === 'number' && isFinite(rule.tolerance) ? rule.tolerance : 0;
@@ -72,9 +75,13 @@
 
   // The target of one colour text in a group ("background", "text", "border" or "any"), or null.
   var findTarget = function (text, group) {
-    var key = group + '\n' + text;
-    if (targetCache.has(key)) {
-      return targetCache.get(key);
+    var cached = targetCache[group];
+    if (!cached) {
+      cached = targetCache[group] = new Map();
+    }
+    var known = cached.get(text);
+    if (known !== undefined) {
+      return known;
     }
     var result = null;
     var color = parseColor(text);
@@ -93,10 +100,13 @@
         }
       }
     }
-    if (targetCache.size > 4000) {
-      targetCache.clear();
+    if (targetCacheSize >= 4000) {
+      targetCache = Object.create(null);
+      targetCacheSize = 0;
+      cached = targetCache[group] = new Map();
     }
-    targetCache.set(key, result);
+    cached.set(text, result);
+    targetCacheSize += 1;
     return result;
   };
 
