@@ -121,6 +121,32 @@ TEST(QzoEngineColourSlices, RulesDecideChildrenAfterTheirRecolouredAncestors)
     EXPECT_EQ(page.RunText(QStringLiteral("document.getElementById('parent').outerHTML")).toStdString(), markup.toStdString());
 }
 
+// A scheme pass too large for one turn goes on in plain tasks after its first frame; a new scheme
+// set between two turns drops the rest of the old pass, and the new pass still sorts every element.
+TEST(QzoEngineColourSlices, SchemePassGoesOnInTasksAndANewSchemeBetweenTurnsWins)
+{
+    PageScriptHarness page;
+    ASSERT_TRUE(LoadWithEngine(page, QStringLiteral(
+        "<div id=box></div><script>var box = document.getElementById('box');"
+        " for (var i = 0; i < 6000; i++) { var p = document.createElement('p'); p.textContent = 'line ' + i;"
+        " box.appendChild(p); }</script>")));
+    page.Run(QStringLiteral(
+        "window.__turnKinds = []; var flush = Qzo.__qzoFlushColorQueue;"
+        " Qzo.__qzoFlushColorQueue = function () { var result = flush.apply(this, arguments);"
+        "   var handle = Qzo.__qzoColorFlushHandle; window.__turnKinds.push(handle ? handle.kind : 'none');"
+        "   if (handle && handle.kind === 'task' && !window.__switched) { window.__switched = true;"
+        "     Qzo.setColors('rgba(0, 0, 255, 1)', 'rgba(255, 255, 255, 1)'); }"
+        "   return result; };"
+        " Qzo.setColors('rgba(255, 255, 0, 1)', 'rgba(0, 0, 0, 1)');"));
+    ASSERT_TRUE(page.WaitFor(QStringLiteral("window.__switched === true && !Qzo.__qzoColorFlushHandle"
+                                            " && Qzo.__qzoColorQueueIndex >= Qzo.__qzoColorQueue.length"), 20000));
+    EXPECT_EQ(page.RunText(QStringLiteral("window.__turnKinds[0]")).toStdString(), "task");
+    EXPECT_EQ(page.RunText(QStringLiteral(
+        "String(document.querySelectorAll('#box p:not([data-qzo-color-text=\"true\"])').length)")).toStdString(), "0");
+    EXPECT_EQ(page.RunText(QStringLiteral("getComputedStyle(document.querySelector('#box p:last-child')).color"))
+                  .toStdString(), "rgb(0, 0, 255)");
+}
+
 // Adding the engine's own style element is no change of the page: it must not sort the whole page
 // again once the page has settled, while the page's own additions still do.
 TEST(QzoEngineColourSlices, OwnStyleElementStartsNoSettledResort)
