@@ -256,6 +256,14 @@
     return '[' + name + ']';
   })).concat(['[style*="--qzo-advanced"]']).join(', ');
 
+  // The root's stylesheet styles the descendants of its html and body elements: an override carried
+  // by that stylesheet never reaches the document element itself. Writing one there would change no
+  // colour, only make the browser work out the styles of the whole page again, since every element
+  // inherits the document element's custom properties.
+  var stylesheetReaches = function (element) {
+    return !(element.ownerDocument && element === element.ownerDocument.documentElement);
+  };
+
   var markRuleElement = function (element) {
     Q.__qzoRuleOverrideElements.add(element);
     setTrue(element, 'data-qzo-advanced-color');
@@ -268,12 +276,16 @@
     if (!element || !name || !value) {
       return;
     }
-    markRuleElement(element);
     var suffix = overrideSuffix[name];
     if (name.indexOf('--') === 0 || !suffix || inline) {
+      markRuleElement(element);
       overrideInline(Q.__qzoRuleOverrides, element, name, value);
       return;
     }
+    if (!stylesheetReaches(element)) {
+      return;
+    }
+    markRuleElement(element);
     var records = Q.__qzoRuleOverrides.get(element);
     if (!records) {
       records = Object.create(null);
@@ -288,6 +300,9 @@
   };
 
   var storePseudoOverride = function (element, pseudo, kind, value) {
+    if (!stylesheetReaches(element)) {
+      return;
+    }
     markRuleElement(element);
     rememberStyleText(element);
     if (!Q.__qzoRuleOverrides.has(element)) {
