@@ -121,6 +121,26 @@ TEST(QzoEngineColourSlices, RulesDecideChildrenAfterTheirRecolouredAncestors)
     EXPECT_EQ(page.RunText(QStringLiteral("document.getElementById('parent').outerHTML")).toStdString(), markup.toStdString());
 }
 
+// The root stylesheet reaches the body and everything inside it, never the html element: rules
+// recolour the body's text on the mapped canvas and leave the html element without overrides,
+// which would only make every element's styles be worked out again.
+TEST(QzoEngineColourSlices, RulesLeaveTheDocumentElementWithoutOverrides)
+{
+    PageScriptHarness page;
+    ASSERT_TRUE(LoadWithEngine(page, QStringLiteral("<p id=text>text</p>")));
+    const QString markup = page.RunText(QStringLiteral("document.documentElement.outerHTML"));
+    page.Run(QStringLiteral("Qzo.setColorMappingsImmediate([{ source: 'rgb(255, 255, 255)', target: 'rgb(20, 20, 20)',"
+                            " tolerance: 30, property: 'background' }, { source: 'rgb(0, 0, 0)',"
+                            " target: 'rgb(235, 235, 235)', tolerance: 40, property: 'text' }])"));
+    EXPECT_EQ(page.RunText(QStringLiteral("getComputedStyle(document.body).color")).toStdString(), "rgb(235, 235, 235)");
+    EXPECT_EQ(ComputedOf(page, QStringLiteral("text"), QStringLiteral("color")), "rgb(235, 235, 235)");
+    EXPECT_EQ(page.RunText(QStringLiteral("getComputedStyle(document.documentElement).color")).toStdString(), "rgb(0, 0, 0)");
+    EXPECT_FALSE(page.RunBool(QStringLiteral("document.documentElement.hasAttribute('data-qzo-advanced-color')"
+                                             " || document.documentElement.hasAttribute('style')")));
+    page.Run(QStringLiteral("Qzo.restore()"));
+    EXPECT_EQ(page.RunText(QStringLiteral("document.documentElement.outerHTML")).toStdString(), markup.toStdString());
+}
+
 // A scheme pass too large for one turn goes on in plain tasks after its first frame; a new scheme
 // set between two turns drops the rest of the old pass, and the new pass still sorts every element.
 TEST(QzoEngineColourSlices, SchemePassGoesOnInTasksAndANewSchemeBetweenTurnsWins)
