@@ -4,7 +4,9 @@
 // which they are painted) on the same page, on an article page of about 3,000 elements and on a
 // page with 2,000 style rules, beside the darkreader package's dynamic theme in the same engine
 // when QZO_DARKREADER_JS names its darkreader.js (npm install darkreader); the main thread's busy
-// share while a scheme has settled; and whether restore gives the page back exactly.
+// share while a scheme has settled; and whether restore gives the page back exactly. Each
+// recolouring timing starts once the page has settled from the step before (its styles, the layout
+// that an added or removed stylesheet asks for, and a painted frame).
 //
 // Options:
 //   --engine FILE   time this engine script instead of the built-in one (to compare two versions)

@@ -135,12 +135,12 @@
 
   // The measured cost of sorting one element, per kind of work, which sizes the next slice.
   var elementCostMs = { scheme: 0.02, rules: 0.1 };
-  // In idle time a turn takes the whole idle period that the browser offers (at most 50 ms): work
+  // In idle time the rules take the whole idle period that the browser offers (at most 50 ms): work
   // queued from an idle callback waits for the next idle period, so a shorter turn leaves the rest
-  // of the period unused.
+  // of the period unused. The heartbeat's background re-sort takes at most 30 ms of it.
   var sliceTimeMs = function (deadline) {
     if (deadline && typeof deadline.timeRemaining === 'function') {
-      return clamp(deadline.timeRemaining(), 12, 50);
+      return clamp(deadline.timeRemaining(), 12, hasRules() ? 50 : 30);
     }
     return 16;
   };
