@@ -1,5 +1,6 @@
 #include "pdf/extraction/PdfLexoraDocumentExtractor.h"
 
+#include "pdf/extraction/PdfLexoraPageAnalysisQueue.h"
 #include "pdf/extraction/PdfLexoraPageSpool.h"
 #include "pdf/parser/MuPdfParser.h"
 
@@ -17,11 +18,13 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDocumentExtractor, "qzo.pdf.extraction")
 
+} // namespace
+
 // What the first pass keeps of a page until tables are detected on its suppressed lines: its
 // lines and images wait in the spool, only the texts that may repeat as running heads and feet
-// stay here. The parser's page is closed in between and opened again for the table detection:
+// stay here. The parser's page is closed in between and opened again to read its rulings:
 // pages left open slow every later page load and hold their memory to the end.
-struct ExtractedPageData
+struct PdfLexoraDocumentExtractor::ExtractedPageData
 {
     QStringList RepeatCandidates;
     int ParserIndex = -1; // -1: the page could not be read
@@ -29,7 +32,31 @@ struct ExtractedPageData
     double Width = 0.0;
     double Height = 0.0;
     qint32 PageNumber = 0;
+
+    static ExtractedPageData Unreadable(int index, double width, double height, const QString& reason)
+    {
+        ExtractedPageData data;
+        data.Width = width;
+        data.Height = height;
+        data.PageNumber = index + 1;
+        data.ReadError = reason.isEmpty() ? QStringLiteral("unknown error") : reason;
+        return data;
+    }
 };
+
+// A page ready for the analysis away from the parser: its lines with running heads and feet
+// removed, its images, and its rulings when its tables are to be looked for.
+struct PdfLexoraDocumentExtractor::PreparedPage
+{
+    ExtractedPageData Facts;
+    PdfLexoraTextLineList Lines;
+    std::vector<PdfLexoraImage> Images;
+    std::vector<PdfLexoraTableRuling> Rulings;
+    bool DetectTables = false;
+    QStringList Warnings;
+};
+
+namespace {
 
 // Keeps the pages handed over, for the Extract that returns the whole document.
 class CollectingPageSink final : public IPdfLexoraPageSink
@@ -73,14 +100,9 @@ bool TooDenseForTableDetection(const PdfLexoraTextLineList& lines)
     return false;
 }
 
-ExtractedPageData UnreadablePage(int index, double width, double height, const QString& reason)
+QString TablesNotDetected(qint32 pageNumber, const std::exception& error)
 {
-    ExtractedPageData data;
-    data.Width = width;
-    data.Height = height;
-    data.PageNumber = index + 1;
-    data.ReadError = reason.isEmpty() ? QStringLiteral("unknown error") : reason;
-    return data;
+    return QStringLiteral("Page %1: tables not detected: %2").arg(pageNumber).arg(QString::fromUtf8(error.what()));
 }
 
 template <typename T>
@@ -105,7 +127,7 @@ PdfLexoraDocumentExtractor::PdfLexoraDocumentExtractor(std::shared_ptr<PdfLexora
                                                        std::shared_ptr<PdfLexoraImageExtractor> imageExtractorInstance,
                                                        std::shared_ptr<PdfLexoraTableDetector> tableDetectorInstance,
                                                        PdfAccessibleStrings::TranslationsProvider translations,
-                                                       std::shared_ptr<IPdfParser> parser)
+                                                       std::shared_ptr<IPdfParser> parser, int workerCount)
     : m_textExtractor(Required(std::move(textExtractorInstance), "textExtractorInstance"))
     , m_imageExtractor(Required(std::move(imageExtractorInstance), "imageExtractorInstance"))
     , m_tableDetector(Required(std::move(tableDetectorInstance), "tableDetectorInstance"))
@@ -113,6 +135,7 @@ PdfLexoraDocumentExtractor::PdfLexoraDocumentExtractor(std::shared_ptr<PdfLexora
     , m_parser(parser ? std::move(parser) : std::make_shared<MuPdfParser>())
     , m_tableRebuilder(std::make_shared<PdfLexoraTableCellAssigner>())
     , m_flowSegmenter(std::make_shared<PdfLexoraTextFlowAnalyzer>())
+    , m_workerCount(workerCount > 0 ? workerCount : PdfLexoraPageAnalysisQueue::DefaultWorkerCount())
 {
 }
 
@@ -170,7 +193,7 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
     // Every page, read or not, has its lines and images in the spool, in the order of extracted.
     PdfLexoraPageSpool spool;
     const auto keepUnreadable = [&](int index, double width, double height, const QString& reason) {
-        extracted.push_back(UnreadablePage(index, width, height, reason));
+        extracted.push_back(ExtractedPageData::Unreadable(index, width, height, reason));
         spool.Put({}, {});
     };
     // Pages that could not be opened become unreadable pages once a later page opens; those at
@@ -245,49 +268,107 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
     head.Language = language;
     head.Strings = std::move(strings);
     sink.BeginDocument(head);
+
+    // Each page is taken from the spool and its rulings read here, where the parser lives; the
+    // rest of its analysis runs on the queue's workers, and the pages reach the sink (and their
+    // warnings the log) in page order from here.
+    PdfLexoraPageAnalysisQueue queue(m_workerCount);
+    const auto handOver = [&] {
+        PdfLexoraAnalysedPage analysed = queue.TakeOldest();
+        for (const QString& warning : std::as_const(analysed.Warnings))
+            qCWarning(lcDocumentExtractor).noquote() << warning;
+        if (analysed.Error)
+            std::rethrow_exception(analysed.Error);
+        sink.AddPage(std::move(analysed.Page));
+    };
+    // An error here ends the extraction as it would one page at a time: after the pages before
+    // it have reached the sink.
+    std::exception_ptr preparationError;
     for (const ExtractedPageData& data : extracted) {
-        PdfLexoraTextLineList read;
-        std::vector<PdfLexoraImage> images;
-        spool.Take(read, images);
-        PdfLexoraTextLineList lines;
-        if (suppress) {
-            lines.reserve(read.size());
-            for (PdfLexoraTextLinePtr& line : read) {
-                if (!m_artifactSuppressor.ShouldSuppress(*line, data.Height, repeated))
-                    lines.push_back(std::move(line));
-            }
-        } else {
-            lines = std::move(read);
+        while (queue.IsFull())
+            handOver();
+        PreparedPage prepared;
+        try {
+            prepared = PreparePage(*document, data, spool, suppress ? &repeated : nullptr);
+        } catch (...) {
+            preparationError = std::current_exception();
+            break;
         }
+        queue.Queue([this, page = std::make_shared<PreparedPage>(std::move(prepared))] {
+            return AnalysePage(std::move(*page));
+        });
+    }
+    while (!queue.IsEmpty())
+        handOver();
+    if (preparationError)
+        std::rethrow_exception(preparationError);
+}
+
+PdfLexoraDocumentExtractor::PreparedPage PdfLexoraDocumentExtractor::PreparePage(
+    IPdfParserDocument& document, const ExtractedPageData& data, PdfLexoraPageSpool& spool,
+    const PdfLexoraPageArtifactSuppressor::TextSet* repeated) const
+{
+    PreparedPage prepared;
+    prepared.Facts = data;
+    PdfLexoraTextLineList read;
+    spool.Take(read, prepared.Images);
+    if (repeated) {
+        prepared.Lines.reserve(read.size());
+        for (PdfLexoraTextLinePtr& line : read) {
+            if (!m_artifactSuppressor.ShouldSuppress(*line, data.Height, *repeated))
+                prepared.Lines.push_back(std::move(line));
+        }
+    } else {
+        prepared.Lines = std::move(read);
+    }
+    if (data.ParserIndex < 0)
+        return prepared;
+    if (TooDenseForTableDetection(prepared.Lines)) {
+        prepared.Warnings << QStringLiteral("Page %1: too much text to look for tables; converted as text.").arg(data.PageNumber);
+        return prepared;
+    }
+    try {
+        const PdfParserPagePtr parserPage = document.LoadPage(data.ParserIndex);
+        prepared.Rulings = m_tableDetector->ReadRulings(*parserPage);
+        prepared.DetectTables = true;
+    } catch (const std::exception& error) {
+        prepared.Warnings << TablesNotDetected(data.PageNumber, error);
+    }
+    return prepared;
+}
+
+PdfLexoraAnalysedPage PdfLexoraDocumentExtractor::AnalysePage(PreparedPage prepared) const
+{
+    PdfLexoraAnalysedPage analysed;
+    analysed.Warnings = std::move(prepared.Warnings);
+    try {
+        const PdfLexoraTextLineList& lines = prepared.Lines;
         PdfLexoraTableList tables;
-        const bool tooDense = data.ParserIndex >= 0 && TooDenseForTableDetection(lines);
-        if (tooDense) {
-            qCWarning(lcDocumentExtractor).noquote()
-                << QStringLiteral("Page %1: too much text to look for tables; converted as text.").arg(data.PageNumber);
-        } else if (data.ParserIndex >= 0) {
+        if (prepared.DetectTables) {
             try {
-                const PdfParserPagePtr parserPage = document->LoadPage(data.ParserIndex);
-                tables = m_tableDetector->DetectTables(*parserPage, lines);
+                tables = m_tableDetector->DetectTables(prepared.Rulings, lines);
             } catch (const std::exception& error) {
                 // The page was read once; its tables are lost, not its text.
-                qCWarning(lcDocumentExtractor).noquote()
-                    << QStringLiteral("Page %1: tables not detected: %2").arg(data.PageNumber).arg(QString::fromUtf8(error.what()));
+                analysed.Warnings << TablesNotDetected(prepared.Facts.PageNumber, error);
                 tables.clear();
             }
         }
         tables = m_tableRebuilder.RebuildTables(lines, tables);
-        PdfLexoraTextFlowSegmentationResult segmented = m_flowSegmenter.Segment(lines, tables, data.Width);
+        PdfLexoraTextFlowSegmentationResult segmented =
+            m_flowSegmenter.Segment(lines, tables, prepared.Facts.Width);
 
-        PdfLexoraPageContent page;
+        PdfLexoraPageContent& page = analysed.Page;
         page.Lines = std::move(segmented.Lines);
-        page.Images = std::move(images);
+        page.Images = std::move(prepared.Images);
         page.Tables = std::move(segmented.Tables);
-        page.Width = data.Width;
-        page.Height = data.Height;
-        page.PageNumber = data.PageNumber;
-        page.ReadError = data.ReadError;
-        sink.AddPage(std::move(page));
+        page.Width = prepared.Facts.Width;
+        page.Height = prepared.Facts.Height;
+        page.PageNumber = prepared.Facts.PageNumber;
+        page.ReadError = prepared.Facts.ReadError;
+    } catch (...) {
+        analysed.Error = std::current_exception();
     }
+    return analysed;
 }
 
 } // namespace qzo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pdf/extraction/IPdfLexoraPageSink.h"
+#include "pdf/extraction/PdfLexoraPageAnalysisQueue.h"
 #include "pdf/extraction/PdfLexoraImageExtractor.h"
 #include "pdf/extraction/PdfLexoraPageArtifactSuppressor.h"
 #include "pdf/extraction/PdfLexoraTextExtractor.h"
@@ -15,6 +16,8 @@
 
 namespace qzo {
 
+class PdfLexoraPageSpool;
+
 // Turns one PDF file into the analysed document: per page its lines, images and tables, with
 // running heads and feet removed and lines split where text flows run side by side.
 class PdfLexoraDocumentExtractor
@@ -25,12 +28,14 @@ public:
     // they are English.
     explicit PdfLexoraDocumentExtractor(PdfAccessibleStrings::TranslationsProvider translations = {});
     // A missing extractor or detector raises std::invalid_argument naming the parameter. Without
-    // a parser the MuPDF parser is used.
+    // a parser the MuPDF parser is used. The tables and text flows of the pages are analysed on
+    // `workerCount` threads, the output being the same for any count; 0 takes one per processor,
+    // up to a few.
     PdfLexoraDocumentExtractor(std::shared_ptr<PdfLexoraTextExtractor> textExtractorInstance,
                                std::shared_ptr<PdfLexoraImageExtractor> imageExtractorInstance,
                                std::shared_ptr<PdfLexoraTableDetector> tableDetectorInstance,
                                PdfAccessibleStrings::TranslationsProvider translations = {},
-                               std::shared_ptr<IPdfParser> parser = nullptr);
+                               std::shared_ptr<IPdfParser> parser = nullptr, int workerCount = 0);
 
     // Raises PdfParserError for a file the parser cannot open. A page that cannot be read is
     // left empty with its ReadError set, the other pages are converted; when no page at all can
@@ -44,7 +49,19 @@ public:
     static QString GetTitle(const QString& pdfPath);
     static QString NormalizeLanguageCode(const QString& code);
 
+    int WorkerCount() const { return m_workerCount; }
+
 private:
+    struct ExtractedPageData;
+    struct PreparedPage;
+
+    // Takes the page's next lines and images from the spool and reads what its table detection
+    // needs from the parser; runs where the parser lives.
+    PreparedPage PreparePage(IPdfParserDocument& document, const ExtractedPageData& data, PdfLexoraPageSpool& spool,
+                             const PdfLexoraPageArtifactSuppressor::TextSet* repeated) const;
+    // Tables, rebuilt tables and text flows of one prepared page; safe on any thread.
+    PdfLexoraAnalysedPage AnalysePage(PreparedPage prepared) const;
+
     std::shared_ptr<PdfLexoraTextExtractor> m_textExtractor;
     std::shared_ptr<PdfLexoraImageExtractor> m_imageExtractor;
     std::shared_ptr<PdfLexoraTableDetector> m_tableDetector;
@@ -53,6 +70,7 @@ private:
     PdfLexoraFragmentedTableRebuilder m_tableRebuilder;
     PdfLexoraPageArtifactSuppressor m_artifactSuppressor;
     PdfLexoraTextFlowSegmenter m_flowSegmenter;
+    int m_workerCount;
 };
 
 } // namespace qzo

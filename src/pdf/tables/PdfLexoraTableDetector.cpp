@@ -99,10 +99,21 @@ PdfLexoraTableDetector::PdfLexoraTableDetector(
 {
 }
 
+std::vector<PdfLexoraTableRuling> PdfLexoraTableDetector::ReadRulings(const IPdfParserPage& page) const
+{
+    return m_ruledTableDetector->ReadRulings(page);
+}
+
 PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const IPdfParserPage& page,
                                                         const PdfLexoraTextLineList& lines) const
 {
-    PdfLexoraTableList ruled = m_ruledTableDetector->DetectTables(page, lines);
+    return DetectTables(ReadRulings(page), lines);
+}
+
+PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLexoraTableRuling>& rulings,
+                                                        const PdfLexoraTextLineList& lines) const
+{
+    PdfLexoraTableList ruled = m_ruledTableDetector->DetectTables(rulings, lines);
     ruled = ScoreAndFilterTables(ruled, true, lines);
     ruled = AttachAcceptedTableHeaders(lines, ruled);
 

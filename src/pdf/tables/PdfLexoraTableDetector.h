@@ -38,7 +38,13 @@ public:
 
     // A new list of tables whose line ranges index `lines`, sorted by first line; empty when the
     // page has none. No two returned tables share a line.
-    virtual PdfLexoraTableList DetectTables(const IPdfParserPage& page, const PdfLexoraTextLineList& lines) const;
+    PdfLexoraTableList DetectTables(const IPdfParserPage& page, const PdfLexoraTextLineList& lines) const;
+    // The same from the page's rulings read before with ReadRulings: needs no parser page, so it
+    // may run away from the thread that reads the document.
+    virtual PdfLexoraTableList DetectTables(const std::vector<PdfLexoraTableRuling>& rulings,
+                                            const PdfLexoraTextLineList& lines) const;
+    // What the detection reads of the parser's page; raises what reading the page raises.
+    virtual std::vector<PdfLexoraTableRuling> ReadRulings(const IPdfParserPage& page) const;
 
     using RowList = std::vector<PdfLexoraTableRow>;
     using CellList = std::vector<PdfLexoraTableCell>;

@@ -1,10 +1,15 @@
+#include "pdf/convert/PdfLexoraPageKvdMapper.h"
+#include "pdf/convert/PdfToKvdConverter.h"
 #include "pdf/extraction/PdfLexoraDocumentExtractor.h"
+#include "pdf/kvd/KvdXmlSerializer.h"
 #include "pdf/parser/PdfParserError.h"
 #include "support/TestPdfWriter.h"
 
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <stdexcept>
 
 #include "support/PdfRecordBuilders.h"
 
@@ -225,6 +230,169 @@ TEST(PdfLexoraDocumentExtractorStaticTest, TitlesAndLanguageCodes)
     };
     for (const auto& [code, expected] : codes) {
         EXPECT_EQ(PdfLexoraDocumentExtractor::NormalizeLanguageCode(code), QString::fromUtf8(expected)) << code.toStdString();
+    }
+}
+
+// Page 2's paths cannot be read; a page saying "detector trips" fails its detection, one saying
+// "detector aborts" fails it with an error that is no std::exception.
+class FailingTableDetector final : public PdfLexoraTableDetector
+{
+public:
+    using PdfLexoraTableDetector::DetectTables;
+
+    std::vector<PdfLexoraTableRuling> ReadRulings(const IPdfParserPage& page) const override
+    {
+        if (page.Number() == 2)
+            throw std::runtime_error("paths unreadable");
+        return PdfLexoraTableDetector::ReadRulings(page);
+    }
+    PdfLexoraTableList DetectTables(const std::vector<PdfLexoraTableRuling>& rulings,
+                                    const PdfLexoraTextLineList& lines) const override
+    {
+        const QString text = Texts(lines).join(u' ');
+        if (text.contains(QStringLiteral("detector trips")))
+            throw std::runtime_error("detector tripped");
+        if (text.contains(QStringLiteral("detector aborts")))
+            throw 42;
+        return PdfLexoraTableDetector::DetectTables(rulings, lines);
+    }
+};
+
+// Hands the pages on until page `failAt`, whose hand-over fails.
+class RecordingSink final : public IPdfLexoraPageSink
+{
+public:
+    explicit RecordingSink(int failAt = 0) : m_failAt(failAt) {}
+
+    void BeginDocument(const PdfLexoraDocument&) override {}
+    void AddPage(PdfLexoraPageContent page) override
+    {
+        if (page.PageNumber == m_failAt)
+            throw std::runtime_error("disk full");
+        Pages.push_back(page.PageNumber);
+    }
+
+    std::vector<int> Pages;
+
+private:
+    int m_failAt;
+};
+
+// The warnings of the extraction, in the order they are logged.
+class ExtractionWarnings
+{
+public:
+    ExtractionWarnings() { m_previous = qInstallMessageHandler(&Record); }
+    ~ExtractionWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_recorded.clear();
+    }
+    QStringList Taken() { return std::exchange(s_recorded, {}); }
+
+private:
+    static void Record(QtMsgType, const QMessageLogContext& context, const QString& message)
+    {
+        if (QLatin1String(context.category) == QLatin1String("qzo.pdf.extraction"))
+            s_recorded << message;
+    }
+    static inline QStringList s_recorded;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// Ruled tables on pages 2, 3, 5 and 8, prose with a running head on every page, two columns of
+// text on page 6.
+TestPdfWriter TwelvePages()
+{
+    TestPdfWriter pdf;
+    for (int number = 1; number <= 12; ++number) {
+        TestPdfWriter::Page& page = pdf.AddPage();
+        page.Text(72, 760, 9, QStringLiteral("Field Survey Report"));
+        page.Text(72, 720, 11, QStringLiteral("Page %1 opens with a sentence of prose.").arg(number));
+        if (number == 5)
+            page.Text(72, 705, 11, QStringLiteral("The detector trips here."));
+        if (number == 2 || number == 3 || number == 5 || number == 8) {
+            const double lefts[] = {72, 222, 322, 422};
+            const double rows[] = {680, 660, 640, 620, 600, 580};
+            for (double y : rows)
+                page.Line(lefts[0], y, lefts[3], y);
+            for (double x : lefts)
+                page.Line(x, rows[5], x, rows[0]);
+            const char* cells[][3] = {{"Region", "Spring", "Autumn"}, {"North", "120", "135"}, {"South", "98", "101"},
+                                      {"East", "143", "150"}, {"West", "87", "92"}};
+            for (int r = 0; r < 5; ++r)
+                for (int c = 0; c < 3; ++c)
+                    page.Text(lefts[c] + 6, 666 - 20.0 * r, 10, QString::fromLatin1(cells[r][c]));
+        }
+        if (number == 6) {
+            for (int i = 0; i < 12; ++i) {
+                page.Text(72, 560 - 14.0 * i, 10, QStringLiteral("left column sentence number %1 reads on").arg(i));
+                page.Text(320, 560 - 14.0 * i, 10, QStringLiteral("right column line %1 continues here").arg(i));
+            }
+        }
+        page.Text(300, 40, 9, QStringLiteral("%1").arg(number));
+    }
+    return pdf;
+}
+
+PdfLexoraDocumentExtractor WithWorkers(int workerCount)
+{
+    return PdfLexoraDocumentExtractor(std::make_shared<PdfLexoraTextExtractor>(),
+                                      std::make_shared<PdfLexoraImageExtractor>(),
+                                      std::make_shared<FailingTableDetector>(), {}, nullptr, workerCount);
+}
+
+std::string Kvd(const PdfLexoraDocument& document)
+{
+    const PdfToKvdConverter converter(std::make_shared<PdfLexoraPageKvdMapper>());
+    return KvdXmlSerializer().Serialize(converter.Convert(document)).toStdString();
+}
+
+TEST_F(PdfLexoraDocumentExtractorTest, SeveralWorkersGiveTheDocumentAndWarningsOfOne)
+{
+    const QString path = Save(TwelvePages());
+    ExtractionWarnings warnings;
+    const PdfLexoraDocument one = WithWorkers(1).Extract(path, QStringLiteral("en"));
+    const QStringList oneWarnings = warnings.Taken();
+
+    // Reading the rulings or detecting fails: the page keeps its text and loses its tables.
+    EXPECT_EQ(oneWarnings, QStringList({QStringLiteral("Page 2: tables not detected: paths unreadable"),
+                                        QStringLiteral("Page 5: tables not detected: detector tripped")}));
+    ASSERT_EQ(one.Pages.size(), 12u);
+    std::vector<std::size_t> tables;
+    for (const PdfLexoraPageContent& page : one.Pages)
+        tables.push_back(page.Tables.size());
+    EXPECT_EQ(tables, (std::vector<std::size_t>{0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
+    EXPECT_TRUE(Texts(one.Pages[1].Lines).join(u' ').contains(QStringLiteral("North")));
+    EXPECT_TRUE(Texts(one.Pages[4].Lines).join(u' ').contains(QStringLiteral("North")));
+
+    for (int workers : {2, 4}) {
+        SCOPED_TRACE(workers);
+        const PdfLexoraDocumentExtractor extractor = WithWorkers(workers);
+        EXPECT_EQ(extractor.WorkerCount(), workers);
+        const PdfLexoraDocument several = extractor.Extract(path, QStringLiteral("en"));
+        EXPECT_EQ(warnings.Taken(), oneWarnings);
+        EXPECT_EQ(Kvd(several), Kvd(one));
+    }
+}
+
+// An error that ends the extraction (one of the sink, or an unexpected one of a page's
+// analysis) ends it after the pages before it reached the sink, with any count of workers.
+TEST_F(PdfLexoraDocumentExtractorTest, AnErrorOfOnePageEndsTheExtractionThere)
+{
+    TestPdfWriter pdf;
+    for (int number = 1; number <= 10; ++number)
+        pdf.AddPage().Text(72, 700, 12, number == 4 ? QStringLiteral("The detector aborts.") : QStringLiteral("Prose."));
+    const QString path = Save(pdf);
+    for (int workers : {1, 4}) {
+        SCOPED_TRACE(workers);
+        RecordingSink failingSink(3);
+        EXPECT_THROW(WithWorkers(workers).Extract(path, QStringLiteral("en"), failingSink), std::runtime_error);
+        EXPECT_EQ(failingSink.Pages, (std::vector<int>{1, 2}));
+
+        RecordingSink sink;
+        EXPECT_THROW(WithWorkers(workers).Extract(path, QStringLiteral("en"), sink), int);
+        EXPECT_EQ(sink.Pages, (std::vector<int>{1, 2, 3}));
     }
 }
 

@@ -42,10 +42,20 @@ PdfLexoraRuledTableDetector::PdfLexoraRuledTableDetector(
 {
 }
 
+std::vector<PdfLexoraTableRuling> PdfLexoraRuledTableDetector::ReadRulings(const IPdfParserPage& page) const
+{
+    return m_rulingExtractor->ExtractRulings(page);
+}
+
 PdfLexoraTableList PdfLexoraRuledTableDetector::DetectTables(const IPdfParserPage& page,
                                                              const PdfLexoraTextLineList& lines) const
 {
-    const std::vector<PdfLexoraTableRuling> rulings = m_rulingExtractor->ExtractRulings(page);
+    return DetectTables(ReadRulings(page), lines);
+}
+
+PdfLexoraTableList PdfLexoraRuledTableDetector::DetectTables(const std::vector<PdfLexoraTableRuling>& rulings,
+                                                             const PdfLexoraTextLineList& lines) const
+{
     PdfLexoraTableList tables;
     if (rulings.empty())
         return tables;

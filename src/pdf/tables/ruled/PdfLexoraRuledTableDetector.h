@@ -1,10 +1,12 @@
 #pragma once
 
 #include "pdf/model/PdfLexoraTable.h"
+#include "pdf/model/PdfLexoraTableRuling.h"
 #include "pdf/model/PdfLexoraTextLine.h"
 #include "pdf/parser/IPdfParserPage.h"
 
 #include <memory>
+#include <vector>
 
 namespace qzo {
 
@@ -30,6 +32,11 @@ public:
     // A new list of the page's ruled tables, by start line (stable); their line ranges index
     // `lines`, the page's lines in page order. Overlapping tables are all kept.
     PdfLexoraTableList DetectTables(const IPdfParserPage& page, const PdfLexoraTextLineList& lines) const;
+    // The same from the page's rulings read before: needs no parser page.
+    PdfLexoraTableList DetectTables(const std::vector<PdfLexoraTableRuling>& rulings,
+                                    const PdfLexoraTextLineList& lines) const;
+    // The rulings the page draws; raises what reading the page's paths raises.
+    std::vector<PdfLexoraTableRuling> ReadRulings(const IPdfParserPage& page) const;
 
 private:
     std::shared_ptr<const PdfLexoraTableRulingExtractor> m_rulingExtractor;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "pdf/model/PdfLexoraPageContent.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <exception>
+#include <functional>
+#include <future>
+#include <memory>
+
+class QThreadPool;
+
+namespace qzo {
+
+// What the analysis of one page gives back: the page, the warnings to log for it in page order,
+// and the error that ended its analysis, if one did.
+struct PdfLexoraAnalysedPage
+{
+    PdfLexoraPageContent Page;
+    QStringList Warnings;
+    std::exception_ptr Error;
+};
+
+// Runs the analyses of queued pages on a few worker threads and gives their results back in the
+// order the pages were queued. At most a few pages are in flight: the caller takes the oldest
+// result before queuing more. With one worker every analysis runs on the calling thread when it
+// is queued. Queued analyses must not touch the PDF parser (it belongs to the calling thread).
+// On every way out, analyses not started are dropped and running ones are waited for.
+class PdfLexoraPageAnalysisQueue
+{
+public:
+    using Analysis = std::function<PdfLexoraAnalysedPage()>;
+
+    // A count below 1 counts as 1.
+    explicit PdfLexoraPageAnalysisQueue(int workerCount);
+    ~PdfLexoraPageAnalysisQueue();
+    PdfLexoraPageAnalysisQueue(const PdfLexoraPageAnalysisQueue&) = delete;
+    PdfLexoraPageAnalysisQueue& operator=(const PdfLexoraPageAnalysisQueue&) = delete;
+
+    // The processor count, at least 1 and at most MaximumWorkerCount.
+    static int DefaultWorkerCount();
+    static constexpr int MaximumWorkerCount = 4;
+
+    int WorkerCount() const { return m_workerCount; }
+    // True when no page is in flight.
+    bool IsEmpty() const { return m_inFlight.empty(); }
+    // True when a result must be taken before the next page is queued.
+    bool IsFull() const { return m_inFlight.size() >= m_capacity; }
+
+    // Throws std::logic_error when the queue is full.
+    void Queue(Analysis analysis);
+    // The result of the oldest page in flight, waited for; an exception the analysis let out is
+    // raised here. Throws std::logic_error when no page is in flight.
+    PdfLexoraAnalysedPage TakeOldest();
+
+private:
+    int m_workerCount;
+    std::size_t m_capacity;
+    std::unique_ptr<QThreadPool> m_pool; // null with one worker
+    std::deque<std::future<PdfLexoraAnalysedPage>> m_inFlight;
+};
+
+} // namespace qzo
