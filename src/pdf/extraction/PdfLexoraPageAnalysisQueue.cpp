@@ -1,8 +1,6 @@
 #include "pdf/extraction/PdfLexoraPageAnalysisQueue.h"
 
-#include <QRunnable>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <stdexcept>
@@ -21,17 +19,48 @@ PdfLexoraPageAnalysisQueue::PdfLexoraPageAnalysisQueue(int workerCount)
     : m_workerCount(std::max(1, workerCount))
     , m_capacity(m_workerCount == 1 ? 1 : PagesInFlightPerWorker * std::size_t(m_workerCount))
 {
-    if (m_workerCount > 1) {
-        m_pool = std::make_unique<QThreadPool>();
-        m_pool->setMaxThreadCount(m_workerCount);
+    if (m_workerCount == 1)
+        return;
+    try {
+        for (int i = 0; i < m_workerCount; ++i)
+            m_workers.emplace_back([this] { RunWorker(); });
+    } catch (...) {
+        Stop();
+        throw;
     }
 }
 
 PdfLexoraPageAnalysisQueue::~PdfLexoraPageAnalysisQueue()
 {
-    if (m_pool) {
-        m_pool->clear();
-        m_pool->waitForDone();
+    Stop();
+}
+
+void PdfLexoraPageAnalysisQueue::Stop()
+{
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_stopping = true;
+        m_waiting.clear(); // their futures report a broken promise, and nobody waits for them
+    }
+    m_wake.notify_all();
+    for (std::thread& worker : m_workers)
+        worker.join();
+    m_workers.clear();
+}
+
+void PdfLexoraPageAnalysisQueue::RunWorker()
+{
+    for (;;) {
+        Task task;
+        {
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_wake.wait(guard, [this] { return m_stopping || !m_waiting.empty(); });
+            if (m_stopping)
+                return;
+            task = std::move(m_waiting.front());
+            m_waiting.pop_front();
+        }
+        task(); // an exception of the analysis is kept in its future
     }
 }
 
@@ -44,13 +73,16 @@ void PdfLexoraPageAnalysisQueue::Queue(Analysis analysis)
 {
     if (IsFull())
         throw std::logic_error("PdfLexoraPageAnalysisQueue::Queue when full");
-    auto task = std::make_shared<std::packaged_task<PdfLexoraAnalysedPage()>>(std::move(analysis));
-    m_inFlight.push_back(task->get_future());
-    if (!m_pool) {
-        (*task)();
-        return;
+    Task task(std::move(analysis));
+    std::future<PdfLexoraAnalysedPage> result = task.get_future();
+    if (m_workers.empty()) {
+        task();
+    } else {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_waiting.push_back(std::move(task));
     }
-    m_pool->start(QRunnable::create([task] { (*task)(); }));
+    m_inFlight.push_back(std::move(result));
+    m_wake.notify_one();
 }
 
 PdfLexoraAnalysedPage PdfLexoraPageAnalysisQueue::TakeOldest()

@@ -4,13 +4,15 @@
 
 #include <QStringList>
 
+#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <future>
 #include <memory>
-
-class QThreadPool;
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace qzo {
 
@@ -56,10 +58,20 @@ public:
     PdfLexoraAnalysedPage TakeOldest();
 
 private:
+    using Task = std::packaged_task<PdfLexoraAnalysedPage()>;
+
+    void RunWorker();
+    void Stop();
+
     int m_workerCount;
     std::size_t m_capacity;
-    std::unique_ptr<QThreadPool> m_pool; // null with one worker
     std::deque<std::future<PdfLexoraAnalysedPage>> m_inFlight;
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<Task> m_waiting; // guarded by m_lock
+    bool m_stopping = false;    // guarded by m_lock
+    std::vector<std::thread> m_workers; // none with one worker
 };
 
 } // namespace qzo
