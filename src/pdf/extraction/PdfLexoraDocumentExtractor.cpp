@@ -272,7 +272,7 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
     // Each page is taken from the spool and its rulings read here, where the parser lives; the
     // rest of its analysis runs on the queue's workers, and the pages reach the sink (and their
     // warnings the log) in page order from here.
-    PdfLexoraPageAnalysisQueue queue(m_workerCount);
+    PdfLexoraPageAnalysisQueue queue(int(std::min(std::size_t(m_workerCount), extracted.size())));
     const auto handOver = [&] {
         PdfLexoraAnalysedPage analysed = queue.TakeOldest();
         for (const QString& warning : std::as_const(analysed.Warnings))
