@@ -129,6 +129,22 @@ std::vector<PdfLexoraWord> PdfLexoraTextExtractor::RemoveDuplicateWords(const st
 
 PdfLexoraTextLineList PdfLexoraTextExtractor::TryExtractPositionedLines(const IPdfParserPage& page) const
 {
+    QString failure;
+    PdfLexoraTextLineList lines = ExtractPositionedLines(page, failure);
+    if (!failure.isEmpty())
+        LogPositionedFailure(failure);
+    return lines;
+}
+
+void PdfLexoraTextExtractor::LogPositionedFailure(const QString& failure)
+{
+    qCWarning(lcTextExtractor).noquote() << failure;
+}
+
+PdfLexoraTextLineList PdfLexoraTextExtractor::ExtractPositionedLines(const IPdfParserPage& page,
+                                                                    QString& failure) const
+{
+    failure.clear();
     try {
         const std::vector<PdfParserWord> parserWords = page.NearestNeighbourWords();
         std::vector<PdfLexoraWord> words;
@@ -159,10 +175,9 @@ PdfLexoraTextLineList PdfLexoraTextExtractor::TryExtractPositionedLines(const IP
         });
         return m_pageBuilder.BuildLines(RemoveDuplicateWords(words));
     } catch (const std::exception& error) {
-        qCWarning(lcTextExtractor).noquote()
-            << QStringLiteral("Page %1: positioned text failed (%2); using plain text.")
-                   .arg(page.Number())
-                   .arg(QString::fromUtf8(error.what()));
+        failure = QStringLiteral("Page %1: positioned text failed (%2); using plain text.")
+                      .arg(page.Number())
+                      .arg(QString::fromUtf8(error.what()));
         return {};
     }
 }

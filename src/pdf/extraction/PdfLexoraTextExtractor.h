@@ -15,8 +15,13 @@ class PdfLexoraTextExtractor
 public:
     virtual ~PdfLexoraTextExtractor() = default;
 
-    // Positioned lines; empty when the page has no usable word or anything fails.
-    virtual PdfLexoraTextLineList TryExtractPositionedLines(const IPdfParserPage& page) const;
+    // Positioned lines; empty when the page has no usable word or anything fails, which is
+    // logged as a warning.
+    PdfLexoraTextLineList TryExtractPositionedLines(const IPdfParserPage& page) const;
+    // The same without logging: `failure` gets the warning (empty when there is none), for the
+    // caller to log with LogPositionedFailure where the log keeps the order of the pages.
+    virtual PdfLexoraTextLineList ExtractPositionedLines(const IPdfParserPage& page, QString& failure) const;
+    static void LogPositionedFailure(const QString& failure);
     // Lines without position from the content-order text, else the raw text, else the words.
     // A failure reading the raw text propagates.
     virtual PdfLexoraTextLineList ExtractFallbackLines(const IPdfParserPage& page) const;

@@ -41,6 +41,12 @@ public:
 
     // Drops what the page computed and kept for later calls; the page stays usable.
     virtual void ReleaseCachedContent() {}
+
+    // A copy of the page's text that answers the text operations (Number to RawText) as this
+    // page does, needs no parser and may be used on any thread, also after this page is closed;
+    // its Paths and Images raise PdfParserError. Null when this page cannot give one: its text is
+    // then read from the page itself.
+    virtual std::shared_ptr<const IPdfParserPage> TextSnapshot() const { return nullptr; }
 };
 
 using PdfParserPagePtr = std::shared_ptr<IPdfParserPage>;

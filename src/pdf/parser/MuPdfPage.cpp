@@ -2,6 +2,7 @@
 
 #include "pdf/parser/MuPdfImage.h"
 #include "pdf/parser/PdfParserError.h"
+#include "pdf/parser/PdfParserPageSnapshot.h"
 #include "pdf/parser/PdfWordGrouper.h"
 
 extern "C" {
@@ -482,8 +483,8 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
         // The page's images could not be read: one placeholder stands for them.
         if (reading.WithoutImages)
             content.Images.push_back(nullptr);
-        content.Letters.reserve(count);
-        content.LineStarts.reserve(count);
+        content.Text.Letters.reserve(count);
+        content.Text.LineStarts.reserve(count);
         for (fz_stext_block* block = stext->first_block; block != nullptr; block = block->next) {
             if (block->type == FZ_STEXT_BLOCK_IMAGE) {
                 const fz_rect b = fz_transform_rect(fz_unit_rect, block->u.i.transform);
@@ -497,7 +498,7 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
             for (fz_stext_line* line = block->u.t.first_line; line != nullptr; line = line->next) {
                 bool first = true;
                 for (fz_stext_char* ch = line->first_char; ch != nullptr; ch = ch->next) {
-                    PdfParserLetter& letter = content.Letters.emplace_back();
+                    PdfParserLetter& letter = content.Text.Letters.emplace_back();
                     const char32_t code = static_cast<char32_t>(ch->c);
                     auto text = texts.find(code);
                     if (text == texts.end())
@@ -515,7 +516,7 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
                     letter.OriginX = ch->origin.x - m_left;
                     letter.OriginY = m_bottom - ch->origin.y;
                     letter.PointSize = ch->size;
-                    content.LineStarts.push_back(first);
+                    content.Text.LineStarts.push_back(first);
                     first = false;
                 }
             }
@@ -530,39 +531,27 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
 
 std::vector<PdfParserLetter> MuPdfPage::Letters() const
 {
-    return Text().Letters;
+    return Text().Text.Letters;
 }
 
 std::vector<PdfParserWord> MuPdfPage::NearestNeighbourWords() const
 {
-    return PdfWordGrouper::GroupNearestNeighbour(Text().Letters);
+    return PdfWordGrouper::GroupNearestNeighbour(Text().Text.Letters);
 }
 
 std::vector<PdfParserWord> MuPdfPage::DefaultWords() const
 {
-    return PdfWordGrouper::GroupInContentOrder(Text().Letters);
+    return PdfWordGrouper::GroupInContentOrder(Text().Text.Letters);
 }
 
 QString MuPdfPage::ContentOrderText() const
 {
-    const TextContent& content = Text();
-    QString text;
-    for (size_t i = 0; i < content.Letters.size(); ++i) {
-        if (content.LineStarts[i] && i > 0) {
-            text += QLatin1Char('\n');
-        }
-        text += content.Letters[i].Text;
-    }
-    return text;
+    return Text().Text.ContentOrderText();
 }
 
 QString MuPdfPage::RawText() const
 {
-    QString text;
-    for (const PdfParserLetter& letter : Text().Letters) {
-        text += letter.Text;
-    }
-    return text;
+    return Text().Text.RawText();
 }
 
 std::vector<PdfParserPath> MuPdfPage::Paths() const
@@ -595,6 +584,11 @@ std::vector<PdfParserPath> MuPdfPage::Paths() const
 std::vector<std::shared_ptr<const IPdfParserImage>> MuPdfPage::Images() const
 {
     return Text().Images;
+}
+
+std::shared_ptr<const IPdfParserPage> MuPdfPage::TextSnapshot() const
+{
+    return std::make_shared<PdfParserPageSnapshot>(m_number, Width(), Height(), Text().Text);
 }
 
 void MuPdfPage::ReleaseCachedContent()

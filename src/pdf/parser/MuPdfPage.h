@@ -2,6 +2,7 @@
 
 #include "pdf/parser/IPdfParserPage.h"
 #include "pdf/parser/MuPdfContext.h"
+#include "pdf/parser/PdfParserPageText.h"
 
 #include <cstddef>
 #include <optional>
@@ -39,13 +40,13 @@ public:
     std::vector<PdfParserPath> Paths() const override;
     std::vector<std::shared_ptr<const IPdfParserImage>> Images() const override;
     void ReleaseCachedContent() override;
+    // Raises PdfParserError when the text cannot be read.
+    std::shared_ptr<const IPdfParserPage> TextSnapshot() const override;
 
 private:
     struct TextContent
     {
-        std::vector<PdfParserLetter> Letters;
-        // Letters[i] begins a line of the structured text when LineStarts[i] is set.
-        std::vector<bool> LineStarts;
+        PdfParserPageText Text;
         std::vector<std::shared_ptr<const IPdfParserImage>> Images;
     };
 

@@ -1,0 +1,41 @@
+#include "pdf/parser/PdfParserPageSnapshot.h"
+
+#include "pdf/parser/PdfParserError.h"
+#include "pdf/parser/PdfWordGrouper.h"
+
+namespace qzo {
+
+PdfParserPageSnapshot::PdfParserPageSnapshot(int number, double width, double height, PdfParserPageText text)
+    : m_number(number)
+    , m_width(width)
+    , m_height(height)
+    , m_text(std::move(text))
+{
+}
+
+std::vector<PdfParserWord> PdfParserPageSnapshot::NearestNeighbourWords() const
+{
+    return PdfWordGrouper::GroupNearestNeighbour(m_text.Letters);
+}
+
+std::vector<PdfParserWord> PdfParserPageSnapshot::DefaultWords() const
+{
+    return PdfWordGrouper::GroupInContentOrder(m_text.Letters);
+}
+
+std::vector<PdfParserPath> PdfParserPageSnapshot::Paths() const
+{
+    throw PdfParserError(QStringLiteral("Page %1: the copy of its text holds no drawings").arg(m_number));
+}
+
+std::vector<std::shared_ptr<const IPdfParserImage>> PdfParserPageSnapshot::Images() const
+{
+    throw PdfParserError(QStringLiteral("Page %1: the copy of its text holds no images").arg(m_number));
+}
+
+std::shared_ptr<const IPdfParserPage> PdfParserPageSnapshot::TextSnapshot() const
+{
+    return std::make_shared<PdfParserPageSnapshot>(*this);
+}
+
+} // namespace qzo

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "pdf/parser/IPdfParserPage.h"
+#include "pdf/parser/PdfParserPageText.h"
+
+namespace qzo {
+
+// The text of a parser's page kept as plain records: it answers the text operations (number,
+// size, letters, words, texts) as the page it was taken from does, needs no parser, and may be
+// read on any thread once handed over, also after that page was closed. It holds neither the
+// page's drawings nor its images: Paths and Images raise PdfParserError.
+class PdfParserPageSnapshot final : public IPdfParserPage
+{
+public:
+    PdfParserPageSnapshot(int number, double width, double height, PdfParserPageText text);
+
+    int Number() const override { return m_number; }
+    double Width() const override { return m_width; }
+    double Height() const override { return m_height; }
+
+    std::vector<PdfParserLetter> Letters() const override { return m_text.Letters; }
+    std::vector<PdfParserWord> NearestNeighbourWords() const override;
+    std::vector<PdfParserWord> DefaultWords() const override;
+    QString ContentOrderText() const override { return m_text.ContentOrderText(); }
+    QString RawText() const override { return m_text.RawText(); }
+    std::vector<PdfParserPath> Paths() const override;
+    std::vector<std::shared_ptr<const IPdfParserImage>> Images() const override;
+    std::shared_ptr<const IPdfParserPage> TextSnapshot() const override;
+
+private:
+    int m_number;
+    double m_width;
+    double m_height;
+    PdfParserPageText m_text;
+};
+
+} // namespace qzo
