@@ -82,6 +82,10 @@ constexpr int MaxReservedPages = 1024;
 // pages the file does not hold.
 constexpr std::size_t MaxUnopenedPagesInARow = 64;
 
+// The parser reads a page in about the time two workers take to work out the lines of two
+// pages: more workers in the first pass would only hold more pages in memory.
+constexpr int MaxLineReadingWorkers = 2;
+
 // Table detection tries windows of lines and grows faster than the page: a page far denser than
 // any real one (tens of thousands of words, a hostile file) is converted without it.
 constexpr std::size_t MaxLinesForTableDetection = 2000;
@@ -186,65 +190,10 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
     // The parser's document is released on every way out by its owner.
     const std::unique_ptr<IPdfParserDocument> document = m_parser->Open(pdfPath);
 
-    // The page count comes from the file and is not trusted: it only bounds the loop.
-    const int pageCount = document->PageCount();
     std::vector<ExtractedPageData> extracted;
-    extracted.reserve(std::size_t(std::clamp(pageCount, 0, MaxReservedPages)));
     // Every page, read or not, has its lines and images in the spool, in the order of extracted.
     PdfLexoraPageSpool spool;
-    const auto keepUnreadable = [&](int index, double width, double height, const QString& reason) {
-        extracted.push_back(ExtractedPageData::Unreadable(index, width, height, reason));
-        spool.Put({}, {});
-    };
-    // Pages that could not be opened become unreadable pages once a later page opens; those at
-    // the end are pages the count promised but the file does not hold.
-    std::vector<std::pair<int, QString>> unopened;
-    std::exception_ptr firstError;
-    int readPages = 0;
-    for (int index = 0; index < pageCount; ++index) {
-        PdfParserPagePtr page;
-        try {
-            page = document->LoadPage(index);
-        } catch (const std::exception& error) {
-            if (!firstError)
-                firstError = std::current_exception();
-            unopened.emplace_back(index, QString::fromUtf8(error.what()));
-            if (unopened.size() >= MaxUnopenedPagesInARow)
-                break;
-            continue;
-        }
-        const double width = page->Width();
-        const double height = page->Height();
-        for (const auto& [missing, reason] : unopened)
-            keepUnreadable(missing, width, height, reason);
-        unopened.clear();
-        PdfLexoraTextLineList lines;
-        std::vector<PdfLexoraImage> images;
-        try {
-            lines = m_textExtractor->TryExtractPositionedLines(*page);
-            if (lines.empty()) {
-                lines = m_textExtractor->ExtractFallbackLines(*page);
-            }
-            images = m_imageExtractor->ExtractImages(*page);
-        } catch (const std::exception& error) {
-            if (!firstError)
-                firstError = std::current_exception();
-            keepUnreadable(index, width, height, QString::fromUtf8(error.what()));
-            continue;
-        }
-        page.reset();
-        ExtractedPageData data;
-        data.RepeatCandidates = m_artifactSuppressor.CollectRepeatCandidates(lines, height);
-        data.Width = width;
-        data.Height = height;
-        data.PageNumber = index + 1;
-        data.ParserIndex = index;
-        extracted.push_back(std::move(data));
-        spool.Put(lines, images);
-        ++readPages;
-    }
-    if (readPages == 0 && firstError)
-        std::rethrow_exception(firstError);
+    ReadPages(*document, spool, extracted);
     for (const ExtractedPageData& data : extracted) {
         if (!data.ReadError.isEmpty()) {
             qCWarning(lcDocumentExtractor).noquote()
@@ -302,6 +251,145 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
         handOver();
     if (preparationError)
         std::rethrow_exception(preparationError);
+}
+
+void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexoraPageSpool& spool,
+                                           std::vector<ExtractedPageData>& extracted) const
+{
+    // The page count comes from the file and is not trusted: it only bounds the loop.
+    const int pageCount = document.PageCount();
+    extracted.reserve(std::size_t(std::clamp(pageCount, 0, MaxReservedPages)));
+    // The error of the first page in page order that could not be read.
+    std::exception_ptr firstError;
+    int firstErrorIndex = 0;
+    const auto noteError = [&](int index) {
+        if (!firstError || index < firstErrorIndex) {
+            firstError = std::current_exception();
+            firstErrorIndex = index;
+        }
+    };
+    int readPages = 0;
+    const auto keepUnreadable = [&](int index, double width, double height, const QString& reason) {
+        extracted.push_back(ExtractedPageData::Unreadable(index, width, height, reason));
+        spool.Put({}, {});
+    };
+    // Takes a page's lines in page order: its warnings are logged, its lines and images spooled.
+    const auto keep = [&](PdfLexoraAnalysedPage analysed) {
+        for (const QString& warning : std::as_const(analysed.Warnings))
+            PdfLexoraTextExtractor::LogPositionedFailure(warning);
+        const PdfLexoraPageContent& page = analysed.Page;
+        const int index = page.PageNumber - 1;
+        if (analysed.Error) {
+            try {
+                std::rethrow_exception(analysed.Error);
+            } catch (const std::exception& error) {
+                noteError(index);
+                keepUnreadable(index, page.Width, page.Height, QString::fromUtf8(error.what()));
+            }
+            return;
+        }
+        ExtractedPageData data;
+        data.RepeatCandidates = m_artifactSuppressor.CollectRepeatCandidates(page.Lines, page.Height);
+        data.Width = page.Width;
+        data.Height = page.Height;
+        data.PageNumber = page.PageNumber;
+        data.ParserIndex = index;
+        extracted.push_back(std::move(data));
+        spool.Put(page.Lines, page.Images);
+        ++readPages;
+    };
+
+    // Each page is read here, where the parser lives; its lines are worked out on the queue's
+    // workers from a copy of its text while the next pages are read.
+    PdfLexoraPageAnalysisQueue queue(std::min(m_workerCount, MaxLineReadingWorkers));
+    const auto keepQueued = [&] {
+        while (!queue.IsEmpty())
+            keep(queue.TakeOldest());
+    };
+    // Pages that could not be opened become unreadable pages once a later page opens; those at
+    // the end are pages the count promised but the file does not hold.
+    std::vector<std::pair<int, QString>> unopened;
+    for (int index = 0; index < pageCount; ++index) {
+        PdfParserPagePtr page;
+        try {
+            page = document.LoadPage(index);
+        } catch (const std::exception& error) {
+            noteError(index);
+            unopened.emplace_back(index, QString::fromUtf8(error.what()));
+            if (unopened.size() >= MaxUnopenedPagesInARow)
+                break;
+            continue;
+        }
+        const double width = page->Width();
+        const double height = page->Height();
+        if (!unopened.empty()) {
+            keepQueued();
+            for (const auto& [missing, reason] : unopened)
+                keepUnreadable(missing, width, height, reason);
+            unopened.clear();
+        }
+        std::shared_ptr<const IPdfParserPage> text;
+        try {
+            text = page->TextSnapshot();
+        } catch (const std::exception&) {
+            // Read from the page itself below, which meets the same error and logs it in turn.
+        }
+        if (!text) {
+            keepQueued();
+            PdfLexoraAnalysedPage analysed = ReadLines(*page, index, width, height);
+            if (!analysed.Error)
+                ReadImages(*page, analysed);
+            page.reset();
+            keep(std::move(analysed));
+            continue;
+        }
+        auto read = std::make_shared<PdfLexoraAnalysedPage>();
+        ReadImages(*page, *read);
+        page.reset();
+        while (queue.IsFull())
+            keep(queue.TakeOldest());
+        queue.Queue([this, text = std::move(text), read, index, width, height]() mutable {
+            PdfLexoraAnalysedPage analysed = ReadLines(*text, index, width, height);
+            // The queue keeps its tasks until their results are taken: the text goes now.
+            text.reset();
+            analysed.Page.Images = std::move(read->Page.Images);
+            if (!analysed.Error)
+                analysed.Error = read->Error;
+            return analysed;
+        });
+    }
+    keepQueued();
+    if (readPages == 0 && firstError)
+        std::rethrow_exception(firstError);
+}
+
+PdfLexoraAnalysedPage PdfLexoraDocumentExtractor::ReadLines(const IPdfParserPage& page, int index, double width,
+                                                           double height) const
+{
+    PdfLexoraAnalysedPage analysed;
+    analysed.Page.Width = width;
+    analysed.Page.Height = height;
+    analysed.Page.PageNumber = index + 1;
+    try {
+        QString failure;
+        analysed.Page.Lines = m_textExtractor->ExtractPositionedLines(page, failure);
+        if (!failure.isEmpty())
+            analysed.Warnings << failure;
+        if (analysed.Page.Lines.empty())
+            analysed.Page.Lines = m_textExtractor->ExtractFallbackLines(page);
+    } catch (...) {
+        analysed.Error = std::current_exception();
+    }
+    return analysed;
+}
+
+void PdfLexoraDocumentExtractor::ReadImages(const IPdfParserPage& page, PdfLexoraAnalysedPage& read) const
+{
+    try {
+        read.Page.Images = m_imageExtractor->ExtractImages(page);
+    } catch (...) {
+        read.Error = std::current_exception();
+    }
 }
 
 PdfLexoraDocumentExtractor::PreparedPage PdfLexoraDocumentExtractor::PreparePage(

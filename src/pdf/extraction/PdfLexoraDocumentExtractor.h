@@ -55,6 +55,16 @@ private:
     struct ExtractedPageData;
     struct PreparedPage;
 
+    // The first pass: each page's lines and images go to the spool and its facts to `extracted`,
+    // in page order. Raises the error of the first page when no page could be read.
+    void ReadPages(IPdfParserDocument& document, PdfLexoraPageSpool& spool,
+                   std::vector<ExtractedPageData>& extracted) const;
+    // The lines of one page (index from 0), positioned or else plain, with the warnings to log
+    // for them and the error that made the page unreadable; safe on any thread when the page
+    // needs no parser.
+    PdfLexoraAnalysedPage ReadLines(const IPdfParserPage& page, int index, double width, double height) const;
+    // The page's images into `read`, or the error that made the page unreadable.
+    void ReadImages(const IPdfParserPage& page, PdfLexoraAnalysedPage& read) const;
     // Takes the page's next lines and images from the spool and reads what its table detection
     // needs from the parser; runs where the parser lives.
     PreparedPage PreparePage(IPdfParserDocument& document, const ExtractedPageData& data, PdfLexoraPageSpool& spool,

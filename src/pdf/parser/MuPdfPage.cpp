@@ -462,6 +462,7 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
 
     // Walking the structured text calls no MuPDF function that can throw.
     TextContent content;
+    auto pageText = std::make_shared<PdfParserPageText>();
     QHash<const fz_font*, QString> fontNames; // one shared string per font
     QHash<char32_t, QString> texts;           // one shared string per character
     try {
@@ -483,8 +484,8 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
         // The page's images could not be read: one placeholder stands for them.
         if (reading.WithoutImages)
             content.Images.push_back(nullptr);
-        content.Text.Letters.reserve(count);
-        content.Text.LineStarts.reserve(count);
+        pageText->Letters.reserve(count);
+        pageText->LineStarts.reserve(count);
         for (fz_stext_block* block = stext->first_block; block != nullptr; block = block->next) {
             if (block->type == FZ_STEXT_BLOCK_IMAGE) {
                 const fz_rect b = fz_transform_rect(fz_unit_rect, block->u.i.transform);
@@ -498,7 +499,7 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
             for (fz_stext_line* line = block->u.t.first_line; line != nullptr; line = line->next) {
                 bool first = true;
                 for (fz_stext_char* ch = line->first_char; ch != nullptr; ch = ch->next) {
-                    PdfParserLetter& letter = content.Text.Letters.emplace_back();
+                    PdfParserLetter& letter = pageText->Letters.emplace_back();
                     const char32_t code = static_cast<char32_t>(ch->c);
                     auto text = texts.find(code);
                     if (text == texts.end())
@@ -516,7 +517,7 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
                     letter.OriginX = ch->origin.x - m_left;
                     letter.OriginY = m_bottom - ch->origin.y;
                     letter.PointSize = ch->size;
-                    content.Text.LineStarts.push_back(first);
+                    pageText->LineStarts.push_back(first);
                     first = false;
                 }
             }
@@ -526,32 +527,33 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
         throw;
     }
     fz_drop_stext_page(ctx, stext);
+    content.Text = std::move(pageText);
     return content;
 }
 
 std::vector<PdfParserLetter> MuPdfPage::Letters() const
 {
-    return Text().Text.Letters;
+    return Text().Text->Letters;
 }
 
 std::vector<PdfParserWord> MuPdfPage::NearestNeighbourWords() const
 {
-    return PdfWordGrouper::GroupNearestNeighbour(Text().Text.Letters);
+    return PdfWordGrouper::GroupNearestNeighbour(Text().Text->Letters);
 }
 
 std::vector<PdfParserWord> MuPdfPage::DefaultWords() const
 {
-    return PdfWordGrouper::GroupInContentOrder(Text().Text.Letters);
+    return PdfWordGrouper::GroupInContentOrder(Text().Text->Letters);
 }
 
 QString MuPdfPage::ContentOrderText() const
 {
-    return Text().Text.ContentOrderText();
+    return Text().Text->ContentOrderText();
 }
 
 QString MuPdfPage::RawText() const
 {
-    return Text().Text.RawText();
+    return Text().Text->RawText();
 }
 
 std::vector<PdfParserPath> MuPdfPage::Paths() const

@@ -46,7 +46,8 @@ public:
 private:
     struct TextContent
     {
-        PdfParserPageText Text;
+        // Shared with the copies of the page's text handed out; never changed once read.
+        std::shared_ptr<const PdfParserPageText> Text;
         std::vector<std::shared_ptr<const IPdfParserImage>> Images;
     };
 

@@ -5,22 +5,23 @@
 
 namespace qzo {
 
-PdfParserPageSnapshot::PdfParserPageSnapshot(int number, double width, double height, PdfParserPageText text)
+PdfParserPageSnapshot::PdfParserPageSnapshot(int number, double width, double height,
+                                             std::shared_ptr<const PdfParserPageText> text)
     : m_number(number)
     , m_width(width)
     , m_height(height)
-    , m_text(std::move(text))
+    , m_text(text ? std::move(text) : std::make_shared<const PdfParserPageText>())
 {
 }
 
 std::vector<PdfParserWord> PdfParserPageSnapshot::NearestNeighbourWords() const
 {
-    return PdfWordGrouper::GroupNearestNeighbour(m_text.Letters);
+    return PdfWordGrouper::GroupNearestNeighbour(m_text->Letters);
 }
 
 std::vector<PdfParserWord> PdfParserPageSnapshot::DefaultWords() const
 {
-    return PdfWordGrouper::GroupInContentOrder(m_text.Letters);
+    return PdfWordGrouper::GroupInContentOrder(m_text->Letters);
 }
 
 std::vector<PdfParserPath> PdfParserPageSnapshot::Paths() const

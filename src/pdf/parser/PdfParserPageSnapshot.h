@@ -3,6 +3,8 @@
 #include "pdf/parser/IPdfParserPage.h"
 #include "pdf/parser/PdfParserPageText.h"
 
+#include <memory>
+
 namespace qzo {
 
 // The text of a parser's page kept as plain records: it answers the text operations (number,
@@ -12,17 +14,18 @@ namespace qzo {
 class PdfParserPageSnapshot final : public IPdfParserPage
 {
 public:
-    PdfParserPageSnapshot(int number, double width, double height, PdfParserPageText text);
+    // The text is shared, not copied: it must not change any more. Null stands for no text.
+    PdfParserPageSnapshot(int number, double width, double height, std::shared_ptr<const PdfParserPageText> text);
 
     int Number() const override { return m_number; }
     double Width() const override { return m_width; }
     double Height() const override { return m_height; }
 
-    std::vector<PdfParserLetter> Letters() const override { return m_text.Letters; }
+    std::vector<PdfParserLetter> Letters() const override { return m_text->Letters; }
     std::vector<PdfParserWord> NearestNeighbourWords() const override;
     std::vector<PdfParserWord> DefaultWords() const override;
-    QString ContentOrderText() const override { return m_text.ContentOrderText(); }
-    QString RawText() const override { return m_text.RawText(); }
+    QString ContentOrderText() const override { return m_text->ContentOrderText(); }
+    QString RawText() const override { return m_text->RawText(); }
     std::vector<PdfParserPath> Paths() const override;
     std::vector<std::shared_ptr<const IPdfParserImage>> Images() const override;
     std::shared_ptr<const IPdfParserPage> TextSnapshot() const override;
@@ -31,7 +34,7 @@ private:
     int m_number;
     double m_width;
     double m_height;
-    PdfParserPageText m_text;
+    std::shared_ptr<const PdfParserPageText> m_text;
 };
 
 } // namespace qzo

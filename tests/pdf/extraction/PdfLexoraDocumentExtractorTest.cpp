@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "support/PdfRecordBuilders.h"
 
@@ -278,7 +280,7 @@ private:
     int m_failAt;
 };
 
-// The warnings of the extraction, in the order they are logged.
+// The warnings of the extraction and of its text reading, in the order they are logged.
 class ExtractionWarnings
 {
 public:
@@ -293,7 +295,8 @@ public:
 private:
     static void Record(QtMsgType, const QMessageLogContext& context, const QString& message)
     {
-        if (QLatin1String(context.category) == QLatin1String("qzo.pdf.extraction"))
+        const QLatin1String category(context.category);
+        if (category == QLatin1String("qzo.pdf.extraction") || category == QLatin1String("qzo.pdf.text"))
             s_recorded << message;
     }
     static inline QStringList s_recorded;
@@ -393,6 +396,92 @@ TEST_F(PdfLexoraDocumentExtractorTest, AnErrorOfOnePageEndsTheExtractionThere)
         RecordingSink sink;
         EXPECT_THROW(WithWorkers(workers).Extract(path, QStringLiteral("en"), sink), int);
         EXPECT_EQ(sink.Pages, (std::vector<int>{1, 2, 3}));
+    }
+}
+
+// Positioned text fails on pages 2, 4 and 5, where the plain text stands in, and page 4 has
+// no plain text either, so it is left empty. The earlier a page, the longer its text takes, so
+// that with several workers later pages are done first.
+class FailingTextExtractor final : public PdfLexoraTextExtractor
+{
+public:
+    enum class Failure { SomePages, EveryPage, NoStdException };
+    explicit FailingTextExtractor(Failure failure) : m_failure(failure) {}
+
+    PdfLexoraTextLineList ExtractPositionedLines(const IPdfParserPage& page, QString& failure) const override
+    {
+        const int number = page.Number();
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, 8 - number)));
+        if (m_failure == Failure::NoStdException && number == 3)
+            throw 3;
+        if (m_failure == Failure::EveryPage || number == 2 || number == 4 || number == 5) {
+            failure = QStringLiteral("Page %1: no positions").arg(number);
+            return {};
+        }
+        return PdfLexoraTextExtractor::ExtractPositionedLines(page, failure);
+    }
+    PdfLexoraTextLineList ExtractFallbackLines(const IPdfParserPage& page) const override
+    {
+        if (m_failure == Failure::EveryPage || page.Number() == 4)
+            throw PdfParserError(QStringLiteral("no plain text on page %1").arg(page.Number()));
+        return PdfLexoraTextExtractor::ExtractFallbackLines(page);
+    }
+
+private:
+    Failure m_failure;
+};
+
+std::string Joined(const QStringList& lines)
+{
+    return lines.join(u'\n').toStdString();
+}
+
+// The pages are read on the calling thread and their lines worked out on workers: what each page
+// gives, the warnings in page order, the first page's error and errors that end the extraction
+// are those of one thread.
+TEST_F(PdfLexoraDocumentExtractorTest, PagesReadOnWorkersKeepTheirOrderWarningsAndErrors)
+{
+    TestPdfWriter pdf;
+    for (int number = 1; number <= 8; ++number)
+        pdf.AddPage().Text(72, 700, 12, QStringLiteral("Text of page %1").arg(number));
+    const QString path = Save(pdf);
+    const auto extractorWith = [](FailingTextExtractor::Failure failure, int workers) {
+        return PdfLexoraDocumentExtractor(std::make_shared<FailingTextExtractor>(failure),
+                                          std::make_shared<PdfLexoraImageExtractor>(),
+                                          std::make_shared<PdfLexoraTableDetector>(), {}, nullptr, workers);
+    };
+    ExtractionWarnings warnings;
+    for (int workers : {1, 2, 4}) {
+        SCOPED_TRACE(workers);
+        const PdfLexoraDocument document =
+            extractorWith(FailingTextExtractor::Failure::SomePages, workers).Extract(path, QStringLiteral("en"));
+        EXPECT_EQ(Joined(warnings.Taken()),
+                  Joined({"Page 2: no positions", "Page 4: no positions", "Page 5: no positions",
+                          "Page 4 could not be read and is left empty: no plain text on page 4"}));
+        QStringList pages;
+        for (const PdfLexoraPageContent& page : document.Pages) {
+            const bool positioned = !page.Lines.empty() && page.Lines.front()->HasPosition();
+            pages << QStringLiteral("%1 %2 %3").arg(page.PageNumber).arg(positioned ? "at" : "plain",
+                                                                          page.ReadError.isEmpty() ? Texts(page.Lines).join(u' ') : page.ReadError);
+        }
+        EXPECT_EQ(Joined(pages), Joined({"1 at Text of page 1", "2 plain Text of page 2", "3 at Text of page 3",
+                                      "4 plain no plain text on page 4", "5 plain Text of page 5", "6 at Text of page 6",
+                                      "7 at Text of page 7", "8 at Text of page 8"}));
+
+        try {
+            extractorWith(FailingTextExtractor::Failure::EveryPage, workers).Extract(path, QStringLiteral("en"));
+            ADD_FAILURE() << "no page was read, yet the extraction succeeded";
+        } catch (const PdfParserError& error) {
+            EXPECT_STREQ(error.what(), "no plain text on page 1");
+        }
+        EXPECT_EQ(Joined(warnings.Taken().mid(0, 3)),
+                  Joined({"Page 1: no positions", "Page 2: no positions", "Page 3: no positions"}));
+
+        RecordingSink sink;
+        EXPECT_THROW(extractorWith(FailingTextExtractor::Failure::NoStdException, workers).Extract(path, QStringLiteral("en"), sink),
+                     int);
+        EXPECT_TRUE(sink.Pages.empty());
+        warnings.Taken();
     }
 }
 
