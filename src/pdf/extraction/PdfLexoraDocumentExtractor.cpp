@@ -273,10 +273,13 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexo
         extracted.push_back(ExtractedPageData::Unreadable(index, width, height, reason));
         spool.Put({}, {});
     };
+    const auto logWarnings = [](PdfLexoraAnalysedPage& analysed) {
+        for (const QString& warning : std::exchange(analysed.Warnings, {}))
+            PdfLexoraTextExtractor::LogPositionedFailure(warning);
+    };
     // Takes a page's lines in page order: its warnings are logged, its lines and images spooled.
     const auto keep = [&](PdfLexoraAnalysedPage analysed) {
-        for (const QString& warning : std::as_const(analysed.Warnings))
-            PdfLexoraTextExtractor::LogPositionedFailure(warning);
+        logWarnings(analysed);
         const PdfLexoraPageContent& page = analysed.Page;
         const int index = page.PageNumber - 1;
         if (analysed.Error) {
@@ -337,6 +340,7 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexo
         if (!text) {
             keepQueued();
             PdfLexoraAnalysedPage analysed = ReadLines(*page, index, width, height);
+            logWarnings(analysed); // before those of reading the images, as the page is read
             if (!analysed.Error)
                 ReadImages(*page, analysed);
             page.reset();
