@@ -304,7 +304,7 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexo
 
     // Each page is read here, where the parser lives; its lines are worked out on the queue's
     // workers from a copy of its text while the next pages are read.
-    PdfLexoraPageAnalysisQueue queue(std::min(m_workerCount, MaxLineReadingWorkers));
+    PdfLexoraPageAnalysisQueue queue(std::clamp(pageCount, 1, std::min(m_workerCount, MaxLineReadingWorkers)));
     const auto keepQueued = [&] {
         while (!queue.IsEmpty())
             keep(queue.TakeOldest());
