@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 
 namespace qzo::test {
 
@@ -42,12 +41,6 @@ public:
     std::vector<std::shared_ptr<const IPdfParserImage>> Images() const override
     {
         return Checked("Images", PageImages);
-    }
-    // A copy of the records answers as this page does.
-    std::shared_ptr<const IPdfParserPage> TextSnapshot() const override
-    {
-        Checked("TextSnapshot", 0);
-        return std::make_shared<FakePdfPage>(*this);
     }
 
 private:
