@@ -119,6 +119,20 @@ PdfLexoraGeometricTableDetector::VisualRow::VisualRow(WordList words)
     ProseTokenShare = shares.Prose;
     for (const QString& token : tokens)
         TokenCharacters += double(token.size());
+
+    MinLeft = std::numeric_limits<double>::infinity();
+    MaxRight = -std::numeric_limits<double>::infinity();
+    FiniteEdges = true;
+    Lefts.reserve(Words.size());
+    RightsBefore.reserve(Words.size() + 1);
+    RightsBefore.push_back(-std::numeric_limits<double>::infinity());
+    for (const WordGeometry& word : Words) {
+        MinLeft = std::min(MinLeft, word.Word.Left);
+        MaxRight = std::max(MaxRight, word.Word.Right);
+        FiniteEdges = FiniteEdges && std::isfinite(word.Word.Left) && std::isfinite(word.Word.Right);
+        Lefts.push_back(word.Word.Left);
+        RightsBefore.push_back(std::max(RightsBefore.back(), word.Word.Right));
+    }
 }
 
 PdfLexoraGeometricTableDetector::WordPointers PdfLexoraGeometricTableDetector::RowRecord::Words() const

@@ -52,6 +52,13 @@ private:
         double ValueTokenShare = 0.0;
         double ProseTokenShare = 0.0;
         double TokenCharacters = 0.0;
+        // The words' edges for the gutter tests: lefts ascending (as the words are ordered) and the
+        // largest right edge among the words before each position, when every edge is finite.
+        bool FiniteEdges = false;
+        std::vector<double> Lefts;
+        std::vector<double> RightsBefore;
+        double MinLeft = 0.0;
+        double MaxRight = 0.0;
     };
     using RowList = std::vector<VisualRow>;
     using RowSpan = std::span<const VisualRow>;

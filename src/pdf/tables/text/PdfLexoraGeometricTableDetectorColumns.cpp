@@ -119,10 +119,8 @@ std::vector<double> PdfLexoraGeometricTableDetector::InferBoundariesFromAnchors(
     double left = std::numeric_limits<double>::infinity();
     double right = -std::numeric_limits<double>::infinity();
     for (const VisualRow& row : bodyRows) {
-        for (const WordGeometry& word : row.Words) {
-            left = std::min(left, word.Word.Left);
-            right = std::max(right, word.Word.Right);
-        }
+        left = std::min(left, row.MinLeft);
+        right = std::max(right, row.MaxRight);
     }
     left -= 1.0;
     right += 1.0;
@@ -144,9 +142,21 @@ std::optional<double> PdfLexoraGeometricTableDetector::FindLeadingGutter(RowSpan
 {
     const double reach = std::max(5.0, 0.68 * height);
     double start = std::numeric_limits<double>::infinity();
+    const double after = previousAnchor + reach;
+    const bool finite = std::isfinite(anchor) && std::isfinite(after) && std::isfinite(reach);
     for (const VisualRow& row : bodyRows) {
+        if (finite && row.FiniteEdges) {
+            // Both lower limits hold from some left edge on, so the first edge past them is the
+            // row's smallest candidate.
+            const auto first = std::partition_point(row.Lefts.begin(), row.Lefts.end(), [&](double x) {
+                return !(x > after && x - anchor >= -reach);
+            });
+            if (first != row.Lefts.end() && std::abs(*first - anchor) <= reach)
+                start = std::min(start, *first);
+            continue;
+        }
         for (const WordGeometry& word : row.Words) {
-            if (std::abs(word.Word.Left - anchor) <= reach && word.Word.Left > previousAnchor + reach)
+            if (std::abs(word.Word.Left - anchor) <= reach && word.Word.Left > after)
                 start = std::min(start, word.Word.Left);
         }
     }
@@ -164,7 +174,27 @@ bool PdfLexoraGeometricTableDetector::HasPersistentGutter(RowSpan rows, double x
     int crossed = 0;
     int twoSided = 0;
     int wide = 0;
+    const bool finite = std::isfinite(x);
     for (const VisualRow& row : rows) {
+        if (finite && row.FiniteEdges) {
+            // Words starting before x cross it when one of them ends past it; after them come the
+            // words that end at x at the latest, then the first word on the right.
+            const std::size_t before =
+                std::size_t(std::lower_bound(row.Lefts.begin(), row.Lefts.end(), x) - row.Lefts.begin());
+            if (row.RightsBefore[before] > x) {
+                ++crossed;
+                continue;
+            }
+            std::size_t next = before;
+            while (next < row.Words.size() && row.Words[next].Word.Right <= x)
+                ++next;
+            if (next > 0 && next < row.Words.size()) {
+                ++twoSided;
+                if (row.Words[next].Word.Left - row.Words[next - 1].Word.Right >= wideGap)
+                    ++wide;
+            }
+            continue;
+        }
         const bool crossing = std::any_of(row.Words.begin(), row.Words.end(), [x](const WordGeometry& word) {
             return word.Word.Left < x && word.Word.Right > x;
         });

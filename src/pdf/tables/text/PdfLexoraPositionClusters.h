@@ -30,6 +30,8 @@ public:
 
     // The clusters in order of creation.
     static std::vector<Cluster> Build(std::vector<Position> positions, double tolerance);
+    // The same for positions already in that order.
+    static std::vector<Cluster> BuildFromSorted(const std::vector<Position>& positions, double tolerance);
     // The means of the clusters with at least `minimumSupport` distinct sources, ascending.
     static std::vector<double> SupportedMeans(const std::vector<Cluster>& clusters, int minimumSupport);
 };
