@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -133,15 +135,6 @@ PdfLexoraGeometricTableDetector::VisualRow::VisualRow(WordList words)
         Lefts.push_back(word.Word.Left);
         RightsBefore.push_back(std::max(RightsBefore.back(), word.Word.Right));
     }
-}
-
-PdfLexoraGeometricTableDetector::WordPointers PdfLexoraGeometricTableDetector::RowRecord::Words() const
-{
-    WordPointers words;
-    for (const RowSlice& slice : Slices)
-        for (const WordGeometry& word : slice.Row->Words)
-            words.push_back(&word);
-    return words;
 }
 
 std::vector<int> PdfLexoraGeometricTableDetector::RowRecord::OccupiedColumnIndexes() const
@@ -385,9 +378,11 @@ PdfLexoraGeometricTableDetector::RowSlice PdfLexoraGeometricTableDetector::Creat
     RowSlice slice;
     slice.Row = &row;
     slice.ValueLikeWordCount = row.ValueLikeWordCount;
+    slice.WordColumns.reserve(row.Words.size());
     slice.Columns.reserve(row.Words.size());
     for (const WordGeometry& word : row.Words) {
         const int column = FindBestColumnIndex(word.Word, columns);
+        slice.WordColumns.push_back(column);
         if (column >= 0)
             slice.Columns.push_back(column);
     }
@@ -436,20 +431,28 @@ bool PdfLexoraGeometricTableDetector::ShouldAppendToPreviousRecord(const RowReco
 }
 
 PdfLexoraGeometricTableDetector::RecordList PdfLexoraGeometricTableDetector::ExtendRowsAcrossGroupLabels(
-    const RecordList& records)
+    RecordList records)
 {
-    RecordList extended;
-    std::shared_ptr<const RowRecord> label;
+    std::vector<bool> labels;
+    labels.reserve(records.size());
+    std::size_t kept = 0;
     for (const RowRecord& record : records) {
-        if (IsGroupLabelRecord(record)) {
-            label = std::make_shared<const RowRecord>(record);
+        labels.push_back(IsGroupLabelRecord(record));
+        kept += labels.back() ? 0 : 1;
+    }
+    if (kept < 3)
+        return records;
+    RecordList extended;
+    extended.reserve(kept);
+    std::shared_ptr<const RowRecord> label;
+    for (std::size_t index = 0; index < records.size(); ++index) {
+        if (labels[index]) {
+            label = std::make_shared<const RowRecord>(std::move(records[index]));
             continue;
         }
-        extended.push_back(record);
+        extended.push_back(std::move(records[index]));
         extended.back().GroupLabel = std::exchange(label, nullptr);
     }
-    if (extended.size() < 3)
-        return records;
     return extended;
 }
 
@@ -467,25 +470,59 @@ bool PdfLexoraGeometricTableDetector::IsGroupLabelRecord(const RowRecord& record
 PdfLexoraTableRow PdfLexoraGeometricTableDetector::CreateRow(const RowRecord& record,
                                                              const PdfLexoraTableColumnList& columns, bool isHeader)
 {
-    WordPointers words = record.GroupLabel ? record.GroupLabel->Words() : WordPointers{};
-    const WordPointers own = record.Words();
-    words.insert(words.end(), own.begin(), own.end());
-    return PdfLexoraTableRow(BuildCells(words, columns), isHeader);
+    // The slices know each word's column already.
+    WordPointers words;
+    std::vector<int> wordColumns;
+    auto add = [&](const RowRecord& from) {
+        for (const RowSlice& slice : from.Slices) {
+            for (std::size_t index = 0; index < slice.Row->Words.size(); ++index) {
+                words.push_back(&slice.Row->Words[index]);
+                wordColumns.push_back(slice.WordColumns[index]);
+            }
+        }
+    };
+    if (record.GroupLabel)
+        add(*record.GroupLabel);
+    add(record);
+    return PdfLexoraTableRow(BuildCells(words, wordColumns, columns.size()), isHeader);
 }
 
 std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::BuildCells(const WordPointers& words,
                                                                            const PdfLexoraTableColumnList& columns)
 {
-    std::vector<WordPointers> buckets(columns.size());
-    for (const WordGeometry* word : words) {
-        const int column = FindBestColumnIndex(word->Word, columns);
-        if (column >= 0 && column < int(buckets.size()))
-            buckets[std::size_t(column)].push_back(word);
+    std::vector<int> wordColumns;
+    wordColumns.reserve(words.size());
+    for (const WordGeometry* word : words)
+        wordColumns.push_back(FindBestColumnIndex(word->Word, columns));
+    return BuildCells(words, wordColumns, columns.size());
+}
+
+std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::BuildCells(const WordPointers& words,
+                                                                           const std::vector<int>& wordColumns,
+                                                                           std::size_t columnCount)
+{
+    // The words are laid out column by column, each column's in their own order.
+    std::vector<std::size_t> starts(columnCount + 1, 0);
+    for (int column : wordColumns) {
+        if (column >= 0 && std::size_t(column) < columnCount)
+            ++starts[std::size_t(column) + 1];
+    }
+    for (std::size_t column = 0; column < columnCount; ++column)
+        starts[column + 1] += starts[column];
+    WordPointers ordered(starts.back());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        const int column = wordColumns[index];
+        if (column >= 0 && std::size_t(column) < columnCount)
+            ordered[next[std::size_t(column)]++] = words[index];
     }
     std::vector<PdfLexoraTableCell> cells;
-    cells.reserve(buckets.size());
-    for (const WordPointers& bucket : buckets)
+    cells.reserve(columnCount);
+    for (std::size_t column = 0; column < columnCount; ++column) {
+        const std::span<const WordGeometry* const> bucket(ordered.data() + starts[column],
+                                                          starts[column + 1] - starts[column]);
         cells.emplace_back(BuildWordText(bucket), 1, 1, false);
+    }
     return cells;
 }
 
@@ -508,12 +545,33 @@ int PdfLexoraGeometricTableDetector::FindBestColumnIndex(const PdfLexoraWord& wo
     return best;
 }
 
-QString PdfLexoraGeometricTableDetector::BuildWordText(const WordPointers& words)
+QString PdfLexoraGeometricTableDetector::BuildWordText(std::span<const WordGeometry* const> words)
 {
     if (words.empty())
         return {};
     if (words.size() == 1)
         return words.front()->Word.Text;
+    // Words on one baseline, left to right, form one line in their order: read them as they come.
+    // (Far from the origin the running mean of equal baselines may drift, so that case is read in full.)
+    const double lineY = words.front()->Word.LineY();
+    const bool oneLine = std::abs(lineY) < 1e9 && std::isfinite(words.front()->Word.Left)
+        && std::all_of(words.begin() + 1, words.end(), [&](const WordGeometry* word) { return word->Word.LineY() == lineY; })
+        && std::adjacent_find(words.begin(), words.end(), [](const WordGeometry* a, const WordGeometry* b) {
+               return !std::isfinite(b->Word.Left) || b->Word.Left < a->Word.Left;
+           }) == words.end();
+    if (oneLine) {
+        qsizetype length = qsizetype(words.size()) - 1;
+        for (const WordGeometry* word : words)
+            length += word->Word.Text.size();
+        QString text;
+        text.reserve(length);
+        for (std::size_t index = 0; index < words.size(); ++index) {
+            if (index > 0)
+                text += QLatin1Char(' ');
+            text += words[index]->Word.Text;
+        }
+        return text;
+    }
     // The words are ordered through pointers: a cell is built for every window tried.
     std::vector<const PdfLexoraWord*> plain;
     std::vector<double> heights;
@@ -690,6 +748,34 @@ double PdfLexoraGeometricTableDetector::CalculateRepeatedShapeRatio(const Record
     std::vector<std::vector<int>> shapes;
     for (const RowRecord& record : records)
         shapes.push_back(record.OccupiedColumnIndexes());
+    // Shapes of few columns compare as bit sets; the counts, and so the ratios, are the same.
+    std::vector<std::uint32_t> masks;
+    masks.reserve(shapes.size());
+    for (const std::vector<int>& shape : shapes) {
+        std::uint32_t mask = 0;
+        for (int column : shape) {
+            if (column < 0 || column >= 32)
+                break;
+            mask |= std::uint32_t(1) << column;
+        }
+        if (std::popcount(mask) != int(shape.size()))
+            break;
+        masks.push_back(mask);
+    }
+    if (masks.size() == shapes.size()) {
+        double sum = 0.0;
+        for (std::size_t index = 0; index < masks.size(); ++index) {
+            double best = 0.0;
+            for (std::size_t other = 0; other < masks.size() && best < 1.0; ++other) {
+                if (other == index || masks[index] == 0 || masks[other] == 0)
+                    continue;
+                best = std::max(best, double(std::popcount(masks[index] & masks[other]))
+                                          / double(std::popcount(masks[index] | masks[other])));
+            }
+            sum += best;
+        }
+        return sum / double(shapes.size());
+    }
     double sum = 0.0;
     for (std::size_t index = 0; index < shapes.size(); ++index) {
         double best = 0.0;

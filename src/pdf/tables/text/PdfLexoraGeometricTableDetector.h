@@ -66,7 +66,8 @@ private:
     struct RowSlice
     {
         const VisualRow* Row = nullptr;
-        std::vector<int> Columns;
+        std::vector<int> WordColumns; // each word's column, or -1
+        std::vector<int> Columns;     // the occupied columns, ascending
         int ValueLikeWordCount = 0;
     };
 
@@ -75,7 +76,6 @@ private:
         std::vector<RowSlice> Slices;
         std::shared_ptr<const RowRecord> GroupLabel;
 
-        WordPointers Words() const;
         std::vector<int> OccupiedColumnIndexes() const;
         int ValueLikeWordCount() const;
         int WordCount() const;
@@ -126,15 +126,18 @@ private:
                                       double height);
     static bool IsParagraphContinuationSlice(const RowSlice& slice, int columnCount);
     static bool ShouldAppendToPreviousRecord(const RowRecord& record, const RowSlice& slice, double height);
-    static RecordList ExtendRowsAcrossGroupLabels(const RecordList& records);
+    static RecordList ExtendRowsAcrossGroupLabels(RecordList records);
     static bool IsGroupLabelRecord(const RowRecord& record);
 
     static PdfLexoraTableRow CreateRow(const RowRecord& record, const PdfLexoraTableColumnList& columns,
                                        bool isHeader);
     static std::vector<PdfLexoraTableCell> BuildCells(const WordPointers& words,
                                                       const PdfLexoraTableColumnList& columns);
+    // The cells of words already placed in columns (a column outside the list drops the word).
+    static std::vector<PdfLexoraTableCell> BuildCells(const WordPointers& words, const std::vector<int>& wordColumns,
+                                                      std::size_t columnCount);
     static int FindBestColumnIndex(const PdfLexoraWord& word, const PdfLexoraTableColumnList& columns);
-    static QString BuildWordText(const WordPointers& words);
+    static QString BuildWordText(std::span<const WordGeometry* const> words);
     static TableRows MergeUnitCompanionColumns(const TableRows& rows);
     static std::vector<PdfLexoraTableCell> MergeCells(const std::vector<PdfLexoraTableCell>& cells,
                                                       const std::vector<bool>& folded);

@@ -260,7 +260,14 @@ std::vector<double> PdfLexoraGeometricTableDetector::RemoveWeakestAnchors(const 
     std::vector<double> result = anchors;
     std::vector<long> support(anchors.size(), 0);
     for (std::size_t index = 1; index + 1 < anchors.size(); ++index) {
+        const double anchor = anchors[index];
         support[index] = long(std::count_if(rows.begin(), rows.end(), [&](const VisualRow& row) {
+            if (row.FiniteEdges && std::isfinite(anchor)) {
+                const auto first = std::partition_point(row.Lefts.begin(), row.Lefts.end(), [&](double x) {
+                    return x - anchor < -WeakAnchorReach;
+                });
+                return first != row.Lefts.end() && std::abs(*first - anchor) <= WeakAnchorReach;
+            }
             return std::any_of(row.Words.begin(), row.Words.end(), [&](const WordGeometry& word) {
                 return std::abs(word.Word.Left - anchors[index]) <= WeakAnchorReach;
             });
