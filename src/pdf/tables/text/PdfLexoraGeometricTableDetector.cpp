@@ -134,7 +134,10 @@ PdfLexoraGeometricTableDetector::VisualRow::VisualRow(WordList words)
         FiniteEdges = FiniteEdges && std::isfinite(word.Word.Left) && std::isfinite(word.Word.Right);
         Lefts.push_back(word.Word.Left);
         RightsBefore.push_back(std::max(RightsBefore.back(), word.Word.Right));
+        Centres.push_back(word.Word.CenterX());
+        FiniteEdges = FiniteEdges && std::isfinite(Centres.back());
     }
+    std::stable_sort(Centres.begin(), Centres.end());
 }
 
 std::vector<int> PdfLexoraGeometricTableDetector::RowRecord::OccupiedColumnIndexes() const
@@ -209,8 +212,10 @@ PdfLexoraTableList PdfLexoraGeometricTableDetector::DetectTables(const PdfLexora
         return {};
 
     std::vector<TableCandidate> kept;
+    BodyAnchorCache bodyAnchors(rows, height);
     std::size_t start = 0;
     while (start + 3 < rows.size()) {
+        bodyAnchors.ForgetBefore(start + 1);
         const std::size_t regionRows = CollectRegion(rows, start, height);
         if (regionRows <= 3) {
             ++start;
@@ -227,7 +232,7 @@ PdfLexoraTableList PdfLexoraGeometricTableDetector::DetectTables(const PdfLexora
             for (std::size_t headers = 1; headers <= std::min(length - 3, MostHeaderRows); ++headers) {
                 if (!usableHeaders[headers])
                     continue;
-                std::optional<TableCandidate> candidate = TryBuildTable(window, headers, height);
+                std::optional<TableCandidate> candidate = TryBuildTable(window, headers, height, bodyAnchors);
                 if (candidate && (!best || candidate->SelectionScore() > best->SelectionScore()))
                     best = std::move(candidate);
             }
@@ -296,7 +301,7 @@ std::size_t PdfLexoraGeometricTableDetector::CollectRegion(const RowList& rows, 
 }
 
 std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometricTableDetector::TryBuildTable(
-    RowSpan window, std::size_t headerCount, double height) const
+    RowSpan window, std::size_t headerCount, double height, BodyAnchorCache& bodyAnchors) const
 {
     if (headerCount + 2 >= window.size())
         return std::nullopt;
@@ -304,7 +309,7 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
     const RowSpan bodyRows = window.subspan(headerCount);
     if (!CanUseHeaderRows(headerRows))
         return std::nullopt;
-    const PdfLexoraTableColumnList columns = InferColumns(bodyRows, headerRows, height);
+    const PdfLexoraTableColumnList columns = InferColumns(bodyRows, headerRows, bodyAnchors.Anchors(bodyRows), height);
     if (columns.size() < MinimumColumns || columns.size() > MaximumColumns)
         return std::nullopt;
     if (headerCount <= 2 && LooksLikeAdditionalHeaderRow(bodyRows.front(), columns, height))
@@ -357,7 +362,7 @@ bool PdfLexoraGeometricTableDetector::LooksLikeAdditionalHeaderRow(const VisualR
                                                                    const PdfLexoraTableColumnList& columns,
                                                                    double height)
 {
-    const RowSlice slice = CreateRowSlice(row, columns);
+    const RowSlice slice = CreateRowSlice(row, columns, AreColumnsOrdered(columns));
     if (int(slice.Columns.size()) < std::max(2, wordgrid::CeilCount(0.22 * double(columns.size()))))
         return false;
     if (row.TokenCount == 0 || row.Words.empty())
@@ -373,7 +378,7 @@ bool PdfLexoraGeometricTableDetector::LooksLikeAdditionalHeaderRow(const VisualR
 }
 
 PdfLexoraGeometricTableDetector::RowSlice PdfLexoraGeometricTableDetector::CreateRowSlice(
-    const VisualRow& row, const PdfLexoraTableColumnList& columns)
+    const VisualRow& row, const PdfLexoraTableColumnList& columns, bool ordered)
 {
     RowSlice slice;
     slice.Row = &row;
@@ -381,7 +386,7 @@ PdfLexoraGeometricTableDetector::RowSlice PdfLexoraGeometricTableDetector::Creat
     slice.WordColumns.reserve(row.Words.size());
     slice.Columns.reserve(row.Words.size());
     for (const WordGeometry& word : row.Words) {
-        const int column = FindBestColumnIndex(word.Word, columns);
+        const int column = FindBestColumnIndex(word.Word, columns, ordered);
         slice.WordColumns.push_back(column);
         if (column >= 0)
             slice.Columns.push_back(column);
@@ -395,8 +400,9 @@ PdfLexoraGeometricTableDetector::RecordList PdfLexoraGeometricTableDetector::Seg
     RowSpan bodyRows, const PdfLexoraTableColumnList& columns, double height)
 {
     RecordList records;
+    const bool ordered = AreColumnsOrdered(columns);
     for (const VisualRow& row : bodyRows) {
-        RowSlice slice = CreateRowSlice(row, columns);
+        RowSlice slice = CreateRowSlice(row, columns, ordered);
         if (records.size() > 2 && IsParagraphContinuationSlice(slice, int(columns.size())))
             break;
         if (!records.empty() && ShouldAppendToPreviousRecord(records.back(), slice, height))
@@ -492,8 +498,9 @@ std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::BuildCells(cons
 {
     std::vector<int> wordColumns;
     wordColumns.reserve(words.size());
+    const bool ordered = AreColumnsOrdered(columns);
     for (const WordGeometry* word : words)
-        wordColumns.push_back(FindBestColumnIndex(word->Word, columns));
+        wordColumns.push_back(FindBestColumnIndex(word->Word, columns, ordered));
     return BuildCells(words, wordColumns, columns.size());
 }
 
@@ -543,6 +550,55 @@ int PdfLexoraGeometricTableDetector::FindBestColumnIndex(const PdfLexoraWord& wo
         }
     }
     return best;
+}
+
+int PdfLexoraGeometricTableDetector::FindBestColumnIndex(const PdfLexoraWord& word,
+                                                         const PdfLexoraTableColumnList& columns, bool ordered)
+{
+    const double centre = word.CenterX();
+    if (!ordered || !std::isfinite(word.Left) || !std::isfinite(word.Right) || !std::isfinite(centre)
+        || word.Left > word.Right)
+        return FindBestColumnIndex(word, columns);
+    // The columns wholly left of the word overlap it by nothing and come nearer in turn: the
+    // first at the nearest distance is the one the full scan keeps among them.
+    const auto firstReaching = std::partition_point(columns.begin(), columns.end(), [&](const PdfLexoraTableColumn& column) {
+        return column.Right <= word.Left;
+    });
+    const int before = int(firstReaching - columns.begin());
+    double bestOverlap = 0.0;
+    double bestDistance = std::numeric_limits<double>::max();
+    int best = -1;
+    if (before > 0) {
+        best = before - 1;
+        bestDistance = std::abs(centre - columns[std::size_t(best)].Center());
+        while (best > 0 && std::abs(centre - columns[std::size_t(best - 1)].Center()) == bestDistance)
+            --best;
+    }
+    for (int index = before; index < int(columns.size()); ++index) {
+        const PdfLexoraTableColumn& column = columns[std::size_t(index)];
+        const double overlap = std::max(0.0, std::min(word.Right, column.Right) - std::max(word.Left, column.Left));
+        const double distance = std::abs(centre - column.Center());
+        if (overlap > bestOverlap + 0.1 || (std::abs(overlap - bestOverlap) <= 0.1 && distance < bestDistance)) {
+            bestOverlap = overlap;
+            bestDistance = distance;
+            best = index;
+        } else if (column.Left >= word.Right) {
+            // Columns wholly right of the word overlap it by nothing and lie ever further away.
+            break;
+        }
+    }
+    return best;
+}
+
+bool PdfLexoraGeometricTableDetector::AreColumnsOrdered(const PdfLexoraTableColumnList& columns)
+{
+    for (std::size_t index = 0; index < columns.size(); ++index) {
+        const PdfLexoraTableColumn& column = columns[index];
+        if (!std::isfinite(column.Left) || !std::isfinite(column.Right) || !std::isfinite(column.Center())
+            || column.Left > column.Right || (index > 0 && columns[index - 1].Right > column.Left))
+            return false;
+    }
+    return true;
 }
 
 QString PdfLexoraGeometricTableDetector::BuildWordText(std::span<const WordGeometry* const> words)

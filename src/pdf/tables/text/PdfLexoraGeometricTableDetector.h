@@ -4,9 +4,11 @@
 #include "pdf/model/PdfLexoraTextLine.h"
 #include "pdf/tables/PdfLexoraTableColumn.h"
 #include "pdf/tables/PdfLexoraTableSpanInferer.h"
+#include "pdf/tables/text/PdfLexoraPositionClusters.h"
 
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -54,9 +56,11 @@ private:
         double TokenCharacters = 0.0;
         // The words' edges for the gutter tests: lefts ascending (as the words are ordered) and the
         // largest right edge among the words before each position, when every edge is finite.
+        // Centres ascending, as a stable sort orders them.
         bool FiniteEdges = false;
         std::vector<double> Lefts;
         std::vector<double> RightsBefore;
+        std::vector<double> Centres;
         double MinLeft = 0.0;
         double MaxRight = 0.0;
     };
@@ -94,16 +98,50 @@ private:
     };
     using TableRows = std::vector<PdfLexoraTableRow>;
 
+    // The anchors a body's rows give by themselves (where their words start, or else where they
+    // centre), for the windows over one page: windows with the same body rows share them, and each
+    // first body row keeps the positions of the rows after it in order as its bodies grow.
+    class BodyAnchorCache
+    {
+    public:
+        BodyAnchorCache(const RowList& rows, double height);
+        // The anchors of body rows taken from the page's rows.
+        const std::vector<double>& Anchors(RowSpan bodyRows);
+        // Drops the bodies that start before `first`.
+        void ForgetBefore(std::size_t first);
+
+    private:
+        struct Positions
+        {
+            std::size_t End = 0;
+            std::vector<PdfLexoraPositionClusters::Position> Sorted;
+        };
+        struct Body
+        {
+            Positions Lefts;
+            Positions Centres;
+            std::map<std::size_t, std::vector<double>> AnchorsByEnd;
+        };
+        bool Extend(Positions& positions, std::size_t first, std::size_t end, bool centres) const;
+
+        const RowList& m_rows;
+        double m_height = 0.0;
+        std::map<std::size_t, Body> m_bodies;
+    };
+
     static WordList CreateWords(const PdfLexoraTextLineList& lines);
     static RowList ClusterWordsIntoVisualRows(const WordList& words, double height);
     // The number of rows from `first` on that form its region.
     static std::size_t CollectRegion(const RowList& rows, std::size_t first, double height);
-    std::optional<TableCandidate> TryBuildTable(RowSpan window, std::size_t headerCount, double height) const;
+    std::optional<TableCandidate> TryBuildTable(RowSpan window, std::size_t headerCount, double height,
+                                                BodyAnchorCache& bodyAnchors) const;
     static bool CanUseHeaderRows(RowSpan headerRows);
     static bool LooksLikeAdditionalHeaderRow(const VisualRow& row, const PdfLexoraTableColumnList& columns,
                                              double height);
 
-    static PdfLexoraTableColumnList InferColumns(RowSpan bodyRows, RowSpan headerRows, double height);
+    static std::vector<double> InferBodyAnchors(RowSpan bodyRows, double height);
+    static PdfLexoraTableColumnList InferColumns(RowSpan bodyRows, RowSpan headerRows,
+                                                 std::vector<double> anchors, double height);
     static std::vector<double> InferBoundariesFromAnchors(const std::vector<double>& anchors, RowSpan bodyRows,
                                                           double height);
     static bool HasPersistentGutter(RowSpan rows, double x, double height);
@@ -121,7 +159,7 @@ private:
     // most anchors are left.
     static std::vector<double> RemoveWeakestAnchors(const std::vector<double>& anchors, RowSpan rows);
 
-    static RowSlice CreateRowSlice(const VisualRow& row, const PdfLexoraTableColumnList& columns);
+    static RowSlice CreateRowSlice(const VisualRow& row, const PdfLexoraTableColumnList& columns, bool ordered);
     static RecordList SegmentBodyRows(RowSpan bodyRows, const PdfLexoraTableColumnList& columns,
                                       double height);
     static bool IsParagraphContinuationSlice(const RowSlice& slice, int columnCount);
@@ -137,6 +175,10 @@ private:
     static std::vector<PdfLexoraTableCell> BuildCells(const WordPointers& words, const std::vector<int>& wordColumns,
                                                       std::size_t columnCount);
     static int FindBestColumnIndex(const PdfLexoraWord& word, const PdfLexoraTableColumnList& columns);
+    // The same, searching only near the word when `ordered` (see AreColumnsOrdered).
+    static int FindBestColumnIndex(const PdfLexoraWord& word, const PdfLexoraTableColumnList& columns, bool ordered);
+    // Whether the columns are finite, left to right and apart (one may end where the next starts).
+    static bool AreColumnsOrdered(const PdfLexoraTableColumnList& columns);
     static QString BuildWordText(std::span<const WordGeometry* const> words);
     static TableRows MergeUnitCompanionColumns(const TableRows& rows);
     static std::vector<PdfLexoraTableCell> MergeCells(const std::vector<PdfLexoraTableCell>& cells,

@@ -27,11 +27,28 @@ bool NearAny(const std::vector<double>& anchors, double x, double tolerance)
 
 } // namespace
 
-PdfLexoraTableColumnList PdfLexoraGeometricTableDetector::InferColumns(RowSpan bodyRows, RowSpan headerRows,
-                                                                       double height)
+namespace {
+
+int BodyAnchorSupport(std::size_t bodyRows)
 {
-    const double bodyCount = double(bodyRows.size());
-    const int support = std::max(2, wordgrid::CeilCount(0.16 * bodyCount));
+    return std::max(2, wordgrid::CeilCount(0.16 * double(bodyRows)));
+}
+
+double LeftTolerance(double height)
+{
+    return std::max(5.0, 0.68 * height);
+}
+
+double CentreTolerance(double height)
+{
+    return std::max(6.0, 0.82 * height);
+}
+
+} // namespace
+
+std::vector<double> PdfLexoraGeometricTableDetector::InferBodyAnchors(RowSpan bodyRows, double height)
+{
+    const int support = BodyAnchorSupport(bodyRows.size());
     std::vector<RowAnchor> lefts;
     std::vector<RowAnchor> centres;
     for (int row = 0; row < int(bodyRows.size()); ++row) {
@@ -40,10 +57,85 @@ PdfLexoraTableColumnList PdfLexoraGeometricTableDetector::InferColumns(RowSpan b
             centres.push_back({word.Word.CenterX(), row});
         }
     }
-    std::vector<double> anchors = ClusterCoordinatesByRowSupport(lefts, std::max(5.0, 0.68 * height), support);
+    std::vector<double> anchors = ClusterCoordinatesByRowSupport(lefts, LeftTolerance(height), support);
     if (anchors.size() < 4)
-        anchors = ClusterCoordinatesByRowSupport(centres, std::max(6.0, 0.82 * height), support);
+        anchors = ClusterCoordinatesByRowSupport(centres, CentreTolerance(height), support);
+    return anchors;
+}
 
+PdfLexoraGeometricTableDetector::BodyAnchorCache::BodyAnchorCache(const RowList& rows, double height)
+    : m_rows(rows)
+    , m_height(height)
+{
+}
+
+void PdfLexoraGeometricTableDetector::BodyAnchorCache::ForgetBefore(std::size_t first)
+{
+    m_bodies.erase(m_bodies.begin(), m_bodies.lower_bound(first));
+}
+
+const std::vector<double>& PdfLexoraGeometricTableDetector::BodyAnchorCache::Anchors(RowSpan bodyRows)
+{
+    const std::size_t first = std::size_t(bodyRows.data() - m_rows.data());
+    const std::size_t end = first + bodyRows.size();
+    Body& body = m_bodies[first];
+    if (const auto known = body.AnchorsByEnd.find(end); known != body.AnchorsByEnd.end())
+        return known->second;
+    std::vector<double>& anchors = body.AnchorsByEnd[end];
+    // The same clusters come from the rows' positions kept in order: a stable sort of them puts a
+    // later row's equal positions after an earlier row's, as merging the rows in turn does.
+    const int support = BodyAnchorSupport(bodyRows.size());
+    if (!Extend(body.Lefts, first, end, false)) {
+        anchors = InferBodyAnchors(bodyRows, m_height);
+        return anchors;
+    }
+    anchors = PdfLexoraPositionClusters::SupportedMeansOfSorted(body.Lefts.Sorted, LeftTolerance(m_height), support);
+    if (anchors.size() < 4) {
+        if (!Extend(body.Centres, first, end, true)) {
+            anchors = InferBodyAnchors(bodyRows, m_height);
+            return anchors;
+        }
+        anchors = PdfLexoraPositionClusters::SupportedMeansOfSorted(body.Centres.Sorted, CentreTolerance(m_height),
+                                                                    support);
+    }
+    return anchors;
+}
+
+bool PdfLexoraGeometricTableDetector::BodyAnchorCache::Extend(Positions& positions, std::size_t first,
+                                                              std::size_t end, bool centres) const
+{
+    if (positions.End == 0)
+        positions.End = first;
+    if (end < positions.End)
+        return false;
+    for (std::size_t row = positions.End; row < end; ++row) {
+        if (!m_rows[row].FiniteEdges)
+            return false;
+    }
+    for (std::size_t row = positions.End; row < end; ++row) {
+        const std::vector<double>& xs = centres ? m_rows[row].Centres : m_rows[row].Lefts;
+        const int source = int(row - first);
+        // Merged from the back: an equal position already there stays before the new row's.
+        std::vector<PdfLexoraPositionClusters::Position>& sorted = positions.Sorted;
+        std::size_t kept = sorted.size();
+        std::size_t added = xs.size();
+        sorted.resize(kept + added);
+        std::size_t out = sorted.size();
+        while (added > 0) {
+            if (kept > 0 && sorted[kept - 1].X > xs[added - 1])
+                sorted[--out] = sorted[--kept];
+            else
+                sorted[--out] = {xs[--added], source};
+        }
+    }
+    positions.End = end;
+    return true;
+}
+
+PdfLexoraTableColumnList PdfLexoraGeometricTableDetector::InferColumns(RowSpan bodyRows, RowSpan headerRows,
+                                                                       std::vector<double> anchors, double height)
+{
+    const double bodyCount = double(bodyRows.size());
     const double knownReach = std::max(10.0, 1.05 * height);
     const double bodyReach = std::max(11.0, 1.15 * height);
     const int headerSupport = std::max(2, wordgrid::CeilCount(0.13 * bodyCount));

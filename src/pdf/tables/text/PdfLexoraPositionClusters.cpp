@@ -1,13 +1,30 @@
 #include "pdf/tables/text/PdfLexoraPositionClusters.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace qzo {
 
 namespace {
 
-void Join(PdfLexoraPositionClusters::Cluster& cluster, const PdfLexoraPositionClusters::Position& position)
+using Position = PdfLexoraPositionClusters::Position;
+
+// A cluster that keeps its distinct sources as bits, for sources 0 to 127.
+struct SmallSourceCluster
+{
+    double Sum = 0.0;
+    int Count = 0;
+    std::array<std::uint64_t, 2> Sources{};
+    double Mean() const { return Sum / double(Count); }
+    int Support() const { return std::popcount(Sources[0]) + std::popcount(Sources[1]); }
+};
+
+constexpr int SmallSourceLimit = 128;
+
+void Join(PdfLexoraPositionClusters::Cluster& cluster, const Position& position)
 {
     cluster.Sum += position.X;
     ++cluster.Count;
@@ -15,18 +32,15 @@ void Join(PdfLexoraPositionClusters::Cluster& cluster, const PdfLexoraPositionCl
         cluster.Sources.push_back(position.Source);
 }
 
-} // namespace
-
-std::vector<PdfLexoraPositionClusters::Cluster> PdfLexoraPositionClusters::Build(std::vector<Position> positions,
-                                                                                 double tolerance)
+void Join(SmallSourceCluster& cluster, const Position& position)
 {
-    std::stable_sort(positions.begin(), positions.end(),
-                     [](const Position& a, const Position& b) { return a.X < b.X; });
-    return BuildFromSorted(positions, tolerance);
+    cluster.Sum += position.X;
+    ++cluster.Count;
+    cluster.Sources[std::size_t(position.Source / 64)] |= std::uint64_t(1) << (position.Source % 64);
 }
 
-std::vector<PdfLexoraPositionClusters::Cluster> PdfLexoraPositionClusters::BuildFromSorted(
-    const std::vector<Position>& positions, double tolerance)
+template <typename Cluster>
+std::vector<Cluster> Gather(const std::vector<Position>& positions, double tolerance)
 {
     std::vector<Cluster> clusters;
     // In ascending order of finite positions, a cluster whose mean lies more than the tolerance
@@ -54,7 +68,8 @@ std::vector<PdfLexoraPositionClusters::Cluster> PdfLexoraPositionClusters::Build
     return clusters;
 }
 
-std::vector<double> PdfLexoraPositionClusters::SupportedMeans(const std::vector<Cluster>& clusters, int minimumSupport)
+template <typename Cluster>
+std::vector<double> MeansOfSupported(const std::vector<Cluster>& clusters, int minimumSupport)
 {
     std::vector<double> means;
     for (const Cluster& cluster : clusters) {
@@ -63,6 +78,38 @@ std::vector<double> PdfLexoraPositionClusters::SupportedMeans(const std::vector<
     }
     std::sort(means.begin(), means.end());
     return means;
+}
+
+} // namespace
+
+std::vector<PdfLexoraPositionClusters::Cluster> PdfLexoraPositionClusters::Build(std::vector<Position> positions,
+                                                                                 double tolerance)
+{
+    std::stable_sort(positions.begin(), positions.end(),
+                     [](const Position& a, const Position& b) { return a.X < b.X; });
+    return BuildFromSorted(positions, tolerance);
+}
+
+std::vector<PdfLexoraPositionClusters::Cluster> PdfLexoraPositionClusters::BuildFromSorted(
+    const std::vector<Position>& positions, double tolerance)
+{
+    return Gather<Cluster>(positions, tolerance);
+}
+
+std::vector<double> PdfLexoraPositionClusters::SupportedMeans(const std::vector<Cluster>& clusters, int minimumSupport)
+{
+    return MeansOfSupported(clusters, minimumSupport);
+}
+
+std::vector<double> PdfLexoraPositionClusters::SupportedMeansOfSorted(const std::vector<Position>& positions,
+                                                                      double tolerance, int minimumSupport)
+{
+    const bool smallSources = std::all_of(positions.begin(), positions.end(), [](const Position& p) {
+        return p.Source >= 0 && p.Source < SmallSourceLimit;
+    });
+    if (!smallSources)
+        return SupportedMeans(BuildFromSorted(positions, tolerance), minimumSupport);
+    return MeansOfSupported(Gather<SmallSourceCluster>(positions, tolerance), minimumSupport);
 }
 
 } // namespace qzo

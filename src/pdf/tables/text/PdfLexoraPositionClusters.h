@@ -34,6 +34,9 @@ public:
     static std::vector<Cluster> BuildFromSorted(const std::vector<Position>& positions, double tolerance);
     // The means of the clusters with at least `minimumSupport` distinct sources, ascending.
     static std::vector<double> SupportedMeans(const std::vector<Cluster>& clusters, int minimumSupport);
+    // SupportedMeans(BuildFromSorted(positions, tolerance), minimumSupport), without keeping the clusters.
+    static std::vector<double> SupportedMeansOfSorted(const std::vector<Position>& positions, double tolerance,
+                                                      int minimumSupport);
 };
 
 } // namespace qzo
