@@ -256,12 +256,23 @@ std::vector<double> PdfLexoraCompactTextTableDetector::DetectColumnAnchors(const
 
     // Each anchor joins the nearest cluster (the earliest on equal distances) when its running mean
     // lies within the tolerance; the sums grow in the order the anchors join.
+    // With finite positions in ascending order, a cluster whose mean lies more than the tolerance
+    // below an anchor can take neither it nor any later anchor (a nearest cluster out of reach
+    // opens a new one all the same), and it stays as it is: the search starts past such clusters.
+    const bool ascending = std::all_of(anchors.begin(), anchors.end(),
+                                       [](const ColumnAnchor& anchor) { return std::isfinite(anchor.X); });
     std::vector<std::vector<ColumnAnchor>> clusters;
     std::vector<double> sums;
+    std::size_t first = 0;
     for (const ColumnAnchor& anchor : anchors) {
+        if (ascending) {
+            while (first < clusters.size() && sums[first] / double(clusters[first].size()) <= anchor.X
+                   && anchor.X - sums[first] / double(clusters[first].size()) > tolerance)
+                ++first;
+        }
         std::size_t nearest = clusters.size();
         double nearestDistance = 0.0;
-        for (std::size_t c = 0; c < clusters.size(); ++c) {
+        for (std::size_t c = first; c < clusters.size(); ++c) {
             const double distance = std::abs(sums[c] / double(clusters[c].size()) - anchor.X);
             if (nearest == clusters.size() || distance < nearestDistance) {
                 nearest = c;

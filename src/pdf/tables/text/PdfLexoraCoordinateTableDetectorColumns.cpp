@@ -121,15 +121,20 @@ PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProj
     double right = -std::numeric_limits<double>::infinity();
     for (int number = 0; number < int(positioned.size()); ++number) {
         const std::vector<ProjectedLine::Extent>& extents = positioned[std::size_t(number)]->Extents;
-        std::vector<std::size_t> starts = FragmentStarts(extents, threshold);
-        starts.push_back(extents.size());
-        for (std::size_t fragment = 0; fragment + 1 < starts.size(); ++fragment) {
-            double fragmentLeft = std::numeric_limits<double>::infinity();
-            double fragmentRight = -std::numeric_limits<double>::infinity();
-            for (std::size_t index = starts[fragment]; index < starts[fragment + 1]; ++index) {
-                fragmentLeft = std::min(fragmentLeft, extents[index].Left);
-                fragmentRight = std::max(fragmentRight, extents[index].Right);
+        // A fragment ends where the next word's gap reaches the threshold (see FragmentStarts).
+        double fragmentLeft = std::numeric_limits<double>::infinity();
+        double fragmentRight = -std::numeric_limits<double>::infinity();
+        for (std::size_t index = 0; index < extents.size(); ++index) {
+            if (index > 0 && extents[index].Left - extents[index - 1].Right >= threshold) {
+                centres.push_back({(fragmentLeft + fragmentRight) / 2.0, number});
+                lefts.push_back({fragmentLeft, number});
+                fragmentLeft = std::numeric_limits<double>::infinity();
+                fragmentRight = -std::numeric_limits<double>::infinity();
             }
+            fragmentLeft = std::min(fragmentLeft, extents[index].Left);
+            fragmentRight = std::max(fragmentRight, extents[index].Right);
+        }
+        if (!extents.empty()) {
             centres.push_back({(fragmentLeft + fragmentRight) / 2.0, number});
             lefts.push_back({fragmentLeft, number});
         }
