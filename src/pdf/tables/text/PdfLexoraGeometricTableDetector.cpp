@@ -44,11 +44,6 @@ QString JoinCellTexts(const PdfLexoraTableRow& row)
     return texts.join(QLatin1Char(' '));
 }
 
-bool HasValueLikeToken(const QString& text)
-{
-    return Analyzer::CountTokens(text).ValueLike > 0;
-}
-
 template <typename Word, typename LineY, typename Left>
 std::vector<std::vector<Word>> GroupByLine(std::vector<Word> words, double tolerance, LineY lineY, Left left)
 {
@@ -662,16 +657,29 @@ PdfLexoraGeometricTableDetector::TableRows PdfLexoraGeometricTableDetector::Merg
     for (const PdfLexoraTableRow& row : rows)
         width = std::max(width, row.Cells().size());
     const auto bodyCount = std::count_if(rows.begin(), rows.end(), [](const auto& row) { return !row.IsHeader(); });
-    auto columnTexts = [&](std::size_t column) {
-        QStringList texts;
-        for (const PdfLexoraTableRow& row : rows) {
-            if (!row.IsHeader() && column < row.Cells().size() && IsOccupied(row.Cells()[column]))
-                texts.push_back(row.Cells()[column].Text());
-        }
-        return texts;
+    // What the test asks of a column's occupied body cells, measured once per column.
+    struct ColumnTexts
+    {
+        int Count = 0;
+        int ValueLike = 0;
+        double Tokens = 0.0;
+        double ValueShare() const { return double(ValueLike) / double(Count); }
     };
-    auto valueShare = [](const QStringList& texts) {
-        return double(std::count_if(texts.begin(), texts.end(), HasValueLikeToken)) / double(texts.size());
+    std::vector<std::optional<ColumnTexts>> measured(width);
+    auto columnTexts = [&](std::size_t column) -> const ColumnTexts& {
+        std::optional<ColumnTexts>& texts = measured[column];
+        if (!texts) {
+            texts.emplace();
+            for (const PdfLexoraTableRow& row : rows) {
+                if (row.IsHeader() || column >= row.Cells().size() || !IsOccupied(row.Cells()[column]))
+                    continue;
+                const Analyzer::TokenCounts counts = Analyzer::CountTokens(row.Cells()[column].Text());
+                ++texts->Count;
+                texts->ValueLike += counts.ValueLike > 0 ? 1 : 0;
+                texts->Tokens += double(counts.Tokens);
+            }
+        }
+        return *texts;
     };
     std::vector<bool> folded(width, false);
     bool anyFolded = false;
@@ -681,14 +689,12 @@ PdfLexoraGeometricTableDetector::TableRows PdfLexoraGeometricTableDetector::Merg
         });
         if (headed)
             continue;
-        const QStringList current = columnTexts(column);
-        const QStringList previous = columnTexts(column - 1);
-        if (int(current.size()) < std::max(2, wordgrid::CeilCount(0.28 * double(bodyCount))) || previous.isEmpty())
+        const ColumnTexts& current = columnTexts(column);
+        const ColumnTexts& previous = columnTexts(column - 1);
+        if (current.Count < std::max(2, wordgrid::CeilCount(0.28 * double(bodyCount))) || previous.Count == 0)
             continue;
-        double tokens = 0.0;
-        for (const QString& text : current)
-            tokens += double(Analyzer::CountTokens(text).Tokens);
-        if (tokens / double(current.size()) > 1.35 || valueShare(current) > 0.25 || valueShare(previous) < 0.42)
+        if (current.Tokens / double(current.Count) > 1.35 || current.ValueShare() > 0.25
+            || previous.ValueShare() < 0.42)
             continue;
         folded[column] = true;
         anyFolded = true;
