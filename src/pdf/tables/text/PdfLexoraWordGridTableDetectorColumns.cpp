@@ -31,10 +31,12 @@ struct Cluster
     double Position() const { return Sum / double(Members.size()); }
     int Support() const
     {
-        std::set<int> lines;
+        std::vector<int> lines;
+        lines.reserve(Members.size());
         for (const ClusterMember& member : Members)
-            lines.insert(member.Line);
-        return int(lines.size());
+            lines.push_back(member.Line);
+        std::sort(lines.begin(), lines.end());
+        return int(std::unique(lines.begin(), lines.end()) - lines.begin());
     }
     double MeanGap() const
     {
@@ -51,9 +53,19 @@ std::vector<Cluster> ClusterByLineSupport(std::vector<ClusterMember> members, do
 {
     std::stable_sort(members.begin(), members.end(),
                      [](const ClusterMember& a, const ClusterMember& b) { return a.X < b.X; });
+    // As with PdfLexoraPositionClusters: with finite positions in ascending order, clusters whose
+    // mean lies more than the tolerance below a member are out of reach for good.
+    const bool ascending = std::all_of(members.begin(), members.end(),
+                                       [](const ClusterMember& member) { return std::isfinite(member.X); });
     std::vector<Cluster> clusters;
+    std::size_t first = 0;
     for (const ClusterMember& member : members) {
-        auto match = std::find_if(clusters.begin(), clusters.end(), [&](const Cluster& cluster) {
+        if (ascending) {
+            while (first < clusters.size() && clusters[first].Position() <= member.X
+                   && member.X - clusters[first].Position() > tolerance)
+                ++first;
+        }
+        auto match = std::find_if(clusters.begin() + std::ptrdiff_t(first), clusters.end(), [&](const Cluster& cluster) {
             return std::abs(cluster.Position() - member.X) <= tolerance;
         });
         if (match == clusters.end()) {
