@@ -261,46 +261,65 @@ std::vector<double> PdfLexoraCompactTextTableDetector::DetectColumnAnchors(const
     // opens a new one all the same), and it stays as it is: the search starts past such clusters.
     const bool ascending = std::all_of(anchors.begin(), anchors.end(),
                                        [](const ColumnAnchor& anchor) { return std::isfinite(anchor.X); });
-    std::vector<std::vector<ColumnAnchor>> clusters;
+    std::vector<std::size_t> owners; // each anchor's cluster
+    owners.reserve(anchors.size());
     std::vector<double> sums;
+    std::vector<std::size_t> counts;
     std::size_t first = 0;
     for (const ColumnAnchor& anchor : anchors) {
         if (ascending) {
-            while (first < clusters.size() && sums[first] / double(clusters[first].size()) <= anchor.X
-                   && anchor.X - sums[first] / double(clusters[first].size()) > tolerance)
+            while (first < sums.size() && sums[first] / double(counts[first]) <= anchor.X
+                   && anchor.X - sums[first] / double(counts[first]) > tolerance)
                 ++first;
         }
-        std::size_t nearest = clusters.size();
+        std::size_t nearest = sums.size();
         double nearestDistance = 0.0;
-        for (std::size_t c = first; c < clusters.size(); ++c) {
-            const double distance = std::abs(sums[c] / double(clusters[c].size()) - anchor.X);
-            if (nearest == clusters.size() || distance < nearestDistance) {
+        for (std::size_t c = first; c < sums.size(); ++c) {
+            const double distance = std::abs(sums[c] / double(counts[c]) - anchor.X);
+            if (nearest == sums.size() || distance < nearestDistance) {
                 nearest = c;
                 nearestDistance = distance;
             }
         }
-        if (nearest < clusters.size() && nearestDistance <= tolerance) {
-            clusters[nearest].push_back(anchor);
+        if (nearest < sums.size() && nearestDistance <= tolerance) {
             sums[nearest] += anchor.X;
+            ++counts[nearest];
         } else {
-            clusters.push_back({anchor});
+            nearest = sums.size();
             sums.push_back(anchor.X);
+            counts.push_back(1);
         }
+        owners.push_back(nearest);
     }
+
+    // The members of each cluster in the order they joined, laid out cluster by cluster.
+    std::vector<std::size_t> starts(sums.size() + 1, 0);
+    for (std::size_t c = 0; c < sums.size(); ++c)
+        starts[c + 1] = starts[c] + counts[c];
+    std::vector<const ColumnAnchor*> members(anchors.size());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (std::size_t k = 0; k < anchors.size(); ++k)
+        members[next[owners[k]]++] = &anchors[k];
 
     const int minimumSupport = std::max(2, CeilCount(0.5 * double(window.size())));
     std::vector<double> positions;
-    for (const auto& cluster : clusters) {
-        std::vector<int> lineIndexes;
-        std::vector<double> xs;
-        for (const ColumnAnchor& anchor : cluster) {
-            lineIndexes.push_back(anchor.LineIndex);
-            xs.push_back(anchor.X);
+    std::vector<std::size_t> seenIn(window.size(), 0); // the cluster (plus one) a line was last counted for
+    std::vector<double> xs;
+    for (std::size_t c = 0; c < sums.size(); ++c) {
+        int lines = 0;
+        for (std::size_t k = starts[c]; k < starts[c + 1]; ++k) {
+            std::size_t& seen = seenIn[std::size_t(members[k]->LineIndex)];
+            if (seen != c + 1) {
+                seen = c + 1;
+                ++lines;
+            }
         }
-        std::sort(lineIndexes.begin(), lineIndexes.end());
-        lineIndexes.erase(std::unique(lineIndexes.begin(), lineIndexes.end()), lineIndexes.end());
-        if (int(lineIndexes.size()) >= minimumSupport)
-            positions.push_back(PdfLexoraTableStatistics::Median(xs, 0.0));
+        if (lines < minimumSupport)
+            continue;
+        xs.clear();
+        for (std::size_t k = starts[c]; k < starts[c + 1]; ++k)
+            xs.push_back(members[k]->X);
+        positions.push_back(PdfLexoraTableStatistics::Median(xs, 0.0));
     }
     std::sort(positions.begin(), positions.end());
     return positions;

@@ -117,6 +117,11 @@ PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProj
 
     std::vector<ProjectedAnchorPoint> centres;
     std::vector<ProjectedAnchorPoint> lefts;
+    std::size_t extentCount = 0;
+    for (const ProjectedLine* line : positioned)
+        extentCount += line->Extents.size();
+    centres.reserve(extentCount);
+    lefts.reserve(extentCount);
     double left = std::numeric_limits<double>::infinity();
     double right = -std::numeric_limits<double>::infinity();
     for (int number = 0; number < int(positioned.size()); ++number) {
@@ -216,17 +221,22 @@ std::vector<double> PdfLexoraCoordinateTableDetector::ClusterProjectedCenters(st
     positions.reserve(points.size());
     for (const ProjectedAnchorPoint& point : points)
         positions.push_back({point.X, point.LineNumber});
-    std::vector<Clusters::Cluster> supported;
-    for (Clusters::Cluster& cluster : Clusters::Build(std::move(positions), tolerance)) {
-        if (cluster.Support() >= minimumSupport)
-            supported.push_back(std::move(cluster));
+    std::vector<Clusters::Summary> supported;
+    for (const Clusters::Summary& cluster : Clusters::Summarize(std::move(positions), tolerance)) {
+        if (cluster.Support >= minimumSupport)
+            supported.push_back(cluster);
     }
-    std::stable_sort(supported.begin(), supported.end(), [](const Clusters::Cluster& a, const Clusters::Cluster& b) {
-        return a.Support() > b.Support();
+    std::stable_sort(supported.begin(), supported.end(), [](const Clusters::Summary& a, const Clusters::Summary& b) {
+        return a.Support > b.Support;
     });
     if (supported.size() > MaximumAnchors)
         supported.resize(MaximumAnchors);
-    return Clusters::SupportedMeans(supported, 0);
+    std::vector<double> means;
+    means.reserve(supported.size());
+    for (const Clusters::Summary& cluster : supported)
+        means.push_back(cluster.Mean());
+    std::sort(means.begin(), means.end());
+    return means;
 }
 
 std::vector<double> PdfLexoraCoordinateTableDetector::ChooseProjectedAnchorList(

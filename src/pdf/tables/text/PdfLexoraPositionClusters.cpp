@@ -39,6 +39,12 @@ void Join(SmallSourceCluster& cluster, const Position& position)
     cluster.Sources[std::size_t(position.Source / 64)] |= std::uint64_t(1) << (position.Source % 64);
 }
 
+bool HasSmallSources(const std::vector<Position>& positions)
+{
+    return std::all_of(positions.begin(), positions.end(),
+                       [](const Position& p) { return p.Source >= 0 && p.Source < SmallSourceLimit; });
+}
+
 template <typename Cluster>
 std::vector<Cluster> Gather(const std::vector<Position>& positions, double tolerance)
 {
@@ -101,13 +107,28 @@ std::vector<double> PdfLexoraPositionClusters::SupportedMeans(const std::vector<
     return MeansOfSupported(clusters, minimumSupport);
 }
 
+std::vector<PdfLexoraPositionClusters::Summary> PdfLexoraPositionClusters::Summarize(std::vector<Position> positions,
+                                                                                     double tolerance)
+{
+    std::stable_sort(positions.begin(), positions.end(),
+                     [](const Position& a, const Position& b) { return a.X < b.X; });
+    std::vector<Summary> summaries;
+    auto summarize = [&summaries](const auto& clusters) {
+        summaries.reserve(clusters.size());
+        for (const auto& cluster : clusters)
+            summaries.push_back({cluster.Sum, cluster.Count, cluster.Support()});
+    };
+    if (HasSmallSources(positions))
+        summarize(Gather<SmallSourceCluster>(positions, tolerance));
+    else
+        summarize(Gather<Cluster>(positions, tolerance));
+    return summaries;
+}
+
 std::vector<double> PdfLexoraPositionClusters::SupportedMeansOfSorted(const std::vector<Position>& positions,
                                                                       double tolerance, int minimumSupport)
 {
-    const bool smallSources = std::all_of(positions.begin(), positions.end(), [](const Position& p) {
-        return p.Source >= 0 && p.Source < SmallSourceLimit;
-    });
-    if (!smallSources)
+    if (!HasSmallSources(positions))
         return SupportedMeans(BuildFromSorted(positions, tolerance), minimumSupport);
     return MeansOfSupported(Gather<SmallSourceCluster>(positions, tolerance), minimumSupport);
 }

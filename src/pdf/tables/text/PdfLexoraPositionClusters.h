@@ -26,6 +26,15 @@ public:
         int Support() const { return int(Sources.size()); }
     };
 
+    // A cluster's sum, size and support without its sources.
+    struct Summary
+    {
+        double Sum = 0.0;
+        int Count = 0;
+        int Support = 0;
+        double Mean() const { return Sum / double(Count); }
+    };
+
     PdfLexoraPositionClusters() = delete;
 
     // The clusters in order of creation.
@@ -34,6 +43,8 @@ public:
     static std::vector<Cluster> BuildFromSorted(const std::vector<Position>& positions, double tolerance);
     // The means of the clusters with at least `minimumSupport` distinct sources, ascending.
     static std::vector<double> SupportedMeans(const std::vector<Cluster>& clusters, int minimumSupport);
+    // The summaries of Build(positions, tolerance), in the same order.
+    static std::vector<Summary> Summarize(std::vector<Position> positions, double tolerance);
     // SupportedMeans(BuildFromSorted(positions, tolerance), minimumSupport), without keeping the clusters.
     static std::vector<double> SupportedMeansOfSorted(const std::vector<Position>& positions, double tolerance,
                                                       int minimumSupport);

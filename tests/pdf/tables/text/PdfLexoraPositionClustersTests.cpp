@@ -78,6 +78,13 @@ TEST_P(PdfLexoraPositionClustersRandomTest, MatchesScanningEveryCluster)
         }
         const auto expected = ScanEveryCluster(positions, param.Tolerance);
         ExpectSame(Clusters::Build(positions, param.Tolerance), expected);
+        const std::vector<Clusters::Summary> summaries = Clusters::Summarize(positions, param.Tolerance);
+        ASSERT_EQ(summaries.size(), expected.size());
+        for (std::size_t index = 0; index < expected.size(); ++index) {
+            EXPECT_EQ(summaries[index].Count, expected[index].Count);
+            EXPECT_EQ(summaries[index].Support, expected[index].Support());
+            EXPECT_EQ(std::memcmp(&summaries[index].Sum, &expected[index].Sum, sizeof(double)), 0);
+        }
 
         std::vector<Position> sorted = positions;
         std::stable_sort(sorted.begin(), sorted.end(), [](const Position& a, const Position& b) { return a.X < b.X; });
