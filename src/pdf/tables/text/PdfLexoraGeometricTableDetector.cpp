@@ -304,7 +304,8 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
     const RowSpan bodyRows = window.subspan(headerCount);
     if (!CanUseHeaderRows(headerRows))
         return std::nullopt;
-    const PdfLexoraTableColumnList columns = InferColumns(bodyRows, headerRows, bodyAnchors.Anchors(bodyRows), height);
+    const PdfLexoraTableColumnList& columns =
+        bodyAnchors.Columns(bodyRows, AddHeaderAnchors(bodyRows, headerRows, bodyAnchors.Anchors(bodyRows), height));
     if (columns.size() < MinimumColumns || columns.size() > MaximumColumns)
         return std::nullopt;
     if (headerCount <= 2 && LooksLikeAdditionalHeaderRow(bodyRows.front(), columns, height))

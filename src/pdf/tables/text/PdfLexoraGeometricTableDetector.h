@@ -107,6 +107,8 @@ private:
         BodyAnchorCache(const RowList& rows, double height);
         // The anchors of body rows taken from the page's rows.
         const std::vector<double>& Anchors(RowSpan bodyRows);
+        // The columns of body rows from all their anchors (see AddHeaderAnchors).
+        const PdfLexoraTableColumnList& Columns(RowSpan bodyRows, const std::vector<double>& anchors);
         // Drops the bodies that start before `first`.
         void ForgetBefore(std::size_t first);
 
@@ -116,11 +118,17 @@ private:
             std::size_t End = 0;
             std::vector<PdfLexoraPositionClusters::Position> Sorted;
         };
+        struct ColumnChoice
+        {
+            std::vector<double> Anchors;
+            PdfLexoraTableColumnList Columns;
+        };
         struct Body
         {
             Positions Lefts;
             Positions Centres;
             std::map<std::size_t, std::vector<double>> AnchorsByEnd;
+            std::map<std::size_t, std::vector<ColumnChoice>> ColumnsByEnd;
         };
         bool Extend(Positions& positions, std::size_t first, std::size_t end, bool centres) const;
 
@@ -140,8 +148,10 @@ private:
                                              double height);
 
     static std::vector<double> InferBodyAnchors(RowSpan bodyRows, double height);
-    static PdfLexoraTableColumnList InferColumns(RowSpan bodyRows, RowSpan headerRows,
-                                                 std::vector<double> anchors, double height);
+    // The body anchors with the header positions the body supports, merged where close.
+    static std::vector<double> AddHeaderAnchors(RowSpan bodyRows, RowSpan headerRows, std::vector<double> anchors,
+                                                double height);
+    static PdfLexoraTableColumnList ColumnsFromAnchors(std::vector<double> anchors, RowSpan bodyRows, double height);
     static std::vector<double> InferBoundariesFromAnchors(const std::vector<double>& anchors, RowSpan bodyRows,
                                                           double height);
     static bool HasPersistentGutter(RowSpan rows, double x, double height);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 
@@ -101,6 +102,21 @@ const std::vector<double>& PdfLexoraGeometricTableDetector::BodyAnchorCache::Anc
     return anchors;
 }
 
+const PdfLexoraTableColumnList& PdfLexoraGeometricTableDetector::BodyAnchorCache::Columns(
+    RowSpan bodyRows, const std::vector<double>& anchors)
+{
+    const std::size_t first = std::size_t(bodyRows.data() - m_rows.data());
+    std::vector<ColumnChoice>& choices = m_bodies[first].ColumnsByEnd[first + bodyRows.size()];
+    // Compared bit for bit: equal bits give equal columns.
+    for (const ColumnChoice& choice : choices) {
+        if (choice.Anchors.size() == anchors.size()
+            && std::memcmp(choice.Anchors.data(), anchors.data(), anchors.size() * sizeof(double)) == 0)
+            return choice.Columns;
+    }
+    choices.push_back({anchors, ColumnsFromAnchors(anchors, bodyRows, m_height)});
+    return choices.back().Columns;
+}
+
 bool PdfLexoraGeometricTableDetector::BodyAnchorCache::Extend(Positions& positions, std::size_t first,
                                                               std::size_t end, bool centres) const
 {
@@ -132,8 +148,8 @@ bool PdfLexoraGeometricTableDetector::BodyAnchorCache::Extend(Positions& positio
     return true;
 }
 
-PdfLexoraTableColumnList PdfLexoraGeometricTableDetector::InferColumns(RowSpan bodyRows, RowSpan headerRows,
-                                                                       std::vector<double> anchors, double height)
+std::vector<double> PdfLexoraGeometricTableDetector::AddHeaderAnchors(RowSpan bodyRows, RowSpan headerRows,
+                                                                     std::vector<double> anchors, double height)
 {
     const double bodyCount = double(bodyRows.size());
     const double knownReach = std::max(10.0, 1.05 * height);
@@ -155,25 +171,29 @@ PdfLexoraTableColumnList PdfLexoraGeometricTableDetector::InferColumns(RowSpan b
         }
     }
 
-    std::vector<PdfLexoraWord> labels;
+    std::vector<double> labels;
     for (const VisualRow& header : headerRows) {
         for (const WordGeometry& word : header.Words) {
             if (!PdfLexoraTextStructureAnalyzer::IsValueLikeToken(word.Word.Text))
-                labels.push_back(word.Word);
+                labels.push_back(word.Word.Left);
         }
     }
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    std::stable_sort(labels.begin(), labels.end());
     if (headerRows.size() >= 2 || labels.size() >= std::max<std::size_t>(4, anchors.size())) {
         const double labelReach = std::max(7.0, 0.7 * height);
-        for (const PdfLexoraWord& label : labels) {
-            if (!NearAny(anchors, label.Left, labelReach))
-                anchors.push_back(label.Left);
+        for (double label : labels) {
+            if (!NearAny(anchors, label, labelReach))
+                anchors.push_back(label);
         }
     }
 
     std::sort(anchors.begin(), anchors.end());
-    anchors = MergeCloseCoordinates(anchors, std::max(6.0, 0.62 * height));
+    return MergeCloseCoordinates(anchors, std::max(6.0, 0.62 * height));
+}
+
+PdfLexoraTableColumnList PdfLexoraGeometricTableDetector::ColumnsFromAnchors(std::vector<double> anchors,
+                                                                             RowSpan bodyRows, double height)
+{
     if (anchors.size() > MaximumAnchors)
         anchors = RemoveWeakestAnchors(anchors, bodyRows);
     if (anchors.size() <= 3)
