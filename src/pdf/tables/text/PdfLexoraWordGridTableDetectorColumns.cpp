@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace qzo {
 
@@ -204,10 +205,7 @@ PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumns(const Pdf
     std::sort(kept.begin(), kept.end());
     if (kept.empty())
         return {};
-    std::vector<PdfLexoraWord> words;
-    for (const PdfLexoraTextLinePtr& line : lines)
-        words.insert(words.end(), line->Words().begin(), line->Words().end());
-    std::vector<double> separators = PruneSeparators(kept, left, right, words, h);
+    std::vector<double> separators = PruneSeparators(kept, left, right, lines, h);
     while (separators.size() > 15)
         separators = RemoveWeakestSeparator(separators, candidates);
 
@@ -266,11 +264,37 @@ std::vector<double> PdfLexoraWordGridTableDetector::PruneSeparators(const std::v
                                                                     const std::vector<PdfLexoraWord>& words,
                                                                     double lineHeight)
 {
+    return PruneSeparators(separators, left, right, lineHeight,
+                           [&words](double x) { return TooManyWordsCrossSeparator(words, x); });
+}
+
+std::vector<double> PdfLexoraWordGridTableDetector::PruneSeparators(const std::vector<double>& separators,
+                                                                    double left, double right,
+                                                                    const PdfLexoraTextLineList& lines,
+                                                                    double lineHeight)
+{
+    // The lines' words counted where they lie, as if gathered in one list.
+    std::size_t wordCount = 0;
+    for (const PdfLexoraTextLinePtr& line : lines)
+        wordCount += line->Words().size();
+    return PruneSeparators(separators, left, right, lineHeight, [&](double x) {
+        std::ptrdiff_t crossing = 0;
+        for (const PdfLexoraTextLinePtr& line : lines)
+            crossing += std::count_if(line->Words().begin(), line->Words().end(),
+                                      [x](const PdfLexoraWord& word) { return word.Left < x && x < word.Right; });
+        return crossing > std::max(1, CeilCount(0.035 * double(wordCount)));
+    });
+}
+
+std::vector<double> PdfLexoraWordGridTableDetector::PruneSeparators(const std::vector<double>& separators,
+                                                                    double left, double right, double lineHeight,
+                                                                    const std::function<bool(double)>& tooManyCross)
+{
     const double minimumWidth = std::max(7.0, 0.72 * lineHeight);
     std::vector<double> result;
     double previous = left;
     for (double x : separators) {
-        if (x - previous < minimumWidth || TooManyWordsCrossSeparator(words, x))
+        if (x - previous < minimumWidth || tooManyCross(x))
             continue;
         result.push_back(x);
         previous = x;
