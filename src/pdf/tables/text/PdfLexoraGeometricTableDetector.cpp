@@ -84,6 +84,20 @@ PdfLexoraGeometricTableDetector::PdfLexoraGeometricTableDetector()
 {
 }
 
+PdfLexoraGeometricTableDetector::CellFacts PdfLexoraGeometricTableDetector::CellFacts::Of(const QString& text)
+{
+    const Analyzer::TokenCounts counts = Analyzer::CountTokens(text);
+    return {!Analyzer::IsBlank(text), counts.Tokens, counts.ValueLike, Analyzer::HasSentencePunctuationMark(text)};
+}
+
+void PdfLexoraGeometricTableDetector::CellFacts::Add(const CellFacts& word)
+{
+    Occupied = Occupied || word.Occupied;
+    Tokens += word.Tokens;
+    ValueLike += word.ValueLike;
+    PunctuationMark = PunctuationMark || word.PunctuationMark;
+}
+
 PdfLexoraGeometricTableDetector::VisualRow::VisualRow(WordList words)
     : Words(std::move(words))
 {
@@ -263,7 +277,7 @@ PdfLexoraGeometricTableDetector::WordList PdfLexoraGeometricTableDetector::Creat
             continue;
         for (const PdfLexoraWord& word : line->Words()) {
             if (!Analyzer::IsBlank(word.Text))
-                words.push_back({qint32(index), word});
+                words.push_back({qint32(index), word, CellFacts::Of(word.Text)});
         }
     }
     return words;
@@ -315,6 +329,7 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
         return std::nullopt;
 
     TableRows rows;
+    TableFacts facts;
     qint32 start = std::numeric_limits<qint32>::max();
     qint32 end = std::numeric_limits<qint32>::min();
     for (const VisualRow& header : headerRows) {
@@ -322,17 +337,20 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
         words.reserve(header.Words.size());
         for (const WordGeometry& word : header.Words)
             words.push_back(&word);
-        rows.emplace_back(BuildCells(words, columns), true);
+        rows.emplace_back(BuildCells(words, columns, facts.emplace_back()), true);
         start = std::min(start, header.StartLineIndex);
         end = std::max(end, header.EndLineIndex);
     }
     for (const RowRecord& record : records) {
-        rows.push_back(CreateRow(record, columns, false));
+        rows.push_back(CreateRow(record, columns, false, facts.emplace_back()));
         start = std::min(start, record.StartLineIndex());
         end = std::max(end, record.EndLineIndex());
     }
-    rows = MergeUnitCompanionColumns(rows);
-    const double score = CalculateScore(rows, records, columns);
+    if (std::optional<TableRows> merged = MergeUnitCompanionColumns(rows, facts)) {
+        rows = std::move(*merged);
+        facts = MeasureCells(rows);
+    }
+    const double score = CalculateScore(rows, facts, records, columns);
     if (score < AcceptedScore)
         return std::nullopt;
     return TableCandidate{
@@ -470,7 +488,8 @@ bool PdfLexoraGeometricTableDetector::IsGroupLabelRecord(const RowRecord& record
 }
 
 PdfLexoraTableRow PdfLexoraGeometricTableDetector::CreateRow(const RowRecord& record,
-                                                             const PdfLexoraTableColumnList& columns, bool isHeader)
+                                                             const PdfLexoraTableColumnList& columns, bool isHeader,
+                                                             RowFacts& facts)
 {
     // The slices know each word's column already.
     WordPointers words;
@@ -486,23 +505,24 @@ PdfLexoraTableRow PdfLexoraGeometricTableDetector::CreateRow(const RowRecord& re
     if (record.GroupLabel)
         add(*record.GroupLabel);
     add(record);
-    return PdfLexoraTableRow(BuildCells(words, wordColumns, columns.size()), isHeader);
+    return PdfLexoraTableRow(BuildCells(words, wordColumns, columns.size(), facts), isHeader);
 }
 
 std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::BuildCells(const WordPointers& words,
-                                                                           const PdfLexoraTableColumnList& columns)
+                                                                           const PdfLexoraTableColumnList& columns,
+                                                                           RowFacts& facts)
 {
     std::vector<int> wordColumns;
     wordColumns.reserve(words.size());
     const bool ordered = AreColumnsOrdered(columns);
     for (const WordGeometry* word : words)
         wordColumns.push_back(FindBestColumnIndex(word->Word, columns, ordered));
-    return BuildCells(words, wordColumns, columns.size());
+    return BuildCells(words, wordColumns, columns.size(), facts);
 }
 
 std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::BuildCells(const WordPointers& words,
                                                                            const std::vector<int>& wordColumns,
-                                                                           std::size_t columnCount)
+                                                                           std::size_t columnCount, RowFacts& facts)
 {
     // The words are laid out column by column, each column's in their own order.
     std::vector<std::size_t> starts(columnCount + 1, 0);
@@ -521,10 +541,13 @@ std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::BuildCells(cons
     }
     std::vector<PdfLexoraTableCell> cells;
     cells.reserve(columnCount);
+    facts.assign(columnCount, CellFacts{});
     for (std::size_t column = 0; column < columnCount; ++column) {
         const std::span<const WordGeometry* const> bucket(ordered.data() + starts[column],
                                                           starts[column + 1] - starts[column]);
         cells.emplace_back(BuildWordText(bucket), 1, 1, false);
+        for (const WordGeometry* word : bucket)
+            facts[column].Add(word->Facts);
     }
     return cells;
 }
@@ -649,11 +672,11 @@ QString PdfLexoraGeometricTableDetector::BuildWordText(std::span<const WordGeome
     return texts.join(QLatin1Char(' '));
 }
 
-PdfLexoraGeometricTableDetector::TableRows PdfLexoraGeometricTableDetector::MergeUnitCompanionColumns(
-    const TableRows& rows)
+std::optional<PdfLexoraGeometricTableDetector::TableRows> PdfLexoraGeometricTableDetector::MergeUnitCompanionColumns(
+    const TableRows& rows, const TableFacts& facts)
 {
     if (rows.size() < 4)
-        return rows;
+        return std::nullopt;
     std::size_t width = 0;
     for (const PdfLexoraTableRow& row : rows)
         width = std::max(width, row.Cells().size());
@@ -671,13 +694,14 @@ PdfLexoraGeometricTableDetector::TableRows PdfLexoraGeometricTableDetector::Merg
         std::optional<ColumnTexts>& texts = measured[column];
         if (!texts) {
             texts.emplace();
-            for (const PdfLexoraTableRow& row : rows) {
-                if (row.IsHeader() || column >= row.Cells().size() || !IsOccupied(row.Cells()[column]))
+            for (std::size_t index = 0; index < rows.size(); ++index) {
+                const PdfLexoraTableRow& row = rows[index];
+                if (row.IsHeader() || column >= row.Cells().size() || !facts[index][column].Occupied)
                     continue;
-                const Analyzer::TokenCounts counts = Analyzer::CountTokens(row.Cells()[column].Text());
+                const CellFacts& cell = facts[index][column];
                 ++texts->Count;
-                texts->ValueLike += counts.ValueLike > 0 ? 1 : 0;
-                texts->Tokens += double(counts.Tokens);
+                texts->ValueLike += cell.ValueLike > 0 ? 1 : 0;
+                texts->Tokens += double(cell.Tokens);
             }
         }
         return *texts;
@@ -685,9 +709,9 @@ PdfLexoraGeometricTableDetector::TableRows PdfLexoraGeometricTableDetector::Merg
     std::vector<bool> folded(width, false);
     bool anyFolded = false;
     for (std::size_t column = 1; column < width; ++column) {
-        const bool headed = std::any_of(rows.begin(), rows.end(), [column](const PdfLexoraTableRow& row) {
-            return row.IsHeader() && column < row.Cells().size() && IsOccupied(row.Cells()[column]);
-        });
+        bool headed = false;
+        for (std::size_t index = 0; index < rows.size() && !headed; ++index)
+            headed = rows[index].IsHeader() && column < rows[index].Cells().size() && facts[index][column].Occupied;
         if (headed)
             continue;
         const ColumnTexts& current = columnTexts(column);
@@ -701,7 +725,7 @@ PdfLexoraGeometricTableDetector::TableRows PdfLexoraGeometricTableDetector::Merg
         anyFolded = true;
     }
     if (!anyFolded)
-        return rows;
+        return std::nullopt;
     TableRows merged;
     for (const PdfLexoraTableRow& row : rows)
         merged.emplace_back(MergeCells(row.Cells(), folded), row.IsHeader());
@@ -737,13 +761,30 @@ std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::MergeCells(
     return merged;
 }
 
-double PdfLexoraGeometricTableDetector::CalculateScore(const TableRows& rows, const RecordList& records,
+PdfLexoraGeometricTableDetector::TableFacts PdfLexoraGeometricTableDetector::MeasureCells(const TableRows& rows)
+{
+    TableFacts facts;
+    facts.reserve(rows.size());
+    for (const PdfLexoraTableRow& row : rows) {
+        RowFacts& cells = facts.emplace_back();
+        cells.reserve(row.Cells().size());
+        for (const PdfLexoraTableCell& cell : row.Cells())
+            cells.push_back(CellFacts::Of(cell.Text()));
+    }
+    return facts;
+}
+
+double PdfLexoraGeometricTableDetector::CalculateScore(const TableRows& rows, const TableFacts& facts,
+                                                       const RecordList& records,
                                                        const PdfLexoraTableColumnList& columns)
 {
     std::vector<const PdfLexoraTableRow*> body;
-    for (const PdfLexoraTableRow& row : rows) {
-        if (!row.IsHeader())
-            body.push_back(&row);
+    std::vector<const RowFacts*> bodyFacts;
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        if (!rows[index].IsHeader()) {
+            body.push_back(&rows[index]);
+            bodyFacts.push_back(&facts[index]);
+        }
     }
     if (body.size() < 3 || columns.size() < 4)
         return 0.0;
@@ -756,10 +797,11 @@ double PdfLexoraGeometricTableDetector::CalculateScore(const TableRows& rows, co
     std::vector<int> rowOccupied;
     rowOccupied.reserve(body.size());
     std::vector<int> columnFilled(width, 0);
-    for (const PdfLexoraTableRow* row : body) {
+    for (std::size_t index = 0; index < body.size(); ++index) {
+        const PdfLexoraTableRow* row = body[index];
         int cells = 0;
         for (std::size_t column = 0; column < row->Cells().size(); ++column) {
-            if (IsOccupied(row->Cells()[column])) {
+            if ((*bodyFacts[index])[column].Occupied) {
                 ++cells;
                 ++columnFilled[column];
             }
@@ -780,13 +822,13 @@ double PdfLexoraGeometricTableDetector::CalculateScore(const TableRows& rows, co
     int tokens = 0;
     int valueTokens = 0;
     int proseRows = 0;
-    for (const PdfLexoraTableRow* row : body) {
+    for (std::size_t index = 0; index < body.size(); ++index) {
+        const PdfLexoraTableRow* row = body[index];
         bool punctuated = false;
-        for (const PdfLexoraTableCell& cell : row->Cells()) {
-            const Analyzer::TokenCounts counts = Analyzer::CountTokens(cell.Text());
-            tokens += counts.Tokens;
-            valueTokens += counts.ValueLike;
-            punctuated = punctuated || Analyzer::HasSentencePunctuationMark(cell.Text());
+        for (const CellFacts& cell : *bodyFacts[index]) {
+            tokens += cell.Tokens;
+            valueTokens += cell.ValueLike;
+            punctuated = punctuated || cell.PunctuationMark;
         }
         // Without a mark in any cell the joined text has no sentence punctuation either.
         if (!punctuated)

@@ -29,10 +29,26 @@ public:
     PdfLexoraTableList DetectTables(const PdfLexoraTextLineList& lines) const;
 
 private:
+    // What the score asks of a cell's text. A cell's text is its words joined by spaces, and a
+    // space breaks tokens, is white space and no mark: a cell's facts add up from its words'.
+    struct CellFacts
+    {
+        bool Occupied = false;
+        int Tokens = 0;
+        int ValueLike = 0;
+        bool PunctuationMark = false;
+
+        static CellFacts Of(const QString& text);
+        void Add(const CellFacts& word);
+    };
+    using RowFacts = std::vector<CellFacts>;
+    using TableFacts = std::vector<RowFacts>;
+
     struct WordGeometry
     {
         qint32 LineIndex = 0;
         PdfLexoraWord Word;
+        CellFacts Facts;
     };
     using WordList = std::vector<WordGeometry>;
     using WordPointers = std::vector<const WordGeometry*>;
@@ -178,23 +194,25 @@ private:
     static bool IsGroupLabelRecord(const RowRecord& record);
 
     static PdfLexoraTableRow CreateRow(const RowRecord& record, const PdfLexoraTableColumnList& columns,
-                                       bool isHeader);
+                                       bool isHeader, RowFacts& facts);
     static std::vector<PdfLexoraTableCell> BuildCells(const WordPointers& words,
-                                                      const PdfLexoraTableColumnList& columns);
+                                                      const PdfLexoraTableColumnList& columns, RowFacts& facts);
     // The cells of words already placed in columns (a column outside the list drops the word).
     static std::vector<PdfLexoraTableCell> BuildCells(const WordPointers& words, const std::vector<int>& wordColumns,
-                                                      std::size_t columnCount);
+                                                      std::size_t columnCount, RowFacts& facts);
     static int FindBestColumnIndex(const PdfLexoraWord& word, const PdfLexoraTableColumnList& columns);
     // The same, searching only near the word when `ordered` (see AreColumnsOrdered).
     static int FindBestColumnIndex(const PdfLexoraWord& word, const PdfLexoraTableColumnList& columns, bool ordered);
     // Whether the columns are finite, left to right and apart (one may end where the next starts).
     static bool AreColumnsOrdered(const PdfLexoraTableColumnList& columns);
     static QString BuildWordText(std::span<const WordGeometry* const> words);
-    static TableRows MergeUnitCompanionColumns(const TableRows& rows);
+    // The rows with unit columns folded into the column before, or nothing when none folds.
+    static std::optional<TableRows> MergeUnitCompanionColumns(const TableRows& rows, const TableFacts& facts);
+    static TableFacts MeasureCells(const TableRows& rows);
     static std::vector<PdfLexoraTableCell> MergeCells(const std::vector<PdfLexoraTableCell>& cells,
                                                       const std::vector<bool>& folded);
 
-    static double CalculateScore(const TableRows& rows, const RecordList& records,
+    static double CalculateScore(const TableRows& rows, const TableFacts& facts, const RecordList& records,
                                  const PdfLexoraTableColumnList& columns);
     static double CalculateRepeatedShapeRatio(const RecordList& records);
     static double CalculateJaccard(const std::vector<int>& first, const std::vector<int>& second);

@@ -120,10 +120,11 @@ public:
                                                  double lineHeight);
     static std::vector<double> PruneSeparators(const std::vector<double>& separators, double left, double right,
                                                const std::vector<PdfLexoraWord>& words, double lineHeight);
-    static std::vector<double> PruneSeparators(const std::vector<double>& separators, double left, double right,
-                                               const PdfLexoraTextLineList& lines, double lineHeight);
-    static std::vector<double> PruneSeparators(const std::vector<double>& separators, double left, double right,
-                                               double lineHeight, const std::function<bool(double)>& tooManyCross);
+    static std::vector<double> PruneSeparatorsOfLines(const std::vector<double>& separators, double left,
+                                                      double right, const PdfLexoraTextLineList& lines,
+                                                      double lineHeight);
+    static std::vector<double> PruneSeparatorsWith(const std::vector<double>& separators, double left, double right,
+                                                   double lineHeight, const std::function<bool(double)>& tooManyCross);
     static bool TooManyWordsCrossSeparator(const std::vector<PdfLexoraWord>& words, double x);
     static std::vector<double> RemoveWeakestSeparator(const std::vector<double>& separators,
                                                       const std::vector<SeparatorCandidate>& candidates);

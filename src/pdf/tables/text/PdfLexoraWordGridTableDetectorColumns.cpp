@@ -205,7 +205,7 @@ PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumns(const Pdf
     std::sort(kept.begin(), kept.end());
     if (kept.empty())
         return {};
-    std::vector<double> separators = PruneSeparators(kept, left, right, lines, h);
+    std::vector<double> separators = PruneSeparatorsOfLines(kept, left, right, lines, h);
     while (separators.size() > 15)
         separators = RemoveWeakestSeparator(separators, candidates);
 
@@ -264,20 +264,20 @@ std::vector<double> PdfLexoraWordGridTableDetector::PruneSeparators(const std::v
                                                                     const std::vector<PdfLexoraWord>& words,
                                                                     double lineHeight)
 {
-    return PruneSeparators(separators, left, right, lineHeight,
-                           [&words](double x) { return TooManyWordsCrossSeparator(words, x); });
+    return PruneSeparatorsWith(separators, left, right, lineHeight,
+                               [&words](double x) { return TooManyWordsCrossSeparator(words, x); });
 }
 
-std::vector<double> PdfLexoraWordGridTableDetector::PruneSeparators(const std::vector<double>& separators,
-                                                                    double left, double right,
-                                                                    const PdfLexoraTextLineList& lines,
-                                                                    double lineHeight)
+std::vector<double> PdfLexoraWordGridTableDetector::PruneSeparatorsOfLines(const std::vector<double>& separators,
+                                                                           double left, double right,
+                                                                           const PdfLexoraTextLineList& lines,
+                                                                           double lineHeight)
 {
     // The lines' words counted where they lie, as if gathered in one list.
     std::size_t wordCount = 0;
     for (const PdfLexoraTextLinePtr& line : lines)
         wordCount += line->Words().size();
-    return PruneSeparators(separators, left, right, lineHeight, [&](double x) {
+    return PruneSeparatorsWith(separators, left, right, lineHeight, [&](double x) {
         std::ptrdiff_t crossing = 0;
         for (const PdfLexoraTextLinePtr& line : lines)
             crossing += std::count_if(line->Words().begin(), line->Words().end(),
@@ -286,9 +286,9 @@ std::vector<double> PdfLexoraWordGridTableDetector::PruneSeparators(const std::v
     });
 }
 
-std::vector<double> PdfLexoraWordGridTableDetector::PruneSeparators(const std::vector<double>& separators,
-                                                                    double left, double right, double lineHeight,
-                                                                    const std::function<bool(double)>& tooManyCross)
+std::vector<double> PdfLexoraWordGridTableDetector::PruneSeparatorsWith(const std::vector<double>& separators,
+                                                                        double left, double right, double lineHeight,
+                                                                        const std::function<bool(double)>& tooManyCross)
 {
     const double minimumWidth = std::max(7.0, 0.72 * lineHeight);
     std::vector<double> result;
