@@ -8,8 +8,9 @@
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <limits>
 #include <set>
 
@@ -109,8 +110,11 @@ const PdfLexoraTableColumnList& PdfLexoraGeometricTableDetector::BodyAnchorCache
     std::vector<ColumnChoice>& choices = m_bodies[first].ColumnsByEnd[first + bodyRows.size()];
     // Compared bit for bit: equal bits give equal columns.
     for (const ColumnChoice& choice : choices) {
-        if (choice.Anchors.size() == anchors.size()
-            && std::memcmp(choice.Anchors.data(), anchors.data(), anchors.size() * sizeof(double)) == 0)
+        const bool same = std::equal(choice.Anchors.begin(), choice.Anchors.end(), anchors.begin(), anchors.end(),
+                                     [](double a, double b) {
+                                         return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+                                     });
+        if (same)
             return choice.Columns;
     }
     choices.push_back({anchors, ColumnsFromAnchors(anchors, bodyRows, m_height)});

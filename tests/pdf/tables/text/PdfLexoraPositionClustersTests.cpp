@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -92,7 +94,9 @@ TEST_P(PdfLexoraPositionClustersRandomTest, MatchesScanningEveryCluster)
             const std::vector<double> means = Clusters::SupportedMeansOfSorted(sorted, param.Tolerance, support);
             const std::vector<double> wanted = Clusters::SupportedMeans(expected, support);
             ASSERT_EQ(means.size(), wanted.size());
-            EXPECT_EQ(std::memcmp(means.data(), wanted.data(), means.size() * sizeof(double)), 0);
+            EXPECT_TRUE(std::equal(means.begin(), means.end(), wanted.begin(), [](double a, double b) {
+                return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+            }));
         }
         if (HasFailure())
             return;
