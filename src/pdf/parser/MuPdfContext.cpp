@@ -33,8 +33,10 @@ void RouteError(void*, const char* message)
 namespace {
 
 // MuPDF's cache of decoded fonts and images. Pages are read one after the other and every image
-// is converted once, so a modest cache keeps memory bound by the largest page, not the document.
-constexpr size_t kStoreBytes = 64u << 20;
+// is converted once, so a small cache keeps memory bound by the largest page, not the document:
+// what it keeps is mostly images already converted, and a font or an image every page uses
+// still fits many times over.
+constexpr size_t kStoreBytes = 16u << 20;
 
 // Every block MuPDF asks for carries its size in a header, so the budget knows what a free or a
 // resize gives back. The header keeps the block aligned as malloc's own.
@@ -97,21 +99,6 @@ MuPdfContext::MuPdfContext(size_t memoryLimit)
     }
     fz_set_warning_callback(m_context, RouteWarning, nullptr);
     fz_set_error_callback(m_context, RouteError, nullptr);
-    bool failed = false;
-    fz_try(m_context)
-    {
-        fz_register_document_handlers(m_context);
-    }
-    fz_catch(m_context)
-    {
-        failed = true;
-    }
-    if (failed) {
-        const QString message = CaughtMessage(m_context);
-        fz_drop_context(m_context);
-        m_context = nullptr;
-        throw PdfParserError(QStringLiteral("The PDF reader could not start: %1").arg(message));
-    }
 }
 
 MuPdfContext::~MuPdfContext()

@@ -36,6 +36,8 @@ public:
     MuPdfContext& operator=(const MuPdfContext&) = delete;
 
     fz_context* Context() const { return m_context; }
+    // What MuPDF holds now, its cache included.
+    size_t MemoryInUse() const { return m_budget.Used; }
     fz_document* Document() const { return m_document; }
     // Takes ownership of the document.
     void SetDocument(fz_document* document) { m_document = document; }

@@ -21,6 +21,11 @@ namespace {
 // costs nothing worth saving.
 constexpr int kWidePageTreeNode = 1024;
 
+// MuPDF keeps every object it parsed in the document's cross-reference table until the document
+// closes, so a long file's pages pile up there. Objects no page holds any more are let go between
+// pages; this many table entries are swept for each page loaded.
+constexpr int kXrefEntriesPerPageLoad = 256;
+
 // MuPDF finds page N by counting through the kids of the page tree, so in a file whose pages all
 // sit side by side in the root (tens of thousands of them) every page load walks them all. Such a
 // root gets, in memory only, a level of nodes between it and its pages, about the square root of
@@ -125,8 +130,9 @@ MuPdfDocument::MuPdfDocument(const QString& path, size_t memoryLimit)
     {
         stream = fz_open_file(ctx, encodedPath.constData());
         failure = PdfParserErrorKind::Damaged;
-        // Always read as PDF, whatever the file is called.
-        document = fz_open_document_with_stream(ctx, "application/pdf", stream);
+        // Always read as PDF, whatever the file is called or holds: MuPDF's readers of other
+        // formats are not even linked in.
+        document = &pdf_open_document_with_stream(ctx, stream)->super;
         // An encrypted file with an empty user password opens without asking.
         needsPassword = fz_needs_password(ctx, document) && !fz_authenticate_password(ctx, document, "");
         if (!needsPassword) {
@@ -163,6 +169,37 @@ MuPdfDocument::MuPdfDocument(const QString& path, size_t memoryLimit)
     {
         fz_warn(ctx, "page tree left as it is: %s", fz_caught_message(ctx));
     }
+    // What is cached now stays for the document's life: the trailer, the catalogue, what the
+    // split changed or added, and the page tree as far as finding the last page reads it (in the
+    // usual flat tree, every page's dictionary: finding page N reads those of all pages before
+    // it, which would otherwise be read again after each sweep). What pages load after this may
+    // go again. A tree that cannot be walked is left to fail on the page that needs it.
+    if (pdf_document* pdf = pdf_document_from_fz_document(ctx, document)) {
+        fz_try(ctx)
+        {
+            if (pageCount > 0)
+                pdf_lookup_page_obj(ctx, pdf, pageCount - 1);
+        }
+        fz_catch(ctx)
+        {
+        }
+        pdf_mark_xref(ctx, pdf);
+    }
+}
+
+void MuPdfDocument::ForgetUnusedObjects()
+{
+    fz_context* ctx = m_context->Context();
+    pdf_document* pdf = pdf_document_from_fz_document(ctx, m_context->Document());
+    if (pdf == nullptr)
+        return;
+    // A pass over the whole cross-reference table costs about as much as loading a page of
+    // kXrefEntriesPerPageLoad objects, so a large table is swept only every so many pages.
+    const int interval = std::max(1, pdf_xref_len(ctx, pdf) / kXrefEntriesPerPageLoad);
+    if (++m_pagesSinceSweep < interval)
+        return;
+    m_pagesSinceSweep = 0;
+    pdf_clear_xref_to_mark(ctx, pdf);
 }
 
 PdfParserPagePtr MuPdfDocument::LoadPage(int index)
@@ -174,6 +211,7 @@ PdfParserPagePtr MuPdfDocument::LoadPage(int index)
     PdfParserErrorKind failure = PdfParserErrorKind::Unreadable;
     fz_try(ctx)
     {
+        ForgetUnusedObjects();
         page = fz_load_page(ctx, m_context->Document(), index);
     }
     fz_catch(ctx)

@@ -15,9 +15,17 @@ public:
     int PageCount() const override { return m_pageCount; }
     PdfParserPagePtr LoadPage(int index) override;
 
+    // What MuPDF holds now for this document, its cache included.
+    size_t MemoryInUse() const { return m_context->MemoryInUse(); }
+
 private:
+    // Lets MuPDF's cached objects that were loaded for pages already read and are held by nothing
+    // else go, so memory does not grow with the page count. MuPDF errors are thrown on.
+    void ForgetUnusedObjects();
+
     MuPdfContextPtr m_context;
     int m_pageCount = 0;
+    int m_pagesSinceSweep = 0;
 };
 
 } // namespace qzo

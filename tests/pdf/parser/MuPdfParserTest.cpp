@@ -1,9 +1,12 @@
+#include "pdf/parser/MuPdfDocument.h"
 #include "pdf/parser/MuPdfImage.h"
 #include "pdf/parser/MuPdfParser.h"
 #include "pdf/parser/PdfParserError.h"
 #include "support/TestPdfWriter.h"
 
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include "support/PdfRecordBuilders.h"
 
@@ -301,6 +304,46 @@ TEST_F(MuPdfParserTest, UnreadableFilesRaiseParserErrorsThatSayWhatIsWrong)
     } catch (const PdfParserError& error) {
         EXPECT_EQ(error.Kind(), PdfParserErrorKind::Unreadable);
     }
+}
+
+// Decoded images stay cached only up to a bound: a file of many large images read page by page
+// holds about one page's worth, not every image it has shown.
+TEST_F(MuPdfParserTest, DecodedImagesOfPagesReadBeforeDoNotPileUp)
+{
+    constexpr int kPages = 10;
+    constexpr int kSide = 1200; // 4.3 MB decoded
+    TestPdfWriter pdf;
+    for (int i = 0; i < kPages; ++i)
+        pdf.AddPage().Image(72, 300, 200, 200, kSide, kSide, QByteArray(3, char(0x10 * (i + 1))));
+    MuPdfDocument document(Write(pdf.Bytes()));
+    std::size_t most = 0;
+    for (int i = 0; i < kPages; ++i) {
+        const auto images = document.LoadPage(i)->Images();
+        ASSERT_EQ(images.size(), 1u);
+        QByteArray png;
+        ASSERT_TRUE(images[0]->TryConvertToPng(png)) << i;
+        most = std::max(most, document.MemoryInUse());
+    }
+    EXPECT_GT(most, std::size_t(kSide) * kSide * 3); // the images were decoded
+    EXPECT_LT(most, std::size_t(24) << 20) << "of " << kPages * kSide * kSide * 3 << " bytes decoded";
+}
+
+// What MuPDF parsed for a page (here its content stream's dictionary) is let go once the page is
+// read, so reading a long file does not hold a little more for every page.
+TEST_F(MuPdfParserTest, ObjectsParsedForPagesReadBeforeAreLetGo)
+{
+    constexpr int kPages = 3000;
+    TestPdfWriter pdf;
+    for (int i = 0; i < kPages; ++i)
+        pdf.AddPage().Text(72, 700, 12, QStringLiteral("Page %1").arg(i + 1));
+    MuPdfDocument document(Write(pdf.Bytes()));
+    std::size_t early = 0;
+    for (int i = 0; i < kPages; ++i) {
+        ASSERT_FALSE(document.LoadPage(i)->Letters().empty()) << i;
+        if (i == 99)
+            early = document.MemoryInUse();
+    }
+    EXPECT_LT(document.MemoryInUse(), early + (std::size_t(64) << 10));
 }
 
 // Past MuPDF's memory budget a page fails as too large, not as damaged.
