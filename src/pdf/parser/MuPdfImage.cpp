@@ -10,6 +10,22 @@ extern "C" {
 #include <cmath>
 
 namespace qzo {
+namespace {
+
+// The image decoded whole, at its own size. MuPDF's usual way in keeps the decoded pixels in its
+// cache for the image's next drawing; a conversion turns each image into PNG once, so those
+// pixels would only hold memory (a little for every image of the document so far) until the
+// cache fills. Images MuPDF holds decoded already, or renders anew each time, come as they are.
+fz_pixmap* DecodeWhole(fz_context* ctx, fz_image* image)
+{
+    if (image->decoded || image->scalable || image->get_pixmap == nullptr)
+        return fz_get_pixmap_from_image(ctx, image, nullptr, nullptr, nullptr, nullptr);
+    fz_irect whole = fz_make_irect(0, 0, image->w, image->h);
+    int subsampling = 0; // asked for none, so none is left to do
+    return image->get_pixmap(ctx, image, &whole, image->w, image->h, &subsampling);
+}
+
+} // namespace
 
 MuPdfImage::MuPdfImage(MuPdfContextPtr context, fz_image* image, PdfParserRect bounds)
     : m_context(std::move(context))
@@ -57,7 +73,8 @@ bool MuPdfImage::TryConvertToPng(QByteArray& png) const
     fz_try(ctx)
     {
         if (pixels <= double(MaxPngPixels)) {
-            buffer = fz_new_buffer_from_image_as_png(ctx, m_image, fz_default_color_params);
+            pixmap = DecodeWhole(ctx, m_image);
+            buffer = fz_new_buffer_from_pixmap_as_png(ctx, pixmap, fz_default_color_params);
         } else {
             // Asked for at this size, MuPDF decodes the image subsampled by a power of two, never
             // holding the whole of it: the result lies between MaxPngPixels / 4 and MaxPngPixels.

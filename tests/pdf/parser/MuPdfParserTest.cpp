@@ -306,15 +306,33 @@ TEST_F(MuPdfParserTest, UnreadableFilesRaiseParserErrorsThatSayWhatIsWrong)
     }
 }
 
-// Decoded images stay cached only up to a bound: a file of many large images read page by page
-// holds about one page's worth, not every image it has shown.
-TEST_F(MuPdfParserTest, DecodedImagesOfPagesReadBeforeDoNotPileUp)
+// Each image is converted once, so what was decoded for it is not kept afterwards: a file of many
+// large images read page by page holds none of them decoded.
+TEST_F(MuPdfParserTest, DecodedImagesAreNotKeptOnceConverted)
 {
-    constexpr int kPages = 10;
-    constexpr int kSide = 1200; // 4.3 MB decoded
+    constexpr int kPages = 6;
+    constexpr std::size_t kSide = 1200; // 4.3 MB decoded
     TestPdfWriter pdf;
     for (int i = 0; i < kPages; ++i)
         pdf.AddPage().Image(72, 300, 200, 200, kSide, kSide, QByteArray(3, char(0x10 * (i + 1))));
+    MuPdfDocument document(Write(pdf.Bytes()));
+    for (int i = 0; i < kPages; ++i) {
+        const auto images = document.LoadPage(i)->Images();
+        ASSERT_EQ(images.size(), 1u);
+        QByteArray png;
+        ASSERT_TRUE(images[0]->TryConvertToPng(png)) << i;
+        EXPECT_LT(document.MemoryInUse(), kSide * kSide * 3) << "after image " << i;
+    }
+}
+
+// Images too large to convert whole are decoded subsampled through MuPDF's cache, which keeps
+// only a bounded amount of them however many there are.
+TEST_F(MuPdfParserTest, TheCacheOfSubsampledImagesIsBounded)
+{
+    constexpr int kPages = 4;
+    TestPdfWriter pdf;
+    for (int i = 0; i < kPages; ++i) // each 1750 x 1750 once subsampled, 9.2 MB
+        pdf.AddPage().Image(72, 300, 200, 200, 3500, 3500, QByteArray(3, char(0x10 * (i + 1))));
     MuPdfDocument document(Write(pdf.Bytes()));
     std::size_t most = 0;
     for (int i = 0; i < kPages; ++i) {
@@ -324,8 +342,7 @@ TEST_F(MuPdfParserTest, DecodedImagesOfPagesReadBeforeDoNotPileUp)
         ASSERT_TRUE(images[0]->TryConvertToPng(png)) << i;
         most = std::max(most, document.MemoryInUse());
     }
-    EXPECT_GT(most, std::size_t(kSide) * kSide * 3); // the images were decoded
-    EXPECT_LT(most, std::size_t(24) << 20) << "of " << kPages * kSide * kSide * 3 << " bytes decoded";
+    EXPECT_LT(most, std::size_t(20) << 20);
 }
 
 // What MuPDF parsed for a page (here its content stream's dictionary) is let go once the page is
