@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace qzo {
@@ -24,9 +25,12 @@ PdfLexoraPageAnalysisQueue::PdfLexoraPageAnalysisQueue(int workerCount)
     try {
         for (int i = 0; i < m_workerCount; ++i)
             m_workers.emplace_back([this] { RunWorker(); });
-    } catch (...) {
+    } catch (const std::system_error&) {
+        // No thread to be had (a process limit): the pages are analysed on the calling thread.
         Stop();
-        throw;
+        m_stopping = false;
+        m_workerCount = 1;
+        m_capacity = 1;
     }
 }
 
