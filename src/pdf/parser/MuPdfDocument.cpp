@@ -184,6 +184,7 @@ MuPdfDocument::MuPdfDocument(const QString& path, size_t memoryLimit)
         {
         }
         pdf_mark_xref(ctx, pdf);
+        m_repairedWhenMarked = pdf_was_repaired(ctx, pdf) != 0;
     }
 }
 
@@ -192,6 +193,10 @@ void MuPdfDocument::ForgetUnusedObjects()
     fz_context* ctx = m_context->Context();
     pdf_document* pdf = pdf_document_from_fz_document(ctx, m_context->Document());
     if (pdf == nullptr)
+        return;
+    // A repair while reading rebuilds the cross-reference table without the marks: a sweep would
+    // then drop the catalogue and the page tree each time, and finding a page would read them again.
+    if (pdf_was_repaired(ctx, pdf) != 0 && !m_repairedWhenMarked)
         return;
     // A pass over the whole cross-reference table costs about as much as loading a page of
     // kXrefEntriesPerPageLoad objects, so a large table is swept only every so many pages.

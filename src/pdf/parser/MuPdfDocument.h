@@ -26,6 +26,7 @@ private:
     MuPdfContextPtr m_context;
     int m_pageCount = 0;
     int m_pagesSinceSweep = 0;
+    bool m_repairedWhenMarked = false; // what was kept at open was marked after a repair
 };
 
 } // namespace qzo
