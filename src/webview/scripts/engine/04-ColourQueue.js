@@ -140,7 +140,8 @@
   // of the period unused. The heartbeat's background re-sort takes at most 30 ms of it.
   var sliceTimeMs = function (deadline) {
     if (deadline && typeof deadline.timeRemaining === 'function') {
-      return clamp(deadline.timeRemaining(), 12, hasRules() ? 50 : 30);
+      var longest = hasRules() && !Q.__qzoColorWorkInIdle ? 50 : 30;
+      return clamp(deadline.timeRemaining(), 12, longest);
     }
     return 16;
   };

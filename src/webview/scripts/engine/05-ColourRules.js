@@ -75,6 +75,7 @@
 
   // The target of one colour text in a group ("background", "text", "border" or "any"), or null.
   var findTarget = function (text, group) {
+    var rules = currentRules(); // changed rules empty the cache before it is read
     var cached = targetCache[group];
     if (!cached) {
       cached = targetCache[group] = new Map();
@@ -86,7 +87,7 @@
     var result = null;
     var color = parseColor(text);
     if (!isTransparent(color)) {
-      currentRules().forEach(function (rule) {
+      rules.forEach(function (rule) {
         if ((group === 'any' || rule.property === 'all' || rule.property === group) && colorMatches(color, rule)) {
           result = rule.target;
         }
