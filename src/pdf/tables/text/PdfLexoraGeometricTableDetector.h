@@ -4,7 +4,9 @@
 #include "pdf/model/PdfLexoraTextLine.h"
 #include "pdf/tables/PdfLexoraTableColumn.h"
 #include "pdf/tables/PdfLexoraTableSpanInferer.h"
+#include "pdf/tables/text/PdfLexoraGeometricVisualRow.h"
 #include "pdf/tables/text/PdfLexoraPositionClusters.h"
+#include "pdf/tables/text/PdfLexoraTableCellFacts.h"
 
 #include <QString>
 
@@ -29,57 +31,13 @@ public:
     PdfLexoraTableList DetectTables(const PdfLexoraTextLineList& lines) const;
 
 private:
-    // What the score asks of a cell's text. A cell's text is its words joined by spaces, and a
-    // space breaks tokens, is white space and no mark: a cell's facts add up from its words'.
-    struct CellFacts
-    {
-        bool Occupied = false;
-        int Tokens = 0;
-        int ValueLike = 0;
-        bool PunctuationMark = false;
-
-        static CellFacts Of(const QString& text);
-        void Add(const CellFacts& word);
-    };
+    using CellFacts = PdfLexoraTableCellFacts;
     using RowFacts = std::vector<CellFacts>;
     using TableFacts = std::vector<RowFacts>;
-
-    struct WordGeometry
-    {
-        qint32 LineIndex = 0;
-        PdfLexoraWord Word;
-        CellFacts Facts;
-    };
-    using WordList = std::vector<WordGeometry>;
+    using VisualRow = PdfLexoraGeometricVisualRow;
+    using WordGeometry = VisualRow::Word;
+    using WordList = VisualRow::WordList;
     using WordPointers = std::vector<const WordGeometry*>;
-
-    // A row's words and what the many windows over a page ask of its text, measured once.
-    struct VisualRow
-    {
-        explicit VisualRow(WordList words);
-        WordList Words;
-        QString Text;
-        double CenterY = 0.0;
-        double Top = 0.0;
-        double Bottom = 0.0;
-        qint32 StartLineIndex = 0;
-        qint32 EndLineIndex = 0;
-        int ValueLikeWordCount = 0;
-        bool SentencePunctuation = false;
-        int TokenCount = 0;
-        double ValueTokenShare = 0.0;
-        double ProseTokenShare = 0.0;
-        double TokenCharacters = 0.0;
-        // The words' edges for the gutter tests: lefts ascending (as the words are ordered) and the
-        // largest right edge among the words before each position, when every edge is finite.
-        // Centres ascending, as a stable sort orders them.
-        bool FiniteEdges = false;
-        std::vector<double> Lefts;
-        std::vector<double> RightsBefore;
-        std::vector<double> Centres;
-        double MinLeft = 0.0;
-        double MaxRight = 0.0;
-    };
     using RowList = std::vector<VisualRow>;
     using RowSpan = std::span<const VisualRow>;
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "pdf/model/PdfLexoraWord.h"
+#include "pdf/tables/text/PdfLexoraTableCellFacts.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace qzo {
+
+// One visual row of a page's words (words sharing a baseline, across text lines), with what the
+// many table windows over the page ask of its text and edges, measured once.
+struct PdfLexoraGeometricVisualRow
+{
+    struct Word
+    {
+        qint32 LineIndex = 0;
+        PdfLexoraWord Word;
+        PdfLexoraTableCellFacts Facts;
+    };
+    using WordList = std::vector<Word>;
+
+    // Orders the words left to right (stable) and measures the row.
+    explicit PdfLexoraGeometricVisualRow(WordList words);
+
+    WordList Words;
+    QString Text;
+    double CenterY = 0.0;
+    double Top = 0.0;
+    double Bottom = 0.0;
+    qint32 StartLineIndex = 0;
+    qint32 EndLineIndex = 0;
+    int ValueLikeWordCount = 0;
+    bool SentencePunctuation = false;
+    int TokenCount = 0;
+    double ValueTokenShare = 0.0;
+    double ProseTokenShare = 0.0;
+    double TokenCharacters = 0.0;
+    // The words' edges for the gutter tests: lefts ascending (as the words are ordered) and the
+    // largest right edge among the words before each position, when every edge is finite.
+    // Centres ascending, as a stable sort orders them.
+    bool FiniteEdges = false;
+    std::vector<double> Lefts;
+    std::vector<double> RightsBefore;
+    std::vector<double> Centres;
+    double MinLeft = 0.0;
+    double MaxRight = 0.0;
+};
+
+} // namespace qzo
