@@ -50,9 +50,11 @@ std::shared_ptr<KvdTableBlock> PdfLexoraTableKvdMapper::Map(const PdfLexoraTable
         }
         rows << KvdTableRow(cells, row.IsHeader());
     }
-    rows = ApplyAccessibleCellLabels(rows, strings);
-    return std::make_shared<KvdTableBlock>(BuildTableCaption(rows, strings), BuildTableDescription(rows, strings),
-                                           rows);
+    // Labels leave the spans, and so the columns, as they are.
+    const KvdTableColumnLayout layout(rows);
+    rows = ApplyAccessibleCellLabels(rows, layout, strings);
+    return std::make_shared<KvdTableBlock>(BuildTableCaption(rows, strings),
+                                           BuildTableDescription(rows, layout, strings), rows);
 }
 
 bool PdfLexoraTableKvdMapper::ShouldUseFirstBodyColumnAsRowHeader(const std::vector<PdfLexoraTableRow>& rows)
@@ -95,10 +97,10 @@ bool PdfLexoraTableKvdMapper::HasMeaningfulDetail(const PdfLexoraTableCell& cell
 }
 
 QList<KvdTableRow> PdfLexoraTableKvdMapper::ApplyAccessibleCellLabels(const QList<KvdTableRow>& rows,
+                                                                      const KvdTableColumnLayout& layout,
                                                                       const PdfAccessibleStrings& strings)
 {
-    const KvdTableColumnLayout layout(rows);
-    const QList<QStringList> headerTexts = BuildHeaderTextByColumn(rows);
+    const QList<QStringList> headerTexts = BuildHeaderTextByColumn(rows, layout);
     QList<KvdTableRow> result;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const KvdTableRow& row = rows[i];
@@ -117,9 +119,9 @@ QList<KvdTableRow> PdfLexoraTableKvdMapper::ApplyAccessibleCellLabels(const QLis
     return result;
 }
 
-QList<QStringList> PdfLexoraTableKvdMapper::BuildHeaderTextByColumn(const QList<KvdTableRow>& rows)
+QList<QStringList> PdfLexoraTableKvdMapper::BuildHeaderTextByColumn(const QList<KvdTableRow>& rows,
+                                                                    const KvdTableColumnLayout& layout)
 {
-    const KvdTableColumnLayout layout(rows);
     const int columnCount = layout.ColumnCount();
     QList<QStringList> headerTexts(columnCount);
     for (qsizetype r = 0; r < rows.size(); ++r) {
@@ -167,9 +169,10 @@ QString PdfLexoraTableKvdMapper::BuildTableCaption(const QList<KvdTableRow>& row
 }
 
 QString PdfLexoraTableKvdMapper::BuildTableDescription(const QList<KvdTableRow>& rows,
+                                                       const KvdTableColumnLayout& layout,
                                                        const PdfAccessibleStrings& strings)
 {
-    return strings.TableDescription(int(rows.size()), KvdTableColumnLayout(rows).ColumnCount());
+    return strings.TableDescription(int(rows.size()), layout.ColumnCount());
 }
 
 } // namespace qzo

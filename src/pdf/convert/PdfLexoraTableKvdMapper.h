@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pdf/kvd/KvdTableBlock.h"
+#include "pdf/kvd/KvdTableColumnLayout.h"
 #include "pdf/kvd/PdfAccessibleStrings.h"
 #include "pdf/model/PdfLexoraTable.h"
 
@@ -27,12 +28,15 @@ public:
     static bool LooksLikeRowHeaderText(const QString& text);
     static bool HasMeaningfulDetail(const PdfLexoraTableCell& cell);
     static QList<KvdTableRow> ApplyAccessibleCellLabels(const QList<KvdTableRow>& rows,
+                                                        const KvdTableColumnLayout& layout,
                                                         const PdfAccessibleStrings& strings);
     // One list of distinct header texts per column of the table.
-    static QList<QStringList> BuildHeaderTextByColumn(const QList<KvdTableRow>& rows);
+    static QList<QStringList> BuildHeaderTextByColumn(const QList<KvdTableRow>& rows,
+                                                      const KvdTableColumnLayout& layout);
     static QStringList GetHeaderTextForCell(const QList<QStringList>& headerTexts, int column, int span);
     static QString BuildTableCaption(const QList<KvdTableRow>& rows, const PdfAccessibleStrings& strings);
-    static QString BuildTableDescription(const QList<KvdTableRow>& rows, const PdfAccessibleStrings& strings);
+    static QString BuildTableDescription(const QList<KvdTableRow>& rows, const KvdTableColumnLayout& layout,
+                                         const PdfAccessibleStrings& strings);
 };
 
 } // namespace qzo

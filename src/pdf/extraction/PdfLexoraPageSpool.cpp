@@ -93,7 +93,6 @@ PdfLexoraPageSpool::PdfLexoraPageSpool()
     if (!m_device) {
         m_device = std::make_unique<QBuffer>();
         m_device->open(QIODevice::ReadWrite);
-        m_inMemory = true;
     }
     m_stream.setDevice(m_device.get());
     m_stream.setVersion(QDataStream::Qt_6_4);

@@ -30,14 +30,11 @@ public:
     // std::runtime_error when the page cannot be read back or none is left.
     void Take(PdfLexoraTextLineList& lines, std::vector<PdfLexoraImage>& images);
 
-    bool IsInMemory() const { return m_inMemory; }
-
 private:
     void Check(const char* what) const;
 
     std::unique_ptr<QIODevice> m_device;
     QDataStream m_stream;
-    bool m_inMemory = false;
     bool m_reading = false;
     qsizetype m_stored = 0;
 };

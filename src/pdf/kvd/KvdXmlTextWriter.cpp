@@ -31,13 +31,6 @@ void AppendStartTag(QString& out, const KvdXmlElement& element)
 
 } // namespace
 
-QString KvdXmlTextWriter::WriteDocument(const KvdXmlElement& root)
-{
-    QString out = Declaration;
-    WriteElement(out, root, 0, false);
-    return out;
-}
-
 QString KvdXmlTextWriter::WriteDocumentStart(const KvdXmlElement& root)
 {
     QString out = Declaration;

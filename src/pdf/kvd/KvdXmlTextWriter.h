@@ -13,11 +13,9 @@ namespace qzo {
 class KvdXmlTextWriter
 {
 public:
-    static QString WriteDocument(const KvdXmlElement& root);
-    // The same document in parts, for one too large to hold: the declaration, the root's start
-    // tag and the root's children so far; then each further child of the root; then the root's end
-    // tag. The parts joined are WriteDocument of the root with every child, provided the root
-    // holds only elements and at least one.
+    // A document in parts, for one too large to hold: the declaration, the root's start tag and
+    // the root's children so far; then each further child of the root; then the root's end tag.
+    // The root must hold only elements.
     static QString WriteDocumentStart(const KvdXmlElement& root);
     static QString WriteRootChild(const KvdXmlElement& child);
     static QString WriteDocumentEnd(const KvdXmlElement& root);

@@ -37,8 +37,6 @@ public:
     PdfLexoraOutputSession(const PdfLexoraOutputSession&) = delete;
     PdfLexoraOutputSession& operator=(const PdfLexoraOutputSession&) = delete;
 
-    const QString& HtmlPath() const { return m_htmlPath; }
-
     // Writes the page's images, then its blocks to both files. Throws PdfLexoraOutputError.
     void AddPage(const PdfLexoraPageContent& page, const KvdPage& kvdPage);
     // headingLevels: the final level of every heading block added, in document order. Ends both

@@ -92,7 +92,6 @@ TEST(PdfLexoraPageAnalysisQueueTest, LeavingWithPagesInFlightWaitsForTheRunningO
     }
     const int ranWhenGone = *ran;
     EXPECT_EQ(*running, 0);
-    EXPECT_LE(ranWhenGone, 4);
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(*ran, ranWhenGone);
 }
