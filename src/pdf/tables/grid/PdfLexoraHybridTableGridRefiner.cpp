@@ -5,6 +5,7 @@
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/model/PdfLexoraNumerics.h"
 #include "pdf/tables/grid/PdfLexoraHybridTableGridRefinerSupport.h"
+#include "pdf/tables/ruled/PdfLexoraRuledTableAssembler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,14 +57,6 @@ std::vector<std::pair<double, double>> WideColumns(const PdfLexoraTableGrid& gri
 bool CentredInside(const PdfLexoraWord& word, double left, double right, double margin)
 {
     return left + margin < word.CenterX() && word.CenterX() < right - margin;
-}
-
-// A vertical ruling of the grid runs along x at height y.
-bool HasVerticalRulingAt(const PdfLexoraTableGrid& grid, double x, double y)
-{
-    return std::any_of(grid.VerticalRulings.begin(), grid.VerticalRulings.end(), [&](const PdfLexoraTableRuling& r) {
-        return std::abs((r.X1 + r.X2) / 2.0 - x) <= 2.5 && r.Y1 - 2.5 <= y && y <= r.Y2 + 2.5;
-    });
 }
 
 // The grid row (y boundaries top first) whose band holds y, or -1.
@@ -162,8 +155,8 @@ bool Refiner::IsRuledSingleLineColumn(const PdfLexoraTableGrid& grid, const PdfL
     for (qsizetype row : rowOfLine) {
         if (row < 0 || linesInRow[std::size_t(row)] != 1)
             continue;
-        const double middle = (grid.YBoundaries[std::size_t(row)] + grid.YBoundaries[std::size_t(row) + 1]) / 2.0;
-        if (HasVerticalRulingAt(grid, left, middle) && HasVerticalRulingAt(grid, right, middle))
+        if (PdfLexoraRuledTableAssembler::HasVerticalBoundary(grid, column, qint32(row))
+            && PdfLexoraRuledTableAssembler::HasVerticalBoundary(grid, column + 1, qint32(row)))
             ++boxed;
     }
     return 2 * boxed > qsizetype(rowOfLine.size());

@@ -100,7 +100,7 @@ int PdfLexoraGeometricTableDetector::RowRecord::ValueLikeWordCount() const
 {
     int count = 0;
     for (const RowSlice& slice : Slices)
-        count += slice.ValueLikeWordCount;
+        count += slice.Row->ValueLikeWordCount;
     return count;
 }
 
@@ -331,7 +331,6 @@ PdfLexoraGeometricTableDetector::RowSlice PdfLexoraGeometricTableDetector::Creat
 {
     RowSlice slice;
     slice.Row = &row;
-    slice.ValueLikeWordCount = row.ValueLikeWordCount;
     slice.WordColumns.reserve(row.Words.size());
     slice.Columns.reserve(row.Words.size());
     for (const WordGeometry& word : row.Words) {
@@ -380,7 +379,7 @@ bool PdfLexoraGeometricTableDetector::ShouldAppendToPreviousRecord(const RowReco
     if (columns > std::max(2, wordgrid::CeilCount(0.42 * double(occupied.size()))))
         return false;
     const bool inOccupied = std::includes(occupied.begin(), occupied.end(), slice.Columns.begin(), slice.Columns.end());
-    const bool fewValues = slice.ValueLikeWordCount <= 1 && columns <= 3;
+    const bool fewValues = slice.Row->ValueLikeWordCount <= 1 && columns <= 3;
     const bool shortPlain = slice.Row->Words.size() <= 4 && !slice.Row->SentencePunctuation;
     return inOccupied || fewValues || shortPlain;
 }

@@ -46,7 +46,6 @@ private:
         const VisualRow* Row = nullptr;
         std::vector<int> WordColumns; // each word's column, or -1
         std::vector<int> Columns;     // the occupied columns, ascending
-        int ValueLikeWordCount = 0;
     };
 
     struct RowRecord
