@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,7 +37,11 @@ QString Sentence(int page, int line)
 
 Run Measure(const QStringList& command, const QString& outputFile)
 {
-    std::vector<QByteArray> storage;
+    // The child runs under the small measuring process (see MeasuredRun.cpp), which reports its
+    // peak memory and exit status in a file of its own.
+    const QString resultFile = outputFile + QStringLiteral(".measured");
+    QFile::remove(resultFile);
+    std::vector<QByteArray> storage{QByteArray(QZO_BENCH_MEASURED_RUN), resultFile.toLocal8Bit()};
     for (const QString& part : command) {
         storage.push_back(part.toLocal8Bit());
     }
@@ -55,7 +58,7 @@ Run Measure(const QStringList& command, const QString& outputFile)
     if (child == 0) {
         std::freopen("/dev/null", "w", stderr);
         std::freopen(outputFile.toLocal8Bit().constData(), "w", stdout);
-        execvp(argv[0], argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     Run run;
@@ -63,13 +66,20 @@ Run Measure(const QStringList& command, const QString& outputFile)
         return run;
     }
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) < 0) {
+    if (waitpid(child, &status, 0) < 0) {
         return run;
     }
     run.Seconds = double(timer.nsecsElapsed()) / 1e9;
-    run.PeakMegabytes = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-    run.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    QFile result(resultFile);
+    long peakKilobytes = 0;
+    int exitCode = -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && result.open(QIODevice::ReadOnly)
+        && std::sscanf(result.readAll().constData(), "%ld %d", &peakKilobytes, &exitCode) == 2) {
+        run.PeakMegabytes = double(peakKilobytes) / 1024.0;
+        run.Ok = exitCode == 0;
+    }
+    result.close();
+    QFile::remove(resultFile);
     QFile output(outputFile);
     if (output.open(QIODevice::ReadOnly)) {
         run.Output = output.readAll();

@@ -20,7 +20,7 @@ struct Run
     QByteArray Output;
 };
 
-// Runs the command in a child process, its error output silenced: its wall time, peak resident
+// Runs the command in a child process, its error output silenced: its wall time, its own peak resident
 // memory and standard output (kept in outputFile).
 Run Measure(const QStringList& command, const QString& outputFile);
 
