@@ -44,7 +44,8 @@ public:
 
     // A copy of the page's text that answers the text operations (Number to RawText) as this
     // page does, needs no parser and may be used on any thread, also after this page is closed;
-    // its Paths and Images raise PdfParserError. Null when this page cannot give one: its text is
+    // its Paths answer as this page's when the drawings were read with the text, else raise
+    // PdfParserError, as its Images always do. Null when this page cannot give one: its text is
     // then read from the page itself.
     virtual std::shared_ptr<const IPdfParserPage> TextSnapshot() const { return nullptr; }
 };

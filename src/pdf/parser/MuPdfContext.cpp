@@ -18,13 +18,15 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMuPdf, "qzo.pdf.parser")
 
-void RouteWarning(void*, const char* message)
+void RouteWarning(void* count, const char* message)
 {
+    ++*static_cast<std::size_t*>(count);
     qCWarning(lcMuPdf).noquote() << QString::fromUtf8(message);
 }
 
-void RouteError(void*, const char* message)
+void RouteError(void* count, const char* message)
 {
+    ++*static_cast<std::size_t*>(count);
     qCWarning(lcMuPdf).noquote() << "error:" << QString::fromUtf8(message);
 }
 
@@ -97,8 +99,14 @@ MuPdfContext::MuPdfContext(size_t memoryLimit)
         throw PdfParserError(QStringLiteral("The PDF reader could not start (out of memory)."),
                              PdfParserErrorKind::TooLarge);
     }
-    fz_set_warning_callback(m_context, RouteWarning, nullptr);
-    fz_set_error_callback(m_context, RouteError, nullptr);
+    fz_set_warning_callback(m_context, RouteWarning, &m_messagesLogged);
+    fz_set_error_callback(m_context, RouteError, &m_messagesLogged);
+}
+
+MuPdfContext::MessageMark MuPdfContext::Messages() const
+{
+    // A warning repeating the one before is only counted until another message comes.
+    return {m_messagesLogged, m_context->warn.count};
 }
 
 MuPdfContext::~MuPdfContext()

@@ -42,6 +42,16 @@ public:
     // Takes ownership of the document.
     void SetDocument(fz_document* document) { m_document = document; }
 
+    // Where MuPDF's warnings and errors stand: two marks differ when MuPDF said anything between
+    // them, a repeat it holds back to count included.
+    struct MessageMark
+    {
+        size_t Logged = 0;
+        int Held = 0;
+        bool operator==(const MessageMark&) const = default;
+    };
+    MessageMark Messages() const;
+
     // The message MuPDF caught last, for an error raised after fz_catch.
     static QString CaughtMessage(fz_context* context);
     // What the error MuPDF caught last says about the file: too large when MuPDF ran out of
@@ -53,6 +63,7 @@ private:
     MemoryBudget m_budget;
     fz_context* m_context = nullptr;
     fz_document* m_document = nullptr;
+    size_t m_messagesLogged = 0;
 };
 
 using MuPdfContextPtr = std::shared_ptr<MuPdfContext>;

@@ -35,6 +35,9 @@ struct DrawingDevice
     fz_device base;
     std::vector<DrawnPath>* paths;
     bool lastWasFill;
+    // Beside the text: a path that cannot be recorded drops the drawings (`lost`), not the text.
+    bool besideText;
+    bool lost;
 };
 
 // Adds one record without letting a C++ exception cross MuPDF's C frames.
@@ -49,6 +52,21 @@ void Append(fz_context* ctx, std::vector<T>* list, const T& item)
     }
     if (failed) {
         fz_throw(ctx, FZ_ERROR_GENERIC, "out of memory while reading drawings");
+    }
+}
+
+void Record(fz_context* ctx, DrawingDevice* device, const DrawnPath& path)
+{
+    if (!device->besideText) {
+        Append(ctx, device->paths, path);
+        return;
+    }
+    if (device->lost)
+        return;
+    try {
+        device->paths->push_back(path);
+    } catch (...) {
+        device->lost = true;
     }
 }
 
@@ -68,7 +86,7 @@ void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int, fz_matr
 {
     auto* device = reinterpret_cast<DrawingDevice*>(dev);
     const fz_rect bounds = PathBounds(ctx, path, ctm);
-    Append(ctx, device->paths, DrawnPath{bounds, fz_is_valid_rect(bounds) != 0, false, true, path});
+    Record(ctx, device, DrawnPath{bounds, fz_is_valid_rect(bounds) != 0, false, true, path});
     device->lastWasFill = true;
 }
 
@@ -86,7 +104,7 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
             return;
         }
     }
-    Append(ctx, device->paths, DrawnPath{bounds, fz_is_valid_rect(bounds) != 0, true, false, path});
+    Record(ctx, device, DrawnPath{bounds, fz_is_valid_rect(bounds) != 0, true, false, path});
     device->lastWasFill = false;
 }
 
@@ -103,11 +121,13 @@ void OtherDrawing(fz_context*, fz_device* dev, const fz_text*, fz_matrix, fz_col
 
 // Passes what the structured text needs on to its device and counts the glyphs on the way. Past
 // the limit it stops the interpreter (through the cookie) and drops the rest, so a page of
-// millions of letters is never built in full.
+// millions of letters is never built in full. With `drawings` set, the paths, images and filled
+// text also go to that device, as they reach it when it runs the page by itself.
 struct CountingTextDevice
 {
     fz_device base;
     fz_device* target;
+    DrawingDevice* drawings;
     fz_cookie* cookie;
     std::size_t glyphs;
     std::size_t limit;
@@ -141,6 +161,8 @@ void CountFillText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_matr
     CountGlyphs(ctx, dev, text);
     if (target->fill_text)
         target->fill_text(ctx, target, text, ctm, colorspace, color, alpha, params);
+    if (DrawingDevice* drawings = Counting(dev)->drawings)
+        OtherDrawing(ctx, &drawings->base, text, ctm, colorspace, color, alpha, params);
 }
 
 void CountStrokeText(fz_context* ctx, fz_device* dev, const fz_text* text, const fz_stroke_state* stroke,
@@ -192,6 +214,21 @@ void ForwardFillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matri
     fz_device* target = Counting(dev)->target;
     if (target->fill_image)
         target->fill_image(ctx, target, image, ctm, alpha, params);
+    if (DrawingDevice* drawings = Counting(dev)->drawings)
+        OtherImage(ctx, &drawings->base, image, ctm, alpha, params);
+}
+
+void ForwardFillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm,
+                     fz_colorspace* colorspace, const float* color, float alpha, fz_color_params params)
+{
+    FillPath(ctx, &Counting(dev)->drawings->base, path, evenOdd, ctm, colorspace, color, alpha, params);
+}
+
+void ForwardStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
+                       fz_matrix ctm, fz_colorspace* colorspace, const float* color, float alpha,
+                       fz_color_params params)
+{
+    StrokePath(ctx, &Counting(dev)->drawings->base, path, stroke, ctm, colorspace, color, alpha, params);
 }
 
 void ForwardFillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_colorspace* colorspace,
@@ -246,19 +283,70 @@ void RunPageContentsWithoutImages(fz_context* ctx, fz_page* page, fz_device* dev
     }
 }
 
+// Makes the device that collects a page's paths into `drawn`.
+DrawingDevice* NewDrawingDevice(fz_context* ctx, std::vector<DrawnPath>* drawn, bool besideText)
+{
+    DrawingDevice* device = fz_new_derived_device(ctx, DrawingDevice);
+    device->paths = drawn;
+    device->besideText = besideText;
+    device->base.fill_path = FillPath;
+    device->base.stroke_path = StrokePath;
+    device->base.fill_image = OtherImage;
+    device->base.fill_text = OtherDrawing;
+    return device;
+}
+
+// The paths of a page read in the same run as its text: they are what the page run whole
+// (contents, then annotations, then widgets) gives its own drawing device. Complete only when
+// the contents ran to their end without a slip MuPDF passed over or said anything of (a run of
+// the page's own would then fail, or log it a second time) and the annotations and widgets ran.
+struct DrawingsBesideText
+{
+    std::vector<DrawnPath>* Drawn = nullptr;
+    const MuPdfContext* Context = nullptr;
+    bool Complete = false;
+};
+
+// Runs the annotations and widgets, as a run of the whole page does after its contents.
+bool RunAnnotationsAndWidgets(fz_context* ctx, fz_page* page, DrawingDevice* device)
+{
+    bool ran = false;
+    fz_var(ran);
+    fz_try(ctx)
+    {
+        fz_run_page_annots(ctx, page, &device->base, fz_identity, nullptr);
+        fz_run_page_widgets(ctx, page, &device->base, fz_identity, nullptr);
+        fz_close_device(ctx, &device->base);
+        ran = true;
+    }
+    fz_catch(ctx)
+    {
+    }
+    return ran && !device->lost;
+}
+
 // The structured text of a page, read through a counting device: as MuPDF reads it for text
 // extraction (page contents only), but stopped once the page has more than `limit` glyphs.
-// Returns null when the limit was passed; MuPDF errors are thrown on.
+// Returns null when the limit was passed; MuPDF errors are thrown on. With `drawings`, the
+// page's paths are collected in the same run.
 fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext_options& options, std::size_t limit,
-                                  ContentRunner run)
+                                  ContentRunner run, DrawingsBesideText* drawings)
 {
     fz_stext_page* stext = fz_new_stext_page(ctx, fz_bound_page(ctx, page));
     fz_device* textDevice = nullptr;
     CountingTextDevice* counter = nullptr;
+    DrawingDevice* drawingDevice = nullptr;
     fz_cookie cookie = {};
     bool exceeded = false;
     fz_var(textDevice);
     fz_var(counter);
+    fz_var(drawingDevice);
+    if (drawings != nullptr) {
+        drawings->Complete = false;
+        drawings->Drawn->clear();
+    }
+    const MuPdfContext::MessageMark before =
+        drawings != nullptr ? drawings->Context->Messages() : MuPdfContext::MessageMark{};
     fz_try(ctx)
     {
         textDevice = fz_new_stext_device(ctx, stext, &options);
@@ -274,6 +362,12 @@ fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext
         counter->base.fill_shade = ForwardFillShade;
         counter->base.fill_image = ForwardFillImage;
         counter->base.fill_image_mask = ForwardFillImageMask;
+        if (drawings != nullptr) {
+            drawingDevice = NewDrawingDevice(ctx, drawings->Drawn, true);
+            counter->drawings = drawingDevice;
+            counter->base.fill_path = ForwardFillPath;
+            counter->base.stroke_path = ForwardStrokePath;
+        }
         fz_try(ctx)
         {
             run(ctx, page, &counter->base, &cookie);
@@ -285,14 +379,21 @@ fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext
         }
         exceeded = counter->exceeded;
         fz_close_device(ctx, textDevice);
+        if (drawingDevice != nullptr && !exceeded && cookie.errors == 0 && cookie.incomplete == 0
+            && drawings->Context->Messages() == before) {
+            drawings->Complete = RunAnnotationsAndWidgets(ctx, page, drawingDevice);
+        }
     }
     fz_always(ctx)
     {
+        fz_drop_device(ctx, reinterpret_cast<fz_device*>(drawingDevice));
         fz_drop_device(ctx, reinterpret_cast<fz_device*>(counter));
         fz_drop_device(ctx, textDevice);
     }
     fz_catch(ctx)
     {
+        if (drawings != nullptr)
+            drawings->Complete = false;
         fz_drop_stext_page(ctx, stext);
         fz_rethrow(ctx);
     }
@@ -315,12 +416,7 @@ void CollectDrawings(fz_context* ctx, fz_page* page, std::vector<DrawnPath>* dra
     fz_var(device);
     fz_try(ctx)
     {
-        device = fz_new_derived_device(ctx, DrawingDevice);
-        device->paths = drawn;
-        device->base.fill_path = FillPath;
-        device->base.stroke_path = StrokePath;
-        device->base.fill_image = OtherImage;
-        device->base.fill_text = OtherDrawing;
+        device = NewDrawingDevice(ctx, drawn, false);
         run(ctx, page, &device->base, nullptr);
         fz_close_device(ctx, &device->base);
     }
@@ -332,6 +428,23 @@ void CollectDrawings(fz_context* ctx, fz_page* page, std::vector<DrawnPath>* dra
     {
         fz_rethrow(ctx);
     }
+}
+
+// The collected paths in the page's user space.
+template <typename ToUserSpace>
+std::vector<PdfParserPath> UserSpacePaths(const std::vector<DrawnPath>& drawn, const ToUserSpace& toUserSpace)
+{
+    std::vector<PdfParserPath> paths;
+    paths.reserve(drawn.size());
+    for (const DrawnPath& path : drawn) {
+        PdfParserPath record;
+        if (path.valid)
+            record.Bounds = toUserSpace(path.bounds);
+        record.IsStroked = path.stroked;
+        record.IsFilled = path.filled;
+        paths.push_back(record);
+    }
+    return paths;
 }
 
 // How a page was read: as MuPDF reads it or, when that failed, without its images.
@@ -438,12 +551,16 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
 {
     fz_context* ctx = m_context->Context();
     fz_stext_page* stext = nullptr;
+    // The drawings come from the same run when the page reads as a whole: a page read without
+    // its images leaves them to Paths(), which reads them as it always does.
+    std::vector<DrawnPath> drawn;
+    DrawingsBesideText drawings{&drawn, m_context.get()};
     const PageReading reading = ReadAllowingForImages(ctx, [&](bool withoutImages) {
         fz_stext_options options = {};
         // Images come with the text, in content order, so the page is interpreted once.
         options.flags = withoutImages ? 0 : FZ_STEXT_PRESERVE_IMAGES;
         const ContentRunner run = withoutImages ? RunPageContentsWithoutImages : RunPageContents;
-        stext = ReadStructuredText(ctx, m_page, options, MaxLettersPerPage, run);
+        stext = ReadStructuredText(ctx, m_page, options, MaxLettersPerPage, run, withoutImages ? nullptr : &drawings);
     });
     if (reading.Failed) {
         throw PdfParserError(
@@ -528,6 +645,10 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
     }
     fz_drop_stext_page(ctx, stext);
     content.Text = std::move(pageText);
+    if (drawings.Complete && !reading.Failed && !reading.WithoutImages) {
+        content.Paths = std::make_shared<const std::vector<PdfParserPath>>(
+            UserSpacePaths(drawn, [this](const fz_rect& r) { return ToUserSpace(r.x0, r.y0, r.x1, r.y1); }));
+    }
     return content;
 }
 
@@ -558,6 +679,8 @@ QString MuPdfPage::RawText() const
 
 std::vector<PdfParserPath> MuPdfPage::Paths() const
 {
+    if (m_text && m_text->Paths)
+        return *m_text->Paths;
     fz_context* ctx = m_context->Context();
     std::vector<DrawnPath> drawn;
     const PageReading reading = ReadAllowingForImages(ctx, [&](bool withoutImages) {
@@ -569,18 +692,7 @@ std::vector<PdfParserPath> MuPdfPage::Paths() const
             QStringLiteral("Could not read the drawings of page %1: %2").arg(m_number).arg(reading.Message),
             reading.Kind);
     }
-    std::vector<PdfParserPath> paths;
-    paths.reserve(drawn.size());
-    for (const DrawnPath& path : drawn) {
-        PdfParserPath record;
-        if (path.valid) {
-            record.Bounds = ToUserSpace(path.bounds.x0, path.bounds.y0, path.bounds.x1, path.bounds.y1);
-        }
-        record.IsStroked = path.stroked;
-        record.IsFilled = path.filled;
-        paths.push_back(record);
-    }
-    return paths;
+    return UserSpacePaths(drawn, [this](const fz_rect& r) { return ToUserSpace(r.x0, r.y0, r.x1, r.y1); });
 }
 
 std::vector<std::shared_ptr<const IPdfParserImage>> MuPdfPage::Images() const
@@ -590,7 +702,8 @@ std::vector<std::shared_ptr<const IPdfParserImage>> MuPdfPage::Images() const
 
 std::shared_ptr<const IPdfParserPage> MuPdfPage::TextSnapshot() const
 {
-    return std::make_shared<PdfParserPageSnapshot>(m_number, Width(), Height(), Text().Text);
+    const TextContent& text = Text();
+    return std::make_shared<PdfParserPageSnapshot>(m_number, Width(), Height(), text.Text, text.Paths);
 }
 
 void MuPdfPage::ReleaseCachedContent()

@@ -49,6 +49,9 @@ private:
         // Shared with the copies of the page's text handed out; never changed once read.
         std::shared_ptr<const PdfParserPageText> Text;
         std::vector<std::shared_ptr<const IPdfParserImage>> Images;
+        // The drawings, read in the same run as the text; null when that run could not give them
+        // as a run of the page's own would. Shared with the copies of the text like it.
+        std::shared_ptr<const std::vector<PdfParserPath>> Paths;
     };
 
     const TextContent& Text() const;

@@ -6,11 +6,13 @@
 namespace qzo {
 
 PdfParserPageSnapshot::PdfParserPageSnapshot(int number, double width, double height,
-                                             std::shared_ptr<const PdfParserPageText> text)
+                                             std::shared_ptr<const PdfParserPageText> text,
+                                             std::shared_ptr<const std::vector<PdfParserPath>> paths)
     : m_number(number)
     , m_width(width)
     , m_height(height)
     , m_text(text ? std::move(text) : std::make_shared<const PdfParserPageText>())
+    , m_paths(std::move(paths))
 {
 }
 
@@ -26,6 +28,8 @@ std::vector<PdfParserWord> PdfParserPageSnapshot::DefaultWords() const
 
 std::vector<PdfParserPath> PdfParserPageSnapshot::Paths() const
 {
+    if (m_paths)
+        return *m_paths;
     throw PdfParserError(QStringLiteral("Page %1: the copy of its text holds no drawings").arg(m_number));
 }
 

@@ -9,13 +9,16 @@ namespace qzo {
 
 // The text of a parser's page kept as plain records: it answers the text operations (number,
 // size, letters, words, texts) as the page it was taken from does, needs no parser, and may be
-// read on any thread once handed over, also after that page was closed. It holds neither the
-// page's drawings nor its images: Paths and Images raise PdfParserError.
+// read on any thread once handed over, also after that page was closed. It holds the page's
+// drawings when they were read with the text (else Paths raises PdfParserError), never its
+// images: Images raises PdfParserError.
 class PdfParserPageSnapshot final : public IPdfParserPage
 {
 public:
-    // The text is shared, not copied: it must not change any more. Null stands for no text.
-    PdfParserPageSnapshot(int number, double width, double height, std::shared_ptr<const PdfParserPageText> text);
+    // The text and the drawings are shared, not copied: they must not change any more. Null text
+    // stands for no text, null paths for drawings not read.
+    PdfParserPageSnapshot(int number, double width, double height, std::shared_ptr<const PdfParserPageText> text,
+                          std::shared_ptr<const std::vector<PdfParserPath>> paths = nullptr);
 
     int Number() const override { return m_number; }
     double Width() const override { return m_width; }
@@ -35,6 +38,7 @@ private:
     double m_width;
     double m_height;
     std::shared_ptr<const PdfParserPageText> m_text;
+    std::shared_ptr<const std::vector<PdfParserPath>> m_paths;
 };
 
 } // namespace qzo

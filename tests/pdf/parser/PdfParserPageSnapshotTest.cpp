@@ -53,6 +53,60 @@ QStringList Describe(const std::vector<PdfParserWord>& words)
     return lines;
 }
 
+// A page's drawings as a comparable list, or the error reading them raised.
+QStringList PathAnswers(const IPdfParserPage& page)
+{
+    QStringList lines;
+    try {
+        for (const PdfParserPath& path : page.Paths()) {
+            QStringList line{path.IsStroked ? QStringLiteral("stroked") : QStringLiteral("-"),
+                             path.IsFilled ? QStringLiteral("filled") : QStringLiteral("-")};
+            if (path.Bounds) {
+                line << Number(path.Bounds->Left) << Number(path.Bounds->Bottom) << Number(path.Bounds->Right)
+                     << Number(path.Bounds->Top);
+            }
+            lines << line.join(u'|');
+        }
+    } catch (const PdfParserError& error) {
+        lines << QStringLiteral("error: ") + QString::fromUtf8(error.what());
+    }
+    return lines;
+}
+
+// A one-page PDF whose page draws a rule and carries a square annotation and a text field, each
+// drawn by its own appearance stream (the field filled, then stroked: two paths).
+QByteArray PageWithAnnotations()
+{
+    const QByteArray contents = "0 0 0 RG 1 w 72 700 m 540 700 l S\n";
+    const QByteArray square = "1 0 0 RG 2 w 1 1 98 48 re S\n";
+    const QByteArray field = "0 0 1 rg 0 0 150 20 re f 0 0 0 RG 0 0 150 20 re S\n";
+    const std::vector<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Annots [5 0 R 6 0 R] >>",
+        "<< /Length " + QByteArray::number(contents.size()) + " >>\nstream\n" + contents + "endstream",
+        "<< /Type /Annot /Subtype /Square /Rect [100 400 200 450] /AP << /N 7 0 R >> >>",
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [100 300 250 320] /AP << /N 8 0 R >> >>",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 100 50] /Length " + QByteArray::number(square.size())
+            + " >>\nstream\n" + square + "endstream",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 150 20] /Length " + QByteArray::number(field.size())
+            + " >>\nstream\n" + field + "endstream",
+    };
+    QByteArray file = "%PDF-1.7\n";
+    std::vector<int> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(int(file.size()));
+        file += QByteArray::number(int(i) + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const int xref = int(file.size());
+    file += "xref\n0 " + QByteArray::number(int(objects.size()) + 1) + "\n0000000000 65535 f \n";
+    for (const int offset : offsets)
+        file += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    file += "trailer\n<< /Size " + QByteArray::number(int(objects.size()) + 1) + " /Root 1 0 R >>\nstartxref\n"
+            + QByteArray::number(xref) + "\n%%EOF\n";
+    return file;
+}
+
 // Everything the text operations of a page answer, in one comparable list.
 QStringList TextAnswers(const IPdfParserPage& page)
 {
@@ -72,6 +126,16 @@ protected:
     {
         const QString path = m_dir.filePath(QStringLiteral("file.pdf"));
         EXPECT_TRUE(pdf.Save(path));
+        return m_parser.Open(path);
+    }
+
+    std::unique_ptr<IPdfParserDocument> Open(const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("raw.pdf"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
         return m_parser.Open(path);
     }
 
@@ -116,10 +180,83 @@ TEST_F(PdfParserPageSnapshotTest, AnswersAsTheParsersPageAndOutlivesIt)
         SCOPED_TRACE(i);
         EXPECT_EQ(TextAnswers(*snapshots[i]).join(u'\n').toStdString(), expected[i].join(u'\n').toStdString());
         EXPECT_EQ(TextAnswers(*snapshots[i]->TextSnapshot()), expected[i]);
-        EXPECT_THROW(snapshots[i]->Paths(), PdfParserError);
         EXPECT_THROW(snapshots[i]->Images(), PdfParserError);
     }
     EXPECT_GT(expected[0].size(), 100);
+}
+
+// The drawings read in the run that reads the text are those a run of the page's own gives: the
+// page answers them after its text was read, and so does the copy of its text. Where that run
+// cannot vouch for them (the page read without its images, a slip in its contents) the copy
+// holds none and the page reads them by itself, as before.
+TEST_F(PdfParserPageSnapshotTest, DrawingsReadWithTheTextAreThoseOfTheirOwnRun)
+{
+    TestPdfWriter pdf;
+    pdf.AddPage()
+        .Text(72, 740, 12, QStringLiteral("Rules, boxes and a picture"))
+        .Line(50, 500, 300, 500)
+        .Rect(50, 300, 200, 100, true, true)
+        .Rect(60, 100, 10, 2, true, false)
+        .Image(300, 600, 40, 40, 2, 2, QByteArray(12, char(0x80)))
+        .Rect(300, 600, 40, 40, false, true)
+        .Raw("q 72 80 m 72 80 l S Q q 1 0 0 1 0 0 cm 0 0 m h f Q\n")
+        .Text(72, 60, 9, QStringLiteral("after"));
+    pdf.AddPage(612, 792, 90).Line(72, 700, 72, 400).Text(80, 500, 10, QStringLiteral("turned"));
+    pdf.AddPage().Text(72, 700, 12, QStringLiteral("no drawings"));
+    // MuPDF refuses this image outright: the text is read without the page's images.
+    pdf.AddPage()
+        .Text(72, 700, 12, QStringLiteral("before"))
+        .Image(72, 300, 200, 200, 100000, 100000, QByteArray(3, char(0x40)))
+        .Line(72, 90, 300, 90);
+    // A slip MuPDF steps over: a run of the page's own would say it again.
+    pdf.AddPage().Line(72, 90, 300, 90).Raw("1e26 0 Td\n").Text(72, 700, 12, QStringLiteral("slip"));
+
+    struct Expected
+    {
+        QStringList Paths;
+        bool Captured;
+    };
+    const std::vector<Expected> expected = {{{}, true}, {{}, true}, {{}, true}, {{}, false}, {{}, false}};
+    std::vector<QStringList> separate;
+    {
+        const auto fresh = Open(pdf);
+        for (int index = 0; index < fresh->PageCount(); ++index)
+            separate.push_back(PathAnswers(*fresh->LoadPage(index)));
+    }
+    EXPECT_EQ(separate[0].size(), 6);
+    EXPECT_EQ(separate[2].size(), 0);
+
+    const auto document = Open(pdf);
+    ASSERT_EQ(document->PageCount(), int(expected.size()));
+    for (int index = 0; index < document->PageCount(); ++index) {
+        SCOPED_TRACE(index);
+        const PdfParserPagePtr page = document->LoadPage(index);
+        const std::shared_ptr<const IPdfParserPage> snapshot = page->TextSnapshot();
+        ASSERT_NE(snapshot, nullptr);
+        EXPECT_EQ(PathAnswers(*page), separate[index]);
+        if (expected[index].Captured)
+            EXPECT_EQ(PathAnswers(*snapshot), separate[index]);
+        else
+            EXPECT_THROW(snapshot->Paths(), PdfParserError);
+    }
+}
+
+// Annotations and form fields are drawn after the page's contents, as a run of the whole page
+// draws them.
+TEST_F(PdfParserPageSnapshotTest, DrawingsReadWithTheTextTakeInAnnotationsAndFields)
+{
+    QStringList separate;
+    {
+        const auto fresh = Open(PageWithAnnotations());
+        ASSERT_EQ(fresh->PageCount(), 1);
+        separate = PathAnswers(*fresh->LoadPage(0));
+    }
+    EXPECT_EQ(separate.size(), 4) << separate.join(u'\n').toStdString();
+    const auto document = Open(PageWithAnnotations());
+    const PdfParserPagePtr page = document->LoadPage(0);
+    const std::shared_ptr<const IPdfParserPage> snapshot = page->TextSnapshot();
+    EXPECT_EQ(PathAnswers(*snapshot), separate);
+    EXPECT_EQ(PathAnswers(*page), separate);
 }
 
 // A page whose text MuPDF cannot read gives no copy: the same error as reading its text.
@@ -144,6 +281,8 @@ TEST_F(PdfParserPageSnapshotTest, UnreadableTextRaisesTheReadError)
     } catch (const PdfParserError& error) {
         EXPECT_EQ(error.what(), snapshotError);
     }
+    // Its drawings are read by themselves, as from a page whose text was never read.
+    EXPECT_EQ(PathAnswers(*page), PathAnswers(*Open(pdf)->LoadPage(0)));
 }
 
 TEST(PdfParserPageTextTest, LinesOfTheContentAreJoinedWithBreaks)
