@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pdf/parser/IPdfParserImage.h"
-#include "pdf/parser/PdfParserLetter.h"
+#include "pdf/parser/PdfParserPageText.h"
 #include "pdf/parser/PdfParserPath.h"
 #include "pdf/parser/PdfParserWord.h"
 
@@ -24,8 +24,9 @@ public:
     virtual double Width() const = 0;
     virtual double Height() const = 0;
 
-    // The letters in content order.
-    virtual std::vector<PdfParserLetter> Letters() const = 0;
+    // The letters in content order, with the names of their fonts and where the content's text
+    // lines begin.
+    virtual PdfParserPageText Letters() const = 0;
     // Words grouped from the letters by their geometry (nearest neighbours along the baseline).
     virtual std::vector<PdfParserWord> NearestNeighbourWords() const = 0;
     // Words cut from the letters in content order at white space and jumps.

@@ -447,6 +447,19 @@ std::vector<PdfParserPath> UserSpacePaths(const std::vector<DrawnPath>& drawn, c
     return paths;
 }
 
+// The index of the font's name in the page's font names, added when the page has no font of that
+// name yet (`indices` holds the index of each name added).
+int FontIndex(fz_context* ctx, fz_font* font, PdfParserPageText& text, QHash<QString, int>& indices)
+{
+    const QString name = QString::fromUtf8(fz_font_name(ctx, font));
+    auto index = indices.find(name);
+    if (index == indices.end()) {
+        index = indices.insert(name, int(text.FontNames.size()));
+        text.FontNames.push_back(name);
+    }
+    return *index;
+}
+
 // How a page was read: as MuPDF reads it or, when that failed, without its images.
 struct PageReading
 {
@@ -580,8 +593,11 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
     // Walking the structured text calls no MuPDF function that can throw.
     TextContent content;
     auto pageText = std::make_shared<PdfParserPageText>();
-    QHash<const fz_font*, QString> fontNames; // one shared string per font
-    QHash<char32_t, QString> texts;           // one shared string per character
+    // Each font's index in the page's font names; letters of one font mostly come in runs.
+    QHash<const fz_font*, int> fontIndices;
+    QHash<QString, int> nameIndices;
+    const fz_font* lastFont = nullptr;
+    int lastFontIndex = -1;
     try {
         std::size_t count = 0;
         for (fz_stext_block* block = stext->first_block; block != nullptr; block = block->next) {
@@ -617,17 +633,16 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
                 bool first = true;
                 for (fz_stext_char* ch = line->first_char; ch != nullptr; ch = ch->next) {
                     PdfParserLetter& letter = pageText->Letters.emplace_back();
-                    const char32_t code = static_cast<char32_t>(ch->c);
-                    auto text = texts.find(code);
-                    if (text == texts.end())
-                        text = texts.insert(code, QString::fromUcs4(&code, 1));
-                    letter.Text = *text;
+                    letter.Code = static_cast<char32_t>(ch->c);
                     if (ch->font != nullptr) {
-                        auto name = fontNames.find(ch->font);
-                        if (name == fontNames.end()) {
-                            name = fontNames.insert(ch->font, QString::fromUtf8(fz_font_name(ctx, ch->font)));
+                        if (ch->font != lastFont) {
+                            auto index = fontIndices.find(ch->font);
+                            if (index == fontIndices.end())
+                                index = fontIndices.insert(ch->font, FontIndex(ctx, ch->font, *pageText, nameIndices));
+                            lastFont = ch->font;
+                            lastFontIndex = *index;
                         }
-                        letter.FontName = *name;
+                        letter.FontIndex = lastFontIndex;
                     }
                     const fz_rect box = fz_rect_from_quad(ch->quad);
                     letter.Box = ToUserSpace(box.x0, box.y0, box.x1, box.y1);
@@ -652,19 +667,19 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
     return content;
 }
 
-std::vector<PdfParserLetter> MuPdfPage::Letters() const
+PdfParserPageText MuPdfPage::Letters() const
 {
-    return Text().Text->Letters;
+    return *Text().Text;
 }
 
 std::vector<PdfParserWord> MuPdfPage::NearestNeighbourWords() const
 {
-    return PdfWordGrouper::GroupNearestNeighbour(Text().Text->Letters);
+    return PdfWordGrouper::GroupNearestNeighbour(*Text().Text);
 }
 
 std::vector<PdfParserWord> MuPdfPage::DefaultWords() const
 {
-    return PdfWordGrouper::GroupInContentOrder(Text().Text->Letters);
+    return PdfWordGrouper::GroupInContentOrder(*Text().Text);
 }
 
 QString MuPdfPage::ContentOrderText() const

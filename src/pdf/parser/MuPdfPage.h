@@ -32,7 +32,7 @@ public:
     double Width() const override { return m_right - m_left; }
     double Height() const override { return m_bottom - m_top; }
 
-    std::vector<PdfParserLetter> Letters() const override;
+    PdfParserPageText Letters() const override;
     std::vector<PdfParserWord> NearestNeighbourWords() const override;
     std::vector<PdfParserWord> DefaultWords() const override;
     QString ContentOrderText() const override;

@@ -18,12 +18,12 @@ PdfParserPageSnapshot::PdfParserPageSnapshot(int number, double width, double he
 
 std::vector<PdfParserWord> PdfParserPageSnapshot::NearestNeighbourWords() const
 {
-    return PdfWordGrouper::GroupNearestNeighbour(m_text->Letters);
+    return PdfWordGrouper::GroupNearestNeighbour(*m_text);
 }
 
 std::vector<PdfParserWord> PdfParserPageSnapshot::DefaultWords() const
 {
-    return PdfWordGrouper::GroupInContentOrder(m_text->Letters);
+    return PdfWordGrouper::GroupInContentOrder(*m_text);
 }
 
 std::vector<PdfParserPath> PdfParserPageSnapshot::Paths() const

@@ -24,7 +24,7 @@ public:
     double Width() const override { return m_width; }
     double Height() const override { return m_height; }
 
-    std::vector<PdfParserLetter> Letters() const override { return m_text->Letters; }
+    PdfParserPageText Letters() const override { return *m_text; }
     std::vector<PdfParserWord> NearestNeighbourWords() const override;
     std::vector<PdfParserWord> DefaultWords() const override;
     QString ContentOrderText() const override { return m_text->ContentOrderText(); }

@@ -8,7 +8,7 @@ QString PdfParserPageText::ContentOrderText() const
     for (std::size_t i = 0; i < Letters.size(); ++i) {
         if (i > 0 && i < LineStarts.size() && LineStarts[i])
             text += QLatin1Char('\n');
-        text += Letters[i].Text;
+        Letters[i].AppendTextTo(text);
     }
     return text;
 }
@@ -17,7 +17,7 @@ QString PdfParserPageText::RawText() const
 {
     QString text;
     for (const PdfParserLetter& letter : Letters)
-        text += letter.Text;
+        letter.AppendTextTo(text);
     return text;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace qzo {
 namespace {
@@ -41,32 +42,88 @@ QStringView BaseFontName(const QString& name)
     return plus == 6 ? QStringView(name).mid(plus + 1) : QStringView(name);
 }
 
+// What the word rules read of a page beside its letters: which letters are white space (decided
+// once per letter) and their fonts, compared by name without subset prefixes ("ABCDEF+") so that
+// subsets of one font compare equal. A letter without a font name is alike any font.
+class PageLetters
+{
+public:
+    explicit PageLetters(const PdfParserPageText& text)
+        : m_text(text)
+    {
+        m_baseNames.reserve(text.FontNames.size());
+        for (const QString& name : text.FontNames)
+            m_baseNames.push_back(name.isEmpty() ? std::nullopt : std::optional<QStringView>(BaseFontName(name)));
+        m_whiteSpace.reserve(text.Letters.size());
+        for (const PdfParserLetter& letter : text.Letters)
+            m_whiteSpace.push_back(letter.IsWhiteSpace());
+    }
+
+    const std::vector<PdfParserLetter>& Letters() const { return m_text.Letters; }
+    const PdfParserPageText& Text() const { return m_text; }
+    bool IsWhiteSpace(size_t i) const { return m_whiteSpace[i]; }
+
+    bool HaveAlikeFonts(const PdfParserLetter& a, const PdfParserLetter& b) const
+    {
+        // A page's letters of one font name share one index, so most pairs compare by index alone.
+        if (a.FontIndex == b.FontIndex)
+            return true;
+        const std::optional<QStringView> first = BaseName(a.FontIndex);
+        const std::optional<QStringView> second = BaseName(b.FontIndex);
+        return !first || !second || *first == *second;
+    }
+
+private:
+    // Nothing for a letter without a font name.
+    std::optional<QStringView> BaseName(int index) const
+    {
+        if (index < 0 || size_t(index) >= m_baseNames.size())
+            return std::nullopt;
+        return m_baseNames[size_t(index)];
+    }
+
+    const PdfParserPageText& m_text;
+    std::vector<std::optional<QStringView>> m_baseNames;
+    std::vector<bool> m_whiteSpace;
+};
+
 // Letters of one word share roughly their size, and their font unless they share their baseline
 // exactly (a word may change its font in the middle): a running head and a body line that nearly
 // share a baseline must not mix their letters.
-bool AreAlike(const PdfParserLetter& a, const PdfParserLetter& b)
+bool AreAlike(const PageLetters& page, const PdfParserLetter& a, const PdfParserLetter& b)
 {
     const double smaller = std::min(LetterSize(a), LetterSize(b));
     if (std::max(LetterSize(a), LetterSize(b)) > kMaxSizeRatio * smaller)
         return false;
-    // Letters of one font share one name string, so most pairs compare by their data alone.
-    if (a.FontName.isEmpty() || b.FontName.isEmpty()
-        || (a.FontName.constData() == b.FontName.constData() && a.FontName.size() == b.FontName.size())
-        || BaseFontName(a.FontName) == BaseFontName(b.FontName))
+    if (page.HaveAlikeFonts(a, b))
         return true;
     return std::abs(a.OriginY - b.OriginY) <= kSameBaseline * smaller;
 }
 
+bool AreNeighbours(const PageLetters& page, const PdfParserLetter& left, const PdfParserLetter& right)
+{
+    const double size = PdfWordGrouper::PairSize(left, right);
+    if (!(std::abs(right.OriginY - left.OriginY) <= kBaselineTolerance * size)) {
+        return false;
+    }
+    // Equal origins occur where a ligature is spelled out: its later letters have no width.
+    if (!(right.OriginX >= left.OriginX)) {
+        return false;
+    }
+    return right.Box.Left - left.Box.Right <= kMaxGap * size && AreAlike(page, left, right);
+}
+
 // Letters drawn again at (nearly) the same origin with the same text, size and font, as simulated
 // bold does.
-std::vector<bool> FindOverprints(const std::vector<PdfParserLetter>& letters)
+std::vector<bool> FindOverprints(const PageLetters& page)
 {
+    const std::vector<PdfParserLetter>& letters = page.Letters();
     std::vector<bool> overprint(letters.size(), false);
     QHash<QPair<qint32, qint32>, std::vector<size_t>> cells;
     cells.reserve(qsizetype(letters.size()));
     for (size_t i = 0; i < letters.size(); ++i) {
         const PdfParserLetter& letter = letters[i];
-        if (letter.IsWhiteSpace()) {
+        if (page.IsWhiteSpace(i)) {
             continue;
         }
         const qint32 cx = PdfLexoraNumerics::FloorToInt32Saturating(letter.OriginX);
@@ -85,7 +142,7 @@ std::vector<bool> FindOverprints(const std::vector<PdfParserLetter>& letters)
                 }
                 for (size_t j : *found) {
                     const PdfParserLetter& earlier = letters[j];
-                    if (earlier.Text == letter.Text && AreAlike(earlier, letter)
+                    if (earlier.HasSameText(letter) && AreAlike(page, earlier, letter)
                         && std::abs(earlier.OriginX - letter.OriginX) <= tolerance
                         && std::abs(earlier.OriginY - letter.OriginY) <= tolerance) {
                         duplicate = true;
@@ -106,16 +163,17 @@ std::vector<bool> FindOverprints(const std::vector<PdfParserLetter>& letters)
 // A ligature glyph spelled out as several letters: the first carries the glyph's width, the others
 // follow it in the content with no width, drawn at its end. Such a tail belongs after the letter
 // drawn just before it, wherever the next glyph starts.
-std::vector<bool> FindLigatureTails(const std::vector<PdfParserLetter>& letters)
+std::vector<bool> FindLigatureTails(const PageLetters& page)
 {
+    const std::vector<PdfParserLetter>& letters = page.Letters();
     std::vector<bool> tail(letters.size(), false);
     for (size_t i = 1; i < letters.size(); ++i) {
         const PdfParserLetter& letter = letters[i];
         const PdfParserLetter& before = letters[i - 1];
         const double size = LetterSize(letter);
-        if (letter.IsWhiteSpace() || before.IsWhiteSpace() || !(letter.Box.Width() <= kZeroWidth * size)
+        if (page.IsWhiteSpace(i) || page.IsWhiteSpace(i - 1) || !(letter.Box.Width() <= kZeroWidth * size)
             || !(std::abs(letter.OriginY - before.OriginY) <= kBaselineTolerance * size)
-            || !(letter.OriginX >= before.OriginX) || !AreAlike(letter, before)) {
+            || !(letter.OriginX >= before.OriginX) || !AreAlike(page, letter, before)) {
             continue;
         }
         const double reach = kLigatureReach * size;
@@ -132,45 +190,35 @@ double PdfWordGrouper::PairSize(const PdfParserLetter& a, const PdfParserLetter&
     return std::max(LetterSize(a), LetterSize(b));
 }
 
-bool PdfWordGrouper::AreNeighbours(const PdfParserLetter& left, const PdfParserLetter& right)
-{
-    const double size = PairSize(left, right);
-    if (!(std::abs(right.OriginY - left.OriginY) <= kBaselineTolerance * size)) {
-        return false;
-    }
-    // Equal origins occur where a ligature is spelled out: its later letters have no width.
-    if (!(right.OriginX >= left.OriginX)) {
-        return false;
-    }
-    return right.Box.Left - left.Box.Right <= kMaxGap * size && AreAlike(left, right);
-}
-
-PdfParserWord PdfWordGrouper::MakeWord(const std::vector<const PdfParserLetter*>& letters)
+PdfParserWord PdfWordGrouper::MakeWord(const PdfParserPageText& text,
+                                       const std::vector<const PdfParserLetter*>& letters)
 {
     PdfParserWord word;
-    word.FontName = letters.front()->FontName;
+    word.FontName = text.FontName(*letters.front());
     word.Box = letters.front()->Box;
     word.Letters.reserve(letters.size());
     word.Text.reserve(qsizetype(letters.size()));
     for (const PdfParserLetter* letter : letters) {
-        word.Text += letter->Text;
+        letter->AppendTextTo(word.Text);
         word.Box = word.Box.United(letter->Box);
         word.Letters.push_back(*letter);
     }
     return word;
 }
 
-std::vector<PdfParserWord> PdfWordGrouper::GroupInContentOrder(const std::vector<PdfParserLetter>& letters)
+std::vector<PdfParserWord> PdfWordGrouper::GroupInContentOrder(const PdfParserPageText& text)
 {
-    const std::vector<bool> tails = FindLigatureTails(letters);
+    const PageLetters page(text);
+    const std::vector<PdfParserLetter>& letters = text.Letters;
+    const std::vector<bool> tails = FindLigatureTails(page);
     std::vector<PdfParserWord> words;
     std::vector<const PdfParserLetter*> current;
     const PdfParserLetter* base = nullptr; // the last letter that is no ligature tail
     for (size_t i = 0; i < letters.size(); ++i) {
         const PdfParserLetter& letter = letters[i];
-        if (letter.IsWhiteSpace()) {
+        if (page.IsWhiteSpace(i)) {
             if (!current.empty()) {
-                words.push_back(MakeWord(current));
+                words.push_back(MakeWord(text, current));
                 current.clear();
             }
             continue;
@@ -179,24 +227,26 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupInContentOrder(const std::vector
             current.push_back(&letter);
             continue;
         }
-        if (!current.empty() && !AreNeighbours(*base, letter)) {
-            words.push_back(MakeWord(current));
+        if (!current.empty() && !AreNeighbours(page, *base, letter)) {
+            words.push_back(MakeWord(text, current));
             current.clear();
         }
         current.push_back(&letter);
         base = &letter;
     }
     if (!current.empty()) {
-        words.push_back(MakeWord(current));
+        words.push_back(MakeWord(text, current));
     }
     return words;
 }
 
-std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const std::vector<PdfParserLetter>& letters)
+std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const PdfParserPageText& text)
 {
-    const std::vector<bool> overprint = FindOverprints(letters);
+    const PageLetters page(text);
+    const std::vector<PdfParserLetter>& letters = text.Letters;
+    const std::vector<bool> overprint = FindOverprints(page);
     // Ligature tails take no part in the search; each follows the letter drawn before it.
-    const std::vector<bool> tails = FindLigatureTails(letters);
+    const std::vector<bool> tails = FindLigatureTails(page);
 
     // Baseline bands of letter indices, each sorted by origin x, for the neighbour search; white
     // space letters are indexed too, because a space between two letters separates them.
@@ -218,7 +268,7 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const std::vect
 
     for (size_t i = 0; i < letters.size(); ++i) {
         const PdfParserLetter& letter = letters[i];
-        if (overprint[i] || tails[i] || letter.IsWhiteSpace()) {
+        if (overprint[i] || tails[i] || page.IsWhiteSpace(i)) {
             continue;
         }
         const double size = LetterSize(letter);
@@ -239,16 +289,16 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const std::vect
                 if (j == i || (other.OriginX == letter.OriginX && j < i)) {
                     continue;
                 }
-                if (other.IsWhiteSpace()) {
+                if (page.IsWhiteSpace(j)) {
                     // A space on this baseline closer than any neighbour so far ends the word.
                     if (std::abs(other.OriginY - letter.OriginY) <= kBaselineTolerance * PairSize(letter, other)
-                        && AreAlike(letter, other) && (best == none || other.OriginX < letters[best].OriginX)) {
+                        && AreAlike(page, letter, other) && (best == none || other.OriginX < letters[best].OriginX)) {
                         best = j;
                         blocked = true;
                     }
                     continue;
                 }
-                if (!AreNeighbours(letter, other)) {
+                if (!AreNeighbours(page, letter, other)) {
                     continue;
                 }
                 if (best == none || other.OriginX < letters[best].OriginX
@@ -280,7 +330,7 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const std::vect
     };
     std::vector<Chain> chains;
     for (size_t i = 0; i < letters.size(); ++i) {
-        if (overprint[i] || tails[i] || letters[i].IsWhiteSpace() || predecessor[i] != none) {
+        if (overprint[i] || tails[i] || page.IsWhiteSpace(i) || predecessor[i] != none) {
             continue;
         }
         Chain chain{i, {}};
@@ -300,7 +350,7 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const std::vect
     std::vector<PdfParserWord> words;
     words.reserve(chains.size());
     for (const Chain& chain : chains) {
-        words.push_back(MakeWord(chain.letters));
+        words.push_back(MakeWord(text, chain.letters));
     }
     return words;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pdf/parser/PdfParserLetter.h"
+#include "pdf/parser/PdfParserPageText.h"
 #include "pdf/parser/PdfParserWord.h"
 
 #include <vector>
@@ -26,17 +27,16 @@ public:
     // Geometric grouping: each letter links to its nearest neighbour on the right, independent of
     // the order the content draws them in. A letter drawn a second time over itself (a simulated
     // bold) is read once. Words come in the content order of their first-drawn letter.
-    static std::vector<PdfParserWord> GroupNearestNeighbour(const std::vector<PdfParserLetter>& letters);
+    static std::vector<PdfParserWord> GroupNearestNeighbour(const PdfParserPageText& text);
 
     // Content-order grouping: a word ends at white space, at a change of baseline, at a step
     // backwards and at a gap wider than the neighbour rule allows.
-    static std::vector<PdfParserWord> GroupInContentOrder(const std::vector<PdfParserLetter>& letters);
+    static std::vector<PdfParserWord> GroupInContentOrder(const PdfParserPageText& text);
 
     static double PairSize(const PdfParserLetter& a, const PdfParserLetter& b);
-    static bool AreNeighbours(const PdfParserLetter& left, const PdfParserLetter& right);
 
 private:
-    static PdfParserWord MakeWord(const std::vector<const PdfParserLetter*>& letters);
+    static PdfParserWord MakeWord(const PdfParserPageText& text, const std::vector<const PdfParserLetter*>& letters);
 };
 
 } // namespace qzo

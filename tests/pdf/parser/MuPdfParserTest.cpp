@@ -53,17 +53,21 @@ TEST_F(MuPdfParserTest, LettersCarryBaselineBoxSizeAndFontInUserSpace)
     EXPECT_DOUBLE_EQ(page->Width(), 612);
     EXPECT_DOUBLE_EQ(page->Height(), 792);
 
-    const std::vector<PdfParserLetter> letters = page->Letters();
-    ASSERT_FALSE(letters.empty());
-    const PdfParserLetter& h = letters.front();
-    EXPECT_EQ(h.Text, QStringLiteral("H"));
+    const PdfParserPageText text = page->Letters();
+    ASSERT_FALSE(text.Letters.empty());
+    const PdfParserLetter& h = text.Letters.front();
+    EXPECT_EQ(h.Text(), QStringLiteral("H"));
     EXPECT_NEAR(h.OriginX, 72, 0.01);
     EXPECT_NEAR(h.OriginY, 700, 0.01);
     EXPECT_NEAR(h.PointSize, 12, 0.01);
     EXPECT_LT(h.Box.Bottom, 700);
     EXPECT_GT(h.Box.Top, 708);
     EXPECT_NEAR(h.Box.Left, 72, 0.01);
-    EXPECT_THAT(h.FontName.toStdString(), HasSubstr("Bold"));
+    EXPECT_THAT(text.FontName(h).toStdString(), HasSubstr("Bold"));
+    // The letters of one font share its name's index.
+    EXPECT_EQ(text.FontNames.size(), 1u);
+    for (const PdfParserLetter& letter : text.Letters)
+        EXPECT_EQ(letter.FontIndex, h.FontIndex);
 
     EXPECT_EQ(Texts(page->NearestNeighbourWords()), QStringList({"Hello", "world"}));
     EXPECT_EQ(Texts(page->DefaultWords()), QStringList({"Hello", "world"}));
@@ -94,7 +98,7 @@ TEST_F(MuPdfParserTest, RotatedPageIsReadInItsShownFrame)
     const PdfParserPagePtr page = document->LoadPage(0);
     EXPECT_DOUBLE_EQ(page->Width(), 792);
     EXPECT_DOUBLE_EQ(page->Height(), 612);
-    const PdfParserLetter first = page->Letters().front();
+    const PdfParserLetter first = page->Letters().Letters.front();
     // Turned a quarter clockwise: user (x, y) shows at (y, width - x).
     EXPECT_NEAR(first.OriginX, 700, 0.01);
     EXPECT_NEAR(first.OriginY, 612 - 72, 0.01);
@@ -356,7 +360,7 @@ TEST_F(MuPdfParserTest, ObjectsParsedForPagesReadBeforeAreLetGo)
     MuPdfDocument document(Write(pdf.Bytes()));
     std::size_t early = 0;
     for (int i = 0; i < kPages; ++i) {
-        ASSERT_FALSE(document.LoadPage(i)->Letters().empty()) << i;
+        ASSERT_FALSE(document.LoadPage(i)->Letters().Letters.empty()) << i;
         if (i == 99)
             early = document.MemoryInUse();
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace qzo {
 namespace {
 
@@ -18,10 +20,11 @@ QString Number(double value)
     return QString::number(value, 'g', 17);
 }
 
-QString Describe(const PdfParserLetter& letter)
+// A letter with the name of its font, or (a word's letter, read without its page) its font's index.
+QString Describe(const PdfParserLetter& letter, const QString& fontName)
 {
-    return QStringList{letter.Text,
-                       letter.FontName,
+    return QStringList{letter.Text(),
+                       fontName,
                        Number(letter.Box.Left),
                        Number(letter.Box.Bottom),
                        Number(letter.Box.Right),
@@ -32,11 +35,11 @@ QString Describe(const PdfParserLetter& letter)
         .join(u'|');
 }
 
-QStringList Describe(const std::vector<PdfParserLetter>& letters)
+QStringList Describe(const PdfParserPageText& text)
 {
     QStringList lines;
-    for (const PdfParserLetter& letter : letters)
-        lines << Describe(letter);
+    for (const PdfParserLetter& letter : text.Letters)
+        lines << Describe(letter, text.FontName(letter));
     return lines;
 }
 
@@ -48,7 +51,8 @@ QStringList Describe(const std::vector<PdfParserWord>& words)
                              Number(word.Box.Left), Number(word.Box.Bottom), Number(word.Box.Right),
                              Number(word.Box.Top)}
                      .join(u'|');
-        lines << Describe(word.Letters);
+        for (const PdfParserLetter& letter : word.Letters)
+            lines << Describe(letter, Number(letter.FontIndex));
     }
     return lines;
 }
@@ -288,8 +292,8 @@ TEST_F(PdfParserPageSnapshotTest, UnreadableTextRaisesTheReadError)
 TEST(PdfParserPageTextTest, LinesOfTheContentAreJoinedWithBreaks)
 {
     PdfParserPageText text;
-    for (const char* letter : {"a", "b", " ", "c", "d"})
-        text.Letters.push_back(PdfParserLetter{QString::fromLatin1(letter), {}, {}, 0, 0, 0});
+    for (const char32_t code : std::u32string_view(U"ab cd"))
+        text.Letters.push_back(PdfParserLetter{code, -1, {}, 0, 0, 0});
     text.LineStarts = {true, false, true, true, false};
     EXPECT_EQ(text.ContentOrderText(), QStringLiteral("ab\n \ncd"));
     EXPECT_EQ(text.RawText(), QStringLiteral("ab cd"));

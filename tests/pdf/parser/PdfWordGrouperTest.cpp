@@ -11,17 +11,45 @@ namespace {
 
 using test::Texts;
 
+// The fonts the letters below are drawn in, by their index.
+const std::vector<QString> kFontNames = {QStringLiteral("Helvetica"), QStringLiteral("Times-Roman"),
+                                         QStringLiteral("ABCDEF+Times-Roman"), QString()};
+constexpr int kHelvetica = 0;
+constexpr int kTimes = 1;
+constexpr int kTimesSubset = 2;
+constexpr int kNameless = 3;
+
 // A letter of a 10-point font: 6 points wide unless told, baseline at y.
-PdfParserLetter L(const QString& text, double x, double y, double width = 6.0, double size = 10.0)
+PdfParserLetter L(char32_t code, double x, double y, double width = 6.0, double size = 10.0, int font = kHelvetica)
 {
     PdfParserLetter letter;
-    letter.Text = text;
-    letter.FontName = QStringLiteral("Helvetica");
+    letter.Code = code;
+    letter.FontIndex = font;
     letter.Box = {x, y - 0.2 * size, x + width, y + 0.8 * size};
     letter.OriginX = x;
     letter.OriginY = y;
     letter.PointSize = size;
     return letter;
+}
+
+// A letter of the given font.
+PdfParserLetter F(char32_t code, double x, double y, int font)
+{
+    return L(code, x, y, 6.0, 10.0, font);
+}
+
+// The text of one code as the parser gave it when it kept a string per letter.
+QString Ucs4(char32_t code)
+{
+    return QString::fromUcs4(&code, 1);
+}
+
+PdfParserPageText Page(std::vector<PdfParserLetter> letters)
+{
+    PdfParserPageText text;
+    text.Letters = std::move(letters);
+    text.FontNames = kFontNames;
+    return text;
 }
 
 struct GroupingCase
@@ -39,39 +67,54 @@ class PdfWordGrouperTest : public ::testing::TestWithParam<GroupingCase>
 TEST_P(PdfWordGrouperTest, GroupsLetters)
 {
     const GroupingCase& c = GetParam();
-    EXPECT_EQ(Texts(PdfWordGrouper::GroupNearestNeighbour(c.letters)), c.nearest) << c.name;
-    EXPECT_EQ(Texts(PdfWordGrouper::GroupInContentOrder(c.letters)), c.contentOrder) << c.name;
+    EXPECT_EQ(Texts(PdfWordGrouper::GroupNearestNeighbour(Page(c.letters))), c.nearest) << c.name;
+    EXPECT_EQ(Texts(PdfWordGrouper::GroupInContentOrder(Page(c.letters))), c.contentOrder) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PdfWordGrouperTest,
     ::testing::Values(
-        GroupingCase{"touching letters form a word", {L("a", 0, 0), L("b", 6, 0), L("c", 12, 0)}, {"abc"}, {"abc"}},
-        GroupingCase{"a space letter separates", {L("a", 0, 0), L(" ", 6, 0, 1), L("b", 7, 0)}, {"a", "b"}, {"a", "b"}},
-        GroupingCase{"a gap of a quarter size separates", {L("a", 0, 0), L("b", 8.5, 0)}, {"a", "b"}, {"a", "b"}},
-        GroupingCase{"a gap of a tenth size joins", {L("a", 0, 0), L("b", 7, 0)}, {"ab"}, {"ab"}},
-        GroupingCase{"kerning overlap joins", {L("A", 0, 0), L("V", 5, 0)}, {"AV"}, {"AV"}},
-        GroupingCase{"another baseline separates", {L("a", 0, 0), L("b", 6, 5)}, {"a", "b"}, {"a", "b"}},
+        GroupingCase{"touching letters form a word", {L(U'a', 0, 0), L(U'b', 6, 0), L(U'c', 12, 0)}, {"abc"}, {"abc"}},
+        GroupingCase{"a space letter separates", {L(U'a', 0, 0), L(U' ', 6, 0, 1), L(U'b', 7, 0)}, {"a", "b"}, {"a", "b"}},
+        GroupingCase{"a gap of a quarter size separates", {L(U'a', 0, 0), L(U'b', 8.5, 0)}, {"a", "b"}, {"a", "b"}},
+        GroupingCase{"a gap of a tenth size joins", {L(U'a', 0, 0), L(U'b', 7, 0)}, {"ab"}, {"ab"}},
+        GroupingCase{"kerning overlap joins", {L(U'A', 0, 0), L(U'V', 5, 0)}, {"AV"}, {"AV"}},
+        GroupingCase{"another baseline separates", {L(U'a', 0, 0), L(U'b', 6, 5)}, {"a", "b"}, {"a", "b"}},
         GroupingCase{"letters drawn right to left still read left to right",
-                     {L("c", 12, 0), L("b", 6, 0), L("a", 0, 0)}, {"abc"}, {"c", "b", "a"}},
+                     {L(U'c', 12, 0), L(U'b', 6, 0), L(U'a', 0, 0)}, {"abc"}, {"c", "b", "a"}},
         GroupingCase{"an overprinted (simulated bold) word is read once",
-                     {L("o", 0, 0), L("n", 6, 0), L("o", 0.3, 0), L("n", 6.3, 0)}, {"on"}, {"on", "on"}},
+                     {L(U'o', 0, 0), L(U'n', 6, 0), L(U'o', 0.3, 0), L(U'n', 6.3, 0)}, {"on"}, {"on", "on"}},
         GroupingCase{"two lines drawn interleaved",
-                     {L("a", 0, 20), L("x", 0, 0), L("b", 6, 20), L("y", 6, 0)}, {"ab", "xy"}, {"a", "x", "b", "y"}},
+                     {L(U'a', 0, 20), L(U'x', 0, 0), L(U'b', 6, 20), L(U'y', 6, 0)}, {"ab", "xy"}, {"a", "x", "b", "y"}},
         GroupingCase{"letters without size use their box height",
-                     {L("a", 0, 0, 6, 0), L("b", 6, 0, 6, 0)}, {"ab"}, {"ab"}},
+                     {L(U'a', 0, 0, 6, 0), L(U'b', 6, 0, 6, 0)}, {"ab"}, {"ab"}},
         GroupingCase{"a spelled-out ligature (zero-width letter sharing the next origin)",
-                     {L("f", 0, 0), L("i", 6, 0, 0), L("x", 6, 0)}, {"fix"}, {"fix"}},
-        GroupingCase{"white space only gives no word", {L(" ", 0, 0), L("\t", 6, 0)}, {}, {}}),
+                     {L(U'f', 0, 0), L(U'i', 6, 0, 0), L(U'x', 6, 0)}, {"fix"}, {"fix"}},
+        GroupingCase{"white space only gives no word", {L(U' ', 0, 0), L(U'\t', 6, 0)}, {}, {}},
+        GroupingCase{"letters of subsets of one font join", {F(U'a', 0, 0, kTimes), F(U'b', 6, 0.5, kTimesSubset)},
+                     {"ab"}, {"ab"}},
+        GroupingCase{"a letter without a font joins any font",
+                     {F(U'a', 0, 0, kHelvetica), F(U'b', 6, 0.5, kNameless), F(U'c', 12, 0.5, kTimes)},
+                     {"abc"}, {"abc"}},
+        GroupingCase{"another font just off the baseline separates",
+                     {F(U'a', 0, 0, kHelvetica), F(U'b', 6, 0.5, kTimes)}, {"a", "b"}, {"a", "b"}},
+        GroupingCase{"another font on the very baseline joins", {F(U'a', 0, 0, kHelvetica), F(U'b', 6, 0, kTimes)},
+                     {"ab"}, {"ab"}},
+        GroupingCase{"a surrogate pair, a byte order mark (no text: white space) and a code past Unicode",
+                     {L(0x1D400, 0, 0), L(0xFEFF, 6, 0, 1), L(U'b', 7, 0), L(0x110000, 13, 0)},
+                     {Ucs4(0x1D400), QStringLiteral("b") + Ucs4(0x110000)}, {Ucs4(0x1D400), QStringLiteral("b") + Ucs4(0x110000)}},
+        GroupingCase{"an overprint is the same text, whatever code spells it",
+                     {L(0x110000, 0, 0), L(U'b', 6, 0), L(0x4110000, 0.3, 0)},
+                     {Ucs4(0x110000) + QStringLiteral("b")}, {Ucs4(0x110000) + QStringLiteral("b"), Ucs4(0x4110000)}}),
     [](const ::testing::TestParamInfo<GroupingCase>& info) { return std::to_string(info.index); });
 
 TEST(PdfWordGrouperWordTest, WordCarriesLettersBoxAndFirstFont)
 {
-    PdfParserLetter a = L("a", 10, 100);
-    PdfParserLetter b = L("b", 16, 100);
-    b.FontName = QStringLiteral("Other");
+    PdfParserLetter a = L(U'a', 10, 100);
+    PdfParserLetter b = L(U'b', 16, 100);
+    b.FontIndex = kTimes;
     b.Box.Top = 112;
-    const std::vector<PdfParserWord> words = PdfWordGrouper::GroupNearestNeighbour({a, b});
+    const std::vector<PdfParserWord> words = PdfWordGrouper::GroupNearestNeighbour(Page({a, b}));
     ASSERT_EQ(words.size(), 1u);
     EXPECT_EQ(words[0].FontName, QStringLiteral("Helvetica"));
     EXPECT_EQ(words[0].Letters.size(), 2u);

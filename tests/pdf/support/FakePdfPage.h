@@ -17,7 +17,7 @@ public:
     int PageNumber = 1;
     double PageWidth = 612.0;
     double PageHeight = 792.0;
-    std::vector<PdfParserLetter> PageLetters;
+    PdfParserPageText PageLetters;
     std::vector<PdfParserWord> NearestWords;
     std::vector<PdfParserWord> PlainWords;
     QString ContentText;
@@ -29,7 +29,7 @@ public:
     int Number() const override { return PageNumber; }
     double Width() const override { return PageWidth; }
     double Height() const override { return PageHeight; }
-    std::vector<PdfParserLetter> Letters() const override { return Checked("Letters", PageLetters); }
+    PdfParserPageText Letters() const override { return Checked("Letters", PageLetters); }
     std::vector<PdfParserWord> NearestNeighbourWords() const override
     {
         return Checked("NearestNeighbourWords", NearestWords);

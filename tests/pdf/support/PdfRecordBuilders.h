@@ -59,8 +59,7 @@ inline PdfParserWord ParserWord(const QString& text, double left, double baselin
     double x = left;
     for (QChar c : text) {
         PdfParserLetter letter;
-        letter.Text = QString(c);
-        letter.FontName = fontName;
+        letter.Code = c.unicode();
         letter.Box = {x, baseline - 0.2 * size, x + 0.6 * size, baseline + 0.8 * size};
         letter.OriginX = x;
         letter.OriginY = baseline;
