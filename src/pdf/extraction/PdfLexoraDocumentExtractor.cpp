@@ -277,7 +277,8 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexo
         for (const QString& warning : std::exchange(analysed.Warnings, {}))
             PdfLexoraTextExtractor::LogPositionedFailure(warning);
     };
-    // Takes a page's lines in page order: its warnings are logged, its lines and images spooled.
+    // Takes a page's lines in page order: its warnings are logged, its encoded lines and images
+    // spooled.
     const auto keep = [&](PdfLexoraAnalysedPage analysed) {
         logWarnings(analysed);
         const PdfLexoraPageContent& page = analysed.Page;
@@ -292,13 +293,13 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexo
             return;
         }
         ExtractedPageData data;
-        data.RepeatCandidates = m_artifactSuppressor.CollectRepeatCandidates(page.Lines, page.Height);
+        data.RepeatCandidates = std::move(analysed.RepeatCandidates);
         data.Width = page.Width;
         data.Height = page.Height;
         data.PageNumber = page.PageNumber;
         data.ParserIndex = index;
         extracted.push_back(std::move(data));
-        spool.Put(page.Lines, page.Images);
+        spool.PutEncoded(analysed.Spooled);
         ++readPages;
     };
 
@@ -344,6 +345,7 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexo
             if (!analysed.Error)
                 ReadImages(*page, analysed);
             page.reset();
+            EncodeForSpool(analysed);
             keep(std::move(analysed));
             continue;
         }
@@ -359,6 +361,7 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexo
             analysed.Page.Images = std::move(read->Page.Images);
             if (!analysed.Error)
                 analysed.Error = read->Error;
+            EncodeForSpool(analysed);
             return analysed;
         });
     }
@@ -394,6 +397,17 @@ void PdfLexoraDocumentExtractor::ReadImages(const IPdfParserPage& page, PdfLexor
     } catch (...) {
         read.Error = std::current_exception();
     }
+}
+
+void PdfLexoraDocumentExtractor::EncodeForSpool(PdfLexoraAnalysedPage& read) const
+{
+    if (read.Error)
+        return;
+    PdfLexoraPageContent& page = read.Page;
+    read.RepeatCandidates = m_artifactSuppressor.CollectRepeatCandidates(page.Lines, page.Height);
+    read.Spooled = PdfLexoraPageSpool::Encode(page.Lines, page.Images);
+    page.Lines.clear();
+    page.Images.clear();
 }
 
 PdfLexoraDocumentExtractor::PreparedPage PdfLexoraDocumentExtractor::PreparePage(

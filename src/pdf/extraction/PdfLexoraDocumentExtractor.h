@@ -65,6 +65,9 @@ private:
     PdfLexoraAnalysedPage ReadLines(const IPdfParserPage& page, int index, double width, double height) const;
     // The page's images into `read`, or the error that made the page unreadable.
     void ReadImages(const IPdfParserPage& page, PdfLexoraAnalysedPage& read) const;
+    // Encodes a page read without error for the spool, with its repeat candidates; safe on any
+    // thread.
+    void EncodeForSpool(PdfLexoraAnalysedPage& read) const;
     // Takes the page's next lines and images from the spool and reads what its table detection
     // needs from the parser; runs where the parser lives.
     PreparedPage PreparePage(IPdfParserDocument& document, const ExtractedPageData& data, PdfLexoraPageSpool& spool,

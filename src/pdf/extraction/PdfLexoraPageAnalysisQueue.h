@@ -2,6 +2,7 @@
 
 #include "pdf/model/PdfLexoraPageContent.h"
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <condition_variable>
@@ -23,6 +24,10 @@ struct PdfLexoraAnalysedPage
     PdfLexoraPageContent Page;
     QStringList Warnings;
     std::exception_ptr Error;
+    // A page read for a spool: its lines and images encoded (Page then holds neither) and the
+    // texts of it that may recur as running heads and feet.
+    QByteArray Spooled;
+    QStringList RepeatCandidates;
 };
 
 // Runs the analyses of queued pages on a few worker threads and gives their results back in the

@@ -1,6 +1,7 @@
 #include "pdf/extraction/PdfLexoraPageSpool.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QDir>
 #include <QHash>
 #include <QTemporaryFile>
@@ -10,6 +11,8 @@
 
 namespace qzo {
 namespace {
+
+constexpr QDataStream::Version StreamVersion = QDataStream::Qt_6_4;
 
 std::unique_ptr<QIODevice> OpenTemporaryFile()
 {
@@ -94,56 +97,80 @@ PdfLexoraPageSpool::PdfLexoraPageSpool()
         m_device = std::make_unique<QBuffer>();
         m_device->open(QIODevice::ReadWrite);
     }
-    m_stream.setDevice(m_device.get());
-    m_stream.setVersion(QDataStream::Qt_6_4);
 }
 
 PdfLexoraPageSpool::~PdfLexoraPageSpool() = default;
 
-void PdfLexoraPageSpool::Check(const char* what) const
+QByteArray PdfLexoraPageSpool::Encode(const PdfLexoraTextLineList& lines, const std::vector<PdfLexoraImage>& images)
 {
-    if (m_stream.status() != QDataStream::Ok)
-        throw std::runtime_error(std::string("The pages read could not be ") + what + ": "
-                                 + m_device->errorString().toStdString());
+    QByteArray page;
+    QDataStream out(&page, QIODevice::WriteOnly);
+    out.setVersion(StreamVersion);
+    out << quint32(lines.size());
+    for (const PdfLexoraTextLinePtr& line : lines)
+        WriteLine(out, *line);
+    out << quint32(images.size());
+    for (const PdfLexoraImage& image : images)
+        WriteImage(out, image);
+    if (out.status() != QDataStream::Ok)
+        throw std::runtime_error("The pages read could not be stored: a page could not be encoded");
+    return page;
+}
+
+void PdfLexoraPageSpool::Decode(const QByteArray& page, PdfLexoraTextLineList& lines,
+                                std::vector<PdfLexoraImage>& images)
+{
+    lines.clear();
+    images.clear();
+    QDataStream in(page);
+    in.setVersion(StreamVersion);
+    QHash<QString, QString> fontNames;
+    quint32 lineCount = 0;
+    in >> lineCount;
+    for (quint32 i = 0; i < lineCount && in.status() == QDataStream::Ok; ++i)
+        lines.push_back(ReadLine(in, fontNames));
+    quint32 imageCount = 0;
+    in >> imageCount;
+    for (quint32 i = 0; i < imageCount && in.status() == QDataStream::Ok; ++i)
+        images.push_back(ReadImage(in));
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        throw std::runtime_error("The pages read could not be read back: a page's data is damaged");
 }
 
 void PdfLexoraPageSpool::Put(const PdfLexoraTextLineList& lines, const std::vector<PdfLexoraImage>& images)
 {
+    PutEncoded(Encode(lines, images));
+}
+
+void PdfLexoraPageSpool::PutEncoded(const QByteArray& page)
+{
     if (m_reading)
         throw std::logic_error("PdfLexoraPageSpool::Put after Take");
-    m_stream << quint32(lines.size());
-    for (const PdfLexoraTextLinePtr& line : lines)
-        WriteLine(m_stream, *line);
-    m_stream << quint32(images.size());
-    for (const PdfLexoraImage& image : images)
-        WriteImage(m_stream, image);
-    Check("stored");
-    ++m_stored;
+    if (m_device->write(page) != page.size())
+        throw std::runtime_error("The pages read could not be stored: " + m_device->errorString().toStdString());
+    m_pageSizes.push_back(page.size());
 }
 
 void PdfLexoraPageSpool::Take(PdfLexoraTextLineList& lines, std::vector<PdfLexoraImage>& images)
+{
+    Decode(TakeEncoded(), lines, images);
+}
+
+QByteArray PdfLexoraPageSpool::TakeEncoded()
 {
     if (!m_reading) {
         m_reading = true;
         if (!m_device->seek(0))
             throw std::runtime_error("The pages read could not be read back: " + m_device->errorString().toStdString());
-        m_stream.resetStatus();
     }
-    if (m_stored == 0)
+    if (m_pageSizes.empty())
         throw std::logic_error("PdfLexoraPageSpool::Take without a page left");
-    --m_stored;
-    lines.clear();
-    images.clear();
-    QHash<QString, QString> fontNames;
-    quint32 lineCount = 0;
-    m_stream >> lineCount;
-    for (quint32 i = 0; i < lineCount && m_stream.status() == QDataStream::Ok; ++i)
-        lines.push_back(ReadLine(m_stream, fontNames));
-    quint32 imageCount = 0;
-    m_stream >> imageCount;
-    for (quint32 i = 0; i < imageCount && m_stream.status() == QDataStream::Ok; ++i)
-        images.push_back(ReadImage(m_stream));
-    Check("read back");
+    const qsizetype size = m_pageSizes.front();
+    m_pageSizes.pop_front();
+    QByteArray page = m_device->read(size);
+    if (page.size() != size)
+        throw std::runtime_error("The pages read could not be read back: " + m_device->errorString().toStdString());
+    return page;
 }
 
 } // namespace qzo

@@ -3,8 +3,9 @@
 #include "pdf/model/PdfLexoraImage.h"
 #include "pdf/model/PdfLexoraTextLine.h"
 
-#include <QDataStream>
+#include <QByteArray>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,8 @@ namespace qzo {
 // Holds what the first pass read of each page (its lines and images) until the second pass takes
 // it back, in the same order, so that a long document is not held in memory page by page. The
 // pages go to a temporary file that is removed with the spool; when no such file can be made they
-// stay in memory.
+// stay in memory. A page can be encoded and decoded away from the spool (on any thread), so that
+// only its bytes pass through it.
 class PdfLexoraPageSpool
 {
 public:
@@ -24,19 +26,27 @@ public:
     PdfLexoraPageSpool(const PdfLexoraPageSpool&) = delete;
     PdfLexoraPageSpool& operator=(const PdfLexoraPageSpool&) = delete;
 
-    // Adds the next page. Throws std::runtime_error when it cannot be stored.
+    // A page's lines and images as the spool stores them.
+    static QByteArray Encode(const PdfLexoraTextLineList& lines, const std::vector<PdfLexoraImage>& images);
+    // The page Encode made the bytes of. Throws std::runtime_error when they do not hold one page.
+    static void Decode(const QByteArray& page, PdfLexoraTextLineList& lines, std::vector<PdfLexoraImage>& images);
+
+    // Adds the next page. Throws std::runtime_error when it cannot be stored, std::logic_error
+    // after the first Take.
     void Put(const PdfLexoraTextLineList& lines, const std::vector<PdfLexoraImage>& images);
+    // Adds the next page as Encode gave it.
+    void PutEncoded(const QByteArray& page);
     // Takes back the next page in the order of Put; the first call ends the adding. Throws
-    // std::runtime_error when the page cannot be read back or none is left.
+    // std::runtime_error when the page cannot be read back, std::logic_error when none is left.
     void Take(PdfLexoraTextLineList& lines, std::vector<PdfLexoraImage>& images);
+    // Takes back the next page's bytes, for Decode.
+    QByteArray TakeEncoded();
 
 private:
-    void Check(const char* what) const;
-
     std::unique_ptr<QIODevice> m_device;
-    QDataStream m_stream;
     bool m_reading = false;
-    qsizetype m_stored = 0;
+    // The byte count of each page not yet taken back, oldest first.
+    std::deque<qsizetype> m_pageSizes;
 };
 
 } // namespace qzo

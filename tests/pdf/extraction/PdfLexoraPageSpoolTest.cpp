@@ -56,12 +56,11 @@ void ExpectSameLine(const PdfLexoraTextLine& a, const PdfLexoraTextLine& b)
         ExpectSameWord(a.Words()[i], b.Words()[i]);
 }
 
-// Pages come back in the order they went in, every value exactly as it was: lines with words
-// (a baseline that is not a number, a height that is not the box's), lines of text alone, images
-// and placeholders, and empty pages.
-TEST(PdfLexoraPageSpoolTest, PagesComeBackInOrderExactly)
+// Lines with words (a baseline that is not a number, a height that is not the box's), lines of
+// text alone.
+PdfLexoraTextLineList SampleLines()
 {
-    const PdfLexoraTextLineList first = {
+    return {
         std::make_shared<const PdfLexoraTextLine>(
             QStringLiteral("Grüße aus Zürich"),
             std::vector<PdfLexoraWord>{Word(QStringLiteral("Grüße"), 72.1, 701.5),
@@ -70,6 +69,20 @@ TEST(PdfLexoraPageSpoolTest, PagesComeBackInOrderExactly)
         PdfLexoraTextLine::WithoutWords(QStringLiteral("joined"), 10, 50, 20, 12.5, 9, 1, false),
         PdfLexoraTextLine::FromText(QStringLiteral("fallback text")),
     };
+}
+
+void ExpectSameLines(const PdfLexoraTextLineList& a, const PdfLexoraTextLineList& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        ExpectSameLine(*a[i], *b[i]);
+}
+
+// Pages come back in the order they went in, every value exactly as it was: lines, images and
+// placeholders, and empty pages.
+TEST(PdfLexoraPageSpoolTest, PagesComeBackInOrderExactly)
+{
+    const PdfLexoraTextLineList first = SampleLines();
     PdfLexoraImage image;
     image.MimeType = QStringLiteral("image/png");
     image.FileExtension = QStringLiteral(".png");
@@ -91,9 +104,7 @@ TEST(PdfLexoraPageSpoolTest, PagesComeBackInOrderExactly)
     PdfLexoraTextLineList lines;
     std::vector<PdfLexoraImage> images;
     spool.Take(lines, images);
-    ASSERT_EQ(lines.size(), first.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        ExpectSameLine(*first[i], *lines[i]);
+    ExpectSameLines(first, lines);
     ASSERT_EQ(images.size(), 2u);
     EXPECT_EQ(images[0].MimeType, image.MimeType);
     EXPECT_EQ(images[0].FileExtension, image.FileExtension);
@@ -119,6 +130,45 @@ TEST(PdfLexoraPageSpoolTest, PagesComeBackInOrderExactly)
 
     EXPECT_THROW(spool.Take(lines, images), std::logic_error);
     EXPECT_THROW(spool.Put({}, {}), std::logic_error);
+}
+
+// A page encoded elsewhere passes through the spool as its bytes, between pages put whole, and
+// decodes to the page; bytes that do not hold exactly one page are refused.
+TEST(PdfLexoraPageSpoolTest, EncodedPagesPassThroughUnchanged)
+{
+    PdfLexoraImage image;
+    image.Data = QByteArray("\0\1\2", 3);
+    image.Number = 4;
+    const QByteArray encoded = PdfLexoraPageSpool::Encode(SampleLines(), {image});
+
+    PdfLexoraPageSpool spool;
+    spool.Put({PdfLexoraTextLine::FromText(QStringLiteral("before"))}, {});
+    spool.PutEncoded(encoded);
+    spool.PutEncoded(PdfLexoraPageSpool::Encode({}, {}));
+    spool.Put({PdfLexoraTextLine::FromText(QStringLiteral("after"))}, {});
+
+    PdfLexoraTextLineList lines;
+    std::vector<PdfLexoraImage> images;
+    spool.Take(lines, images);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->Text(), QStringLiteral("before"));
+    EXPECT_EQ(spool.TakeEncoded(), encoded);
+    spool.Take(lines, images);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_TRUE(images.empty());
+    PdfLexoraPageSpool::Decode(spool.TakeEncoded(), lines, images);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->Text(), QStringLiteral("after"));
+
+    PdfLexoraPageSpool::Decode(encoded, lines, images);
+    ExpectSameLines(SampleLines(), lines);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].Data, image.Data);
+    EXPECT_EQ(images[0].Number, 4);
+
+    EXPECT_THROW(PdfLexoraPageSpool::Decode(encoded.left(encoded.size() - 1), lines, images), std::runtime_error);
+    EXPECT_THROW(PdfLexoraPageSpool::Decode(encoded + encoded, lines, images), std::runtime_error);
+    EXPECT_THROW(PdfLexoraPageSpool::Decode(QByteArray(), lines, images), std::runtime_error);
 }
 
 } // namespace
