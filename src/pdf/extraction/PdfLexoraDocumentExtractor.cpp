@@ -32,6 +32,9 @@ struct PdfLexoraDocumentExtractor::ExtractedPageData
     double Width = 0.0;
     double Height = 0.0;
     qint32 PageNumber = 0;
+    // Too much text for table detection before running heads and feet are removed: decided
+    // again after. A page not too dense before is not after.
+    bool TooDenseBeforeSuppression = false;
 
     static ExtractedPageData Unreadable(int index, double width, double height, const QString& reason)
     {
@@ -45,10 +48,12 @@ struct PdfLexoraDocumentExtractor::ExtractedPageData
 };
 
 // A page ready for the analysis away from the parser: its lines with running heads and feet
-// removed, its images, and its rulings when its tables are to be looked for.
+// removed (or its spooled lines and images still to be decoded and so treated), its images, and
+// its rulings when its tables are to be looked for.
 struct PdfLexoraDocumentExtractor::PreparedPage
 {
     ExtractedPageData Facts;
+    QByteArray Spooled; // never empty when set
     PdfLexoraTextLineList Lines;
     std::vector<PdfLexoraImage> Images;
     std::vector<PdfLexoraTableRuling> Rulings;
@@ -219,8 +224,9 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
     sink.BeginDocument(head);
 
     // Each page is taken from the spool and its rulings read here, where the parser lives; the
-    // rest of its analysis runs on the queue's workers, and the pages reach the sink (and their
-    // warnings the log) in page order from here.
+    // rest of its analysis (decoding it too, unless it may be too dense to look for tables) runs
+    // on the queue's workers, and the pages reach the sink (and their warnings the log) in page
+    // order from here.
     PdfLexoraPageAnalysisQueue queue(int(std::min(std::size_t(m_workerCount), extracted.size())));
     const auto handOver = [&] {
         PdfLexoraAnalysedPage analysed = queue.TakeOldest();
@@ -233,18 +239,19 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
     // An error here ends the extraction as it would one page at a time: after the pages before
     // it have reached the sink.
     std::exception_ptr preparationError;
+    const PdfLexoraPageArtifactSuppressor::TextSet* repeatedTexts = suppress ? &repeated : nullptr;
     for (const ExtractedPageData& data : extracted) {
         while (queue.IsFull())
             handOver();
         PreparedPage prepared;
         try {
-            prepared = PreparePage(*document, data, spool, suppress ? &repeated : nullptr);
+            prepared = PreparePage(*document, data, spool, repeatedTexts);
         } catch (...) {
             preparationError = std::current_exception();
             break;
         }
-        queue.Queue([this, page = std::make_shared<PreparedPage>(std::move(prepared))] {
-            return AnalysePage(std::move(*page));
+        queue.Queue([this, page = std::make_shared<PreparedPage>(std::move(prepared)), repeatedTexts] {
+            return AnalysePage(std::move(*page), repeatedTexts);
         });
     }
     while (!queue.IsEmpty())
@@ -298,6 +305,7 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexo
         data.Height = page.Height;
         data.PageNumber = page.PageNumber;
         data.ParserIndex = index;
+        data.TooDenseBeforeSuppression = analysed.TooDenseForTables;
         extracted.push_back(std::move(data));
         spool.PutEncoded(analysed.Spooled);
         ++readPages;
@@ -405,6 +413,7 @@ void PdfLexoraDocumentExtractor::EncodeForSpool(PdfLexoraAnalysedPage& read) con
         return;
     PdfLexoraPageContent& page = read.Page;
     read.RepeatCandidates = m_artifactSuppressor.CollectRepeatCandidates(page.Lines, page.Height);
+    read.TooDenseForTables = TooDenseForTableDetection(page.Lines);
     read.Spooled = PdfLexoraPageSpool::Encode(page.Lines, page.Images);
     page.Lines.clear();
     page.Images.clear();
@@ -416,38 +425,59 @@ PdfLexoraDocumentExtractor::PreparedPage PdfLexoraDocumentExtractor::PreparePage
 {
     PreparedPage prepared;
     prepared.Facts = data;
+    if (data.ParserIndex < 0 || !data.TooDenseBeforeSuppression) {
+        prepared.Spooled = spool.TakeEncoded();
+        if (data.ParserIndex >= 0)
+            ReadRulings(document, prepared);
+        return prepared;
+    }
     PdfLexoraTextLineList read;
     spool.Take(read, prepared.Images);
-    if (repeated) {
-        prepared.Lines.reserve(read.size());
-        for (PdfLexoraTextLinePtr& line : read) {
-            if (!m_artifactSuppressor.ShouldSuppress(*line, data.Height, *repeated))
-                prepared.Lines.push_back(std::move(line));
-        }
-    } else {
-        prepared.Lines = std::move(read);
-    }
-    if (data.ParserIndex < 0)
-        return prepared;
+    prepared.Lines = SuppressArtifacts(std::move(read), data.Height, repeated);
     if (TooDenseForTableDetection(prepared.Lines)) {
         prepared.Warnings << QStringLiteral("Page %1: too much text to look for tables; converted as text.").arg(data.PageNumber);
         return prepared;
     }
-    try {
-        const PdfParserPagePtr parserPage = document.LoadPage(data.ParserIndex);
-        prepared.Rulings = m_tableDetector->ReadRulings(*parserPage);
-        prepared.DetectTables = true;
-    } catch (const std::exception& error) {
-        prepared.Warnings << TablesNotDetected(data.PageNumber, error);
-    }
+    ReadRulings(document, prepared);
     return prepared;
 }
 
-PdfLexoraAnalysedPage PdfLexoraDocumentExtractor::AnalysePage(PreparedPage prepared) const
+void PdfLexoraDocumentExtractor::ReadRulings(IPdfParserDocument& document, PreparedPage& prepared) const
+{
+    try {
+        const PdfParserPagePtr parserPage = document.LoadPage(prepared.Facts.ParserIndex);
+        prepared.Rulings = m_tableDetector->ReadRulings(*parserPage);
+        prepared.DetectTables = true;
+    } catch (const std::exception& error) {
+        prepared.Warnings << TablesNotDetected(prepared.Facts.PageNumber, error);
+    }
+}
+
+PdfLexoraTextLineList PdfLexoraDocumentExtractor::SuppressArtifacts(
+    PdfLexoraTextLineList lines, double pageHeight, const PdfLexoraPageArtifactSuppressor::TextSet* repeated) const
+{
+    if (!repeated)
+        return lines;
+    PdfLexoraTextLineList kept;
+    kept.reserve(lines.size());
+    for (PdfLexoraTextLinePtr& line : lines) {
+        if (!m_artifactSuppressor.ShouldSuppress(*line, pageHeight, *repeated))
+            kept.push_back(std::move(line));
+    }
+    return kept;
+}
+
+PdfLexoraAnalysedPage PdfLexoraDocumentExtractor::AnalysePage(
+    PreparedPage prepared, const PdfLexoraPageArtifactSuppressor::TextSet* repeated) const
 {
     PdfLexoraAnalysedPage analysed;
     analysed.Warnings = std::move(prepared.Warnings);
     try {
+        if (!prepared.Spooled.isEmpty()) {
+            PdfLexoraTextLineList read;
+            PdfLexoraPageSpool::Decode(std::exchange(prepared.Spooled, {}), read, prepared.Images);
+            prepared.Lines = SuppressArtifacts(std::move(read), prepared.Facts.Height, repeated);
+        }
         const PdfLexoraTextLineList& lines = prepared.Lines;
         PdfLexoraTableList tables;
         if (prepared.DetectTables) {

@@ -69,11 +69,19 @@ private:
     // thread.
     void EncodeForSpool(PdfLexoraAnalysedPage& read) const;
     // Takes the page's next lines and images from the spool and reads what its table detection
-    // needs from the parser; runs where the parser lives.
+    // needs from the parser; runs where the parser lives. The lines of a page that cannot be too
+    // dense for table detection stay encoded, for the analysis to decode.
     PreparedPage PreparePage(IPdfParserDocument& document, const ExtractedPageData& data, PdfLexoraPageSpool& spool,
                              const PdfLexoraPageArtifactSuppressor::TextSet* repeated) const;
-    // Tables, rebuilt tables and text flows of one prepared page; safe on any thread.
-    PdfLexoraAnalysedPage AnalysePage(PreparedPage prepared) const;
+    // The prepared page's rulings, or the warning that its tables are not detected.
+    void ReadRulings(IPdfParserDocument& document, PreparedPage& prepared) const;
+    // The lines that are not running heads, feet or page numbers; all of them without `repeated`.
+    PdfLexoraTextLineList SuppressArtifacts(PdfLexoraTextLineList lines, double pageHeight,
+                                            const PdfLexoraPageArtifactSuppressor::TextSet* repeated) const;
+    // Lines not yet decoded, tables, rebuilt tables and text flows of one prepared page; safe on
+    // any thread.
+    PdfLexoraAnalysedPage AnalysePage(PreparedPage prepared,
+                                      const PdfLexoraPageArtifactSuppressor::TextSet* repeated) const;
 
     std::shared_ptr<PdfLexoraTextExtractor> m_textExtractor;
     std::shared_ptr<PdfLexoraImageExtractor> m_imageExtractor;

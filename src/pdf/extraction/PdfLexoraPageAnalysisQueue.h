@@ -24,10 +24,12 @@ struct PdfLexoraAnalysedPage
     PdfLexoraPageContent Page;
     QStringList Warnings;
     std::exception_ptr Error;
-    // A page read for a spool: its lines and images encoded (Page then holds neither) and the
-    // texts of it that may recur as running heads and feet.
+    // A page read for a spool: its lines and images encoded (Page then holds neither), the texts
+    // of it that may recur as running heads and feet, and whether it has too much text for table
+    // detection before any line is removed.
     QByteArray Spooled;
     QStringList RepeatCandidates;
+    bool TooDenseForTables = false;
 };
 
 // Runs the analyses of queued pages on a few worker threads and gives their results back in the

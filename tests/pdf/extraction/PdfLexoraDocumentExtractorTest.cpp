@@ -379,6 +379,60 @@ TEST_F(PdfLexoraDocumentExtractorTest, SeveralWorkersGiveTheDocumentAndWarningsO
     }
 }
 
+// Records the pages whose rulings it reads and finds no tables.
+class RulingReadRecorder final : public PdfLexoraTableDetector
+{
+public:
+    std::vector<PdfLexoraTableRuling> ReadRulings(const IPdfParserPage& page) const override
+    {
+        PagesRead.push_back(page.Number());
+        return {};
+    }
+    PdfLexoraTableList DetectTables(const std::vector<PdfLexoraTableRuling>&, const PdfLexoraTextLineList&) const override
+    {
+        return {};
+    }
+
+    mutable std::vector<int> PagesRead; // rulings are read on the calling thread only
+};
+
+// Whether a page has too much text to look for tables is decided on its lines without running
+// heads and page numbers: page 1 has too many lines only with them, page 2 without them too.
+TEST_F(PdfLexoraDocumentExtractorTest, TooMuchTextIsJudgedWithoutRunningHeads)
+{
+    TestPdfWriter pdf;
+    for (int number = 1; number <= 3; ++number) {
+        TestPdfWriter::Page& page = pdf.AddPage(612, 9000);
+        page.Text(72, 8970, 9, QStringLiteral("Field Survey Report"));
+        page.Text(300, 20, 9, QStringLiteral("%1").arg(number));
+        // 1,999 lines on page 1 and 2,001 on page 2 besides the running head and the page number,
+        // none of them recurring.
+        const int lines = number == 1 ? 1999 : number == 2 ? 2001 : 1;
+        for (int row = 0; row < lines; ++row)
+            page.Text(72, 8900 - 4.0 * row, 2, QStringLiteral("page%1 line%2").arg(number).arg(row));
+    }
+    const QString path = Save(pdf);
+    ExtractionWarnings warnings;
+    std::string one;
+    for (int workers : {1, 4}) {
+        SCOPED_TRACE(workers);
+        const auto detector = std::make_shared<RulingReadRecorder>();
+        const PdfLexoraDocument document =
+            PdfLexoraDocumentExtractor(std::make_shared<PdfLexoraTextExtractor>(),
+                                       std::make_shared<PdfLexoraImageExtractor>(), detector, {}, nullptr, workers)
+                .Extract(path, QStringLiteral("en"));
+        EXPECT_EQ(warnings.Taken(),
+                  QStringList({QStringLiteral("Page 2: too much text to look for tables; converted as text.")}));
+        EXPECT_EQ(detector->PagesRead, (std::vector<int>{1, 3}));
+        ASSERT_EQ(document.Pages.size(), 3u);
+        EXPECT_EQ(document.Pages[0].Lines.size(), 1999u);
+        if (one.empty())
+            one = Kvd(document);
+        else
+            EXPECT_EQ(Kvd(document), one);
+    }
+}
+
 // An error that ends the extraction (one of the sink, or an unexpected one of a page's
 // analysis) ends it after the pages before it reached the sink, with any count of workers.
 TEST_F(PdfLexoraDocumentExtractorTest, AnErrorOfOnePageEndsTheExtractionThere)
