@@ -28,7 +28,19 @@ void PdfLexoraConversionPageSink::AddPage(PdfLexoraPageContent page)
 {
     if (!m_output)
         throw std::logic_error("PdfLexoraConversionPageSink::AddPage before BeginDocument");
-    const KvdPage kvdPage = m_kvdConverter.MapPage(page, m_strings);
+    KvdPage kvdPage = m_kvdConverter.MapPage(page, m_strings);
+    AddMappedPage(std::move(page), std::move(kvdPage));
+}
+
+std::optional<KvdPage> PdfLexoraConversionPageSink::MapPage(const PdfLexoraPageContent& page) const
+{
+    return m_kvdConverter.MapPage(page, m_strings);
+}
+
+void PdfLexoraConversionPageSink::AddMappedPage(PdfLexoraPageContent page, KvdPage kvdPage)
+{
+    if (!m_output)
+        throw std::logic_error("PdfLexoraConversionPageSink::AddPage before BeginDocument");
     m_output->AddPage(page, kvdPage);
     m_headings.AddPage(kvdPage);
     m_summary.AddPage(page);

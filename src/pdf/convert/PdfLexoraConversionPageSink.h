@@ -28,6 +28,9 @@ public:
     // Starts the output files.
     void BeginDocument(const PdfLexoraDocument& document) override;
     void AddPage(PdfLexoraPageContent page) override;
+    // Maps the page with the document's accessible texts; reads only what BeginDocument set.
+    std::optional<KvdPage> MapPage(const PdfLexoraPageContent& page) const override;
+    void AddMappedPage(PdfLexoraPageContent page, KvdPage mapped) override;
 
     // After the last page: balances the heading levels, commits the output and returns the HTML
     // path. Output not finished is removed when the sink goes.

@@ -234,7 +234,10 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
             qCWarning(lcDocumentExtractor).noquote() << warning;
         if (analysed.Error)
             std::rethrow_exception(analysed.Error);
-        sink.AddPage(std::move(analysed.Page));
+        if (analysed.Mapped)
+            sink.AddMappedPage(std::move(analysed.Page), std::move(*analysed.Mapped));
+        else
+            sink.AddPage(std::move(analysed.Page));
     };
     // An error here ends the extraction as it would one page at a time: after the pages before
     // it have reached the sink.
@@ -250,8 +253,8 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
             preparationError = std::current_exception();
             break;
         }
-        queue.Queue([this, page = std::make_shared<PreparedPage>(std::move(prepared)), repeatedTexts] {
-            return AnalysePage(std::move(*page), repeatedTexts);
+        queue.Queue([this, page = std::make_shared<PreparedPage>(std::move(prepared)), repeatedTexts, &sink] {
+            return AnalysePage(std::move(*page), repeatedTexts, sink);
         });
     }
     while (!queue.IsEmpty())
@@ -468,7 +471,7 @@ PdfLexoraTextLineList PdfLexoraDocumentExtractor::SuppressArtifacts(
 }
 
 PdfLexoraAnalysedPage PdfLexoraDocumentExtractor::AnalysePage(
-    PreparedPage prepared, const PdfLexoraPageArtifactSuppressor::TextSet* repeated) const
+    PreparedPage prepared, const PdfLexoraPageArtifactSuppressor::TextSet* repeated, const IPdfLexoraPageSink& sink) const
 {
     PdfLexoraAnalysedPage analysed;
     analysed.Warnings = std::move(prepared.Warnings);
@@ -501,6 +504,7 @@ PdfLexoraAnalysedPage PdfLexoraDocumentExtractor::AnalysePage(
         page.Height = prepared.Facts.Height;
         page.PageNumber = prepared.Facts.PageNumber;
         page.ReadError = prepared.Facts.ReadError;
+        analysed.Mapped = sink.MapPage(page);
     } catch (...) {
         analysed.Error = std::current_exception();
     }

@@ -78,10 +78,10 @@ private:
     // The lines that are not running heads, feet or page numbers; all of them without `repeated`.
     PdfLexoraTextLineList SuppressArtifacts(PdfLexoraTextLineList lines, double pageHeight,
                                             const PdfLexoraPageArtifactSuppressor::TextSet* repeated) const;
-    // Lines not yet decoded, tables, rebuilt tables and text flows of one prepared page; safe on
-    // any thread.
-    PdfLexoraAnalysedPage AnalysePage(PreparedPage prepared,
-                                      const PdfLexoraPageArtifactSuppressor::TextSet* repeated) const;
+    // Lines not yet decoded, tables, rebuilt tables and text flows of one prepared page, then the
+    // sink's mapping of it; safe on any thread.
+    PdfLexoraAnalysedPage AnalysePage(PreparedPage prepared, const PdfLexoraPageArtifactSuppressor::TextSet* repeated,
+                                      const IPdfLexoraPageSink& sink) const;
 
     std::shared_ptr<PdfLexoraTextExtractor> m_textExtractor;
     std::shared_ptr<PdfLexoraImageExtractor> m_imageExtractor;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/kvd/KvdPage.h"
 #include "pdf/model/PdfLexoraPageContent.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,9 @@ struct PdfLexoraAnalysedPage
     QByteArray Spooled;
     QStringList RepeatCandidates;
     bool TooDenseForTables = false;
+    // The page as the receiver of the pages maps it, when it maps pages away from the calling
+    // thread.
+    std::optional<KvdPage> Mapped;
 };
 
 // Runs the analyses of queued pages on a few worker threads and gives their results back in the

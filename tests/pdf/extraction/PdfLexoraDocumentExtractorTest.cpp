@@ -379,6 +379,61 @@ TEST_F(PdfLexoraDocumentExtractorTest, SeveralWorkersGiveTheDocumentAndWarningsO
     }
 }
 
+// Maps each page into the document model as the conversion does: with `early` in MapPage on the
+// workers, else when the page is added. Mapping page `failAt` fails.
+class MappingSink final : public IPdfLexoraPageSink
+{
+public:
+    MappingSink(bool early, int failAt = 0) : m_early(early), m_failAt(failAt) {}
+
+    void BeginDocument(const PdfLexoraDocument& document) override { m_strings = document.Strings; }
+    void AddPage(PdfLexoraPageContent page) override { Pages << KvdXmlSerializer().SerializePage(Map(page)); }
+    std::optional<KvdPage> MapPage(const PdfLexoraPageContent& page) const override
+    {
+        return m_early ? std::optional<KvdPage>(Map(page)) : std::nullopt;
+    }
+    void AddMappedPage(PdfLexoraPageContent, KvdPage mapped) override
+    {
+        Pages << QStringLiteral("mapped early ") + KvdXmlSerializer().SerializePage(mapped);
+    }
+
+    QStringList Pages;
+
+private:
+    KvdPage Map(const PdfLexoraPageContent& page) const
+    {
+        if (page.PageNumber == m_failAt)
+            throw std::runtime_error("unmappable");
+        return m_converter.MapPage(page, m_strings);
+    }
+
+    const PdfToKvdConverter m_converter{std::make_shared<PdfLexoraPageKvdMapper>()};
+    PdfAccessibleStrings m_strings = PdfAccessibleStrings::ForTranslations({});
+    bool m_early;
+    int m_failAt;
+};
+
+// A sink that maps its pages on the workers gets them mapped as it would map them itself, in page
+// order; a page that cannot be mapped ends the extraction after the pages before it.
+TEST_F(PdfLexoraDocumentExtractorTest, PagesMappedOnTheWorkersAreMappedAsWhenAdded)
+{
+    const QString path = Save(TwelvePages());
+    MappingSink late(false);
+    WithWorkers(1).Extract(path, QStringLiteral("en"), late);
+    ASSERT_EQ(late.Pages.size(), 12);
+    for (int workers : {1, 4}) {
+        SCOPED_TRACE(workers);
+        MappingSink early(true);
+        WithWorkers(workers).Extract(path, QStringLiteral("en"), early);
+        EXPECT_EQ(early.Pages.filter(QStringLiteral("mapped early ")).size(), 12);
+        EXPECT_EQ(early.Pages.replaceInStrings(QStringLiteral("mapped early "), QString()), late.Pages);
+
+        MappingSink failing(true, 5);
+        EXPECT_THROW(WithWorkers(workers).Extract(path, QStringLiteral("en"), failing), std::runtime_error);
+        EXPECT_EQ(failing.Pages.size(), 4);
+    }
+}
+
 // Records the pages whose rulings it reads and finds no tables.
 class RulingReadRecorder final : public PdfLexoraTableDetector
 {
