@@ -22,8 +22,9 @@ Q_LOGGING_CATEGORY(lcDocumentExtractor, "qzo.pdf.extraction")
 
 // What the first pass keeps of a page until tables are detected on its suppressed lines: its
 // lines and images wait in the spool, only the texts that may repeat as running heads and feet
-// stay here. The parser's page is closed in between and opened again to read its rulings:
-// pages left open slow every later page load and hold their memory to the end.
+// stay here. Its rulings are read from the drawings read with its text where the parser gives
+// them; else the parser's page is opened again to read them (it is closed in between: pages left
+// open slow every later page load and hold their memory to the end).
 struct PdfLexoraDocumentExtractor::ExtractedPageData
 {
     QStringList RepeatCandidates;
@@ -35,6 +36,8 @@ struct PdfLexoraDocumentExtractor::ExtractedPageData
     // Too much text for table detection before running heads and feet are removed: decided
     // again after. A page not too dense before is not after.
     bool TooDenseBeforeSuppression = false;
+    // Its rulings were read in the first pass and wait in the spool with its lines.
+    bool RulingsSpooled = false;
 
     static ExtractedPageData Unreadable(int index, double width, double height, const QString& reason)
     {
@@ -309,6 +312,7 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexo
         data.PageNumber = page.PageNumber;
         data.ParserIndex = index;
         data.TooDenseBeforeSuppression = analysed.TooDenseForTables;
+        data.RulingsSpooled = analysed.RulingsRead;
         extracted.push_back(std::move(data));
         spool.PutEncoded(analysed.Spooled);
         ++readPages;
@@ -356,7 +360,7 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexo
             if (!analysed.Error)
                 ReadImages(*page, analysed);
             page.reset();
-            EncodeForSpool(analysed);
+            EncodeForSpool(analysed, nullptr);
             keep(std::move(analysed));
             continue;
         }
@@ -367,12 +371,12 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexo
             keep(queue.TakeOldest());
         queue.Queue([this, text = std::move(text), read, index, width, height]() mutable {
             PdfLexoraAnalysedPage analysed = ReadLines(*text, index, width, height);
-            // The queue keeps its tasks until their results are taken: the text goes now.
-            text.reset();
             analysed.Page.Images = std::move(read->Page.Images);
             if (!analysed.Error)
                 analysed.Error = read->Error;
-            EncodeForSpool(analysed);
+            EncodeForSpool(analysed, text.get());
+            // The queue keeps its tasks until their results are taken: the text goes now.
+            text.reset();
             return analysed;
         });
     }
@@ -410,14 +414,23 @@ void PdfLexoraDocumentExtractor::ReadImages(const IPdfParserPage& page, PdfLexor
     }
 }
 
-void PdfLexoraDocumentExtractor::EncodeForSpool(PdfLexoraAnalysedPage& read) const
+void PdfLexoraDocumentExtractor::EncodeForSpool(PdfLexoraAnalysedPage& read, const IPdfParserPage* drawings) const
 {
     if (read.Error)
         return;
     PdfLexoraPageContent& page = read.Page;
     read.RepeatCandidates = m_artifactSuppressor.CollectRepeatCandidates(page.Lines, page.Height);
     read.TooDenseForTables = TooDenseForTableDetection(page.Lines);
-    read.Spooled = PdfLexoraPageSpool::Encode(page.Lines, page.Images);
+    PdfLexoraPageSpool::Rulings rulings;
+    if (drawings && !read.TooDenseForTables) {
+        try {
+            rulings = m_tableDetector->ReadRulings(*drawings);
+        } catch (...) {
+            // Read again from the parser's page in the second pass, where a failure is reported.
+        }
+    }
+    read.RulingsRead = rulings.has_value();
+    read.Spooled = PdfLexoraPageSpool::Encode(page.Lines, page.Images, rulings);
     page.Lines.clear();
     page.Images.clear();
 }
@@ -430,7 +443,9 @@ PdfLexoraDocumentExtractor::PreparedPage PdfLexoraDocumentExtractor::PreparePage
     prepared.Facts = data;
     if (data.ParserIndex < 0 || !data.TooDenseBeforeSuppression) {
         prepared.Spooled = spool.TakeEncoded();
-        if (data.ParserIndex >= 0)
+        if (data.RulingsSpooled)
+            prepared.DetectTables = true;
+        else if (data.ParserIndex >= 0)
             ReadRulings(document, prepared);
         return prepared;
     }
@@ -478,7 +493,10 @@ PdfLexoraAnalysedPage PdfLexoraDocumentExtractor::AnalysePage(
     try {
         if (!prepared.Spooled.isEmpty()) {
             PdfLexoraTextLineList read;
-            PdfLexoraPageSpool::Decode(std::exchange(prepared.Spooled, {}), read, prepared.Images);
+            PdfLexoraPageSpool::Rulings rulings;
+            PdfLexoraPageSpool::Decode(std::exchange(prepared.Spooled, {}), read, prepared.Images, &rulings);
+            if (rulings)
+                prepared.Rulings = std::move(*rulings);
             prepared.Lines = SuppressArtifacts(std::move(read), prepared.Facts.Height, repeated);
         }
         const PdfLexoraTextLineList& lines = prepared.Lines;

@@ -65,9 +65,10 @@ private:
     PdfLexoraAnalysedPage ReadLines(const IPdfParserPage& page, int index, double width, double height) const;
     // The page's images into `read`, or the error that made the page unreadable.
     void ReadImages(const IPdfParserPage& page, PdfLexoraAnalysedPage& read) const;
-    // Encodes a page read without error for the spool, with its repeat candidates; safe on any
-    // thread.
-    void EncodeForSpool(PdfLexoraAnalysedPage& read) const;
+    // Encodes a page read without error for the spool, with its repeat candidates and, unless it
+    // has too much text for table detection, its rulings when `drawings` answers them; safe on
+    // any thread when `drawings` needs no parser.
+    void EncodeForSpool(PdfLexoraAnalysedPage& read, const IPdfParserPage* drawings) const;
     // Takes the page's next lines and images from the spool and reads what its table detection
     // needs from the parser; runs where the parser lives. The lines of a page that cannot be too
     // dense for table detection stay encoded, for the analysis to decode.

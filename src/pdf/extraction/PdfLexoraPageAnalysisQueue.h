@@ -26,10 +26,11 @@ struct PdfLexoraAnalysedPage
     PdfLexoraPageContent Page;
     QStringList Warnings;
     std::exception_ptr Error;
-    // A page read for a spool: its lines and images encoded (Page then holds neither), the texts
-    // of it that may recur as running heads and feet, and whether it has too much text for table
-    // detection before any line is removed.
+    // A page read for a spool: its lines and images encoded (Page then holds neither), with its
+    // rulings when they could be read with them, the texts of it that may recur as running heads
+    // and feet, and whether it has too much text for table detection before any line is removed.
     QByteArray Spooled;
+    bool RulingsRead = false;
     QStringList RepeatCandidates;
     bool TooDenseForTables = false;
     // The page as the receiver of the pages maps it, when it maps pages away from the calling

@@ -88,6 +88,33 @@ PdfLexoraImage ReadImage(QDataStream& in)
     return image;
 }
 
+void WriteRulings(QDataStream& out, const PdfLexoraPageSpool::Rulings& rulings)
+{
+    out << rulings.has_value();
+    if (!rulings)
+        return;
+    out << quint32(rulings->size());
+    for (const PdfLexoraTableRuling& ruling : *rulings)
+        out << ruling.X1 << ruling.X2 << ruling.Y1 << ruling.Y2;
+}
+
+PdfLexoraPageSpool::Rulings ReadRulings(QDataStream& in)
+{
+    bool read = false;
+    in >> read;
+    if (!read)
+        return std::nullopt;
+    quint32 count = 0;
+    in >> count;
+    std::vector<PdfLexoraTableRuling> rulings;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        PdfLexoraTableRuling ruling;
+        in >> ruling.X1 >> ruling.X2 >> ruling.Y1 >> ruling.Y2;
+        rulings.push_back(ruling);
+    }
+    return rulings;
+}
+
 } // namespace
 
 PdfLexoraPageSpool::PdfLexoraPageSpool()
@@ -101,7 +128,8 @@ PdfLexoraPageSpool::PdfLexoraPageSpool()
 
 PdfLexoraPageSpool::~PdfLexoraPageSpool() = default;
 
-QByteArray PdfLexoraPageSpool::Encode(const PdfLexoraTextLineList& lines, const std::vector<PdfLexoraImage>& images)
+QByteArray PdfLexoraPageSpool::Encode(const PdfLexoraTextLineList& lines, const std::vector<PdfLexoraImage>& images,
+                                      const Rulings& rulings)
 {
     QByteArray page;
     QDataStream out(&page, QIODevice::WriteOnly);
@@ -112,13 +140,14 @@ QByteArray PdfLexoraPageSpool::Encode(const PdfLexoraTextLineList& lines, const 
     out << quint32(images.size());
     for (const PdfLexoraImage& image : images)
         WriteImage(out, image);
+    WriteRulings(out, rulings);
     if (out.status() != QDataStream::Ok)
         throw std::runtime_error("The pages read could not be stored: a page could not be encoded");
     return page;
 }
 
 void PdfLexoraPageSpool::Decode(const QByteArray& page, PdfLexoraTextLineList& lines,
-                                std::vector<PdfLexoraImage>& images)
+                                std::vector<PdfLexoraImage>& images, Rulings* rulings)
 {
     lines.clear();
     images.clear();
@@ -133,8 +162,11 @@ void PdfLexoraPageSpool::Decode(const QByteArray& page, PdfLexoraTextLineList& l
     in >> imageCount;
     for (quint32 i = 0; i < imageCount && in.status() == QDataStream::Ok; ++i)
         images.push_back(ReadImage(in));
+    Rulings read = ReadRulings(in);
     if (in.status() != QDataStream::Ok || !in.atEnd())
         throw std::runtime_error("The pages read could not be read back: a page's data is damaged");
+    if (rulings)
+        *rulings = std::move(read);
 }
 
 void PdfLexoraPageSpool::Put(const PdfLexoraTextLineList& lines, const std::vector<PdfLexoraImage>& images)

@@ -1,19 +1,22 @@
 #pragma once
 
 #include "pdf/model/PdfLexoraImage.h"
+#include "pdf/model/PdfLexoraTableRuling.h"
 #include "pdf/model/PdfLexoraTextLine.h"
 
 #include <QByteArray>
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QIODevice;
 
 namespace qzo {
 
-// Holds what the first pass read of each page (its lines and images) until the second pass takes
+// Holds what the first pass read of each page (its lines and images, and its rulings when they
+// were read with them) until the second pass takes
 // it back, in the same order, so that a long document is not held in memory page by page. The
 // pages go to a temporary file that is removed with the spool; when no such file can be made they
 // stay in memory. A page can be encoded and decoded away from the spool (on any thread), so that
@@ -26,10 +29,15 @@ public:
     PdfLexoraPageSpool(const PdfLexoraPageSpool&) = delete;
     PdfLexoraPageSpool& operator=(const PdfLexoraPageSpool&) = delete;
 
-    // A page's lines and images as the spool stores them.
-    static QByteArray Encode(const PdfLexoraTextLineList& lines, const std::vector<PdfLexoraImage>& images);
-    // The page Encode made the bytes of. Throws std::runtime_error when they do not hold one page.
-    static void Decode(const QByteArray& page, PdfLexoraTextLineList& lines, std::vector<PdfLexoraImage>& images);
+    using Rulings = std::optional<std::vector<PdfLexoraTableRuling>>;
+
+    // A page's lines, images and rulings (none: not read) as the spool stores them.
+    static QByteArray Encode(const PdfLexoraTextLineList& lines, const std::vector<PdfLexoraImage>& images,
+                             const Rulings& rulings = std::nullopt);
+    // The page Encode made the bytes of; its rulings into `rulings` when given. Throws
+    // std::runtime_error when the bytes do not hold one page.
+    static void Decode(const QByteArray& page, PdfLexoraTextLineList& lines, std::vector<PdfLexoraImage>& images,
+                       Rulings* rulings = nullptr);
 
     // Adds the next page. Throws std::runtime_error when it cannot be stored, std::logic_error
     // after the first Take.

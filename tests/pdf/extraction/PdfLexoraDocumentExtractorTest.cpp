@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -440,7 +442,8 @@ class RulingReadRecorder final : public PdfLexoraTableDetector
 public:
     std::vector<PdfLexoraTableRuling> ReadRulings(const IPdfParserPage& page) const override
     {
-        PagesRead.push_back(page.Number());
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_pagesRead.push_back(page.Number());
         return {};
     }
     PdfLexoraTableList DetectTables(const std::vector<PdfLexoraTableRuling>&, const PdfLexoraTextLineList&) const override
@@ -448,7 +451,17 @@ public:
         return {};
     }
 
-    mutable std::vector<int> PagesRead; // rulings are read on the calling thread only
+    std::vector<int> PagesRead() const
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        std::vector<int> pages = m_pagesRead;
+        std::sort(pages.begin(), pages.end());
+        return pages;
+    }
+
+private:
+    mutable std::mutex m_lock;
+    mutable std::vector<int> m_pagesRead;
 };
 
 // Whether a page has too much text to look for tables is decided on its lines without running
@@ -478,7 +491,7 @@ TEST_F(PdfLexoraDocumentExtractorTest, TooMuchTextIsJudgedWithoutRunningHeads)
                 .Extract(path, QStringLiteral("en"));
         EXPECT_EQ(warnings.Taken(),
                   QStringList({QStringLiteral("Page 2: too much text to look for tables; converted as text.")}));
-        EXPECT_EQ(detector->PagesRead, (std::vector<int>{1, 3}));
+        EXPECT_EQ(detector->PagesRead(), (std::vector<int>{1, 3}));
         ASSERT_EQ(document.Pages.size(), 3u);
         EXPECT_EQ(document.Pages[0].Lines.size(), 1999u);
         if (one.empty())

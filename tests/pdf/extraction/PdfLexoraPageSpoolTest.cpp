@@ -133,18 +133,20 @@ TEST(PdfLexoraPageSpoolTest, PagesComeBackInOrderExactly)
 }
 
 // A page encoded elsewhere passes through the spool as its bytes, between pages put whole, and
-// decodes to the page; bytes that do not hold exactly one page are refused.
+// decodes to the page, with its rulings when they were read (none found is not none read); bytes
+// that do not hold exactly one page are refused.
 TEST(PdfLexoraPageSpoolTest, EncodedPagesPassThroughUnchanged)
 {
     PdfLexoraImage image;
     image.Data = QByteArray("\0\1\2", 3);
     image.Number = 4;
-    const QByteArray encoded = PdfLexoraPageSpool::Encode(SampleLines(), {image});
+    const std::vector<PdfLexoraTableRuling> rulings = {{72, 422, 680.5, 680.5}, {222, 222, 580, 680}};
+    const QByteArray encoded = PdfLexoraPageSpool::Encode(SampleLines(), {image}, rulings);
 
     PdfLexoraPageSpool spool;
     spool.Put({PdfLexoraTextLine::FromText(QStringLiteral("before"))}, {});
     spool.PutEncoded(encoded);
-    spool.PutEncoded(PdfLexoraPageSpool::Encode({}, {}));
+    spool.PutEncoded(PdfLexoraPageSpool::Encode({}, {}, std::vector<PdfLexoraTableRuling>{}));
     spool.Put({PdfLexoraTextLine::FromText(QStringLiteral("after"))}, {});
 
     PdfLexoraTextLineList lines;
@@ -153,18 +155,30 @@ TEST(PdfLexoraPageSpoolTest, EncodedPagesPassThroughUnchanged)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->Text(), QStringLiteral("before"));
     EXPECT_EQ(spool.TakeEncoded(), encoded);
-    spool.Take(lines, images);
+    PdfLexoraPageSpool::Rulings read;
+    PdfLexoraPageSpool::Decode(spool.TakeEncoded(), lines, images, &read);
     EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(images.empty());
-    PdfLexoraPageSpool::Decode(spool.TakeEncoded(), lines, images);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(read->empty());
+    PdfLexoraPageSpool::Decode(spool.TakeEncoded(), lines, images, &read);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->Text(), QStringLiteral("after"));
+    EXPECT_FALSE(read.has_value());
 
-    PdfLexoraPageSpool::Decode(encoded, lines, images);
+    PdfLexoraPageSpool::Decode(encoded, lines, images, &read);
     ExpectSameLines(SampleLines(), lines);
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].Data, image.Data);
     EXPECT_EQ(images[0].Number, 4);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ((*read)[i].X1, rulings[i].X1);
+        EXPECT_EQ((*read)[i].X2, rulings[i].X2);
+        EXPECT_EQ((*read)[i].Y1, rulings[i].Y1);
+        EXPECT_EQ((*read)[i].Y2, rulings[i].Y2);
+    }
 
     EXPECT_THROW(PdfLexoraPageSpool::Decode(encoded.left(encoded.size() - 1), lines, images), std::runtime_error);
     EXPECT_THROW(PdfLexoraPageSpool::Decode(encoded + encoded, lines, images), std::runtime_error);
