@@ -56,7 +56,7 @@ public:
 
     // The processor count, at least 1 and at most MaximumWorkerCount.
     static int DefaultWorkerCount();
-    static constexpr int MaximumWorkerCount = 4;
+    static constexpr int MaximumWorkerCount = 6;
 
     int WorkerCount() const { return m_workerCount; }
     // True when no page is in flight.
