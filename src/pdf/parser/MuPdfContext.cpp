@@ -103,9 +103,14 @@ MuPdfContext::MuPdfContext(size_t memoryLimit)
     fz_set_error_callback(m_context, RouteError, &m_messagesLogged);
 }
 
+// Messages() reads MuPDF's count of held-back warnings from the context itself, a field MuPDF
+// keeps private: check it is still there and still means that before moving to another version.
+static_assert(FZ_VERSION_MAJOR == 1 && FZ_VERSION_MINOR == 21,
+              "MuPdfContext::Messages() reads fz_context's warning count as MuPDF 1.21 keeps it");
+
 MuPdfContext::MessageMark MuPdfContext::Messages() const
 {
-    // A warning repeating the one before is only counted until another message comes.
+    // A warning repeating the one before is only counted (not reported) until another message comes.
     return {m_messagesLogged, m_context->warn.count};
 }
 

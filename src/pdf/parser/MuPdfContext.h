@@ -43,7 +43,10 @@ public:
     void SetDocument(fz_document* document) { m_document = document; }
 
     // Where MuPDF's warnings and errors stand: two marks differ when MuPDF said anything between
-    // them, a repeat it holds back to count included.
+    // them, a repeat it holds back to count included. Every error MuPDF raises is said, those it
+    // recovers from by itself (a font put in place of another, a repaired file) too, so a run a
+    // mark vouches for is one in which nothing at all went amiss. The marks are of this context
+    // only and, like it, read on its one thread: the count is plain, not atomic.
     struct MessageMark
     {
         size_t Logged = 0;
@@ -63,6 +66,7 @@ private:
     MemoryBudget m_budget;
     fz_context* m_context = nullptr;
     fz_document* m_document = nullptr;
+    // The warnings and errors MuPDF reported through this context's callbacks.
     size_t m_messagesLogged = 0;
 };
 

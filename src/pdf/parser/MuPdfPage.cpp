@@ -14,14 +14,17 @@ extern "C" {
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <exception>
 
 namespace qzo {
 namespace {
 
 Q_LOGGING_CATEGORY(lcMuPdfPage, "qzo.pdf.parser")
 
+} // namespace
+
 // What the drawing device collects; filled from C callbacks, so it holds plain data only.
-struct DrawnPath
+struct MuPdfDrawnPath
 {
     fz_rect bounds;
     bool valid;
@@ -29,6 +32,10 @@ struct DrawnPath
     bool filled;
     const fz_path* source;
 };
+
+namespace {
+
+using DrawnPath = MuPdfDrawnPath;
 
 struct DrawingDevice
 {
@@ -40,34 +47,25 @@ struct DrawingDevice
     bool lost;
 };
 
-// Adds one record without letting a C++ exception cross MuPDF's C frames.
-template <typename T>
-void Append(fz_context* ctx, std::vector<T>* list, const T& item)
+// Adds one path without letting a C++ exception cross MuPDF's C frames; false when it could not.
+bool TryAppend(std::vector<DrawnPath>* paths, const DrawnPath& path)
 {
-    bool failed = false;
     try {
-        list->push_back(item);
+        paths->push_back(path);
+        return true;
     } catch (...) {
-        failed = true;
-    }
-    if (failed) {
-        fz_throw(ctx, FZ_ERROR_GENERIC, "out of memory while reading drawings");
+        return false;
     }
 }
 
+// A path that cannot be recorded fails the run, or beside the text loses only the drawings.
 void Record(fz_context* ctx, DrawingDevice* device, const DrawnPath& path)
 {
-    if (!device->besideText) {
-        Append(ctx, device->paths, path);
+    if (device->lost || TryAppend(device->paths, path))
         return;
-    }
-    if (device->lost)
-        return;
-    try {
-        device->paths->push_back(path);
-    } catch (...) {
-        device->lost = true;
-    }
+    if (!device->besideText)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "out of memory while reading drawings");
+    device->lost = true;
 }
 
 fz_rect PathBounds(fz_context* ctx, const fz_path* path, fz_matrix ctm)
@@ -221,14 +219,22 @@ void ForwardFillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matri
 void ForwardFillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm,
                      fz_colorspace* colorspace, const float* color, float alpha, fz_color_params params)
 {
-    FillPath(ctx, &Counting(dev)->drawings->base, path, evenOdd, ctm, colorspace, color, alpha, params);
+    fz_device* target = Counting(dev)->target;
+    if (target->fill_path)
+        target->fill_path(ctx, target, path, evenOdd, ctm, colorspace, color, alpha, params);
+    if (DrawingDevice* drawings = Counting(dev)->drawings)
+        FillPath(ctx, &drawings->base, path, evenOdd, ctm, colorspace, color, alpha, params);
 }
 
 void ForwardStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
                        fz_matrix ctm, fz_colorspace* colorspace, const float* color, float alpha,
                        fz_color_params params)
 {
-    StrokePath(ctx, &Counting(dev)->drawings->base, path, stroke, ctm, colorspace, color, alpha, params);
+    fz_device* target = Counting(dev)->target;
+    if (target->stroke_path)
+        target->stroke_path(ctx, target, path, stroke, ctm, colorspace, color, alpha, params);
+    if (DrawingDevice* drawings = Counting(dev)->drawings)
+        StrokePath(ctx, &drawings->base, path, stroke, ctm, colorspace, color, alpha, params);
 }
 
 void ForwardFillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_colorspace* colorspace,
@@ -299,7 +305,8 @@ DrawingDevice* NewDrawingDevice(fz_context* ctx, std::vector<DrawnPath>* drawn, 
 // The paths of a page read in the same run as its text: they are what the page run whole
 // (contents, then annotations, then widgets) gives its own drawing device. Complete only when
 // the contents ran to their end without a slip MuPDF passed over or said anything of (a run of
-// the page's own would then fail, or log it a second time) and the annotations and widgets ran.
+// the page's own would then fail, or log it a second time) and the annotations and widgets ran
+// the same way.
 struct DrawingsBesideText
 {
     std::vector<DrawnPath>* Drawn = nullptr;
@@ -365,9 +372,12 @@ fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext
         if (drawings != nullptr) {
             drawingDevice = NewDrawingDevice(ctx, drawings->Drawn, true);
             counter->drawings = drawingDevice;
-            counter->base.fill_path = ForwardFillPath;
-            counter->base.stroke_path = ForwardStrokePath;
         }
+        // Paths go on to whichever device takes them.
+        if (drawingDevice != nullptr || textDevice->fill_path != nullptr)
+            counter->base.fill_path = ForwardFillPath;
+        if (drawingDevice != nullptr || textDevice->stroke_path != nullptr)
+            counter->base.stroke_path = ForwardStrokePath;
         fz_try(ctx)
         {
             run(ctx, page, &counter->base, &cookie);
@@ -381,7 +391,8 @@ fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext
         fz_close_device(ctx, textDevice);
         if (drawingDevice != nullptr && !exceeded && cookie.errors == 0 && cookie.incomplete == 0
             && drawings->Context->Messages() == before) {
-            drawings->Complete = RunAnnotationsAndWidgets(ctx, page, drawingDevice);
+            drawings->Complete =
+                RunAnnotationsAndWidgets(ctx, page, drawingDevice) && drawings->Context->Messages() == before;
         }
     }
     fz_always(ctx)
@@ -392,8 +403,6 @@ fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext
     }
     fz_catch(ctx)
     {
-        if (drawings != nullptr)
-            drawings->Complete = false;
         fz_drop_stext_page(ctx, stext);
         fz_rethrow(ctx);
     }
@@ -428,23 +437,6 @@ void CollectDrawings(fz_context* ctx, fz_page* page, std::vector<DrawnPath>* dra
     {
         fz_rethrow(ctx);
     }
-}
-
-// The collected paths in the page's user space.
-template <typename ToUserSpace>
-std::vector<PdfParserPath> UserSpacePaths(const std::vector<DrawnPath>& drawn, const ToUserSpace& toUserSpace)
-{
-    std::vector<PdfParserPath> paths;
-    paths.reserve(drawn.size());
-    for (const DrawnPath& path : drawn) {
-        PdfParserPath record;
-        if (path.valid)
-            record.Bounds = toUserSpace(path.bounds);
-        record.IsStroked = path.stroked;
-        record.IsFilled = path.filled;
-        paths.push_back(record);
-    }
-    return paths;
 }
 
 // The index of the font's name in the page's font names, added when the page has no font of that
@@ -543,6 +535,21 @@ PdfParserRect MuPdfPage::ToUserSpace(double x0, double y0, double x1, double y1)
     return {x0 - m_left, m_bottom - y1, x1 - m_left, m_bottom - y0};
 }
 
+std::vector<PdfParserPath> MuPdfPage::UserSpacePaths(const std::vector<MuPdfDrawnPath>& drawn) const
+{
+    std::vector<PdfParserPath> paths;
+    paths.reserve(drawn.size());
+    for (const DrawnPath& path : drawn) {
+        PdfParserPath record;
+        if (path.valid)
+            record.Bounds = ToUserSpace(path.bounds.x0, path.bounds.y0, path.bounds.x1, path.bounds.y1);
+        record.IsStroked = path.stroked;
+        record.IsFilled = path.filled;
+        paths.push_back(record);
+    }
+    return paths;
+}
+
 const MuPdfPage::TextContent& MuPdfPage::Text() const
 {
     if (m_text) {
@@ -590,8 +597,19 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
                              PdfParserErrorKind::TooLarge);
     }
 
-    // Walking the structured text calls no MuPDF function that can throw.
     TextContent content;
+    // Drawings that cannot be held cost only themselves: Paths() then reads them by itself. They
+    // are converted before the letters are built, and the collected ones let go at once.
+    if (drawings.Complete) {
+        try {
+            content.Paths = std::make_shared<const std::vector<PdfParserPath>>(UserSpacePaths(drawn));
+        } catch (const std::exception&) {
+            // left to Paths()
+        }
+    }
+    std::vector<DrawnPath>().swap(drawn);
+
+    // Walking the structured text calls no MuPDF function that can throw.
     auto pageText = std::make_shared<PdfParserPageText>();
     // Each font's index in the page's font names; letters of one font mostly come in runs.
     QHash<const fz_font*, int> fontIndices;
@@ -660,10 +678,6 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
     }
     fz_drop_stext_page(ctx, stext);
     content.Text = std::move(pageText);
-    if (drawings.Complete && !reading.Failed && !reading.WithoutImages) {
-        content.Paths = std::make_shared<const std::vector<PdfParserPath>>(
-            UserSpacePaths(drawn, [this](const fz_rect& r) { return ToUserSpace(r.x0, r.y0, r.x1, r.y1); }));
-    }
     return content;
 }
 
@@ -707,7 +721,7 @@ std::vector<PdfParserPath> MuPdfPage::Paths() const
             QStringLiteral("Could not read the drawings of page %1: %2").arg(m_number).arg(reading.Message),
             reading.Kind);
     }
-    return UserSpacePaths(drawn, [this](const fz_rect& r) { return ToUserSpace(r.x0, r.y0, r.x1, r.y1); });
+    return UserSpacePaths(drawn);
 }
 
 std::vector<std::shared_ptr<const IPdfParserImage>> MuPdfPage::Images() const

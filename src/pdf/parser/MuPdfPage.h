@@ -11,6 +11,8 @@ struct fz_page;
 
 namespace qzo {
 
+struct MuPdfDrawnPath;
+
 // A page of a MuPDF document. MuPDF's page space has y downwards from the top left of the page
 // as shown (after /Rotate); this page flips it: x' = x - left, y' = bottom - y of the page box,
 // so coordinates are PDF user space of the page as it is shown, y upwards. On a rotated page the
@@ -57,6 +59,8 @@ private:
     const TextContent& Text() const;
     TextContent ReadText() const;
     PdfParserRect ToUserSpace(double x0, double y0, double x1, double y1) const;
+    // The paths a drawing run collected, in user space.
+    std::vector<PdfParserPath> UserSpacePaths(const std::vector<MuPdfDrawnPath>& drawn) const;
 
     MuPdfContextPtr m_context;
     fz_page* m_page;

@@ -10,6 +10,7 @@ namespace qzo {
 // table of its page (-1 when the parser reports no font), its box, the start of its baseline (the
 // origin the glyph is drawn from) and its point size. A letter drawn on a rotated baseline keeps
 // the box around its quad. Plain data: a page's letters are held and copied without strings.
+// FontIndex means something only beside the PdfParserPageText of the letter's page.
 struct PdfParserLetter
 {
     char32_t Code = 0;

@@ -60,7 +60,6 @@ public:
     }
 
     const std::vector<PdfParserLetter>& Letters() const { return m_text.Letters; }
-    const PdfParserPageText& Text() const { return m_text; }
     bool IsWhiteSpace(size_t i) const { return m_whiteSpace[i]; }
 
     bool HaveAlikeFonts(const PdfParserLetter& a, const PdfParserLetter& b) const

@@ -78,11 +78,12 @@ QStringList PathAnswers(const IPdfParserPage& page)
 }
 
 // A one-page PDF whose page draws a rule and carries a square annotation and a text field, each
-// drawn by its own appearance stream (the field filled, then stroked: two paths).
-QByteArray PageWithAnnotations()
+// drawn by its own appearance stream (the field filled, then stroked: two paths). `squareSlip` is
+// put in the square's appearance.
+QByteArray PageWithAnnotations(const QByteArray& squareSlip = {})
 {
     const QByteArray contents = "0 0 0 RG 1 w 72 700 m 540 700 l S\n";
-    const QByteArray square = "1 0 0 RG 2 w 1 1 98 48 re S\n";
+    const QByteArray square = "1 0 0 RG 2 w 1 1 98 48 re S\n" + squareSlip;
     const QByteArray field = "0 0 1 rg 0 0 150 20 re f 0 0 0 RG 0 0 150 20 re S\n";
     const std::vector<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [6 0 R] >> >>",
@@ -212,15 +213,13 @@ TEST_F(PdfParserPageSnapshotTest, DrawingsReadWithTheTextAreThoseOfTheirOwnRun)
         .Text(72, 700, 12, QStringLiteral("before"))
         .Image(72, 300, 200, 200, 100000, 100000, QByteArray(3, char(0x40)))
         .Line(72, 90, 300, 90);
-    // A slip MuPDF steps over: a run of the page's own would say it again.
+    // Slips MuPDF steps over, one counted as an error and one it only warns of: a run of the
+    // page's own would say them again.
     pdf.AddPage().Line(72, 90, 300, 90).Raw("1e26 0 Td\n").Text(72, 700, 12, QStringLiteral("slip"));
+    pdf.AddPage().Line(72, 90, 300, 90).Raw("BT <41zz42> ET\n").Text(72, 700, 12, QStringLiteral("warned"));
 
-    struct Expected
-    {
-        QStringList Paths;
-        bool Captured;
-    };
-    const std::vector<Expected> expected = {{{}, true}, {{}, true}, {{}, true}, {{}, false}, {{}, false}};
+    // Whether the copy of each page's text holds its drawings.
+    const std::vector<bool> captured = {true, true, true, false, false, false};
     std::vector<QStringList> separate;
     {
         const auto fresh = Open(pdf);
@@ -231,14 +230,14 @@ TEST_F(PdfParserPageSnapshotTest, DrawingsReadWithTheTextAreThoseOfTheirOwnRun)
     EXPECT_EQ(separate[2].size(), 0);
 
     const auto document = Open(pdf);
-    ASSERT_EQ(document->PageCount(), int(expected.size()));
+    ASSERT_EQ(document->PageCount(), int(captured.size()));
     for (int index = 0; index < document->PageCount(); ++index) {
         SCOPED_TRACE(index);
         const PdfParserPagePtr page = document->LoadPage(index);
         const std::shared_ptr<const IPdfParserPage> snapshot = page->TextSnapshot();
         ASSERT_NE(snapshot, nullptr);
         EXPECT_EQ(PathAnswers(*page), separate[index]);
-        if (expected[index].Captured)
+        if (captured[index])
             EXPECT_EQ(PathAnswers(*snapshot), separate[index]);
         else
             EXPECT_THROW(snapshot->Paths(), PdfParserError);
@@ -246,21 +245,28 @@ TEST_F(PdfParserPageSnapshotTest, DrawingsReadWithTheTextAreThoseOfTheirOwnRun)
 }
 
 // Annotations and form fields are drawn after the page's contents, as a run of the whole page
-// draws them.
+// draws them. A slip MuPDF steps over in an annotation leaves the drawings to the page's own run.
 TEST_F(PdfParserPageSnapshotTest, DrawingsReadWithTheTextTakeInAnnotationsAndFields)
 {
-    QStringList separate;
-    {
-        const auto fresh = Open(PageWithAnnotations());
-        ASSERT_EQ(fresh->PageCount(), 1);
-        separate = PathAnswers(*fresh->LoadPage(0));
+    for (const bool slip : {false, true}) {
+        SCOPED_TRACE(slip);
+        const QByteArray file = PageWithAnnotations(slip ? QByteArray("1e26 0 Td\n") : QByteArray());
+        QStringList separate;
+        {
+            const auto fresh = Open(file);
+            ASSERT_EQ(fresh->PageCount(), 1);
+            separate = PathAnswers(*fresh->LoadPage(0));
+        }
+        EXPECT_EQ(separate.size(), 4) << separate.join(u'\n').toStdString();
+        const auto document = Open(file);
+        const PdfParserPagePtr page = document->LoadPage(0);
+        const std::shared_ptr<const IPdfParserPage> snapshot = page->TextSnapshot();
+        if (slip)
+            EXPECT_THROW(snapshot->Paths(), PdfParserError);
+        else
+            EXPECT_EQ(PathAnswers(*snapshot), separate);
+        EXPECT_EQ(PathAnswers(*page), separate);
     }
-    EXPECT_EQ(separate.size(), 4) << separate.join(u'\n').toStdString();
-    const auto document = Open(PageWithAnnotations());
-    const PdfParserPagePtr page = document->LoadPage(0);
-    const std::shared_ptr<const IPdfParserPage> snapshot = page->TextSnapshot();
-    EXPECT_EQ(PathAnswers(*snapshot), separate);
-    EXPECT_EQ(PathAnswers(*page), separate);
 }
 
 // A page whose text MuPDF cannot read gives no copy: the same error as reading its text.
