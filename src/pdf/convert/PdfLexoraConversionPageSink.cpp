@@ -26,9 +26,8 @@ void PdfLexoraConversionPageSink::BeginDocument(const PdfLexoraDocument& documen
 
 void PdfLexoraConversionPageSink::AddPage(PdfLexoraPageContent page)
 {
-    if (!m_output)
-        throw std::logic_error("PdfLexoraConversionPageSink::AddPage before BeginDocument");
-    KvdPage kvdPage = m_kvdConverter.MapPage(page, m_strings);
+    // Mapped before the page is moved into the call.
+    KvdPage kvdPage = *MapPage(page);
     AddMappedPage(std::move(page), std::move(kvdPage));
 }
 
@@ -40,7 +39,7 @@ std::optional<KvdPage> PdfLexoraConversionPageSink::MapPage(const PdfLexoraPageC
 void PdfLexoraConversionPageSink::AddMappedPage(PdfLexoraPageContent page, KvdPage kvdPage)
 {
     if (!m_output)
-        throw std::logic_error("PdfLexoraConversionPageSink::AddPage before BeginDocument");
+        throw std::logic_error("PdfLexoraConversionPageSink: a page added before BeginDocument");
     m_output->AddPage(page, kvdPage);
     m_headings.AddPage(kvdPage);
     m_summary.AddPage(page);

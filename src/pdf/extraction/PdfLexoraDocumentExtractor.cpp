@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -56,7 +57,8 @@ struct PdfLexoraDocumentExtractor::ExtractedPageData
 struct PdfLexoraDocumentExtractor::PreparedPage
 {
     ExtractedPageData Facts;
-    QByteArray Spooled; // never empty when set
+    // Its lines and images as the spool holds them, when the analysis is to decode them.
+    std::optional<QByteArray> Spooled;
     PdfLexoraTextLineList Lines;
     std::vector<PdfLexoraImage> Images;
     std::vector<PdfLexoraTableRuling> Rulings;
@@ -226,9 +228,10 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
     head.Strings = std::move(strings);
     sink.BeginDocument(head);
 
-    // Each page is taken from the spool and its rulings read here, where the parser lives; the
-    // rest of its analysis (decoding it too, unless it may be too dense to look for tables) runs
-    // on the queue's workers, and the pages reach the sink (and their warnings the log) in page
+    // Each page's bytes are taken from the spool here; its rulings are read here, where the
+    // parser lives, only when the first pass could not read them (and a page that may be too
+    // dense to look for tables is decoded here to judge that). The rest of its analysis runs on
+    // the queue's workers, and the pages reach the sink (and their warnings the log) in page
     // order from here.
     PdfLexoraPageAnalysisQueue queue(int(std::min(std::size_t(m_workerCount), extracted.size())));
     const auto handOver = [&] {
@@ -243,7 +246,8 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
             sink.AddPage(std::move(analysed.Page));
     };
     // An error here ends the extraction as it would one page at a time: after the pages before
-    // it have reached the sink.
+    // it have reached the sink. (Spooled bytes found damaged on a worker end it when that page is
+    // handed over, once a few later pages were prepared.)
     std::exception_ptr preparationError;
     const PdfLexoraPageArtifactSuppressor::TextSet* repeatedTexts = suppress ? &repeated : nullptr;
     for (const ExtractedPageData& data : extracted) {
@@ -291,9 +295,11 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexo
             PdfLexoraTextExtractor::LogPositionedFailure(warning);
     };
     // Takes a page's lines in page order: its warnings are logged, its encoded lines and images
-    // spooled.
+    // spooled (or the error that kept them from being encoded raised).
     const auto keep = [&](PdfLexoraAnalysedPage analysed) {
         logWarnings(analysed);
+        if (analysed.SpoolError)
+            std::rethrow_exception(analysed.SpoolError);
         const PdfLexoraPageContent& page = analysed.Page;
         const int index = page.PageNumber - 1;
         if (analysed.Error) {
@@ -419,18 +425,22 @@ void PdfLexoraDocumentExtractor::EncodeForSpool(PdfLexoraAnalysedPage& read, con
     if (read.Error)
         return;
     PdfLexoraPageContent& page = read.Page;
-    read.RepeatCandidates = m_artifactSuppressor.CollectRepeatCandidates(page.Lines, page.Height);
-    read.TooDenseForTables = TooDenseForTableDetection(page.Lines);
-    PdfLexoraPageSpool::Rulings rulings;
-    if (drawings && !read.TooDenseForTables) {
-        try {
-            rulings = m_tableDetector->ReadRulings(*drawings);
-        } catch (...) {
-            // Read again from the parser's page in the second pass, where a failure is reported.
+    try {
+        read.RepeatCandidates = m_artifactSuppressor.CollectRepeatCandidates(page.Lines, page.Height);
+        read.TooDenseForTables = TooDenseForTableDetection(page.Lines);
+        PdfLexoraPageSpool::Rulings rulings;
+        if (drawings && !read.TooDenseForTables) {
+            try {
+                rulings = m_tableDetector->ReadRulings(*drawings);
+            } catch (...) {
+                // Read again from the parser's page in the second pass, where a failure is reported.
+            }
         }
+        read.RulingsRead = rulings.has_value();
+        read.Spooled = PdfLexoraPageSpool::Encode(page.Lines, page.Images, rulings);
+    } catch (...) {
+        read.SpoolError = std::current_exception();
     }
-    read.RulingsRead = rulings.has_value();
-    read.Spooled = PdfLexoraPageSpool::Encode(page.Lines, page.Images, rulings);
     page.Lines.clear();
     page.Images.clear();
 }
@@ -491,10 +501,10 @@ PdfLexoraAnalysedPage PdfLexoraDocumentExtractor::AnalysePage(
     PdfLexoraAnalysedPage analysed;
     analysed.Warnings = std::move(prepared.Warnings);
     try {
-        if (!prepared.Spooled.isEmpty()) {
+        if (prepared.Spooled) {
             PdfLexoraTextLineList read;
             PdfLexoraPageSpool::Rulings rulings;
-            PdfLexoraPageSpool::Decode(std::exchange(prepared.Spooled, {}), read, prepared.Images, &rulings);
+            PdfLexoraPageSpool::Decode(*std::exchange(prepared.Spooled, std::nullopt), read, prepared.Images, &rulings);
             if (rulings)
                 prepared.Rulings = std::move(*rulings);
             prepared.Lines = SuppressArtifacts(std::move(read), prepared.Facts.Height, repeated);

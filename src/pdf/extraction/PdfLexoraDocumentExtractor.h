@@ -69,9 +69,10 @@ private:
     // has too much text for table detection, its rulings when `drawings` answers them; safe on
     // any thread when `drawings` needs no parser.
     void EncodeForSpool(PdfLexoraAnalysedPage& read, const IPdfParserPage* drawings) const;
-    // Takes the page's next lines and images from the spool and reads what its table detection
-    // needs from the parser; runs where the parser lives. The lines of a page that cannot be too
-    // dense for table detection stay encoded, for the analysis to decode.
+    // Takes the page's next lines and images from the spool and, when the first pass could not
+    // read its rulings, reads them from the parser; runs where the parser lives. The lines of a
+    // page that cannot be too dense for table detection stay encoded, for the analysis to decode;
+    // the others are decoded here to judge that.
     PreparedPage PreparePage(IPdfParserDocument& document, const ExtractedPageData& data, PdfLexoraPageSpool& spool,
                              const PdfLexoraPageArtifactSuppressor::TextSet* repeated) const;
     // The prepared page's rulings, or the warning that its tables are not detected.

@@ -30,6 +30,9 @@ struct PdfLexoraAnalysedPage
     // rulings when they could be read with them, the texts of it that may recur as running heads
     // and feet, and whether it has too much text for table detection before any line is removed.
     QByteArray Spooled;
+    // The error that kept a page read from being encoded for the spool: raised in page order,
+    // after the page's warnings are logged (the page itself was read).
+    std::exception_ptr SpoolError;
     bool RulingsRead = false;
     QStringList RepeatCandidates;
     bool TooDenseForTables = false;

@@ -142,7 +142,7 @@ QByteArray PdfLexoraPageSpool::Encode(const PdfLexoraTextLineList& lines, const 
         WriteImage(out, image);
     WriteRulings(out, rulings);
     if (out.status() != QDataStream::Ok)
-        throw std::runtime_error("The pages read could not be stored: a page could not be encoded");
+        throw std::runtime_error("The pages read could not be stored: " + out.device()->errorString().toStdString());
     return page;
 }
 
@@ -163,7 +163,9 @@ void PdfLexoraPageSpool::Decode(const QByteArray& page, PdfLexoraTextLineList& l
     for (quint32 i = 0; i < imageCount && in.status() == QDataStream::Ok; ++i)
         images.push_back(ReadImage(in));
     Rulings read = ReadRulings(in);
-    if (in.status() != QDataStream::Ok || !in.atEnd())
+    if (in.status() != QDataStream::Ok)
+        throw std::runtime_error("The pages read could not be read back: " + in.device()->errorString().toStdString());
+    if (!in.atEnd())
         throw std::runtime_error("The pages read could not be read back: a page's data is damaged");
     if (rulings)
         *rulings = std::move(read);

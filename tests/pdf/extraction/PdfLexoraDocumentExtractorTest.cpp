@@ -3,6 +3,7 @@
 #include "pdf/extraction/PdfLexoraDocumentExtractor.h"
 #include "pdf/kvd/KvdXmlSerializer.h"
 #include "pdf/parser/PdfParserError.h"
+#include "pdf/parser/PdfParserPageSnapshot.h"
 #include "support/TestPdfWriter.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
@@ -378,6 +380,48 @@ TEST_F(PdfLexoraDocumentExtractorTest, SeveralWorkersGiveTheDocumentAndWarningsO
         const PdfLexoraDocument several = extractor.Extract(path, QStringLiteral("en"));
         EXPECT_EQ(warnings.Taken(), oneWarnings);
         EXPECT_EQ(Kvd(several), Kvd(one));
+    }
+}
+
+// Cannot read rulings from the copy of a page's text made for the workers, only from the
+// parser's page.
+class CopyRulingsUnreadable final : public PdfLexoraTableDetector
+{
+public:
+    std::vector<PdfLexoraTableRuling> ReadRulings(const IPdfParserPage& page) const override
+    {
+        if (dynamic_cast<const PdfParserPageSnapshot*>(&page)) {
+            ++CopiesRefused;
+            throw std::runtime_error("copy unreadable");
+        }
+        return PdfLexoraTableDetector::ReadRulings(page);
+    }
+
+    mutable std::atomic<int> CopiesRefused = 0;
+};
+
+// Rulings the first pass cannot read from a page's copy are read from the parser's page in the
+// second: the tables are found as usual and nothing is logged.
+TEST_F(PdfLexoraDocumentExtractorTest, RulingsUnreadableFromTheCopyAreReadFromTheParser)
+{
+    const QString path = Save(TwelvePages());
+    ExtractionWarnings warnings;
+    const std::string expected = Kvd(m_extractor.Extract(path, QStringLiteral("en")));
+    ASSERT_EQ(warnings.Taken(), QStringList());
+    for (int workers : {1, 4}) {
+        SCOPED_TRACE(workers);
+        const auto detector = std::make_shared<CopyRulingsUnreadable>();
+        const PdfLexoraDocument document =
+            PdfLexoraDocumentExtractor(std::make_shared<PdfLexoraTextExtractor>(),
+                                       std::make_shared<PdfLexoraImageExtractor>(), detector, {}, nullptr, workers)
+                .Extract(path, QStringLiteral("en"));
+        EXPECT_EQ(detector->CopiesRefused, 12);
+        EXPECT_EQ(warnings.Taken(), QStringList());
+        std::vector<std::size_t> tables;
+        for (const PdfLexoraPageContent& page : document.Pages)
+            tables.push_back(page.Tables.size());
+        EXPECT_EQ(tables, (std::vector<std::size_t>{0, 1, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0}));
+        EXPECT_EQ(Kvd(document), expected);
     }
 }
 
