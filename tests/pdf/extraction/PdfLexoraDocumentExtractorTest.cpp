@@ -342,11 +342,12 @@ TestPdfWriter TwelvePages()
     return pdf;
 }
 
-PdfLexoraDocumentExtractor WithWorkers(int workerCount)
+PdfLexoraDocumentExtractor WithWorkers(int workerCount, std::shared_ptr<PdfLexoraTableDetector> detector =
+                                                            std::make_shared<FailingTableDetector>())
 {
     return PdfLexoraDocumentExtractor(std::make_shared<PdfLexoraTextExtractor>(),
-                                      std::make_shared<PdfLexoraImageExtractor>(),
-                                      std::make_shared<FailingTableDetector>(), {}, nullptr, workerCount);
+                                      std::make_shared<PdfLexoraImageExtractor>(), std::move(detector), {}, nullptr,
+                                      workerCount);
 }
 
 std::string Kvd(const PdfLexoraDocument& document)
@@ -411,10 +412,7 @@ TEST_F(PdfLexoraDocumentExtractorTest, RulingsUnreadableFromTheCopyAreReadFromTh
     for (int workers : {1, 4}) {
         SCOPED_TRACE(workers);
         const auto detector = std::make_shared<CopyRulingsUnreadable>();
-        const PdfLexoraDocument document =
-            PdfLexoraDocumentExtractor(std::make_shared<PdfLexoraTextExtractor>(),
-                                       std::make_shared<PdfLexoraImageExtractor>(), detector, {}, nullptr, workers)
-                .Extract(path, QStringLiteral("en"));
+        const PdfLexoraDocument document = WithWorkers(workers, detector).Extract(path, QStringLiteral("en"));
         EXPECT_EQ(detector->CopiesRefused, 12);
         EXPECT_EQ(warnings.Taken(), QStringList());
         std::vector<std::size_t> tables;
@@ -529,10 +527,7 @@ TEST_F(PdfLexoraDocumentExtractorTest, TooMuchTextIsJudgedWithoutRunningHeads)
     for (int workers : {1, 4}) {
         SCOPED_TRACE(workers);
         const auto detector = std::make_shared<RulingReadRecorder>();
-        const PdfLexoraDocument document =
-            PdfLexoraDocumentExtractor(std::make_shared<PdfLexoraTextExtractor>(),
-                                       std::make_shared<PdfLexoraImageExtractor>(), detector, {}, nullptr, workers)
-                .Extract(path, QStringLiteral("en"));
+        const PdfLexoraDocument document = WithWorkers(workers, detector).Extract(path, QStringLiteral("en"));
         EXPECT_EQ(warnings.Taken(),
                   QStringList({QStringLiteral("Page 2: too much text to look for tables; converted as text.")}));
         EXPECT_EQ(detector->PagesRead(), (std::vector<int>{1, 3}));
