@@ -16,11 +16,10 @@ class QIODevice;
 namespace qzo {
 
 // Holds what the first pass read of each page (its lines and images, and its rulings when they
-// were read with them) until the second pass takes
-// it back, in the same order, so that a long document is not held in memory page by page. The
-// pages go to a temporary file that is removed with the spool; when no such file can be made they
-// stay in memory. A page can be encoded and decoded away from the spool (on any thread), so that
-// only its bytes pass through it.
+// were read with them) until the second pass takes it back, in the same order, so that a long
+// document is not held in memory page by page. The pages go to a temporary file that is removed
+// with the spool; when no such file can be made they stay in memory. A page can be encoded and
+// decoded away from the spool (on any thread), so that only its bytes pass through it.
 class PdfLexoraPageSpool
 {
 public:
