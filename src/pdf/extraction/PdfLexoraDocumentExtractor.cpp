@@ -92,9 +92,9 @@ constexpr int MaxReservedPages = 1024;
 // pages the file does not hold.
 constexpr std::size_t MaxUnopenedPagesInARow = 64;
 
-// The parser reads a page in about the time two workers take to work out the lines of two
-// pages: more workers in the first pass would only hold more pages in memory.
-constexpr int MaxLineReadingWorkers = 2;
+// Three workers work out the lines of pages a little faster than the parser reads them: more in
+// the first pass would only hold more pages in memory.
+constexpr int MaxLineReadingWorkers = 3;
 
 // Table detection tries windows of lines and grows faster than the page: a page far denser than
 // any real one (tens of thousands of words, a hostile file) is converted without it.
