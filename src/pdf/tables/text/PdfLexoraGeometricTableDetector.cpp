@@ -36,10 +36,10 @@ bool IsOccupied(const PdfLexoraTableCell& cell)
     return !Analyzer::IsBlank(cell.Text());
 }
 
-QString JoinCellTexts(const PdfLexoraTableRow& row)
+QString JoinCellTexts(const std::vector<PdfLexoraTableCell>& cells)
 {
     QStringList texts;
-    for (const PdfLexoraTableCell& cell : row.Cells())
+    for (const PdfLexoraTableCell& cell : cells)
         texts.push_back(cell.Text());
     return texts.join(QLatin1Char(' '));
 }
@@ -165,7 +165,10 @@ PdfLexoraTableList PdfLexoraGeometricTableDetector::DetectTables(const PdfLexora
             ++start;
             continue;
         }
+        // Windows are scored without their cell texts; only the best one's table is built.
         std::optional<TableCandidate> best;
+        std::size_t bestLength = 0;
+        std::size_t bestHeaders = 0;
         const std::size_t longest = std::min(regionRows, LongestWindow);
         // The header rows of a window depend on its start only, not on its length.
         std::array<bool, MostHeaderRows + 1> usableHeaders{};
@@ -176,11 +179,17 @@ PdfLexoraTableList PdfLexoraGeometricTableDetector::DetectTables(const PdfLexora
             for (std::size_t headers = 1; headers <= std::min(length - 3, MostHeaderRows); ++headers) {
                 if (!usableHeaders[headers])
                     continue;
-                std::optional<TableCandidate> candidate = TryBuildTable(window, headers, height, bodyAnchors);
-                if (candidate && (!best || candidate->SelectionScore() > best->SelectionScore()))
+                std::optional<TableCandidate> candidate =
+                    TryBuildTable(window, headers, height, bodyAnchors, false);
+                if (candidate && (!best || candidate->SelectionScore() > best->SelectionScore())) {
                     best = std::move(candidate);
+                    bestLength = length;
+                    bestHeaders = headers;
+                }
             }
         }
+        if (best && !best->Table)
+            best = TryBuildTable(RowSpan(rows.data() + start, bestLength), bestHeaders, height, bodyAnchors, true);
         if (!best || best->Score < AcceptedScore) {
             ++start;
             continue;
@@ -245,7 +254,7 @@ std::size_t PdfLexoraGeometricTableDetector::CollectRegion(const RowList& rows, 
 }
 
 std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometricTableDetector::TryBuildTable(
-    RowSpan window, std::size_t headerCount, double height, BodyAnchorCache& bodyAnchors) const
+    RowSpan window, std::size_t headerCount, double height, BodyAnchorCache& bodyAnchors, bool withTable) const
 {
     if (headerCount + 2 >= window.size())
         return std::nullopt;
@@ -263,29 +272,69 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
     if (records.size() <= 2)
         return std::nullopt;
 
-    TableRows rows;
-    TableFacts facts;
+    // The words of each table row (header rows first) with their columns.
+    const bool ordered = AreColumnsOrdered(columns);
+    auto rowWords = [&](std::size_t index, WordPointers& words, std::vector<int>& wordColumns) {
+        words.clear();
+        wordColumns.clear();
+        if (index < headerCount) {
+            for (const WordGeometry& word : headerRows[index].Words) {
+                words.push_back(&word);
+                wordColumns.push_back(FindBestColumnIndex(word.Word, columns, ordered));
+            }
+            return;
+        }
+        CollectRecordWords(records[index - headerCount], words, wordColumns);
+    };
+    const std::size_t rowCount = headerCount + records.size();
     qint32 start = std::numeric_limits<qint32>::max();
     qint32 end = std::numeric_limits<qint32>::min();
     for (const VisualRow& header : headerRows) {
-        WordPointers words;
-        words.reserve(header.Words.size());
-        for (const WordGeometry& word : header.Words)
-            words.push_back(&word);
-        rows.emplace_back(BuildCells(words, columns, facts.emplace_back()), true);
         start = std::min(start, header.StartLineIndex);
         end = std::max(end, header.EndLineIndex);
     }
     for (const RowRecord& record : records) {
-        rows.push_back(CreateRow(record, columns, false, facts.emplace_back()));
         start = std::min(start, record.StartLineIndex());
         end = std::max(end, record.EndLineIndex());
     }
-    if (std::optional<TableRows> merged = MergeUnitCompanionColumns(rows, facts)) {
-        rows = std::move(*merged);
+
+    TableFacts facts(rowCount);
+    WordPointers words;
+    std::vector<int> wordColumns;
+    if (!withTable) {
+        // A cell's facts add up from its words': the texts are needed only for the rows whose
+        // cells hold a punctuation mark, unless columns fold (their texts are measured anew).
+        for (std::size_t index = 0; index < rowCount; ++index) {
+            rowWords(index, words, wordColumns);
+            MeasureWords(words, wordColumns, columns.size(), facts[index]);
+        }
+        if (FindUnitCompanionColumns(headerCount, facts))
+            return TryBuildTable(window, headerCount, height, bodyAnchors, true);
+        RowFacts unused;
+        const double score = CalculateScore(headerCount, facts, records, columns, [&](std::size_t index) {
+            rowWords(index, words, wordColumns);
+            return JoinCellTexts(BuildCells(words, wordColumns, columns.size(), unused));
+        });
+        if (score < AcceptedScore)
+            return std::nullopt;
+        return TableCandidate{nullptr, score, int(window.size())};
+    }
+
+    TableRows rows;
+    rows.reserve(rowCount);
+    for (std::size_t index = 0; index < rowCount; ++index) {
+        rowWords(index, words, wordColumns);
+        rows.emplace_back(BuildCells(words, wordColumns, columns.size(), facts[index]), index < headerCount);
+    }
+    if (const std::optional<std::vector<bool>> folded = FindUnitCompanionColumns(headerCount, facts)) {
+        TableRows merged;
+        for (const PdfLexoraTableRow& row : rows)
+            merged.emplace_back(MergeCells(row.Cells(), *folded), row.IsHeader());
+        rows = std::move(merged);
         facts = MeasureCells(rows);
     }
-    const double score = CalculateScore(rows, facts, records, columns);
+    const double score = CalculateScore(headerCount, facts, records, columns,
+                                        [&rows](std::size_t index) { return JoinCellTexts(rows[index].Cells()); });
     if (score < AcceptedScore)
         return std::nullopt;
     return TableCandidate{
@@ -421,37 +470,29 @@ bool PdfLexoraGeometricTableDetector::IsGroupLabelRecord(const RowRecord& record
     return !Analyzer::HasSentencePunctuation(record.Text());
 }
 
-PdfLexoraTableRow PdfLexoraGeometricTableDetector::CreateRow(const RowRecord& record,
-                                                             const PdfLexoraTableColumnList& columns, bool isHeader,
-                                                             RowFacts& facts)
+void PdfLexoraGeometricTableDetector::CollectRecordWords(const RowRecord& record, WordPointers& words,
+                                                         std::vector<int>& wordColumns)
 {
-    // The slices know each word's column already.
-    WordPointers words;
-    std::vector<int> wordColumns;
-    auto add = [&](const RowRecord& from) {
-        for (const RowSlice& slice : from.Slices) {
-            for (std::size_t index = 0; index < slice.Row->Words.size(); ++index) {
-                words.push_back(&slice.Row->Words[index]);
-                wordColumns.push_back(slice.WordColumns[index]);
-            }
-        }
-    };
+    // The slices know each word's column already; a group label's words come first.
     if (record.GroupLabel)
-        add(*record.GroupLabel);
-    add(record);
-    return PdfLexoraTableRow(BuildCells(words, wordColumns, columns.size(), facts), isHeader);
+        CollectRecordWords(*record.GroupLabel, words, wordColumns);
+    for (const RowSlice& slice : record.Slices) {
+        for (std::size_t index = 0; index < slice.Row->Words.size(); ++index) {
+            words.push_back(&slice.Row->Words[index]);
+            wordColumns.push_back(slice.WordColumns[index]);
+        }
+    }
 }
 
-std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::BuildCells(const WordPointers& words,
-                                                                           const PdfLexoraTableColumnList& columns,
-                                                                           RowFacts& facts)
+void PdfLexoraGeometricTableDetector::MeasureWords(const WordPointers& words, const std::vector<int>& wordColumns,
+                                                   std::size_t columnCount, RowFacts& facts)
 {
-    std::vector<int> wordColumns;
-    wordColumns.reserve(words.size());
-    const bool ordered = AreColumnsOrdered(columns);
-    for (const WordGeometry* word : words)
-        wordColumns.push_back(FindBestColumnIndex(word->Word, columns, ordered));
-    return BuildCells(words, wordColumns, columns.size(), facts);
+    facts.assign(columnCount, CellFacts{});
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        const int column = wordColumns[index];
+        if (column >= 0 && std::size_t(column) < columnCount)
+            facts[std::size_t(column)].Add(words[index]->Facts);
+    }
 }
 
 std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::BuildCells(const WordPointers& words,
@@ -606,15 +647,15 @@ QString PdfLexoraGeometricTableDetector::BuildWordText(std::span<const WordGeome
     return texts.join(QLatin1Char(' '));
 }
 
-std::optional<PdfLexoraGeometricTableDetector::TableRows> PdfLexoraGeometricTableDetector::MergeUnitCompanionColumns(
-    const TableRows& rows, const TableFacts& facts)
+std::optional<std::vector<bool>> PdfLexoraGeometricTableDetector::FindUnitCompanionColumns(std::size_t headerCount,
+                                                                                           const TableFacts& facts)
 {
-    if (rows.size() < 4)
+    if (facts.size() < 4)
         return std::nullopt;
     std::size_t width = 0;
-    for (const PdfLexoraTableRow& row : rows)
-        width = std::max(width, row.Cells().size());
-    const auto bodyCount = std::count_if(rows.begin(), rows.end(), [](const auto& row) { return !row.IsHeader(); });
+    for (const RowFacts& row : facts)
+        width = std::max(width, row.size());
+    const std::ptrdiff_t bodyCount = std::ptrdiff_t(facts.size() - std::min(headerCount, facts.size()));
     // What the test asks of a column's occupied body cells, measured once per column.
     struct ColumnTexts
     {
@@ -628,9 +669,8 @@ std::optional<PdfLexoraGeometricTableDetector::TableRows> PdfLexoraGeometricTabl
         std::optional<ColumnTexts>& texts = measured[column];
         if (!texts) {
             texts.emplace();
-            for (std::size_t index = 0; index < rows.size(); ++index) {
-                const PdfLexoraTableRow& row = rows[index];
-                if (row.IsHeader() || column >= row.Cells().size() || !facts[index][column].Occupied)
+            for (std::size_t index = headerCount; index < facts.size(); ++index) {
+                if (column >= facts[index].size() || !facts[index][column].Occupied)
                     continue;
                 const CellFacts& cell = facts[index][column];
                 ++texts->Count;
@@ -644,8 +684,8 @@ std::optional<PdfLexoraGeometricTableDetector::TableRows> PdfLexoraGeometricTabl
     bool anyFolded = false;
     for (std::size_t column = 1; column < width; ++column) {
         bool headed = false;
-        for (std::size_t index = 0; index < rows.size() && !headed; ++index)
-            headed = rows[index].IsHeader() && column < rows[index].Cells().size() && facts[index][column].Occupied;
+        for (std::size_t index = 0; index < std::min(headerCount, facts.size()) && !headed; ++index)
+            headed = column < facts[index].size() && facts[index][column].Occupied;
         if (headed)
             continue;
         const ColumnTexts& current = columnTexts(column);
@@ -660,10 +700,7 @@ std::optional<PdfLexoraGeometricTableDetector::TableRows> PdfLexoraGeometricTabl
     }
     if (!anyFolded)
         return std::nullopt;
-    TableRows merged;
-    for (const PdfLexoraTableRow& row : rows)
-        merged.emplace_back(MergeCells(row.Cells(), folded), row.IsHeader());
-    return merged;
+    return folded;
 }
 
 std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::MergeCells(
@@ -708,33 +745,30 @@ PdfLexoraGeometricTableDetector::TableFacts PdfLexoraGeometricTableDetector::Mea
     return facts;
 }
 
-double PdfLexoraGeometricTableDetector::CalculateScore(const TableRows& rows, const TableFacts& facts,
+double PdfLexoraGeometricTableDetector::CalculateScore(std::size_t headerCount, const TableFacts& facts,
                                                        const RecordList& records,
-                                                       const PdfLexoraTableColumnList& columns)
+                                                       const PdfLexoraTableColumnList& columns,
+                                                       const std::function<QString(std::size_t)>& rowText)
 {
-    std::vector<const PdfLexoraTableRow*> body;
+    // The body rows follow the header rows; each row has one entry of facts per cell.
+    const std::size_t firstBody = std::min(headerCount, facts.size());
     std::vector<const RowFacts*> bodyFacts;
-    for (std::size_t index = 0; index < rows.size(); ++index) {
-        if (!rows[index].IsHeader()) {
-            body.push_back(&rows[index]);
-            bodyFacts.push_back(&facts[index]);
-        }
-    }
-    if (body.size() < 3 || columns.size() < 4)
+    for (std::size_t index = firstBody; index < facts.size(); ++index)
+        bodyFacts.push_back(&facts[index]);
+    if (bodyFacts.size() < 3 || columns.size() < 4)
         return 0.0;
-    const double count = double(body.size());
+    const double count = double(bodyFacts.size());
     // Each cell is tested once: the rows' occupied counts and the columns' filled counts.
     std::size_t width = 0;
-    for (const PdfLexoraTableRow* row : body)
-        width = std::max(width, row->Cells().size());
+    for (const RowFacts* row : bodyFacts)
+        width = std::max(width, row->size());
     int occupied = 0;
     std::vector<int> rowOccupied;
-    rowOccupied.reserve(body.size());
+    rowOccupied.reserve(bodyFacts.size());
     std::vector<int> columnFilled(width, 0);
-    for (std::size_t index = 0; index < body.size(); ++index) {
-        const PdfLexoraTableRow* row = body[index];
+    for (std::size_t index = 0; index < bodyFacts.size(); ++index) {
         int cells = 0;
-        for (std::size_t column = 0; column < row->Cells().size(); ++column) {
+        for (std::size_t column = 0; column < bodyFacts[index]->size(); ++column) {
             if ((*bodyFacts[index])[column].Occupied) {
                 ++cells;
                 ++columnFilled[column];
@@ -756,8 +790,7 @@ double PdfLexoraGeometricTableDetector::CalculateScore(const TableRows& rows, co
     int tokens = 0;
     int valueTokens = 0;
     int proseRows = 0;
-    for (std::size_t index = 0; index < body.size(); ++index) {
-        const PdfLexoraTableRow* row = body[index];
+    for (std::size_t index = 0; index < bodyFacts.size(); ++index) {
         bool punctuated = false;
         for (const CellFacts& cell : *bodyFacts[index]) {
             tokens += cell.Tokens;
@@ -767,7 +800,7 @@ double PdfLexoraGeometricTableDetector::CalculateScore(const TableRows& rows, co
         // Without a mark in any cell the joined text has no sentence punctuation either.
         if (!punctuated)
             continue;
-        const QString text = JoinCellTexts(*row);
+        const QString text = rowText(firstBody + index);
         if (!Analyzer::HasSentencePunctuation(text))
             continue;
         const TokenShares shares = MeasureTokens(Analyzer::Tokenize(text));

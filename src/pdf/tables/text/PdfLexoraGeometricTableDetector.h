@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -114,8 +115,10 @@ private:
     static RowList ClusterWordsIntoVisualRows(const WordList& words, double height);
     // The number of rows from `first` on that form its region.
     static std::size_t CollectRegion(const RowList& rows, std::size_t first, double height);
+    // The window's table and score, or without `withTable` only its score (a candidate without a
+    // table, unless columns fold); nothing when it scores too low.
     std::optional<TableCandidate> TryBuildTable(RowSpan window, std::size_t headerCount, double height,
-                                                BodyAnchorCache& bodyAnchors) const;
+                                                BodyAnchorCache& bodyAnchors, bool withTable) const;
     static bool CanUseHeaderRows(RowSpan headerRows);
     static bool LooksLikeAdditionalHeaderRow(const VisualRow& row, const PdfLexoraTableColumnList& columns,
                                              double height);
@@ -150,10 +153,11 @@ private:
     static RecordList ExtendRowsAcrossGroupLabels(RecordList records);
     static bool IsGroupLabelRecord(const RowRecord& record);
 
-    static PdfLexoraTableRow CreateRow(const RowRecord& record, const PdfLexoraTableColumnList& columns,
-                                       bool isHeader, RowFacts& facts);
-    static std::vector<PdfLexoraTableCell> BuildCells(const WordPointers& words,
-                                                      const PdfLexoraTableColumnList& columns, RowFacts& facts);
+    // Appends a record's words (its group label's first) with the columns its slices gave them.
+    static void CollectRecordWords(const RowRecord& record, WordPointers& words, std::vector<int>& wordColumns);
+    // The facts of the cells BuildCells makes of the same words, without their texts.
+    static void MeasureWords(const WordPointers& words, const std::vector<int>& wordColumns, std::size_t columnCount,
+                             RowFacts& facts);
     // The cells of words already placed in columns (a column outside the list drops the word).
     static std::vector<PdfLexoraTableCell> BuildCells(const WordPointers& words, const std::vector<int>& wordColumns,
                                                       std::size_t columnCount, RowFacts& facts);
@@ -163,14 +167,17 @@ private:
     // Whether the columns are finite, left to right and apart (one may end where the next starts).
     static bool AreColumnsOrdered(const PdfLexoraTableColumnList& columns);
     static QString BuildWordText(std::span<const WordGeometry* const> words);
-    // The rows with unit columns folded into the column before, or nothing when none folds.
-    static std::optional<TableRows> MergeUnitCompanionColumns(const TableRows& rows, const TableFacts& facts);
+    // The unit columns to fold into the column before (MergeCells), or nothing when none folds;
+    // `facts` holds the rows' cells, header rows first.
+    static std::optional<std::vector<bool>> FindUnitCompanionColumns(std::size_t headerCount, const TableFacts& facts);
     static TableFacts MeasureCells(const TableRows& rows);
     static std::vector<PdfLexoraTableCell> MergeCells(const std::vector<PdfLexoraTableCell>& cells,
                                                       const std::vector<bool>& folded);
 
-    static double CalculateScore(const TableRows& rows, const TableFacts& facts, const RecordList& records,
-                                 const PdfLexoraTableColumnList& columns);
+    // `facts` holds the rows' cells, header rows first; `rowText` gives a row's cell texts joined.
+    static double CalculateScore(std::size_t headerCount, const TableFacts& facts, const RecordList& records,
+                                 const PdfLexoraTableColumnList& columns,
+                                 const std::function<QString(std::size_t)>& rowText);
     static double CalculateRepeatedShapeRatio(const RecordList& records);
     static double CalculateJaccard(const std::vector<int>& first, const std::vector<int>& second);
     static std::vector<TableCandidate> ResolveOverlaps(std::vector<TableCandidate> candidates);

@@ -128,5 +128,24 @@ TEST(GeometricTableDetectorTest, LongFirstColumnWordsKeepTheirOwnColumn)
                                "B [Lakeside] [1,120] [1,230] [1,105] [3,455]");
 }
 
+TEST(GeometricTableDetectorTest, UnitColumnWithoutHeaderFoldsIntoTheFiguresBeforeIt)
+{
+    const std::vector<QStringList> rows{{"Item@40", "Weight@120", "Price@240", "Stock@320"},
+                                        {"Apples@40", "12.5@120", "kg@160", "3.20@240", "140@320"},
+                                        {"Pears@40", "8.0@120", "kg@160", "2.75@240", "95@320"},
+                                        {"Plums@40", "4.2@120", "kg@160", "4.10@240", "60@320"},
+                                        {"Grapes@40", "6.6@120", "kg@160", "5.40@240", "72@320"},
+                                        {"Cherries@40", "2.1@120", "kg@160", "9.90@240", "30@320"}};
+    const PdfLexoraTableList tables = Detector().DetectTables(Page({Prose}, rows, {Closing}));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 1-6\n"
+                               "H [Item] [Weight] [Price] [Stock]\n"
+                               "B [Apples] [12.5 kg] [3.20] [140]\n"
+                               "B [Pears] [8.0 kg] [2.75] [95]\n"
+                               "B [Plums] [4.2 kg] [4.10] [60]\n"
+                               "B [Grapes] [6.6 kg] [5.40] [72]\n"
+                               "B [Cherries] [2.1 kg] [9.90] [30]");
+}
+
 } // namespace
 } // namespace qzo
