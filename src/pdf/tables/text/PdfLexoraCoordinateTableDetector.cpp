@@ -1,5 +1,6 @@
 #include "pdf/tables/text/PdfLexoraCoordinateTableDetector.h"
 
+#include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextLineMetrics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/text/PdfLexoraPositionClusters.h"
@@ -168,6 +169,7 @@ void PdfLexoraCoordinateTableDetector::BuildProjectedMatrixRegions(const PdfLexo
         if (line && line->HasPosition() && !line->Words().empty())
             measured[std::size_t(index)] = MeasureProjectedLine(*line);
     }
+    std::vector<double> mergeScratch;
     for (int start = 0; start < count; ++start) {
         if (!lines[start] || !CanStartAnchorDenseRegion(*lines[start]))
             continue;
@@ -179,8 +181,7 @@ void PdfLexoraCoordinateTableDetector::BuildProjectedMatrixRegions(const PdfLexo
         for (int end = start; end <= lastEnd; ++end) {
             if (const std::optional<ProjectedLine>& line = measured[std::size_t(end)]) {
                 positioned.push_back(&*line);
-                const auto middle = gaps.insert(gaps.end(), line->Gaps.begin(), line->Gaps.end());
-                std::inplace_merge(gaps.begin(), middle, gaps.end());
+                PdfLexoraTableStatistics::MergeAscending(gaps, line->Gaps, mergeScratch);
             }
             if (end < start + ShortestWindowExtra)
                 continue;
@@ -189,6 +190,9 @@ void PdfLexoraCoordinateTableDetector::BuildProjectedMatrixRegions(const PdfLexo
             if (size < int(MinimumLines) || paragraphs > std::max(1, size / 5))
                 continue;
             const PdfLexoraTableColumnList columns = DetectColumnsFromProjectedLines(positioned, gaps);
+            // Too few or too many columns fail the score; the window's lines are not copied for them.
+            if (columns.size() < MinimumColumns || columns.size() > MaximumColumns)
+                continue;
             double score = 0.0;
             if (TryScoreProjectedMatrixWindow(MakeRegion(lines, start, end).Lines, columns, score))
                 choice.Offer(score, end);

@@ -1,5 +1,6 @@
 #include "pdf/tables/text/PdfLexoraWordGridTableDetector.h"
 
+#include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
@@ -129,6 +130,7 @@ PdfLexoraTableList PdfLexoraWordGridTableDetector::SearchWindows(const PdfLexora
             std::sort(lineGaps.back().begin(), lineGaps.back().end());
         }
     }
+    std::vector<double> mergeScratch;
     for (int i = 0; i < count; ++i) {
         if (!canStart(*lines[std::size_t(i)]))
             continue;
@@ -149,11 +151,8 @@ PdfLexoraTableList PdfLexoraWordGridTableDetector::SearchWindows(const PdfLexora
                     tailGaps.clear();
                     gapLines = 0;
                 }
-                for (; gapLines < size; ++gapLines) {
-                    const std::vector<double>& own = lineGaps[std::size_t(i + gapLines)];
-                    const auto middle = tailGaps.insert(tailGaps.end(), own.begin(), own.end());
-                    std::inplace_merge(tailGaps.begin(), middle, tailGaps.end());
-                }
+                for (; gapLines < size; ++gapLines)
+                    PdfLexoraTableStatistics::MergeAscending(tailGaps, lineGaps[std::size_t(i + gapLines)], mergeScratch);
                 found = TryCreateTableFromTail(i, Slice(lines, i, i + size - 1), &tailGaps);
             } else {
                 found = (this->*build)(i, Slice(lines, i, j));
