@@ -20,6 +20,8 @@ using Analyzer = PdfLexoraTextStructureAnalyzer;
 constexpr int MinimumWindowLines = 4;
 constexpr int MaximumWindowLines = 32;
 constexpr double TieMargin = 0.025;
+// A word starts a column anchor after a gap of at least this (more for tall lines).
+constexpr double SmallestBlockGap = 8.0;
 
 using texttable::Required;
 
@@ -96,6 +98,12 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
     for (const PdfLexoraTextLinePtr& line : lines)
         measured.push_back(line ? MeasureAnchorLine(*line) : AnchorLine{});
     int i = 0;
+    std::vector<double> heights; // the window's line heights (none NaN), ascending
+    auto addHeight = [&heights, &lines](int k) {
+        const PdfLexoraTextLinePtr& line = lines[std::size_t(k)];
+        if (line && line->HasPosition() && !std::isnan(line->Height()))
+            heights.insert(std::upper_bound(heights.begin(), heights.end(), line->Height()), line->Height());
+    };
     while (i <= count - MinimumWindowLines) {
         if (!CanUseLine(*lines[std::size_t(i)])) {
             ++i;
@@ -104,14 +112,26 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
         std::optional<ScoredTable> best;
         const int lastEnd = std::min(i + MaximumWindowLines - 1, count - 1);
         AnchorLines windowAnchors;
-        for (int k = i; k < std::min(i + MinimumWindowLines - 1, count); ++k)
+        heights.clear();
+        int mostAnchors = 0;
+        for (int k = i; k < std::min(i + MinimumWindowLines - 1, count); ++k) {
             windowAnchors.push_back(&measured[std::size_t(k)]);
+            addHeight(k);
+            mostAnchors += measured[std::size_t(k)].MostAnchors;
+        }
         for (int j = i + MinimumWindowLines - 1; j <= lastEnd; ++j) {
-            const PdfLexoraTextLineList window(lines.begin() + i, lines.begin() + j + 1);
-            if (HasRegionBreak(window))
+            addHeight(j);
+            const double lineHeight =
+                PdfLexoraTableStatistics::MedianOfAscending(heights, PdfLexoraTextLineMetrics::DefaultLineHeight);
+            if (HasRegionBreak(*lines[std::size_t(j - 1)], *lines[std::size_t(j)], lineHeight))
                 break;
             windowAnchors.push_back(&measured[std::size_t(j)]);
-            std::optional<ScoredTable> candidate = TryCreateTable(qint32(i), window, windowAnchors);
+            mostAnchors += measured[std::size_t(j)].MostAnchors;
+            // Fewer anchors than two columns' support give at most one column: no table.
+            if (mostAnchors < 2 * MinimumAnchorSupport(windowAnchors.size()))
+                continue;
+            const PdfLexoraTextLineList window(lines.begin() + i, lines.begin() + j + 1);
+            std::optional<ScoredTable> candidate = TryCreateTable(qint32(i), window, windowAnchors, lineHeight);
             if (!candidate)
                 continue;
             const double bestScore = best ? best->Score : 0.0;
@@ -132,10 +152,9 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
 
 std::optional<PdfLexoraCompactTextTableDetector::ScoredTable>
 PdfLexoraCompactTextTableDetector::TryCreateTable(qint32 start, const PdfLexoraTextLineList& window,
-                                                  const AnchorLines& measured) const
+                                                  const AnchorLines& measured, double lineHeight) const
 {
-    const std::vector<double> anchors =
-        DetectColumnAnchors(measured, PdfLexoraTextLineMetrics::GetMedianLineHeight(window));
+    const std::vector<double> anchors = DetectColumnAnchors(measured, lineHeight);
     if (anchors.size() < 2 || anchors.size() > 3)
         return std::nullopt;
     const PdfLexoraTableColumnList columns = CreateColumns(window, anchors);
@@ -234,6 +253,8 @@ PdfLexoraCompactTextTableDetector::AnchorLine PdfLexoraCompactTextTableDetector:
     for (std::size_t w = 0; w < words.size(); ++w) {
         measured.Lefts.push_back(words[w]->Left);
         measured.GapsBefore.push_back(w == 0 ? 0.0 : words[w]->Left - words[w - 1]->Right);
+        if (w == 0 || measured.GapsBefore.back() >= SmallestBlockGap)
+            ++measured.MostAnchors;
     }
     return measured;
 }
@@ -242,7 +263,7 @@ std::vector<double> PdfLexoraCompactTextTableDetector::DetectColumnAnchors(const
                                                                           double lineHeight)
 {
     const double tolerance = std::max(4.5, 0.62 * lineHeight);
-    const double blockGap = std::max(8.0, 0.95 * lineHeight);
+    const double blockGap = std::max(SmallestBlockGap, 0.95 * lineHeight);
     std::vector<ColumnAnchor> anchors;
     for (int i = 0; i < int(window.size()); ++i) {
         const AnchorLine& line = *window[std::size_t(i)];
@@ -301,7 +322,7 @@ std::vector<double> PdfLexoraCompactTextTableDetector::DetectColumnAnchors(const
     for (std::size_t k = 0; k < anchors.size(); ++k)
         members[next[owners[k]]++] = &anchors[k];
 
-    const int minimumSupport = std::max(2, CeilCount(0.5 * double(window.size())));
+    const int minimumSupport = MinimumAnchorSupport(window.size());
     std::vector<double> positions;
     std::vector<std::size_t> seenIn(window.size(), 0); // the cluster (plus one) a line was last counted for
     std::vector<double> xs;
@@ -444,15 +465,16 @@ bool PdfLexoraCompactTextTableDetector::CanUseLine(const PdfLexoraTextLine& line
     return line.HasPosition() && line.Words().size() >= 2 && !Analyzer::IsBlank(line.Text());
 }
 
-bool PdfLexoraCompactTextTableDetector::HasRegionBreak(const PdfLexoraTextLineList& window)
+bool PdfLexoraCompactTextTableDetector::HasRegionBreak(const PdfLexoraTextLine& previous, const PdfLexoraTextLine& last,
+                                                       double lineHeight)
 {
-    if (window.size() < 2)
-        return false;
-    const double h = PdfLexoraTextLineMetrics::GetMedianLineHeight(window);
-    const PdfLexoraTextLine& last = *window.back();
-    const PdfLexoraTextLine& previous = *window[window.size() - 2];
     return !last.HasPosition() || Analyzer::IsBlank(last.Text())
-           || PdfLexoraTextLineMetrics::VerticalGap(previous, last) > std::max(42.0, 3.4 * h);
+           || PdfLexoraTextLineMetrics::VerticalGap(previous, last) > std::max(42.0, 3.4 * lineHeight);
+}
+
+int PdfLexoraCompactTextTableDetector::MinimumAnchorSupport(std::size_t windowLines)
+{
+    return std::max(2, CeilCount(0.5 * double(windowLines)));
 }
 
 double PdfLexoraCompactTextTableDetector::GetLineRight(const PdfLexoraTextLine& line)

@@ -53,13 +53,15 @@ private:
     {
         std::vector<double> Lefts;
         std::vector<double> GapsBefore;
+        int MostAnchors = 0; // the anchors the line can give at any line height
     };
     using AnchorLines = std::vector<const AnchorLine*>;
     static AnchorLine MeasureAnchorLine(const PdfLexoraTextLine& line);
 
     // `measured` holds the window's lines measured, in window order.
+    // `lineHeight` is the window's median line height.
     std::optional<ScoredTable> TryCreateTable(qint32 start, const PdfLexoraTextLineList& window,
-                                              const AnchorLines& measured) const;
+                                              const AnchorLines& measured, double lineHeight) const;
     std::optional<double> TryScoreTable(const PdfLexoraTextLineList& window, const RowList& rows, int columnCount,
                                         bool hasHeader) const;
     static std::vector<double> DetectColumnAnchors(const AnchorLines& window, double lineHeight);
@@ -72,7 +74,10 @@ private:
     static bool IsSentenceRow(const PdfLexoraTableRow& row);
     static int CountOccupiedCells(const PdfLexoraTableRow& row);
     static bool CanUseLine(const PdfLexoraTextLine& line);
-    static bool HasRegionBreak(const PdfLexoraTextLineList& window);
+    // Whether `last` ends a window whose lines have the median height `lineHeight`.
+    static bool HasRegionBreak(const PdfLexoraTextLine& previous, const PdfLexoraTextLine& last, double lineHeight);
+    // The lines a column anchor needs in a window of so many lines.
+    static int MinimumAnchorSupport(std::size_t windowLines);
     static double GetLineRight(const PdfLexoraTextLine& line);
 
     std::shared_ptr<const PdfLexoraTableRowGrouper> m_rowGrouper;
