@@ -84,16 +84,17 @@ PdfLexoraGeometricTableDetector::PdfLexoraGeometricTableDetector()
 {
 }
 
-std::vector<int> PdfLexoraGeometricTableDetector::RowRecord::OccupiedColumnIndexes() const
+const std::vector<int>& PdfLexoraGeometricTableDetector::RowRecord::OccupiedColumnIndexes(
+    std::vector<int>& storage) const
 {
     if (Slices.size() == 1)
         return Slices.front().Columns;
-    std::vector<int> columns;
+    storage.clear();
     for (const RowSlice& slice : Slices)
-        columns.insert(columns.end(), slice.Columns.begin(), slice.Columns.end());
-    std::sort(columns.begin(), columns.end());
-    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
-    return columns;
+        storage.insert(storage.end(), slice.Columns.begin(), slice.Columns.end());
+    std::sort(storage.begin(), storage.end());
+    storage.erase(std::unique(storage.begin(), storage.end()), storage.end());
+    return storage;
 }
 
 int PdfLexoraGeometricTableDetector::RowRecord::ValueLikeWordCount() const
@@ -397,15 +398,15 @@ PdfLexoraGeometricTableDetector::RecordList PdfLexoraGeometricTableDetector::Seg
     RowSpan bodyRows, const PdfLexoraTableColumnList& columns, double height)
 {
     RecordList records;
+    records.reserve(bodyRows.size());
     const bool ordered = AreColumnsOrdered(columns);
     for (const VisualRow& row : bodyRows) {
         RowSlice slice = CreateRowSlice(row, columns, ordered);
         if (records.size() > 2 && IsParagraphContinuationSlice(slice, int(columns.size())))
             break;
-        if (!records.empty() && ShouldAppendToPreviousRecord(records.back(), slice, height))
-            records.back().Slices.push_back(std::move(slice));
-        else
-            records.push_back(RowRecord{{std::move(slice)}, nullptr});
+        if (records.empty() || !ShouldAppendToPreviousRecord(records.back(), slice, height))
+            records.emplace_back();
+        records.back().Slices.push_back(std::move(slice));
     }
     return records;
 }
@@ -423,7 +424,8 @@ bool PdfLexoraGeometricTableDetector::ShouldAppendToPreviousRecord(const RowReco
     const VisualRow& last = *record.Slices.back().Row;
     if (std::max(0.0, last.Bottom - slice.Row->Top) > std::max(30.0, 2.8 * height))
         return false;
-    const std::vector<int> occupied = record.OccupiedColumnIndexes();
+    std::vector<int> storage;
+    const std::vector<int>& occupied = record.OccupiedColumnIndexes(storage);
     const int columns = int(slice.Columns.size());
     if (columns > std::max(2, wordgrid::CeilCount(0.42 * double(occupied.size()))))
         return false;
@@ -461,7 +463,9 @@ PdfLexoraGeometricTableDetector::RecordList PdfLexoraGeometricTableDetector::Ext
 
 bool PdfLexoraGeometricTableDetector::IsGroupLabelRecord(const RowRecord& record)
 {
-    if (record.OccupiedColumnIndexes() != std::vector<int>{0} || record.ValueLikeWordCount() != 0
+    std::vector<int> storage;
+    const std::vector<int>& occupied = record.OccupiedColumnIndexes(storage);
+    if (occupied.size() != 1 || occupied.front() != 0 || record.ValueLikeWordCount() != 0
         || record.WordCount() >= 5)
         return false;
     // A record of one row without a label reads as that row.
@@ -817,13 +821,12 @@ double PdfLexoraGeometricTableDetector::CalculateRepeatedShapeRatio(const Record
 {
     if (records.empty())
         return 0.0;
-    std::vector<std::vector<int>> shapes;
-    for (const RowRecord& record : records)
-        shapes.push_back(record.OccupiedColumnIndexes());
     // Shapes of few columns compare as bit sets; the counts, and so the ratios, are the same.
     std::vector<std::uint32_t> masks;
-    masks.reserve(shapes.size());
-    for (const std::vector<int>& shape : shapes) {
+    masks.reserve(records.size());
+    std::vector<int> storage;
+    for (const RowRecord& record : records) {
+        const std::vector<int>& shape = record.OccupiedColumnIndexes(storage);
         std::uint32_t mask = 0;
         for (int column : shape) {
             if (column < 0 || column >= 32)
@@ -834,7 +837,7 @@ double PdfLexoraGeometricTableDetector::CalculateRepeatedShapeRatio(const Record
             break;
         masks.push_back(mask);
     }
-    if (masks.size() == shapes.size()) {
+    if (masks.size() == records.size()) {
         double sum = 0.0;
         for (std::size_t index = 0; index < masks.size(); ++index) {
             double best = 0.0;
@@ -846,8 +849,12 @@ double PdfLexoraGeometricTableDetector::CalculateRepeatedShapeRatio(const Record
             }
             sum += best;
         }
-        return sum / double(shapes.size());
+        return sum / double(masks.size());
     }
+    std::vector<std::vector<int>> shapes;
+    shapes.reserve(records.size());
+    for (const RowRecord& record : records)
+        shapes.push_back(record.OccupiedColumnIndexes(storage));
     double sum = 0.0;
     for (std::size_t index = 0; index < shapes.size(); ++index) {
         double best = 0.0;

@@ -54,7 +54,8 @@ private:
         std::vector<RowSlice> Slices;
         std::shared_ptr<const RowRecord> GroupLabel;
 
-        std::vector<int> OccupiedColumnIndexes() const;
+        // The occupied columns of all slices, ascending (in `storage` unless one slice has them).
+        const std::vector<int>& OccupiedColumnIndexes(std::vector<int>& storage) const;
         int ValueLikeWordCount() const;
         int WordCount() const;
         QString Text() const;
