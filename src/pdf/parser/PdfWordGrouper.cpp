@@ -118,8 +118,12 @@ std::vector<bool> FindOverprints(const PageLetters& page)
 {
     const std::vector<PdfParserLetter>& letters = page.Letters();
     std::vector<bool> overprint(letters.size(), false);
-    QHash<QPair<qint32, qint32>, std::vector<size_t>> cells;
+    // Each cell holds the index of its latest letter; `earlierInCell` links to the one before, so
+    // that a cell costs no list of its own (the order within a cell does not matter).
+    constexpr size_t none = static_cast<size_t>(-1);
+    QHash<QPair<qint32, qint32>, size_t> cells;
     cells.reserve(qsizetype(letters.size()));
+    std::vector<size_t> earlierInCell(letters.size(), none);
     for (size_t i = 0; i < letters.size(); ++i) {
         const PdfParserLetter& letter = letters[i];
         if (page.IsWhiteSpace(i)) {
@@ -139,7 +143,7 @@ std::vector<bool> FindOverprints(const PageLetters& page)
                 if (found == cells.constEnd()) {
                     continue;
                 }
-                for (size_t j : *found) {
+                for (size_t j = *found; j != none; j = earlierInCell[j]) {
                     const PdfParserLetter& earlier = letters[j];
                     if (earlier.HasSameText(letter) && AreAlike(page, earlier, letter)
                         && std::abs(earlier.OriginX - letter.OriginX) <= tolerance
@@ -153,7 +157,13 @@ std::vector<bool> FindOverprints(const PageLetters& page)
         if (duplicate) {
             overprint[i] = true;
         } else {
-            cells[{cx, cy}].push_back(i);
+            const auto cell = cells.find({cx, cy});
+            if (cell == cells.end()) {
+                cells.insert({cx, cy}, i);
+            } else {
+                earlierInCell[i] = *cell;
+                *cell = i;
+            }
         }
     }
     return overprint;
@@ -189,8 +199,7 @@ double PdfWordGrouper::PairSize(const PdfParserLetter& a, const PdfParserLetter&
     return std::max(LetterSize(a), LetterSize(b));
 }
 
-PdfParserWord PdfWordGrouper::MakeWord(const PdfParserPageText& text,
-                                       const std::vector<const PdfParserLetter*>& letters)
+PdfParserWord PdfWordGrouper::MakeWord(const PdfParserPageText& text, std::span<const PdfParserLetter* const> letters)
 {
     PdfParserWord word;
     word.FontName = text.FontName(*letters.front());
@@ -322,26 +331,31 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const PdfParser
         }
     }
 
+    // The chains' letters lie one after another in `chained`; each chain knows its run.
     struct Chain
     {
         size_t firstDrawn;
-        std::vector<const PdfParserLetter*> letters;
+        size_t begin;
+        size_t end;
     };
     std::vector<Chain> chains;
+    std::vector<const PdfParserLetter*> chained;
+    chained.reserve(letters.size());
     for (size_t i = 0; i < letters.size(); ++i) {
         if (overprint[i] || tails[i] || page.IsWhiteSpace(i) || predecessor[i] != none) {
             continue;
         }
-        Chain chain{i, {}};
+        Chain chain{i, chained.size(), 0};
         for (size_t j = i; j != none; j = successor[j]) {
-            chain.letters.push_back(&letters[j]);
+            chained.push_back(&letters[j]);
             chain.firstDrawn = std::min(chain.firstDrawn, j);
             for (size_t k = j + 1; k < letters.size() && tails[k]; ++k) {
                 if (!overprint[k])
-                    chain.letters.push_back(&letters[k]);
+                    chained.push_back(&letters[k]);
             }
         }
-        chains.push_back(std::move(chain));
+        chain.end = chained.size();
+        chains.push_back(chain);
     }
     std::stable_sort(chains.begin(), chains.end(),
                      [](const Chain& a, const Chain& b) { return a.firstDrawn < b.firstDrawn; });
@@ -349,7 +363,7 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const PdfParser
     std::vector<PdfParserWord> words;
     words.reserve(chains.size());
     for (const Chain& chain : chains) {
-        words.push_back(MakeWord(text, chain.letters));
+        words.push_back(MakeWord(text, std::span(chained).subspan(chain.begin, chain.end - chain.begin)));
     }
     return words;
 }

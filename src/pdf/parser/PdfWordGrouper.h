@@ -4,6 +4,7 @@
 #include "pdf/parser/PdfParserPageText.h"
 #include "pdf/parser/PdfParserWord.h"
 
+#include <span>
 #include <vector>
 
 namespace qzo {
@@ -36,7 +37,7 @@ public:
     static double PairSize(const PdfParserLetter& a, const PdfParserLetter& b);
 
 private:
-    static PdfParserWord MakeWord(const PdfParserPageText& text, const std::vector<const PdfParserLetter*>& letters);
+    static PdfParserWord MakeWord(const PdfParserPageText& text, std::span<const PdfParserLetter* const> letters);
 };
 
 } // namespace qzo

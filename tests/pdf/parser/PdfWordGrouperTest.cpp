@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {L(U'c', 12, 0), L(U'b', 6, 0), L(U'a', 0, 0)}, {"abc"}, {"c", "b", "a"}},
         GroupingCase{"an overprinted (simulated bold) word is read once",
                      {L(U'o', 0, 0), L(U'n', 6, 0), L(U'o', 0.3, 0), L(U'n', 6.3, 0)}, {"on"}, {"on", "on"}},
+        GroupingCase{"an overprint is found past a later letter near the same origin",
+                     {L(U'i', 0, 0, 0.5), L(U'l', 0.5, 0, 0.5), L(U'i', 0.05, 0, 0.5)}, {"il"}, {"il", "i"}},
         GroupingCase{"two lines drawn interleaved",
                      {L(U'a', 0, 20), L(U'x', 0, 0), L(U'b', 6, 20), L(U'y', 6, 0)}, {"ab", "xy"},
                      {"a", "x", "b", "y"}},
