@@ -287,11 +287,16 @@ std::optional<double> PdfLexoraGeometricTableDetector::FindLeadingGutter(RowSpan
 bool PdfLexoraGeometricTableDetector::HasPersistentGutter(RowSpan rows, double x, double height)
 {
     const double wideGap = std::max(8.0, 0.52 * height);
+    const double count = double(rows.size());
+    const int mostCrossed = std::max(1, wordgrid::CeilCount(0.08 * count));
     int crossed = 0;
     int twoSided = 0;
     int wide = 0;
     const bool finite = std::isfinite(x);
     for (const VisualRow& row : rows) {
+        // Crossings only add up: once too many rows cross x, no gutter can be there.
+        if (crossed > mostCrossed)
+            return false;
         if (finite && row.FiniteEdges) {
             // Words starting before x cross it when one of them ends past it; after them come the
             // words that end at x at the latest, then the first word on the right.
@@ -334,9 +339,7 @@ bool PdfLexoraGeometricTableDetector::HasPersistentGutter(RowSpan rows, double x
                 ++wide;
         }
     }
-    const double count = double(rows.size());
-    return crossed <= std::max(1, wordgrid::CeilCount(0.08 * count))
-        && twoSided >= std::max(2, wordgrid::CeilCount(0.2 * count))
+    return crossed <= mostCrossed && twoSided >= std::max(2, wordgrid::CeilCount(0.2 * count))
         && wide >= std::max(2, wordgrid::CeilCount(0.42 * twoSided));
 }
 
