@@ -277,12 +277,17 @@ std::vector<double> PdfLexoraWordGridTableDetector::PruneSeparatorsOfLines(const
     std::size_t wordCount = 0;
     for (const PdfLexoraTextLinePtr& line : lines)
         wordCount += line->Words().size();
+    const std::ptrdiff_t mostCrossing = std::max(1, CeilCount(0.035 * double(wordCount)));
     return PruneSeparatorsWith(separators, left, right, lineHeight, [&](double x) {
+        // Crossings only add up: the count stops as soon as it is too high.
         std::ptrdiff_t crossing = 0;
-        for (const PdfLexoraTextLinePtr& line : lines)
+        for (const PdfLexoraTextLinePtr& line : lines) {
             crossing += std::count_if(line->Words().begin(), line->Words().end(),
                                       [x](const PdfLexoraWord& word) { return word.Left < x && x < word.Right; });
-        return crossing > std::max(1, CeilCount(0.035 * double(wordCount)));
+            if (crossing > mostCrossing)
+                return true;
+        }
+        return false;
     });
 }
 
