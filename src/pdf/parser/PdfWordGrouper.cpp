@@ -3,7 +3,6 @@
 #include "pdf/model/PdfLexoraNumerics.h"
 
 #include <QHash>
-#include <QMap>
 
 #include <algorithm>
 #include <cmath>
@@ -258,17 +257,33 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const PdfParser
 
     // Baseline bands of letter indices, each sorted by origin x, for the neighbour search; white
     // space letters are indexed too, because a space between two letters separates them.
-    QMap<qint32, std::vector<size_t>> bands;
+    // The bands lie one after another in `banded` by band number; `bands` holds each band's
+    // number and where its letters start.
+    std::vector<std::pair<qint32, size_t>> keyed;
+    keyed.reserve(letters.size());
     for (size_t i = 0; i < letters.size(); ++i) {
         if (!overprint[i] && !tails[i]) {
-            bands[BandOf(letters[i].OriginY)].push_back(i);
+            keyed.emplace_back(BandOf(letters[i].OriginY), i);
         }
     }
-    for (std::vector<size_t>& band : bands) {
-        std::stable_sort(band.begin(), band.end(), [&letters](size_t a, size_t b) {
-            return PdfLexoraNumerics::IsLess(letters[a].OriginX, letters[b].OriginX);
-        });
+    std::sort(keyed.begin(), keyed.end()); // by band, then in drawing order
+    std::vector<size_t> banded;
+    banded.reserve(keyed.size());
+    std::vector<std::pair<qint32, size_t>> bands;
+    for (const auto& [band, i] : keyed) {
+        if (bands.empty() || bands.back().first != band) {
+            bands.emplace_back(band, banded.size());
+        }
+        banded.push_back(i);
     }
+    bands.emplace_back(std::numeric_limits<qint32>::max(), banded.size()); // the end of the last band
+    for (size_t b = 0; b + 1 < bands.size(); ++b) {
+        std::stable_sort(banded.begin() + std::ptrdiff_t(bands[b].second),
+                         banded.begin() + std::ptrdiff_t(bands[b + 1].second), [&letters](size_t a, size_t c) {
+                             return PdfLexoraNumerics::IsLess(letters[a].OriginX, letters[c].OriginX);
+                         });
+    }
+    const auto bandsEnd = bands.end() - 1;
 
     constexpr size_t none = static_cast<size_t>(-1);
     std::vector<size_t> successor(letters.size(), none);
@@ -284,13 +299,17 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const PdfParser
         size_t best = none;
         bool blocked = false;
         const double tolerance = kBaselineTolerance * std::max(size, 1.0) * 4.0;
-        for (auto band = bands.lowerBound(BandOf(letter.OriginY - tolerance));
-             band != bands.end() && band.key() <= BandOf(letter.OriginY + tolerance); ++band) {
-            const std::vector<size_t>& ids = band.value();
-            auto it = std::lower_bound(ids.begin(), ids.end(), letter.OriginX, [&letters](size_t id, double x) {
+        const qint32 lowest = BandOf(letter.OriginY - tolerance);
+        const qint32 highest = BandOf(letter.OriginY + tolerance);
+        for (auto band = std::lower_bound(bands.begin(), bandsEnd, lowest,
+                                          [](const std::pair<qint32, size_t>& b, qint32 key) { return b.first < key; });
+             band != bandsEnd && band->first <= highest; ++band) {
+            const auto idsBegin = banded.begin() + std::ptrdiff_t(band->second);
+            const auto idsEnd = banded.begin() + std::ptrdiff_t((band + 1)->second);
+            auto it = std::lower_bound(idsBegin, idsEnd, letter.OriginX, [&letters](size_t id, double x) {
                 return PdfLexoraNumerics::IsLess(letters[id].OriginX, x);
             });
-            for (; it != ids.end() && letters[*it].OriginX <= reach; ++it) {
+            for (; it != idsEnd && letters[*it].OriginX <= reach; ++it) {
                 const size_t j = *it;
                 const PdfParserLetter& other = letters[j];
                 // Only letters further right, or at the same x and drawn later, can follow.
