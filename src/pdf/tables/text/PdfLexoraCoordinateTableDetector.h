@@ -51,8 +51,8 @@ public:
     static double CalculateCellGapThreshold(const PdfLexoraTextLineList& positionedLines, double medianLineHeight);
     static std::vector<WordList> SplitLineIntoProjectedCellFragments(const PdfLexoraTextLine& line,
                                                                      double cellGapThreshold);
-    static std::vector<double> ClusterProjectedCenters(std::vector<ProjectedAnchorPoint> points, double tolerance,
-                                                       int minimumSupport);
+    static std::vector<double> ClusterProjectedCenters(const std::vector<ProjectedAnchorPoint>& points,
+                                                       double tolerance, int minimumSupport);
     static std::vector<double> ChooseProjectedAnchorList(const std::vector<double>& centerAnchors,
                                                          const std::vector<double>& leftEdgeAnchors);
     static double CalculateAnchorSpacingScore(const std::vector<double>& anchors);

@@ -213,7 +213,7 @@ PdfLexoraCoordinateTableDetector::SplitLineIntoProjectedCellFragments(const PdfL
     return fragments;
 }
 
-std::vector<double> PdfLexoraCoordinateTableDetector::ClusterProjectedCenters(std::vector<ProjectedAnchorPoint> points,
+std::vector<double> PdfLexoraCoordinateTableDetector::ClusterProjectedCenters(const std::vector<ProjectedAnchorPoint>& points,
                                                                               double tolerance, int minimumSupport)
 {
     using Clusters = PdfLexoraPositionClusters;

@@ -21,15 +21,30 @@ std::optional<double> PdfLexoraTableRowOccupancy::MeanPairwiseOverlap(const std:
     int pairs = 0;
     for (std::size_t i = 0; i < profiles.size(); ++i) {
         for (std::size_t j = i + 1; j < profiles.size(); ++j) {
-            std::vector<int> common;
-            std::vector<int> all;
-            std::set_intersection(profiles[i].begin(), profiles[i].end(), profiles[j].begin(), profiles[j].end(),
-                                  std::back_inserter(common));
-            std::set_union(profiles[i].begin(), profiles[i].end(), profiles[j].begin(), profiles[j].end(),
-                           std::back_inserter(all));
-            if (all.empty())
+            // The sizes of the two profiles' intersection and union, counted in the one walk that
+            // std::set_intersection and std::set_union both take, without building either.
+            const std::vector<int>& first = profiles[i];
+            const std::vector<int>& second = profiles[j];
+            std::size_t a = 0;
+            std::size_t b = 0;
+            std::size_t common = 0;
+            std::size_t all = 0;
+            while (a < first.size() && b < second.size()) {
+                if (first[a] < second[b]) {
+                    ++a;
+                } else if (second[b] < first[a]) {
+                    ++b;
+                } else {
+                    ++common;
+                    ++a;
+                    ++b;
+                }
+                ++all;
+            }
+            all += (first.size() - a) + (second.size() - b);
+            if (all == 0)
                 continue;
-            sum += double(common.size()) / double(all.size());
+            sum += double(common) / double(all);
             ++pairs;
         }
     }
