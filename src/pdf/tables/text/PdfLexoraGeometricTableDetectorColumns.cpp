@@ -378,7 +378,28 @@ std::vector<double> PdfLexoraGeometricTableDetector::RemoveWeakestAnchors(const 
     // until few enough are left.
     std::vector<double> result = anchors;
     std::vector<long> support(anchors.size(), 0);
-    for (std::size_t index = 1; index + 1 < anchors.size(); ++index) {
+    const bool ascending = std::all_of(anchors.begin(), anchors.end(), [](double x) { return std::isfinite(x); })
+        && std::is_sorted(anchors.begin(), anchors.end());
+    // Finite anchors in ascending order find their first left edges within reach in ascending
+    // order too: each row's edges are walked once for all of them.
+    for (const VisualRow& row : rows) {
+        if (!ascending)
+            break;
+        std::size_t first = 0;
+        for (std::size_t index = 1; index + 1 < anchors.size(); ++index) {
+            const double anchor = anchors[index];
+            if (!row.FiniteEdges) {
+                support[index] += std::any_of(row.Words.begin(), row.Words.end(), [&](const WordGeometry& word) {
+                    return std::abs(word.Word.Left - anchor) <= WeakAnchorReach;
+                });
+                continue;
+            }
+            while (first < row.Lefts.size() && row.Lefts[first] - anchor < -WeakAnchorReach)
+                ++first;
+            support[index] += first < row.Lefts.size() && std::abs(row.Lefts[first] - anchor) <= WeakAnchorReach;
+        }
+    }
+    for (std::size_t index = 1; !ascending && index + 1 < anchors.size(); ++index) {
         const double anchor = anchors[index];
         support[index] = long(std::count_if(rows.begin(), rows.end(), [&](const VisualRow& row) {
             if (row.FiniteEdges && std::isfinite(anchor)) {
