@@ -39,14 +39,6 @@ double PdfLexoraTableStatistics::MedianOfAscending(std::span<const double> ascen
     return (first[count / 2 - 1] + first[count / 2]) * 0.5;
 }
 
-void PdfLexoraTableStatistics::MergeAscending(std::vector<double>& ascending, std::span<const double> more,
-                                              std::vector<double>& scratch)
-{
-    scratch.resize(ascending.size() + more.size());
-    std::merge(ascending.begin(), ascending.end(), more.begin(), more.end(), scratch.begin());
-    ascending.swap(scratch);
-}
-
 double PdfLexoraTableStatistics::Median(const QList<double>& values, double fallback)
 {
     return Median(std::span<const double>(values.constData(), static_cast<std::size_t>(values.size())),

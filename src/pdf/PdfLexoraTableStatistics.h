@@ -20,11 +20,6 @@ public:
     static double Median(const std::vector<double>& values, double fallback);
     // The same median of values already in ascending order (none of them NaN), found in place.
     static double MedianOfAscending(std::span<const double> ascending, double fallback);
-    // Merges ascending values (none of them NaN) into an ascending list, as std::inplace_merge
-    // of the two would, through `scratch` (reused between calls, so that no buffer is allocated
-    // for each merge).
-    static void MergeAscending(std::vector<double>& ascending, std::span<const double> more,
-                               std::vector<double>& scratch);
 };
 
 } // namespace qzo

@@ -37,22 +37,5 @@ TEST(PdfLexoraTableStatisticsTest, MedianOfAscendingMatchesMedian)
                   PdfLexoraTableStatistics::Median(ascending, -7));
 }
 
-TEST(PdfLexoraTableStatisticsTest, MergeAscendingMatchesInplaceMerge)
-{
-    const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<std::pair<std::vector<double>, std::vector<double>>> cases = {
-        {{1, 3, 5}, {2, 3, 6}}, {{}, {4, 4}}, {{-inf, 2}, {}}, {{7}, {1, inf}}};
-    std::vector<double> merged;
-    std::vector<double> scratch{9, 9, 9, 9, 9, 9, 9, 9}; // left over from an earlier merge
-    for (const auto& [first, second] : cases) {
-        std::vector<double> expected = first;
-        const auto middle = expected.insert(expected.end(), second.begin(), second.end());
-        std::inplace_merge(expected.begin(), middle, expected.end());
-        merged = first;
-        PdfLexoraTableStatistics::MergeAscending(merged, second, scratch);
-        EXPECT_EQ(merged, expected);
-    }
-}
-
 } // namespace
 } // namespace qzo

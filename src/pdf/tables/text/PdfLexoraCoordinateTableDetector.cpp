@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 namespace qzo {
@@ -169,23 +170,25 @@ void PdfLexoraCoordinateTableDetector::BuildProjectedMatrixRegions(const PdfLexo
         if (line && line->HasPosition() && !line->Words().empty())
             measured[std::size_t(index)] = MeasureProjectedLine(*line);
     }
-    std::vector<double> mergeScratch;
-    std::vector<double> pending;
+    // The gaps of a start's growing windows, ranked once across the page.
+    PdfLexoraRankedGaps gaps(measured.size(), [&measured](std::size_t index) {
+        return measured[index] ? std::span<const double>(measured[index]->Gaps) : std::span<const double>();
+    });
+    const std::function<double(double)> gapThreshold = [&gaps](double height) {
+        return CalculateCellGapThresholdFromSortedGaps(gaps, height);
+    };
     for (int start = 0; start < count; ++start) {
         if (!lines[start] || !CanStartAnchorDenseRegion(*lines[start]))
             continue;
         PdfLexoraWindowScoreChoice choice(WindowTieMargin);
         const int lastEnd = std::min(start + LongestWindowExtra, count - 1);
         // The windows from `start` grow one line at a time; so do their measured lines and gaps.
-        // The gaps of the lines not yet merged wait in `pending` until a window is searched (the
-        // gaps are above 0, so equal ones are the same bits and any merge order gives one list).
         ProjectedLines positioned;
-        std::vector<double> gaps;
-        pending.clear();
+        gaps.Clear();
         for (int end = start; end <= lastEnd; ++end) {
             if (const std::optional<ProjectedLine>& line = measured[std::size_t(end)]) {
                 positioned.push_back(&*line);
-                pending.insert(pending.end(), line->Gaps.begin(), line->Gaps.end());
+                gaps.AddLine(std::size_t(end));
             }
             if (end < start + ShortestWindowExtra)
                 continue;
@@ -193,10 +196,7 @@ void PdfLexoraCoordinateTableDetector::BuildProjectedMatrixRegions(const PdfLexo
             const int paragraphs = paragraphsBefore[std::size_t(end) + 1] - paragraphsBefore[std::size_t(start)];
             if (size < int(MinimumLines) || paragraphs > std::max(1, size / 5))
                 continue;
-            std::sort(pending.begin(), pending.end());
-            PdfLexoraTableStatistics::MergeAscending(gaps, pending, mergeScratch);
-            pending.clear();
-            const PdfLexoraTableColumnList columns = DetectColumnsFromProjectedLines(positioned, gaps);
+            const PdfLexoraTableColumnList columns = DetectColumnsFromProjectedLines(positioned, gapThreshold);
             // Too few or too many columns fail the score; the window's lines are not copied for them.
             if (columns.size() < MinimumColumns || columns.size() > MaximumColumns)
                 continue;

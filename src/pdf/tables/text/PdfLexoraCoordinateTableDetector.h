@@ -7,6 +7,7 @@
 #include "pdf/tables/PdfLexoraTableRowGrouper.h"
 #include "pdf/tables/PdfLexoraTableSpanInferer.h"
 #include "pdf/tables/PdfLexoraTableTextRow.h"
+#include "pdf/tables/text/PdfLexoraRankedGaps.h"
 #include "pdf/tables/text/PdfLexoraTableColumnDetector.h"
 #include "pdf/tables/text/PdfLexoraTableRegion.h"
 #include "pdf/tables/text/PdfLexoraTableRegionDetector.h"
@@ -100,12 +101,13 @@ private:
     };
     using ProjectedLines = std::vector<const ProjectedLine*>;
     static ProjectedLine MeasureProjectedLine(const PdfLexoraTextLine& line);
-    // As DetectColumnsFromProjectedCellCenters for the lines measured, `sortedGaps` holding all
-    // their gaps ascending.
-    static PdfLexoraTableColumnList DetectColumnsFromProjectedLines(const ProjectedLines& lines,
-                                                                    const std::vector<double>& sortedGaps);
+    // As DetectColumnsFromProjectedCellCenters for the lines measured, `gapThreshold` giving the
+    // cell gap threshold of their gaps for their median height.
+    static PdfLexoraTableColumnList DetectColumnsFromProjectedLines(
+        const ProjectedLines& lines, const std::function<double(double medianLineHeight)>& gapThreshold);
     static double CalculateCellGapThresholdFromSortedGaps(const std::vector<double>& sortedGaps,
                                                           double medianLineHeight);
+    static double CalculateCellGapThresholdFromSortedGaps(const PdfLexoraRankedGaps& gaps, double medianLineHeight);
 
     // Hands every candidate region to `sink` as soon as it is found, in candidate order.
     void BuildCandidateRegions(const PdfLexoraTextLineList& lines, const RegionSink& sink) const;

@@ -60,6 +60,18 @@ bool IsUsableAnchorList(const std::vector<double>& anchors)
     return anchors.size() >= MinimumAnchors && anchors.size() <= MaximumAnchors;
 }
 
+// `ascending` reads the gaps by rank, smallest first; `median` is their median.
+template <typename AscendingGaps>
+double CellGapThreshold(const AscendingGaps& ascending, double median, double medianLineHeight)
+{
+    if (ascending.empty())
+        return std::max(4.0, 0.8 * medianLineHeight);
+    const std::size_t count = ascending.size();
+    const double q75 = ascending[std::min(count - 1, std::size_t(wordgrid::FloorCount(0.75 * double(count))))];
+    const double q88 = ascending[std::min(count - 1, std::size_t(wordgrid::FloorCount(0.88 * double(count))))];
+    return std::max(std::max(4.0, 0.55 * medianLineHeight), std::min(q88, std::max(q75, 2.6 * median)));
+}
+
 } // namespace
 
 PdfLexoraCoordinateTableDetector::ProjectedLine PdfLexoraCoordinateTableDetector::MeasureProjectedLine(
@@ -100,11 +112,12 @@ PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProj
     ProjectedLines positioned;
     for (const ProjectedLine& line : measured)
         positioned.push_back(&line);
-    return DetectColumnsFromProjectedLines(positioned, gaps);
+    return DetectColumnsFromProjectedLines(
+        positioned, [&gaps](double height) { return CalculateCellGapThresholdFromSortedGaps(gaps, height); });
 }
 
 PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProjectedLines(
-    const ProjectedLines& positioned, const std::vector<double>& sortedGaps)
+    const ProjectedLines& positioned, const std::function<double(double medianLineHeight)>& gapThreshold)
 {
     if (positioned.size() < MinimumPositionedLines)
         return {};
@@ -113,7 +126,7 @@ PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProj
     for (const ProjectedLine* line : positioned)
         heights.push_back(line->Height);
     const double height = PdfLexoraTableStatistics::Median(heights, FallbackHeight);
-    const double threshold = CalculateCellGapThresholdFromSortedGaps(sortedGaps, height);
+    const double threshold = gapThreshold(height);
 
     std::vector<ProjectedAnchorPoint> centres;
     std::vector<ProjectedAnchorPoint> lefts;
@@ -189,13 +202,13 @@ double PdfLexoraCoordinateTableDetector::CalculateCellGapThreshold(const PdfLexo
 double PdfLexoraCoordinateTableDetector::CalculateCellGapThresholdFromSortedGaps(const std::vector<double>& gaps,
                                                                                  double medianLineHeight)
 {
-    if (gaps.empty())
-        return std::max(4.0, 0.8 * medianLineHeight);
-    const std::size_t count = gaps.size();
-    const double median = PdfLexoraTableStatistics::MedianOfAscending(gaps, 3.0);
-    const double q75 = gaps[std::min(count - 1, std::size_t(wordgrid::FloorCount(0.75 * double(count))))];
-    const double q88 = gaps[std::min(count - 1, std::size_t(wordgrid::FloorCount(0.88 * double(count))))];
-    return std::max(std::max(4.0, 0.55 * medianLineHeight), std::min(q88, std::max(q75, 2.6 * median)));
+    return CellGapThreshold(gaps, PdfLexoraTableStatistics::MedianOfAscending(gaps, 3.0), medianLineHeight);
+}
+
+double PdfLexoraCoordinateTableDetector::CalculateCellGapThresholdFromSortedGaps(const PdfLexoraRankedGaps& gaps,
+                                                                                 double medianLineHeight)
+{
+    return CellGapThreshold(gaps, gaps.Median(3.0), medianLineHeight);
 }
 
 std::vector<PdfLexoraCoordinateTableDetector::WordList>

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <stdexcept>
 
 namespace qzo {
@@ -121,16 +122,16 @@ PdfLexoraTableList PdfLexoraWordGridTableDetector::SearchWindows(const PdfLexora
     const int count = int(lines.size());
     const std::optional<ParagraphLineIndex> paragraphs =
         gridWindows ? std::optional<ParagraphLineIndex>(lines) : std::nullopt;
-    // Each line's word gaps, sorted once; a start's tails only grow, so their gaps are merged in.
+    // Each line's word gaps, ranked once across the page; a start's tails only grow, so their
+    // lines' gaps are added one line at a time.
+    std::optional<PdfLexoraRankedGaps> gaps;
     std::vector<std::vector<double>> lineGaps;
     if (gridWindows) {
         lineGaps.reserve(lines.size());
-        for (const PdfLexoraTextLinePtr& line : lines) {
+        for (const PdfLexoraTextLinePtr& line : lines)
             lineGaps.push_back(CellGaps(*line));
-            std::sort(lineGaps.back().begin(), lineGaps.back().end());
-        }
+        gaps.emplace(lineGaps.size(), [&lineGaps](std::size_t index) { return std::span<const double>(lineGaps[index]); });
     }
-    std::vector<double> mergeScratch;
     for (int i = 0; i < count; ++i) {
         if (!canStart(*lines[std::size_t(i)]))
             continue;
@@ -138,7 +139,8 @@ PdfLexoraTableList PdfLexoraWordGridTableDetector::SearchWindows(const PdfLexora
         // Windows whose trimmed tails are equal give equal tables, and an equal table never
         // replaces the best one: each tail is tried once.
         int triedSize = 0;
-        std::vector<double> tailGaps;
+        if (gaps)
+            gaps->Clear();
         int gapLines = 0;
         for (int j = i + 4; j <= std::min(i + 29, count - 1); ++j) {
             std::optional<ScoredTable> found;
@@ -148,12 +150,12 @@ PdfLexoraTableList PdfLexoraWordGridTableDetector::SearchWindows(const PdfLexora
                     continue;
                 triedSize = size;
                 if (gapLines > size) {
-                    tailGaps.clear();
+                    gaps->Clear();
                     gapLines = 0;
                 }
                 for (; gapLines < size; ++gapLines)
-                    PdfLexoraTableStatistics::MergeAscending(tailGaps, lineGaps[std::size_t(i + gapLines)], mergeScratch);
-                found = TryCreateTableFromTail(i, Slice(lines, i, i + size - 1), &tailGaps);
+                    gaps->AddLine(std::size_t(i + gapLines));
+                found = TryCreateTableFromTail(i, Slice(lines, i, i + size - 1), &*gaps);
             } else {
                 found = (this->*build)(i, Slice(lines, i, j));
             }
@@ -204,9 +206,9 @@ std::optional<PdfLexoraWordGridTableDetector::ScoredTable> PdfLexoraWordGridTabl
 }
 
 std::optional<PdfLexoraWordGridTableDetector::ScoredTable> PdfLexoraWordGridTableDetector::TryCreateTableFromTail(
-    int start, const PdfLexoraTextLineList& tail, const std::vector<double>* sortedGaps) const
+    int start, const PdfLexoraTextLineList& tail, const PdfLexoraRankedGaps* gaps) const
 {
-    const PdfLexoraTableColumnList columns = sortedGaps ? DetectColumns(tail, *sortedGaps) : DetectColumns(tail);
+    const PdfLexoraTableColumnList columns = gaps ? DetectColumns(tail, *gaps) : DetectColumns(tail);
     if (!IsUsableColumnSet(columns))
         return std::nullopt;
     const PdfLexoraTableTextRowList textRows = m_rowGrouper->GroupRows(tail, columns);

@@ -8,6 +8,7 @@
 #include "pdf/tables/PdfLexoraTableRowGrouper.h"
 #include "pdf/tables/PdfLexoraTableSpanInferer.h"
 #include "pdf/tables/PdfLexoraTableTextRow.h"
+#include "pdf/tables/text/PdfLexoraRankedGaps.h"
 
 #include <QString>
 #include <QStringList>
@@ -105,6 +106,11 @@ public:
     // The same columns when the lines' positive word gaps (`CellGaps`) are known, ascending.
     static PdfLexoraTableColumnList DetectColumns(const PdfLexoraTextLineList& lines,
                                                   const std::vector<double>& sortedGaps);
+    static PdfLexoraTableColumnList DetectColumns(const PdfLexoraTextLineList& lines, const PdfLexoraRankedGaps& gaps);
+    // The same columns, `gapThreshold` giving the cell gap threshold of the lines' gaps for their
+    // median line height.
+    static PdfLexoraTableColumnList DetectColumnsAtGapThreshold(
+        const PdfLexoraTextLineList& lines, const std::function<double(double lineHeight)>& gapThreshold);
     // The positive gaps between a line's neighbouring words in left order.
     static std::vector<double> CellGaps(const PdfLexoraTextLine& line);
     // The word gaps of all the lines, ascending.
@@ -114,6 +120,7 @@ public:
     static PdfLexoraTableColumnList DetectDenseColumnsByWordOrder(const PdfLexoraTextLineList& lines);
     static double CalculateCellGapThreshold(const PdfLexoraTextLineList& lines, double lineHeight);
     static double CalculateCellGapThresholdFromSortedGaps(const std::vector<double>& sortedGaps, double lineHeight);
+    static double CalculateCellGapThresholdFromSortedGaps(const PdfLexoraRankedGaps& gaps, double lineHeight);
     static std::vector<SeparatorCandidate> FindSeparatorCandidates(const PdfLexoraTextLineList& lines,
                                                                    double threshold);
     static std::vector<double> ClusterSeparators(const std::vector<SeparatorCandidate>& candidates, int lineCount,
@@ -207,10 +214,10 @@ private:
     // pass reach `TryCreateTableFromTail`.
     PdfLexoraTableList SearchWindows(const PdfLexoraTextLineList& lines, bool (*canStart)(const PdfLexoraTextLine&),
                                      WindowBuilder build, double tieMargin, bool expandUpward) const;
-    // `TryCreateTable` after its tail was trimmed and found free of a prose block; `sortedGaps`,
-    // when given, holds the tail's word gaps ascending.
+    // `TryCreateTable` after its tail was trimmed and found free of a prose block; `gaps`, when
+    // given, holds the tail's word gaps.
     std::optional<ScoredTable> TryCreateTableFromTail(int start, const PdfLexoraTextLineList& tail,
-                                                      const std::vector<double>* sortedGaps = nullptr) const;
+                                                      const PdfLexoraRankedGaps* gaps = nullptr) const;
     // Header row first, the others body rows; cells from the cell assigner.
     RowList BuildRows(const PdfLexoraTableTextRowList& textRows, const PdfLexoraTableColumnList& columns) const;
     PdfLexoraTablePtr CreateTable(const RowList& rows, int start, int end) const;

@@ -140,6 +140,17 @@ int RoundHalfEven(double value)
     return std::fmod(lower, 2.0) == 0.0 ? int(lower) : int(lower) + 1;
 }
 
+// `ascending` reads the gaps by rank, smallest first; `median` is their median.
+template <typename AscendingGaps>
+double CellGapThreshold(const AscendingGaps& ascending, double median, double lineHeight)
+{
+    if (ascending.empty())
+        return std::max(4.0, 0.7 * lineHeight);
+    const int count = int(ascending.size());
+    const int k = std::min(FloorCount(0.82 * count), count - 1);
+    return std::max(std::max(4.0, 0.55 * lineHeight), std::min(0.72 * ascending[std::size_t(k)], 1.9 * median));
+}
+
 } // namespace
 
 bool PdfLexoraWordGridTableDetector::IsUsableColumnSet(const PdfLexoraTableColumnList& columns)
@@ -177,12 +188,26 @@ std::vector<double> PdfLexoraWordGridTableDetector::CellGaps(const PdfLexoraText
 PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumns(const PdfLexoraTextLineList& lines,
                                                                        const std::vector<double>& sortedGaps)
 {
+    return DetectColumnsAtGapThreshold(
+        lines, [&sortedGaps](double h) { return CalculateCellGapThresholdFromSortedGaps(sortedGaps, h); });
+}
+
+PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumns(const PdfLexoraTextLineList& lines,
+                                                                       const PdfLexoraRankedGaps& gaps)
+{
+    return DetectColumnsAtGapThreshold(lines,
+                                       [&gaps](double h) { return CalculateCellGapThresholdFromSortedGaps(gaps, h); });
+}
+
+PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumnsAtGapThreshold(
+    const PdfLexoraTextLineList& lines, const std::function<double(double lineHeight)>& gapThreshold)
+{
     const auto firstWithWords = std::find_if(lines.begin(), lines.end(),
                                              [](const PdfLexoraTextLinePtr& line) { return !line->Words().empty(); });
     if (firstWithWords == lines.end())
         return {};
     const double h = MedianLineHeight(lines);
-    const double threshold = CalculateCellGapThresholdFromSortedGaps(sortedGaps, h);
+    const double threshold = gapThreshold(h);
     const std::vector<SeparatorCandidate> candidates = FindSeparatorCandidates(lines, threshold);
     const std::vector<double> clustered = ClusterSeparators(candidates, int(lines.size()), h);
 
@@ -223,12 +248,13 @@ double PdfLexoraWordGridTableDetector::CalculateCellGapThreshold(const PdfLexora
 double PdfLexoraWordGridTableDetector::CalculateCellGapThresholdFromSortedGaps(const std::vector<double>& gaps,
                                                                                double lineHeight)
 {
-    if (gaps.empty())
-        return std::max(4.0, 0.7 * lineHeight);
-    const double median = PdfLexoraTableStatistics::MedianOfAscending(gaps, 3.0);
-    const int count = int(gaps.size());
-    const int k = std::min(FloorCount(0.82 * count), count - 1);
-    return std::max(std::max(4.0, 0.55 * lineHeight), std::min(0.72 * gaps[std::size_t(k)], 1.9 * median));
+    return CellGapThreshold(gaps, PdfLexoraTableStatistics::MedianOfAscending(gaps, 3.0), lineHeight);
+}
+
+double PdfLexoraWordGridTableDetector::CalculateCellGapThresholdFromSortedGaps(const PdfLexoraRankedGaps& gaps,
+                                                                               double lineHeight)
+{
+    return CellGapThreshold(gaps, gaps.Median(3.0), lineHeight);
 }
 
 std::vector<PdfLexoraWordGridTableDetector::SeparatorCandidate> PdfLexoraWordGridTableDetector::
