@@ -159,10 +159,12 @@ PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProj
         left = std::min(left, positioned[std::size_t(number)]->Left);
         right = std::max(right, positioned[std::size_t(number)]->Right);
     }
-    if (centres.size() < MinimumFragments)
+    const int minimumSupport = std::max(2, wordgrid::CeilCount(0.26 * double(positioned.size())));
+    // An anchor is a cluster of fragments from at least `minimumSupport` lines and the clusters
+    // share no fragment: too few fragments cannot give enough anchors from centres or left edges.
+    if (centres.size() < std::max<std::size_t>(MinimumFragments, MinimumAnchors * std::size_t(minimumSupport)))
         return {};
 
-    const int minimumSupport = std::max(2, wordgrid::CeilCount(0.26 * double(positioned.size())));
     const std::vector<double> anchors = ChooseProjectedAnchorList(
         ClusterProjectedCenters(centres, std::max(6.0, 0.85 * height), minimumSupport),
         ClusterProjectedCenters(lefts, std::max(5.0, 0.72 * height), minimumSupport));
