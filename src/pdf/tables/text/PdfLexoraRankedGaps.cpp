@@ -109,4 +109,10 @@ double PdfLexoraRankedGaps::Median(double fallback) const
     return ((*this)[first + count / 2 - 1] + (*this)[first + count / 2]) * 0.5;
 }
 
+std::size_t PdfLexoraRankedGaps::CountAtLeast(double value) const
+{
+    const auto place = std::lower_bound(m_ascending.begin(), m_ascending.end(), value);
+    return m_size - CountBelowPlace(std::size_t(place - m_ascending.begin()));
+}
+
 } // namespace qzo

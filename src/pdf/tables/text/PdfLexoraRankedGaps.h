@@ -30,6 +30,8 @@ public:
     double operator[](std::size_t k) const;
     // As PdfLexoraTableStatistics::MedianOfAscending over the added gaps in ascending order.
     double Median(double fallback) const;
+    // How many of the added gaps are at least `value` (not NaN).
+    std::size_t CountAtLeast(double value) const;
 
 private:
     std::size_t CountBelowPlace(std::size_t place) const;

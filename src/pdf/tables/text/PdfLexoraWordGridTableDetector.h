@@ -108,9 +108,10 @@ public:
                                                   const std::vector<double>& sortedGaps);
     static PdfLexoraTableColumnList DetectColumns(const PdfLexoraTextLineList& lines, const PdfLexoraRankedGaps& gaps);
     // The same columns, `gapThreshold` giving the cell gap threshold of the lines' gaps for their
-    // median line height.
+    // median line height and `gapsAtLeast`, when given, how many of their gaps reach a width.
     static PdfLexoraTableColumnList DetectColumnsAtGapThreshold(
-        const PdfLexoraTextLineList& lines, const std::function<double(double lineHeight)>& gapThreshold);
+        const PdfLexoraTextLineList& lines, const std::function<double(double lineHeight)>& gapThreshold,
+        const std::function<std::size_t(double width)>& gapsAtLeast = {});
     // The positive gaps between a line's neighbouring words in left order.
     static std::vector<double> CellGaps(const PdfLexoraTextLine& line);
     // The word gaps of all the lines, ascending.

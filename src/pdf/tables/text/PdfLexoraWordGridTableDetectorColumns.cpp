@@ -140,6 +140,15 @@ int RoundHalfEven(double value)
     return std::fmod(lower, 2.0) == 0.0 ? int(lower) : int(lower) + 1;
 }
 
+// The distinct lines a cluster of separator candidates needs.
+int SeparatorSupport(int lineCount)
+{
+    return std::max(2, CeilCount(0.16 * lineCount));
+}
+
+// The fewest separators that give a usable column set (IsUsableColumnSet).
+constexpr std::size_t UsableSeparators = 3;
+
 // `ascending` reads the gaps by rank, smallest first; `median` is their median.
 template <typename AscendingGaps>
 double CellGapThreshold(const AscendingGaps& ascending, double median, double lineHeight)
@@ -195,12 +204,14 @@ PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumns(const Pdf
 PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumns(const PdfLexoraTextLineList& lines,
                                                                        const PdfLexoraRankedGaps& gaps)
 {
-    return DetectColumnsAtGapThreshold(lines,
-                                       [&gaps](double h) { return CalculateCellGapThresholdFromSortedGaps(gaps, h); });
+    return DetectColumnsAtGapThreshold(
+        lines, [&gaps](double h) { return CalculateCellGapThresholdFromSortedGaps(gaps, h); },
+        [&gaps](double width) { return gaps.CountAtLeast(width); });
 }
 
 PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumnsAtGapThreshold(
-    const PdfLexoraTextLineList& lines, const std::function<double(double lineHeight)>& gapThreshold)
+    const PdfLexoraTextLineList& lines, const std::function<double(double lineHeight)>& gapThreshold,
+    const std::function<std::size_t(double width)>& gapsAtLeast)
 {
     const auto firstWithWords = std::find_if(lines.begin(), lines.end(),
                                              [](const PdfLexoraTextLinePtr& line) { return !line->Words().empty(); });
@@ -208,6 +219,11 @@ PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumnsAtGapThres
         return {};
     const double h = MedianLineHeight(lines);
     const double threshold = gapThreshold(h);
+    // A separator is a cluster of gaps of at least the threshold (above 0) from `SeparatorSupport`
+    // lines, clusters share no gap, and usable columns need three separators: too few wide gaps
+    // cannot give them.
+    if (gapsAtLeast && gapsAtLeast(threshold) < UsableSeparators * std::size_t(SeparatorSupport(int(lines.size()))))
+        return {};
     const std::vector<SeparatorCandidate> candidates = FindSeparatorCandidates(lines, threshold);
     const std::vector<double> clustered = ClusterSeparators(candidates, int(lines.size()), h);
 
@@ -277,8 +293,8 @@ std::vector<double> PdfLexoraWordGridTableDetector::ClusterSeparators(
     std::vector<ClusterMember> members;
     for (const SeparatorCandidate& candidate : candidates)
         members.push_back({candidate.X, candidate.LineIndex, candidate.Gap});
-    const int minimumSupport = std::max(2, CeilCount(0.16 * lineCount));
-    std::vector<Cluster> clusters = ClusterByLineSupport(members, std::max(3.0, 0.42 * lineHeight), minimumSupport);
+    std::vector<Cluster> clusters =
+        ClusterByLineSupport(members, std::max(3.0, 0.42 * lineHeight), SeparatorSupport(lineCount));
     std::stable_sort(clusters.begin(), clusters.end(), [](const Cluster& a, const Cluster& b) {
         return a.MeanGap() * a.Support() > b.MeanGap() * b.Support();
     });
