@@ -177,6 +177,8 @@ void PdfLexoraCoordinateTableDetector::BuildProjectedMatrixRegions(const PdfLexo
     const std::function<double(double)> gapThreshold = [&gaps](double height) {
         return CalculateCellGapThresholdFromSortedGaps(gaps, height);
     };
+    const std::function<std::size_t(double)> gapsAtLeast = [&gaps](double width) { return gaps.CountAtLeast(width); };
+    const std::function<std::size_t(double)> noGapCount;
     for (int start = 0; start < count; ++start) {
         if (!lines[start] || !CanStartAnchorDenseRegion(*lines[start]))
             continue;
@@ -185,10 +187,12 @@ void PdfLexoraCoordinateTableDetector::BuildProjectedMatrixRegions(const PdfLexo
         // The windows from `start` grow one line at a time; so do their measured lines and gaps.
         ProjectedLines positioned;
         gaps.Clear();
+        bool finiteEdges = true;
         for (int end = start; end <= lastEnd; ++end) {
             if (const std::optional<ProjectedLine>& line = measured[std::size_t(end)]) {
                 positioned.push_back(&*line);
                 gaps.AddLine(std::size_t(end));
+                finiteEdges = finiteEdges && line->FiniteEdges;
             }
             if (end < start + ShortestWindowExtra)
                 continue;
@@ -196,7 +200,8 @@ void PdfLexoraCoordinateTableDetector::BuildProjectedMatrixRegions(const PdfLexo
             const int paragraphs = paragraphsBefore[std::size_t(end) + 1] - paragraphsBefore[std::size_t(start)];
             if (size < int(MinimumLines) || paragraphs > std::max(1, size / 5))
                 continue;
-            const PdfLexoraTableColumnList columns = DetectColumnsFromProjectedLines(positioned, gapThreshold);
+            const PdfLexoraTableColumnList columns =
+                DetectColumnsFromProjectedLines(positioned, gapThreshold, finiteEdges ? gapsAtLeast : noGapCount);
             // Too few or too many columns fail the score; the window's lines are not copied for them.
             if (columns.size() < MinimumColumns || columns.size() > MaximumColumns)
                 continue;

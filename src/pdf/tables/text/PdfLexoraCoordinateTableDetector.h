@@ -98,13 +98,16 @@ private:
         double Right = 0.0;
         std::vector<Extent> Extents; // the words' extents by left edge (stable)
         std::vector<double> Gaps;    // the positive gaps between left-ordered neighbours, ascending
+        bool FiniteEdges = true;     // no word edge is infinite or NaN
     };
     using ProjectedLines = std::vector<const ProjectedLine*>;
     static ProjectedLine MeasureProjectedLine(const PdfLexoraTextLine& line);
     // As DetectColumnsFromProjectedCellCenters for the lines measured, `gapThreshold` giving the
-    // cell gap threshold of their gaps for their median height.
+    // cell gap threshold of their gaps for their median height and `gapsAtLeast`, when given (only
+    // for lines with finite edges), how many of their gaps reach a width.
     static PdfLexoraTableColumnList DetectColumnsFromProjectedLines(
-        const ProjectedLines& lines, const std::function<double(double medianLineHeight)>& gapThreshold);
+        const ProjectedLines& lines, const std::function<double(double medianLineHeight)>& gapThreshold,
+        const std::function<std::size_t(double width)>& gapsAtLeast = {});
     static double CalculateCellGapThresholdFromSortedGaps(const std::vector<double>& sortedGaps,
                                                           double medianLineHeight);
     static double CalculateCellGapThresholdFromSortedGaps(const PdfLexoraRankedGaps& gaps, double medianLineHeight);

@@ -85,8 +85,10 @@ PdfLexoraCoordinateTableDetector::ProjectedLine PdfLexoraCoordinateTableDetector
         measured.Left = std::min(measured.Left, word.Left);
         measured.Right = std::max(measured.Right, word.Right);
     }
-    for (const WordExtent& extent : SortedExtents(line))
+    for (const WordExtent& extent : SortedExtents(line)) {
         measured.Extents.push_back({extent.Left, extent.Right});
+        measured.FiniteEdges = measured.FiniteEdges && std::isfinite(extent.Left) && std::isfinite(extent.Right);
+    }
     wordgrid::ForEachLeftOrderedNeighbours(line, [&measured](const PdfLexoraWord& previous, const PdfLexoraWord& next) {
         const double gap = next.Left - previous.Right;
         if (gap > 0.0)
@@ -117,7 +119,8 @@ PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProj
 }
 
 PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProjectedLines(
-    const ProjectedLines& positioned, const std::function<double(double medianLineHeight)>& gapThreshold)
+    const ProjectedLines& positioned, const std::function<double(double medianLineHeight)>& gapThreshold,
+    const std::function<std::size_t(double width)>& gapsAtLeast)
 {
     if (positioned.size() < MinimumPositionedLines)
         return {};
@@ -127,6 +130,15 @@ PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProj
         heights.push_back(line->Height);
     const double height = PdfLexoraTableStatistics::Median(heights, FallbackHeight);
     const double threshold = gapThreshold(height);
+    const int minimumSupport = std::max(2, wordgrid::CeilCount(0.26 * double(positioned.size())));
+    // An anchor is a cluster of fragments from at least `minimumSupport` lines and the clusters
+    // share no fragment: too few fragments cannot give enough anchors from centres or left edges.
+    const std::size_t fewestFragments =
+        std::max<std::size_t>(MinimumFragments, MinimumAnchors * std::size_t(minimumSupport));
+    // With finite edges, a line's fragments are one more than its gaps of at least the threshold
+    // (above 0), and its gaps are those between its extents: they are counted without cutting.
+    if (gapsAtLeast && positioned.size() + gapsAtLeast(threshold) < fewestFragments)
+        return {};
 
     std::vector<ProjectedAnchorPoint> centres;
     std::vector<ProjectedAnchorPoint> lefts;
@@ -159,10 +171,7 @@ PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProj
         left = std::min(left, positioned[std::size_t(number)]->Left);
         right = std::max(right, positioned[std::size_t(number)]->Right);
     }
-    const int minimumSupport = std::max(2, wordgrid::CeilCount(0.26 * double(positioned.size())));
-    // An anchor is a cluster of fragments from at least `minimumSupport` lines and the clusters
-    // share no fragment: too few fragments cannot give enough anchors from centres or left edges.
-    if (centres.size() < std::max<std::size_t>(MinimumFragments, MinimumAnchors * std::size_t(minimumSupport)))
+    if (centres.size() < fewestFragments)
         return {};
 
     const std::vector<double> anchors = ChooseProjectedAnchorList(
