@@ -30,6 +30,10 @@ void ExpectReadsAsSorted(const PdfLexoraRankedGaps& ranked, const Lines& lines, 
     for (std::size_t k = 0; k < sorted.size(); ++k)
         ASSERT_EQ(ranked[k], sorted[k]) << "rank " << k;
     EXPECT_EQ(ranked.Median(-7), PdfLexoraTableStatistics::MedianOfAscending(sorted, -7));
+    for (const double width : {-1.0, 0.0, 2.0, 2.5, 60.0, std::numeric_limits<double>::infinity()}) {
+        const auto atLeast = std::count_if(sorted.begin(), sorted.end(), [width](double gap) { return gap >= width; });
+        EXPECT_EQ(ranked.CountAtLeast(width), std::size_t(atLeast)) << "width " << width;
+    }
 }
 
 TEST(PdfLexoraRankedGapsTest, ReadsAsTheSortedGapsOfTheLinesAdded)

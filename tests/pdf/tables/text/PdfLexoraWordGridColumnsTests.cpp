@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 namespace qzo {
 namespace {
 
@@ -27,6 +30,26 @@ PdfLexoraTextLineList FourColumnLines(int count = 6)
         rows.push_back({names[i % names.size()] + "@10", QString::number(10 + i) + "@100",
                         QString::number(20 + i) + "@180", QString::number(30 + i) + "@260"});
     return TableLines(rows, 700, 16);  // 4 points between lines: one row per line
+}
+
+TEST(PdfLexoraWordGridColumnsTest, RankedGapsGiveTheColumnsOfSortedGaps)
+{
+    PdfLexoraTextLineList oneWideGap;
+    for (int i = 0; i < 9; ++i)
+        oneWideGap.push_back(TableLine({"aaaa bbbb cccc@10"}, 700 - 14.0 * i));
+    oneWideGap.push_back(TableLine({"aaaa@10", "bbbb@200"}, 700 - 14.0 * 9));
+    // Two rows hold just as many wide gaps as three separators need: they still give columns.
+    for (const PdfLexoraTextLineList& lines : {FourColumnLines(2), FourColumnLines(6), oneWideGap}) {
+        std::vector<std::vector<double>> lineGaps;
+        for (const PdfLexoraTextLinePtr& line : lines)
+            lineGaps.push_back(Detector::CellGaps(*line));
+        PdfLexoraRankedGaps gaps(lineGaps.size(),
+                                 [&lineGaps](std::size_t index) { return std::span<const double>(lineGaps[index]); });
+        for (std::size_t index = 0; index < lines.size(); ++index)
+            gaps.AddLine(index);
+        EXPECT_EQ(DumpColumns(Detector::DetectColumns(lines, gaps)), DumpColumns(Detector::DetectColumns(lines)));
+    }
+    EXPECT_EQ(Detector::DetectColumns(FourColumnLines(2), Detector::SortedCellGaps(FourColumnLines(2))).size(), 4u);
 }
 
 TEST(PdfLexoraWordGridColumnsTest, GapSeparatorsSplitASmallTable)
