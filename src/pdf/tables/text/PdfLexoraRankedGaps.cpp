@@ -16,23 +16,26 @@ constexpr std::size_t BlockBits = WordBits * BlockWords;
 
 PdfLexoraRankedGaps::PdfLexoraRankedGaps(std::size_t lineCount,
                                          const std::function<std::span<const double>(std::size_t)>& gapsOfLine)
-    : m_ranks(lineCount)
 {
-    struct Entry
-    {
-        double Value;
-        std::uint32_t Line;
-    };
-    std::vector<Entry> entries;
+    // All gaps line after line, then their order: a stable sort of their indexes by value.
+    std::vector<double> values;
+    m_lineStarts.reserve(lineCount + 1);
+    m_lineStarts.push_back(0);
     for (std::size_t line = 0; line < lineCount; ++line) {
-        for (const double gap : gapsOfLine(line))
-            entries.push_back({gap, std::uint32_t(line)});
+        const std::span<const double> gaps = gapsOfLine(line);
+        values.insert(values.end(), gaps.begin(), gaps.end());
+        m_lineStarts.push_back(std::uint32_t(values.size()));
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.Value < b.Value; });
-    m_ascending.reserve(entries.size());
-    for (std::size_t place = 0; place < entries.size(); ++place) {
-        m_ascending.push_back(entries[place].Value);
-        m_ranks[entries[place].Line].push_back(std::uint32_t(place));
+    std::vector<std::uint32_t> order(values.size());
+    for (std::size_t index = 0; index < order.size(); ++index)
+        order[index] = std::uint32_t(index);
+    std::stable_sort(order.begin(), order.end(),
+                     [&values](std::uint32_t a, std::uint32_t b) { return values[a] < values[b]; });
+    m_ascending.reserve(values.size());
+    m_places.resize(values.size());
+    for (std::size_t place = 0; place < order.size(); ++place) {
+        m_ascending.push_back(values[order[place]]);
+        m_places[order[place]] = std::uint32_t(place);
     }
     m_words.assign((m_ascending.size() + WordBits - 1) / WordBits, 0);
     m_blockCounts.assign((m_words.size() + BlockWords - 1) / BlockWords, 0);
@@ -42,13 +45,20 @@ PdfLexoraRankedGaps::PdfLexoraRankedGaps(std::size_t lineCount,
                                   - m_ascending.begin());
 }
 
+std::span<const std::uint32_t> PdfLexoraRankedGaps::PlacesOf(std::size_t line) const
+{
+    return std::span<const std::uint32_t>(m_places).subspan(m_lineStarts[line],
+                                                            m_lineStarts[line + 1] - m_lineStarts[line]);
+}
+
 void PdfLexoraRankedGaps::AddLine(std::size_t line)
 {
-    for (const std::uint32_t place : m_ranks[line]) {
+    const std::span<const std::uint32_t> places = PlacesOf(line);
+    for (const std::uint32_t place : places) {
         m_words[place / WordBits] |= std::uint64_t(1) << (place % WordBits);
         ++m_blockCounts[place / BlockBits];
     }
-    m_size += m_ranks[line].size();
+    m_size += places.size();
     m_added.push_back(line);
 }
 
@@ -56,7 +66,7 @@ void PdfLexoraRankedGaps::Clear()
 {
     // Only the added lines' places are set: clearing their words and blocks clears all.
     for (const std::size_t line : m_added) {
-        for (const std::uint32_t place : m_ranks[line]) {
+        for (const std::uint32_t place : PlacesOf(line)) {
             m_words[place / WordBits] = 0;
             m_blockCounts[place / BlockBits] = 0;
         }

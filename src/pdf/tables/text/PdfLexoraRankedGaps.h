@@ -17,7 +17,8 @@ namespace qzo {
 class PdfLexoraRankedGaps
 {
 public:
-    // `gapsOfLine(i)` gives line i's gaps (none of them NaN) for i below `lineCount`.
+    // `gapsOfLine(i)` gives line i's gaps (none of them NaN), asked once for each i below
+    // `lineCount` in turn; its view need last only until the next call.
     PdfLexoraRankedGaps(std::size_t lineCount, const std::function<std::span<const double>(std::size_t)>& gapsOfLine);
 
     void AddLine(std::size_t line);
@@ -34,10 +35,12 @@ public:
     std::size_t CountAtLeast(double value) const;
 
 private:
+    std::span<const std::uint32_t> PlacesOf(std::size_t line) const;
     std::size_t CountBelowPlace(std::size_t place) const;
 
-    std::vector<double> m_ascending;                 // all lines' gaps
-    std::vector<std::vector<std::uint32_t>> m_ranks; // each line's gaps as places in m_ascending
+    std::vector<double> m_ascending;       // all lines' gaps
+    std::vector<std::uint32_t> m_places;   // each gap's place in m_ascending, line after line
+    std::vector<std::uint32_t> m_lineStarts; // where each line's gaps start in m_places (one more)
     std::vector<std::uint64_t> m_words;              // the places of the added lines' gaps
     std::vector<std::size_t> m_blockCounts;          // added places in each run of 64 words
     std::vector<std::size_t> m_added;

@@ -125,12 +125,12 @@ PdfLexoraTableList PdfLexoraWordGridTableDetector::SearchWindows(const PdfLexora
     // Each line's word gaps, ranked once across the page; a start's tails only grow, so their
     // lines' gaps are added one line at a time.
     std::optional<PdfLexoraRankedGaps> gaps;
-    std::vector<std::vector<double>> lineGaps;
     if (gridWindows) {
-        lineGaps.reserve(lines.size());
-        for (const PdfLexoraTextLinePtr& line : lines)
-            lineGaps.push_back(CellGaps(*line));
-        gaps.emplace(lineGaps.size(), [&lineGaps](std::size_t index) { return std::span<const double>(lineGaps[index]); });
+        std::vector<double> lineGaps;
+        gaps.emplace(lines.size(), [&](std::size_t index) {
+            lineGaps = CellGaps(*lines[index]);
+            return std::span<const double>(lineGaps);
+        });
     }
     for (int i = 0; i < count; ++i) {
         if (!canStart(*lines[std::size_t(i)]))
