@@ -3,6 +3,7 @@
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
+#include "pdf/tables/text/PdfLexoraUnitColumnFolder.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
 #include <algorithm>
@@ -30,11 +31,6 @@ constexpr double FallbackHeight = 10.0;
 
 using texttable::MeasureTokens;
 using texttable::TokenShares;
-
-bool IsOccupied(const PdfLexoraTableCell& cell)
-{
-    return !Analyzer::IsBlank(cell.Text());
-}
 
 QString JoinCellTexts(const std::vector<PdfLexoraTableCell>& cells)
 {
@@ -309,7 +305,7 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
             rowWords(index, words, wordColumns);
             MeasureWords(words, wordColumns, columns.size(), facts[index]);
         }
-        if (FindUnitCompanionColumns(headerCount, facts))
+        if (PdfLexoraUnitColumnFolder::FindFoldedColumns(headerCount, facts))
             return TryBuildTable(window, headerCount, height, bodyAnchors, true);
         RowFacts unused;
         const double score = CalculateScore(headerCount, facts, records, columns, [&](std::size_t index) {
@@ -327,13 +323,9 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
         rowWords(index, words, wordColumns);
         rows.emplace_back(BuildCells(words, wordColumns, columns.size(), facts[index]), index < headerCount);
     }
-    if (const std::optional<std::vector<bool>> folded = FindUnitCompanionColumns(headerCount, facts)) {
-        TableRows merged;
-        for (const PdfLexoraTableRow& row : rows)
-            merged.emplace_back(MergeCells(row.Cells(), *folded), row.IsHeader());
-        rows = std::move(merged);
-        facts = MeasureCells(rows);
-    }
+    const std::optional<std::vector<bool>> folded = PdfLexoraUnitColumnFolder::FindFoldedColumns(headerCount, facts);
+    if (folded)
+        rows = PdfLexoraUnitColumnFolder::Fold(rows, *folded, facts);
     const double score = CalculateScore(headerCount, facts, records, columns,
                                         [&rows](std::size_t index) { return JoinCellTexts(rows[index].Cells()); });
     if (score < AcceptedScore)
@@ -649,104 +641,6 @@ QString PdfLexoraGeometricTableDetector::BuildWordText(std::span<const WordGeome
             texts.push_back(word->Text);
     }
     return texts.join(QLatin1Char(' '));
-}
-
-std::optional<std::vector<bool>> PdfLexoraGeometricTableDetector::FindUnitCompanionColumns(std::size_t headerCount,
-                                                                                           const TableFacts& facts)
-{
-    if (facts.size() < 4)
-        return std::nullopt;
-    std::size_t width = 0;
-    for (const RowFacts& row : facts)
-        width = std::max(width, row.size());
-    const std::ptrdiff_t bodyCount = std::ptrdiff_t(facts.size() - std::min(headerCount, facts.size()));
-    // What the test asks of a column's occupied body cells, measured once per column.
-    struct ColumnTexts
-    {
-        int Count = 0;
-        int ValueLike = 0;
-        double Tokens = 0.0;
-        double ValueShare() const { return double(ValueLike) / double(Count); }
-    };
-    std::vector<std::optional<ColumnTexts>> measured(width);
-    auto columnTexts = [&](std::size_t column) -> const ColumnTexts& {
-        std::optional<ColumnTexts>& texts = measured[column];
-        if (!texts) {
-            texts.emplace();
-            for (std::size_t index = headerCount; index < facts.size(); ++index) {
-                if (column >= facts[index].size() || !facts[index][column].Occupied)
-                    continue;
-                const CellFacts& cell = facts[index][column];
-                ++texts->Count;
-                texts->ValueLike += cell.ValueLike > 0 ? 1 : 0;
-                texts->Tokens += double(cell.Tokens);
-            }
-        }
-        return *texts;
-    };
-    std::vector<bool> folded(width, false);
-    bool anyFolded = false;
-    for (std::size_t column = 1; column < width; ++column) {
-        bool headed = false;
-        for (std::size_t index = 0; index < std::min(headerCount, facts.size()) && !headed; ++index)
-            headed = column < facts[index].size() && facts[index][column].Occupied;
-        if (headed)
-            continue;
-        const ColumnTexts& current = columnTexts(column);
-        const ColumnTexts& previous = columnTexts(column - 1);
-        if (current.Count < std::max(2, wordgrid::CeilCount(0.28 * double(bodyCount))) || previous.Count == 0)
-            continue;
-        if (current.Tokens / double(current.Count) > 1.35 || current.ValueShare() > 0.25
-            || previous.ValueShare() < 0.42)
-            continue;
-        folded[column] = true;
-        anyFolded = true;
-    }
-    if (!anyFolded)
-        return std::nullopt;
-    return folded;
-}
-
-std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::MergeCells(
-    const std::vector<PdfLexoraTableCell>& cells, const std::vector<bool>& folded)
-{
-    std::vector<PdfLexoraTableCell> merged;
-    for (std::size_t index = 0; index < cells.size(); ++index) {
-        const PdfLexoraTableCell& cell = cells[index];
-        if (index >= folded.size() || !folded[index]) {
-            merged.push_back(cell);
-            continue;
-        }
-        if (!IsOccupied(cell) || merged.empty())
-            continue;
-        const PdfLexoraTableCell& last = merged.back();
-        QString text = cell.Text();
-        while (!text.isEmpty() && Analyzer::IsWhiteSpace(text.front()))
-            text.remove(0, 1);
-        if (IsOccupied(last)) {
-            QString head = last.Text();
-            while (!head.isEmpty() && Analyzer::IsWhiteSpace(head.back()))
-                head.chop(1);
-            text = head + QLatin1Char(' ') + text;
-        } else {
-            text = cell.Text();
-        }
-        merged.back() = PdfLexoraTableCell(text, last.ColumnSpan(), last.RowSpan(), last.IsCovered());
-    }
-    return merged;
-}
-
-PdfLexoraGeometricTableDetector::TableFacts PdfLexoraGeometricTableDetector::MeasureCells(const TableRows& rows)
-{
-    TableFacts facts;
-    facts.reserve(rows.size());
-    for (const PdfLexoraTableRow& row : rows) {
-        RowFacts& cells = facts.emplace_back();
-        cells.reserve(row.Cells().size());
-        for (const PdfLexoraTableCell& cell : row.Cells())
-            cells.push_back(CellFacts::Of(cell.Text()));
-    }
-    return facts;
 }
 
 double PdfLexoraGeometricTableDetector::CalculateScore(std::size_t headerCount, const TableFacts& facts,

@@ -168,12 +168,6 @@ private:
     // Whether the columns are finite, left to right and apart (one may end where the next starts).
     static bool AreColumnsOrdered(const PdfLexoraTableColumnList& columns);
     static QString BuildWordText(std::span<const WordGeometry* const> words);
-    // The unit columns to fold into the column before (MergeCells), or nothing when none folds;
-    // `facts` holds the rows' cells, header rows first.
-    static std::optional<std::vector<bool>> FindUnitCompanionColumns(std::size_t headerCount, const TableFacts& facts);
-    static TableFacts MeasureCells(const TableRows& rows);
-    static std::vector<PdfLexoraTableCell> MergeCells(const std::vector<PdfLexoraTableCell>& cells,
-                                                      const std::vector<bool>& folded);
 
     // `facts` holds the rows' cells, header rows first; `rowText` gives a row's cell texts joined.
     static double CalculateScore(std::size_t headerCount, const TableFacts& facts, const RecordList& records,
