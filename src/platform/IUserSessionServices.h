@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -28,6 +29,9 @@ public:
         Handle Token = 0;
         QString ApplicationName;
         QString CommandLine;
+        // The same arguments one by one, without the program, for systems that start a program
+        // from a list rather than from a command line.
+        QStringList Arguments;
         Handle Environment = 0;
         QString WorkingDirectory;
         QString Desktop;

@@ -125,7 +125,7 @@ bool ActiveUserProcessLauncher::TryCreateProcessAsUser(IUserSessionServices::Han
 {
     const IUserSessionServices::Handle environment = m_services.CreateEnvironmentBlock(token);
     if (environment == 0) {
-        m_logger.Write(QStringLiteral("CreateEnvironmentBlock failed. Win32Error=") + QString::number(m_services.LastError()));
+        m_logger.Write(QStringLiteral("CreateEnvironmentBlock failed. ") + SystemErrorLabel + QString::number(m_services.LastError()));
         return false;
     }
     IUserSessionServices::ProcessLaunch launch;
@@ -136,6 +136,7 @@ bool ActiveUserProcessLauncher::TryCreateProcessAsUser(IUserSessionServices::Han
     if (!argumentText.trimmed().isEmpty()) {
         launch.CommandLine += QLatin1Char(' ') + argumentText;
     }
+    launch.Arguments = BuildRelaunchArguments(arguments);
     launch.Environment = environment;
     launch.WorkingDirectory = QFileInfo(executablePath).absolutePath();
     launch.Desktop = InteractiveDesktop;
@@ -144,7 +145,7 @@ bool ActiveUserProcessLauncher::TryCreateProcessAsUser(IUserSessionServices::Han
     IUserSessionServices::StartedProcess started;
     const bool created = m_services.CreateProcessAsUser(launch, started);
     if (!created) {
-        m_logger.Write(QStringLiteral("CreateProcessAsUser failed. Win32Error=") + QString::number(m_services.LastError()));
+        m_logger.Write(QStringLiteral("CreateProcessAsUser failed. ") + SystemErrorLabel + QString::number(m_services.LastError()));
     }
     if (started.Process != 0) {
         m_services.CloseHandle(started.Process);
@@ -156,16 +157,25 @@ bool ActiveUserProcessLauncher::TryCreateProcessAsUser(IUserSessionServices::Han
     return created;
 }
 
-QString ActiveUserProcessLauncher::BuildRelaunchArgumentString(const QStringList& arguments)
+QStringList ActiveUserProcessLauncher::BuildRelaunchArguments(const QStringList& arguments)
 {
     QStringList entries;
     for (const QString& argument : arguments) {
         if (argument.compare(PrintWatcherOptions::SystemRelaunchMarker, Qt::CaseInsensitive) != 0) {
-            entries.push_back(QuoteCommandLineArgument(argument));
+            entries.push_back(argument);
         }
     }
     entries.push_back(PrintWatcherOptions::SystemRelaunchMarker);
-    return entries.join(QLatin1Char(' '));
+    return entries;
+}
+
+QString ActiveUserProcessLauncher::BuildRelaunchArgumentString(const QStringList& arguments)
+{
+    QStringList entries = BuildRelaunchArguments(arguments);
+    for (qsizetype i = 0; i + 1 < entries.size(); ++i) {
+        entries[i] = QuoteCommandLineArgument(entries[i]);
+    }
+    return entries.join(QLatin1Char(' '));  // the marker, last, stays unquoted
 }
 
 QString ActiveUserProcessLauncher::QuoteCommandLineArgument(const QString& text)

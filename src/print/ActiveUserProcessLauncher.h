@@ -22,6 +22,12 @@ public:
     static inline const QString LocalSystemSid = QStringLiteral("S-1-5-18");
     static inline const QString InteractiveDesktop = QStringLiteral("winsta0\\default");
     static constexpr std::uint32_t CreateUnicodeEnvironment = 0x400;
+    // How failure messages name the system's error number.
+#ifdef Q_OS_WIN
+    static inline const QString SystemErrorLabel = QStringLiteral("Win32Error=");
+#else
+    static inline const QString SystemErrorLabel = QStringLiteral("errno=");
+#endif
 
     ActiveUserProcessLauncher(IUserSessionServices& services, PrintServiceLogger& logger);
 
@@ -44,6 +50,8 @@ public:
     bool TryCreateProcessAsUser(IUserSessionServices::Handle token, const QString& executablePath,
                                 const QStringList& arguments);
 
+    // The arguments in order with the relaunch marker (in any case) dropped and appended once.
+    static QStringList BuildRelaunchArguments(const QStringList& arguments);
     // Every argument quoted, the relaunch marker (in any case) dropped and appended once, unquoted.
     static QString BuildRelaunchArgumentString(const QStringList& arguments);
     // One argument in double quotes, read back unchanged by the usual command-line parser: quotes
