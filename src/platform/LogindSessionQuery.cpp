@@ -69,7 +69,8 @@ std::optional<LogindSession> LogindSessionQuery::ActiveSession(const QString& se
     if (!m_bus.isConnected()) {
         return std::nullopt;
     }
-    const std::optional<QVariant> seatPath = Call(m_bus, ManagerPath, ManagerInterface, QStringLiteral("GetSeat"), {seat});
+    const std::optional<QVariant> seatPath =
+        Call(m_bus, ManagerPath, ManagerInterface, QStringLiteral("GetSeat"), {seat});
     if (!seatPath || !seatPath->canConvert<QDBusObjectPath>()) {
         return std::nullopt;
     }

@@ -125,7 +125,8 @@ bool ActiveUserProcessLauncher::TryCreateProcessAsUser(IUserSessionServices::Han
 {
     const IUserSessionServices::Handle environment = m_services.CreateEnvironmentBlock(token);
     if (environment == 0) {
-        m_logger.Write(QStringLiteral("CreateEnvironmentBlock failed. ") + SystemErrorLabel + QString::number(m_services.LastError()));
+        m_logger.Write(QStringLiteral("CreateEnvironmentBlock failed. ") + SystemErrorLabel
+                       + QString::number(m_services.LastError()));
         return false;
     }
     IUserSessionServices::ProcessLaunch launch;
@@ -145,7 +146,8 @@ bool ActiveUserProcessLauncher::TryCreateProcessAsUser(IUserSessionServices::Han
     IUserSessionServices::StartedProcess started;
     const bool created = m_services.CreateProcessAsUser(launch, started);
     if (!created) {
-        m_logger.Write(QStringLiteral("CreateProcessAsUser failed. ") + SystemErrorLabel + QString::number(m_services.LastError()));
+        m_logger.Write(QStringLiteral("CreateProcessAsUser failed. ") + SystemErrorLabel
+                       + QString::number(m_services.LastError()));
     }
     if (started.Process != 0) {
         m_services.CloseHandle(started.Process);

@@ -128,7 +128,10 @@ public:
     QString Error() const { return m_error; }
 
     // Takes the well-known name of logind, so that clients find it.
-    bool ServeLogind() { return QDBusConnection(m_serviceName).registerService(QStringLiteral("org.freedesktop.login1")); }
+    bool ServeLogind()
+    {
+        return QDBusConnection(m_serviceName).registerService(QStringLiteral("org.freedesktop.login1"));
+    }
 
     void AddSeat(const QString& seat, const QString& activeSessionId = {})
     {
@@ -190,12 +193,14 @@ private:
         }
         for (const auto& [id, session] : m_sessions) {
             if (path == SessionPath(id) && member == QLatin1String("GetAll")) {
-                const QString userPath = QStringLiteral("/org/freedesktop/login1/user/_%1").arg(session.UserId);
+                const FakeLogindUserRef user{
+                    session.UserId, QDBusObjectPath(QStringLiteral("/org/freedesktop/login1/user/_%1").arg(session.UserId))};
+                const FakeLogindSessionRef seat{session.Seat, QDBusObjectPath(SeatPath(session.Seat))};
                 const QVariantMap properties{
                     {QStringLiteral("Id"), session.Id},
-                    {QStringLiteral("User"), QVariant::fromValue(FakeLogindUserRef{session.UserId, QDBusObjectPath(userPath)})},
+                    {QStringLiteral("User"), QVariant::fromValue(user)},
                     {QStringLiteral("Name"), session.Name},
-                    {QStringLiteral("Seat"), QVariant::fromValue(FakeLogindSessionRef{session.Seat, QDBusObjectPath(SeatPath(session.Seat))})},
+                    {QStringLiteral("Seat"), QVariant::fromValue(seat)},
                     {QStringLiteral("Type"), session.Type},
                     {QStringLiteral("Class"), session.Class},
                     {QStringLiteral("Display"), session.Display},

@@ -51,7 +51,8 @@ protected:
 
     FakeLogindBus m_bus;
     QTemporaryDir m_runtime;
-    LinuxUserSessionServices m_services{m_bus.Client(), UserEnvironmentBuilder(m_runtime.path(), QStringLiteral("/proc"))};
+    LinuxUserSessionServices m_services{m_bus.Client(),
+                                        UserEnvironmentBuilder(m_runtime.path(), QStringLiteral("/proc"))};
 };
 
 class ConsoleCandidateTest : public LinuxUserSessionServicesTest, public ::testing::WithParamInterface<CandidateCase>

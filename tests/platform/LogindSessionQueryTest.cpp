@@ -78,8 +78,8 @@ TEST_F(LogindSessionQueryTest, WithoutLogindASeatOrASessionOnItThereIsNone)
 
 TEST(LogindSessionQueryWithoutBusTest, ABusThatCannotBeReachedHasNoSession)
 {
-    const QDBusConnection missing =
-        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/system_bus_socket"), QStringLiteral("missing-bus"));
+    const QDBusConnection missing = QDBusConnection::connectToBus(
+        QStringLiteral("unix:path=/nonexistent/system_bus_socket"), QStringLiteral("missing-bus"));
     EXPECT_FALSE(LogindSessionQuery(missing).ActiveSession(QStringLiteral("seat0")).has_value());
     QDBusConnection::disconnectFromBus(QStringLiteral("missing-bus"));
 }

@@ -139,7 +139,8 @@ TEST_F(ActiveUserProcessLauncherTest, RelaunchStartsTheCopyAsTheConsoleUserAndCl
     EXPECT_EQ(launch.ApplicationName, QStringLiteral("/opt/qzo/qzolexora"));
     EXPECT_EQ(launch.CommandLine,
               QStringLiteral(R"("/opt/qzo/qzolexora" "--service" "--data-dir" "/srv/print dir" --system-relaunch-attempted)"));
-    EXPECT_THAT(launch.Arguments, ElementsAre("--service", "--data-dir", "/srv/print dir", "--system-relaunch-attempted"));
+    EXPECT_THAT(launch.Arguments,
+                ElementsAre("--service", "--data-dir", "/srv/print dir", "--system-relaunch-attempted"));
     EXPECT_EQ(launch.WorkingDirectory, QStringLiteral("/opt/qzo"));
     EXPECT_EQ(launch.Desktop, QStringLiteral("winsta0\\default"));
     EXPECT_EQ(launch.CreationFlags, 0x400u);
@@ -269,7 +270,8 @@ protected:
 
     FakeLogindBus m_bus;
     QTemporaryDir m_runtime;
-    LinuxUserSessionServices m_services{m_bus.Client(), UserEnvironmentBuilder(m_runtime.path(), QStringLiteral("/proc"))};
+    LinuxUserSessionServices m_services{m_bus.Client(),
+                                        UserEnvironmentBuilder(m_runtime.path(), QStringLiteral("/proc"))};
     IdentityReportFolder m_folder;
     QTemporaryDir m_logFolder;
     PrintServiceLogger m_logger{m_logFolder.filePath("log.txt")};
@@ -281,7 +283,8 @@ protected:
 TEST_F(LinuxRelaunchTest, TheCopyRunsAsTheSeatUserInItsSessionWithNothingOfRoot)
 {
     qputenv("QZO_PARENT_ONLY", "leaks");
-    const bool mustEnd = Relaunch(m_folder.Executable(), {m_folder.ReportPath(), "--service", "--SYSTEM-relaunch-attempted"});
+    const bool mustEnd =
+        Relaunch(m_folder.Executable(), {m_folder.ReportPath(), "--service", "--SYSTEM-relaunch-attempted"});
     qunsetenv("QZO_PARENT_ONLY");
     EXPECT_TRUE(mustEnd);
     EXPECT_EQ(m_exitCode, 0);
@@ -321,9 +324,9 @@ TEST(LinuxUserSessionServicesTest, OutsideAnySessionARootStartRefusesWithExitCod
 {
     QTemporaryDir folder;
     PrintServiceLogger logger(folder.filePath("log.txt"));
-    LinuxUserSessionServices services(
-        QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/system_bus_socket"), QStringLiteral("no-system-bus")),
-        UserEnvironmentBuilder());
+    LinuxUserSessionServices services(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                                    QStringLiteral("no-system-bus")),
+                                      UserEnvironmentBuilder());
     EXPECT_EQ(services.CurrentIdentity().UserSid, LinuxUserSessionServices::SidForUserId(::geteuid()));
     ActiveUserProcessLauncher launcher(services, logger);
     int exitCode = -1;
