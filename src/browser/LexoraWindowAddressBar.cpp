@@ -7,7 +7,6 @@
 #include "browser/pdf/WindowPdfWorkflow.h"
 #include "core/AppConfig.h"
 #include "core/icons/FontAwesomeIcon.h"
-#include "webview/RuntimeWebViewScripts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -176,7 +175,7 @@ void LexoraWindow::EndAddressBarTypingSession()
 QCoro::Task<> LexoraWindow::SetWebViewAddressBarCaptureAsync(bool capture)
 {
     try {
-        co_await m_webView->ExecuteScriptAsync(RuntimeWebViewScripts::AddressBarCaptureState(capture));
+        co_await m_webView->SetAddressBarCaptureAsync(capture);
     } catch (...) {
         // A page that cannot take the flag just keeps its keys.
     }
