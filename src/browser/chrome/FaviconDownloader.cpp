@@ -73,7 +73,10 @@ QCoro::Task<std::optional<QImage>> FaviconDownloader::DownloadAsync(QUrl url)
     QBuffer buffer(&state->Body);
     buffer.open(QIODevice::ReadOnly);
     QImageReader decoder(&buffer);
-    decoder.setAllocationLimit(MaxDecodedMegabytes);
+    // The toolkit's own allocation limit is the process's; this one only asks the picture's size.
+    const QSize size = decoder.size();
+    if (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(MaxDecodedMegabytes) * 1024 * 1024)
+        co_return std::nullopt;
     QImage image;
     if (!decoder.read(&image))
         co_return std::nullopt;

@@ -70,7 +70,7 @@ TEST_F(FaviconDownloaderTest, OversizedEndlessOrSlowIconsGiveNoImage)
 // A small body that would decode to a huge picture is no icon either.
 TEST_F(FaviconDownloaderTest, AnImageThatDecodesTooLargeGivesNoImage)
 {
-    QImage image(2200, 2200, QImage::Format_RGB32);
+    QImage image(3000, 3000, QImage::Format_RGB32);
     image.fill(0);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -80,6 +80,7 @@ TEST_F(FaviconDownloaderTest, AnImageThatDecodesTooLargeGivesNoImage)
     ASSERT_FALSE(QImage::fromData(bytes).isNull()) << "a picture the toolkit itself would decode";
     m_server.SetRoute(QStringLiteral("/bomb.png"), {200, bytes, 0, "image/png"});
     EXPECT_FALSE(Download(QStringLiteral("/bomb.png")));
+    EXPECT_FALSE(QImage::fromData(bytes).isNull()) << "the toolkit's own limit is left as it was";
 }
 
 } // namespace
