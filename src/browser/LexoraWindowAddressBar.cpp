@@ -3,11 +3,11 @@
 #include "browser/LexoraAddressUtilities.h"
 #include "browser/chrome/AddressBarAttentionFade.h"
 #include "browser/chrome/AddressBarIcons.h"
+#include "browser/chrome/FaviconDownloader.h"
 #include "browser/chrome/WidgetEventHook.h"
 #include "browser/pdf/WindowPdfWorkflow.h"
 #include "core/AppConfig.h"
 #include "core/icons/FontAwesomeIcon.h"
-#include "webview/RuntimeWebViewScripts.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -176,7 +176,7 @@ void LexoraWindow::EndAddressBarTypingSession()
 QCoro::Task<> LexoraWindow::SetWebViewAddressBarCaptureAsync(bool capture)
 {
     try {
-        co_await m_webView->ExecuteScriptAsync(RuntimeWebViewScripts::AddressBarCaptureState(capture));
+        co_await m_webView->SetAddressBarCaptureAsync(capture);
     } catch (...) {
         // A page that cannot take the flag just keeps its keys.
     }
@@ -300,28 +300,11 @@ QCoro::Task<std::optional<QString>> LexoraWindow::TryGetFaviconUrlFromDocumentAs
 
 QCoro::Task<std::optional<QImage>> LexoraWindow::TryDownloadBitmapAsync(QString address)
 {
-    const QUrl url(address);
-    if (!url.isValid() || url.isRelative() || !IsWebScheme(url) || !m_faviconNetwork)
+    if (!m_faviconNetwork)
         co_return std::nullopt;
-    QNetworkRequest request(url);
-    request.setRawHeader("User-Agent", "QzoLexora");
-    const std::shared_ptr<bool> alive = m_alive;
-    QNetworkReply* reply = m_faviconNetwork->get(request);
-    co_await reply;
-    // The window may have gone meanwhile, and its network client with the reply.
-    if (!*alive)
-        co_return std::nullopt;
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
-        co_return std::nullopt;
-    const QByteArray body = reply->readAll();
-    if (body.isEmpty())
-        co_return std::nullopt;
-    QImage image;
-    if (!image.loadFromData(body))
-        co_return std::nullopt;
-    co_return image;
+    // A page may declare an icon of any size, or one that never ends: the download is bounded.
+    FaviconDownloader downloader(*m_faviconNetwork);
+    co_return co_await downloader.DownloadAsync(QUrl(address));
 }
 
 void LexoraWindow::AbandonFaviconDownloads()

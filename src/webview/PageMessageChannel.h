@@ -1,15 +1,22 @@
 #pragma once
 
+#include "webview/KeyRelayRateLimit.h"
+
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QWebEnginePage;
 
 namespace qzo {
 
-// The one object a page can reach over the web channel. Page scripts call
-// window.chrome.webview.postMessage(text); the message-channel script of the
-// profile forwards that to postMessage here, and the host hears it as MessageReceived.
+// The one object a page's messages reach over the web channel, which lives in the browser's own
+// script world (see WebMessageChannelScript). Texts that the page's world sent arrive at
+// postMessage; the browser's key relays send theirs to postRelayMessage. Key presses and
+// address-bar typing are believed only from the relays, at most at a person's rate: the same
+// messages from the page's world are dropped, and so is anything else sent as a relay message.
+// The host hears the messages that pass as MessageReceived.
 class PageMessageChannel : public QObject
 {
     Q_OBJECT
@@ -18,17 +25,27 @@ public:
     // Name under which the object is published to the page.
     static constexpr const char* PublishedName = "qzoHost";
 
-    explicit PageMessageChannel(QObject* parent = nullptr);
+    // The messages that only the key relays may send.
+    static bool IsRelayMessage(const QString& message);
+
+    // nowMs: a steady clock in milliseconds for the rate limit; the process's own when empty.
+    explicit PageMessageChannel(QObject* parent = nullptr, std::function<qint64()> nowMs = {});
 
     // Publishes a fresh channel with this object on the page (replacing any earlier one).
     void AttachTo(QWebEnginePage* page);
 
 public Q_SLOTS:
-    // Called by the page. Anything that is not text arrives as the empty text.
+    // Called from the page's world. Anything that is not text arrives as the empty text.
     void postMessage(const QString& message);
+    // Called by the key relays of the browser's own script world.
+    void postRelayMessage(const QString& message);
 
 Q_SIGNALS:
     void MessageReceived(const QString& message);
+
+private:
+    std::function<qint64()> m_nowMs;
+    KeyRelayRateLimit m_relayRate;
 };
 
 } // namespace qzo

@@ -59,11 +59,16 @@ QString RuntimeWebViewScripts::ScriptString(const QString& text)
     return AotJsonUtilities::Serialize<QString>(text.isNull() ? QStringLiteral("") : text);
 }
 
-QString RuntimeWebViewScripts::Bridge(const QString& keyboardPrefix, const QString& routePrefix)
+QString RuntimeWebViewScripts::Bridge(const QString& routePrefix)
 {
     return Fill(QStringLiteral("Bridge.js"),
-        { { QStringLiteral("__QZO_KEYBOARD_PREFIX__"), ScriptString(keyboardPrefix) },
-            { QStringLiteral("__QZO_ROUTE_CHANGED_PREFIX__"), ScriptString(routePrefix) } });
+        { { QStringLiteral("__QZO_ROUTE_CHANGED_PREFIX__"), ScriptString(routePrefix) } });
+}
+
+QString RuntimeWebViewScripts::PageKeyRelay(const QString& keyboardPrefix)
+{
+    return Fill(QStringLiteral("PageKeyRelay.js"),
+        { { QStringLiteral("__QZO_KEYBOARD_PREFIX__"), ScriptString(keyboardPrefix) } });
 }
 
 QString RuntimeWebViewScripts::ContextMenuSuppression(bool suppressed)
@@ -156,10 +161,17 @@ QString RuntimeWebViewScripts::SelectionText()
         { { QStringLiteral("__QZO_SELECTION_READ__"), WebViewScriptResources::Load(QStringLiteral("SelectionRead.js")) } });
 }
 
-QString RuntimeWebViewScripts::WebMessageChannel(const QString& objectName)
+QString RuntimeWebViewScripts::WebMessageChannel(const QString& objectName, const QString& pageEvent)
 {
     return Fill(QStringLiteral("WebMessageChannel.js"),
-        { { QStringLiteral("__QZO_CHANNEL_OBJECT__"), ScriptString(objectName) } });
+        { { QStringLiteral("__QZO_CHANNEL_OBJECT__"), ScriptString(objectName) },
+            { QStringLiteral("__QZO_PAGE_MESSAGE_EVENT__"), ScriptString(pageEvent) } });
+}
+
+QString RuntimeWebViewScripts::PageMessagePost(const QString& pageEvent)
+{
+    return Fill(QStringLiteral("PageMessagePost.js"),
+        { { QStringLiteral("__QZO_PAGE_MESSAGE_EVENT__"), ScriptString(pageEvent) } });
 }
 
 } // namespace qzo

@@ -9,7 +9,9 @@ namespace qzo {
 class RuntimeWebViewScripts
 {
 public:
-    static QString Bridge(const QString& keyboardPrefix, const QString& routePrefix);
+    static QString Bridge(const QString& routePrefix);
+    // The all-keys relay of the browser's own script world.
+    static QString PageKeyRelay(const QString& keyboardPrefix);
     static QString ContextMenuSuppression(bool suppressed);
     static QString NativeCursorSuppression(const QString& styleId);
     static QString NativeCursorRestore(const QString& styleId);
@@ -30,8 +32,11 @@ public:
                              const QString& background);
     // An expression whose value is the text selected in the page now.
     static QString SelectionText();
-    // The page side of the web view's message channel, talking to the channel object `objectName`.
-    static QString WebMessageChannel(const QString& objectName);
+    // The web view's message channel in the browser's own script world, talking to the channel
+    // object `objectName`; texts of the page's world come as the document event `pageEvent`.
+    static QString WebMessageChannel(const QString& objectName, const QString& pageEvent);
+    // The page world's send function, which posts each text as the document event `pageEvent`.
+    static QString PageMessagePost(const QString& pageEvent);
 
     // The invariant text forms placed into scripts.
     static QString ScriptBoolean(bool value);

@@ -12,20 +12,32 @@ QString WebMessageChannelScript::DefaultObjectName()
     return QStringLiteral("qzoWebMessages");
 }
 
-QWebEngineScript WebMessageChannelScript::Create(const QString& objectName)
+QString WebMessageChannelScript::PageMessageEventName()
+{
+    return QStringLiteral("qzo-page-message");
+}
+
+QList<QWebEngineScript> WebMessageChannelScript::Create(const QString& objectName)
 {
     QFile client(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     if (!client.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("Qt's web-channel client script is missing from the resources.");
     }
-    QWebEngineScript script;
-    script.setName(QStringLiteral("qzo-web-message-channel"));
-    script.setSourceCode(QString::fromUtf8(client.readAll()) + QLatin1Char('\n')
-        + RuntimeWebViewScripts::WebMessageChannel(objectName));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
+    QWebEngineScript channel;
+    channel.setName(QStringLiteral("qzo-web-message-channel"));
+    channel.setSourceCode(QString::fromUtf8(client.readAll()) + QLatin1Char('\n')
+        + RuntimeWebViewScripts::WebMessageChannel(objectName, PageMessageEventName()));
+    channel.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    channel.setWorldId(RelayWorld);
+    channel.setRunsOnSubFrames(false);
+
+    QWebEngineScript post;
+    post.setName(QStringLiteral("qzo-page-message-post"));
+    post.setSourceCode(RuntimeWebViewScripts::PageMessagePost(PageMessageEventName()));
+    post.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    post.setWorldId(QWebEngineScript::MainWorld);
+    post.setRunsOnSubFrames(false);
+    return { channel, post };
 }
 
 } // namespace qzo

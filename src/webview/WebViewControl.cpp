@@ -7,6 +7,9 @@
 #include "webview/NullReadingSession.h"
 #include "webview/PageReadingDrivers.h"
 #include "webview/PageMessageChannel.h"
+#include "webview/CompletionSource.h"
+#include <QTimer>
+#include "webview/WebMessageChannelScript.h"
 #include "webview/ReadabilityLoadMask.h"
 #include "core/UiDispatcher.h"
 #include "webview/WebView2DevToolsUtilities.h"
@@ -21,7 +24,6 @@
 #include "webview/manipulators/ColorManipulator.h"
 #include "webview/manipulators/CursorManipulator.h"
 #include "webview/manipulators/FontFamilyManipulator.h"
-#include "webview/manipulators/GestureManipulator.h"
 #include "webview/manipulators/ItalicWeightManipulator.h"
 #include "webview/manipulators/NormalWeightManipulator.h"
 #include "webview/manipulators/OperationModeManipulator.h"
@@ -563,6 +565,22 @@ QCoro::Task<QString> WebViewControl::RunDebugJavaScriptAsync(std::optional<QStri
 QString WebViewControl::NormalizeScriptResult(const std::optional<QString>& raw)
 {
     return ScriptRunner::NormalizeScriptResult(raw);
+}
+
+QCoro::Task<QVariant> WebViewControl::RunInRelayWorldAsync(QString script)
+{
+    if (!m_page)
+        co_return QVariant();
+    CompletionSource<QVariant> result;
+    m_page->runJavaScript(script, WebMessageChannelScript::RelayWorld,
+                          [result](const QVariant& value) { result.TrySetResult(value); });
+    QTimer::singleShot(2000, this, [result] { result.TrySetResult(QVariant()); });
+    co_return co_await result;
+}
+
+QCoro::Task<> WebViewControl::SetAddressBarCaptureAsync(bool capture)
+{
+    co_await RunInRelayWorldAsync(RuntimeWebViewScripts::AddressBarCaptureState(capture));
 }
 
 // ---- Page messages -------------------------------------------------------------------------

@@ -43,7 +43,6 @@ class ReadabilityLoadMask;
 class ScriptManipulator;
 class CursorManipulator;
 class ZoomManipulator;
-class GestureManipulator;
 class OperationModeManipulator;
 class ScrollManipulator;
 class IHostScreenServices;
@@ -135,6 +134,11 @@ public:
         QString expression, std::optional<std::chrono::milliseconds> timeout = std::nullopt);
     QCoro::Task<QString> RunDebugJavaScriptAsync(std::optional<QString> code);
     static QString NormalizeScriptResult(const std::optional<QString>& raw);
+    // Runs the script in the browser's own script world of the current page (where the key
+    // relays live) and answers its value; an invalid value without a page or after 2 s.
+    QCoro::Task<QVariant> RunInRelayWorldAsync(QString script);
+    // Whether the page's typing goes to the address bar (the key relays' capture).
+    QCoro::Task<> SetAddressBarCaptureAsync(bool capture);
 
     // Page generations and the page engine.
     QCoro::Task<> EnsureQzoEngineAsync(QString engineScript) override;
@@ -149,6 +153,8 @@ public:
     QCoro::Task<> AddOperationModeIntercept();
     QCoro::Task<> AddZoomListener(double zoomFactor);
     QCoro::Task<> AddCursorListener();
+    // Makes sure the page's key relays run (they come with every document; nothing more is
+    // installed when they do).
     QCoro::Task<> AddGestureListener();
     QCoro::Task<> RestoreScrollPosition();
     void ResetScrollPosition();
@@ -313,7 +319,6 @@ private:
     std::unique_ptr<AccessibilityPatchManager> m_patchManager;
     std::shared_ptr<CursorManipulator> m_cursorManipulator;
     std::shared_ptr<ZoomManipulator> m_zoomManipulator;
-    std::shared_ptr<GestureManipulator> m_gestureManipulator;
     std::shared_ptr<OperationModeManipulator> m_operationModeManipulator;
     std::shared_ptr<ScrollManipulator> m_scrollManipulator;
     std::unique_ptr<PageReadingDrivers> m_readingDrivers;

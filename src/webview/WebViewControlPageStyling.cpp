@@ -5,6 +5,7 @@
 #include "webview/HostWebPage.h"
 #include "webview/NullReadingSession.h"
 #include "webview/PageReadingDrivers.h"
+#include "webview/PageKeyRelayScript.h"
 #include "webview/PageMessageChannel.h"
 #include "webview/ReadabilityLoadMask.h"
 #include "core/UiDispatcher.h"
@@ -20,7 +21,6 @@
 #include "webview/manipulators/ColorManipulator.h"
 #include "webview/manipulators/CursorManipulator.h"
 #include "webview/manipulators/FontFamilyManipulator.h"
-#include "webview/manipulators/GestureManipulator.h"
 #include "webview/manipulators/ItalicWeightManipulator.h"
 #include "webview/manipulators/NormalWeightManipulator.h"
 #include "webview/manipulators/OperationModeManipulator.h"
@@ -84,7 +84,7 @@ QCoro::Task<AccessibilityPatchApplyResult> WebViewControl::ApplyAccessibilityPat
 
 QCoro::Task<> WebViewControl::InstallBridgeAsync()
 {
-    const QString bridge = RuntimeWebViewScripts::Bridge(QStringLiteral("QZO_KEYBOARD_"), QStringLiteral("QZO_ROUTE_"));
+    const QString bridge = RuntimeWebViewScripts::Bridge(QStringLiteral("QZO_ROUTE_"));
     if (!bridge.trimmed().isEmpty())
         co_await InvokeScriptOnUiThreadAsync(bridge);
 }
@@ -94,7 +94,6 @@ void WebViewControl::DropPageManipulators()
     DetachCursorManipulator();
     m_readingDrivers->Drop();
     m_zoomManipulator.reset();
-    m_gestureManipulator.reset();
     m_operationModeManipulator.reset();
     m_scrollManipulator.reset();
 }
@@ -138,8 +137,7 @@ QCoro::Task<> WebViewControl::AddCursorListener()
 
 QCoro::Task<> WebViewControl::AddGestureListener()
 {
-    m_gestureManipulator = std::make_shared<GestureManipulator>(*this);
-    co_await ApplyManipulatorAsync(m_gestureManipulator);
+    co_await RunInRelayWorldAsync(PageKeyRelayScript::Source());
 }
 
 QCoro::Task<> WebViewControl::RestoreScrollPosition()
@@ -357,8 +355,9 @@ QCoro::Task<> WebViewControl::SetControlModeLockedAsync(bool locked)
 
 QCoro::Task<> WebViewControl::UpdateControlModeScriptAsync()
 {
+    // Read by the key relays, which live in the browser's own script world.
     if (m_isPageLoaded)
-        co_await InvokeScriptOnUiThreadAsync(RuntimeWebViewScripts::ControlModeState(m_controlModeLocked));
+        co_await RunInRelayWorldAsync(RuntimeWebViewScripts::ControlModeState(m_controlModeLocked));
 }
 
 void WebViewControl::SetInspectEnabled(bool enabled)

@@ -1,5 +1,6 @@
 #include "webview/WebViewProfile.h"
 
+#include "webview/PageKeyRelayScript.h"
 #include "webview/PageMessageChannel.h"
 #include "webview/WebMessageChannelScript.h"
 
@@ -41,11 +42,14 @@ void WebViewProfile::Configure(QWebEngineProfile* profile)
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
 
     QWebEngineScriptCollection* scripts = profile->scripts();
-    const QWebEngineScript bootstrap =
+    QList<QWebEngineScript> bootstrap =
         WebMessageChannelScript::Create(QString::fromLatin1(PageMessageChannel::PublishedName));
-    for (const QWebEngineScript& existing : scripts->find(bootstrap.name()))
-        scripts->remove(existing);
-    scripts->insert(bootstrap);
+    bootstrap.append(PageKeyRelayScript::Create());
+    for (const QWebEngineScript& script : bootstrap) {
+        for (const QWebEngineScript& existing : scripts->find(script.name()))
+            scripts->remove(existing);
+        scripts->insert(script);
+    }
 }
 
 } // namespace qzo

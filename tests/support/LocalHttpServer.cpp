@@ -44,6 +44,37 @@ void LocalHttpServer::AddRedirect(const QString& target, const QString& location
     m_redirects.insert(target, location);
 }
 
+void LocalHttpServer::AddEndlessStream(const QString& target, const QByteArray& head, const QByteArray& contentType,
+                                       qint64 announcedLength)
+{
+    m_streams.insert(target, Stream{head, contentType, announcedLength});
+}
+
+void LocalHttpServer::StartStream(QTcpSocket* socket, const QString& target)
+{
+    const Stream stream = m_streams.value(target);
+    QByteArray response = "HTTP/1.1 200 OK\r\nCache-Control: no-store\r\n";
+    if (!stream.ContentType.isEmpty())
+        response += "Content-Type: " + stream.ContentType + "\r\n";
+    if (stream.AnnouncedLength >= 0)
+        response += "Content-Length: " + QByteArray::number(stream.AnnouncedLength) + "\r\n";
+    else
+        response += "Connection: close\r\n";
+    socket->write(response + "\r\n" + stream.Head);
+    m_streamedBytes += stream.Head.size();
+    ++m_openStreams;
+    connect(socket, &QObject::destroyed, this, [this] { --m_openStreams; });
+    const QByteArray filler(64 * 1024, 'x');
+    const auto topUp = [this, socket, filler] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * filler.size()) {
+            socket->write(filler);
+            m_streamedBytes += filler.size();
+        }
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+    topUp();
+}
+
 QString LocalHttpServer::BaseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
@@ -92,6 +123,10 @@ void LocalHttpServer::Serve(QTcpSocket* socket)
                     request.Headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
             }
             m_requests.append(request);
+            if (m_streams.contains(request.Target)) {
+                StartStream(socket, request.Target);
+                return;
+            }
             int delayMs = 0;
             const QByteArray response = Answer(request.Target, delayMs);
             if (delayMs > 0)

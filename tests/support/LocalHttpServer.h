@@ -13,7 +13,8 @@ class QTcpSocket;
 namespace qzo::test {
 
 // A tiny HTTP/1.1 server on 127.0.0.1 for tests of every layer: pages, redirects and canned
-// responses (any status, optionally after a delay), with the request lines and headers it got.
+// responses (any status, optionally after a delay) and bodies without end, with the request lines
+// and headers it got.
 // Connections are kept open between requests, as browsers expect.
 class LocalHttpServer : public QObject
 {
@@ -39,6 +40,13 @@ public:
     void AddPage(const QString& target, const QByteArray& html);
     // A "302 Found" to the location.
     void AddRedirect(const QString& target, const QString& location);
+    // A "200 OK" whose body is `head` followed by filler without end, written as fast as the
+    // client reads it until the client goes. Without a length, or announcing `announcedLength`.
+    void AddEndlessStream(const QString& target, const QByteArray& head, const QByteArray& contentType = {},
+                          qint64 announcedLength = -1);
+    // Body bytes written by the endless streams so far, and how many of them are still open.
+    qint64 StreamedBytes() const { return m_streamedBytes; }
+    int OpenStreams() const { return m_openStreams; }
 
     QString BaseUrl() const;
     QUrl Url(const QString& target) const { return QUrl(BaseUrl() + target); }
@@ -48,11 +56,21 @@ public:
 
 private:
     void Serve(QTcpSocket* socket);
+    void StartStream(QTcpSocket* socket, const QString& target);
     QByteArray Answer(const QString& target, int& delayMs) const;
 
     QTcpServer m_server;
     QHash<QString, Route> m_routes;
     QHash<QString, QString> m_redirects;
+    struct Stream
+    {
+        QByteArray Head;
+        QByteArray ContentType;
+        qint64 AnnouncedLength = -1;
+    };
+    QHash<QString, Stream> m_streams;
+    qint64 m_streamedBytes = 0;
+    int m_openStreams = 0;
     QList<Request> m_requests;
 };
 

@@ -14,7 +14,7 @@ const QString RoutePrefix = QStringLiteral("QZO_ROUTE_");
 
 QString BridgeScript()
 {
-    return RuntimeWebViewScripts::Bridge(QStringLiteral("QZO_KEYBOARD_"), RoutePrefix);
+    return RuntimeWebViewScripts::Bridge(RoutePrefix);
 }
 
 QJsonObject RouteAt(const PageScriptHarness& page, int index)

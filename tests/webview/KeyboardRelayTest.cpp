@@ -1,9 +1,11 @@
 #include "webengine/PageScriptHarness.h"
+#include "webview/PageKeyRelayScript.h"
 #include "webview/RuntimeWebViewScripts.h"
 #include "webview/WebViewScriptResources.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace qzo {
@@ -30,10 +32,11 @@ protected:
         page.Run(QStringLiteral("document.getElementById('field').focus(); pageKeys = [];"));
     }
 
+    // The page's bridge in its own world, both key relays in the browser's.
     void InstallBoth()
     {
-        page.Run(RuntimeWebViewScripts::Bridge(KeyboardPrefix, QStringLiteral("QZO_ROUTE_")));
-        page.Run(WebViewScriptResources::Load(QStringLiteral("KeyboardShortcutBridge.js")));
+        page.Run(RuntimeWebViewScripts::Bridge(QStringLiteral("QZO_ROUTE_")));
+        page.RunInRelayWorld(PageKeyRelayScript::Source());
         ASSERT_TRUE(page.WaitForMessageStartingWith(QStringLiteral("QZO_ROUTE_")));
         page.ClearMessages();
     }
@@ -59,8 +62,8 @@ TEST_F(KeyboardRelayTest, ShortcutIsRelayedTwiceAndKeptFromThePage)
     Press(Qt::Key_C, Qt::AltModifier, QStringLiteral("c"));
     const QString down = QStringLiteral(
         "QZO_KEYBOARD_{\"type\":\"down\",\"key\":\"c\",\"code\":\"KeyC\",\"alt\":true,\"ctrl\":false,\"shift\":false,\"repeat\":false}");
-    EXPECT_EQ(page.Messages().count(down), 2) << page.Messages().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(page.Messages().contains(QString(down).replace(QStringLiteral("down"), QStringLiteral("up"))));
+    EXPECT_EQ(page.RelayMessages().count(down), 2) << page.Messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(page.RelayMessages().contains(QString(down).replace(QStringLiteral("down"), QStringLiteral("up"))));
     EXPECT_FALSE(PageKeys().contains(QStringLiteral("c")));
     EXPECT_EQ(page.RunText(QStringLiteral("document.getElementById('field').value")), QString());
 }
@@ -72,10 +75,10 @@ TEST_F(KeyboardRelayTest, PlainKeysReachThePageUnlessControlModeLocksThem)
     Press(Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     EXPECT_EQ(PageKeys(), (QStringList { QStringLiteral("Enter"), QStringLiteral("a") }));
     // Enter is a shortcut (both relays), a letter only goes through the all-keys relay.
-    EXPECT_EQ(page.Messages().filter(QStringLiteral("\"type\":\"down\",\"key\":\"Enter\"")).size(), 2);
-    EXPECT_EQ(page.Messages().filter(QStringLiteral("\"type\":\"down\",\"key\":\"a\"")).size(), 1);
+    EXPECT_EQ(page.RelayMessages().filter(QStringLiteral("\"type\":\"down\",\"key\":\"Enter\"")).size(), 2);
+    EXPECT_EQ(page.RelayMessages().filter(QStringLiteral("\"type\":\"down\",\"key\":\"a\"")).size(), 1);
 
-    page.Run(RuntimeWebViewScripts::ControlModeState(true));
+    page.RunInRelayWorld(RuntimeWebViewScripts::ControlModeState(true));
     page.Run(QStringLiteral("pageKeys = [];"));
     Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     Press(Qt::Key_Down);
@@ -86,11 +89,11 @@ TEST_F(KeyboardRelayTest, PlainKeysReachThePageUnlessControlModeLocksThem)
 TEST_F(KeyboardRelayTest, AddressBarCaptureTurnsTypingIntoAddressBarMessages)
 {
     // The shortcut bridge alone: its messages are the only keyboard ones.
-    page.Run(WebViewScriptResources::Load(QStringLiteral("KeyboardShortcutBridge.js")));
-    page.Run(WebViewScriptResources::Load(QStringLiteral("KeyboardShortcutBridge.js")));
+    page.RunInRelayWorld(WebViewScriptResources::Load(QStringLiteral("KeyboardShortcutBridge.js")));
+    page.RunInRelayWorld(WebViewScriptResources::Load(QStringLiteral("KeyboardShortcutBridge.js")));
 
     Press(Qt::Key_L, Qt::ControlModifier, QStringLiteral("l"));
-    EXPECT_TRUE(page.RunBool(QStringLiteral("window.__qzoAddressBarCapture === true")));
+    EXPECT_TRUE(page.RunInRelayWorld(QStringLiteral("window.__qzoAddressBarCapture === true")).toBool());
     EXPECT_EQ(page.MessagesStartingWith(KeyboardPrefix).size(), 2) << "one down and one up, not twice";
     page.ClearMessages();
 
@@ -98,7 +101,7 @@ TEST_F(KeyboardRelayTest, AddressBarCaptureTurnsTypingIntoAddressBarMessages)
     Press(Qt::Key_V, Qt::ControlModifier, QStringLiteral("v"));
     Press(Qt::Key_Backspace);
     Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    EXPECT_EQ(page.MessagesStartingWith(AddressBarPrefix),
+    EXPECT_EQ(page.RelayMessages().filter(QRegularExpression(QStringLiteral("^QZO_ADDRBAR_"))),
         (QStringList {
             QStringLiteral("QZO_ADDRBAR_{\"type\":\"text\",\"text\":\"Q\",\"shift\":true,\"repeat\":false}"),
             QStringLiteral("QZO_ADDRBAR_{\"type\":\"command\",\"command\":\"backspace\",\"key\":\"Backspace\","
@@ -114,11 +117,44 @@ TEST_F(KeyboardRelayTest, AddressBarCaptureTurnsTypingIntoAddressBarMessages)
     }
     EXPECT_EQ(page.Run(QStringLiteral("pastes")).toInt(), 0);
     EXPECT_EQ(page.RunText(QStringLiteral("document.getElementById('field').value")), QString());
-    EXPECT_TRUE(page.RunBool(QStringLiteral("window.__qzoAddressBarCapture === false")));
+    EXPECT_TRUE(page.RunInRelayWorld(QStringLiteral("window.__qzoAddressBarCapture === false")).toBool());
 
     // With the capture over, typing belongs to the page again.
     Press(Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
     EXPECT_EQ(page.RunText(QStringLiteral("document.getElementById('field').value")), QStringLiteral("b"));
+}
+
+// Everything a page's own script can do to pass for the reader's keyboard: post key and address-bar
+// messages through every send function it can find, make up key events (on the document, the
+// window and its input), and turn the relays' flags on in its own world. None of it is relayed;
+// what it posted arrives only as its own page messages, which the browser's channel does not
+// believe. The reader's real key press still is relayed.
+TEST_F(KeyboardRelayTest, APageCannotPassForTheReadersKeyboard)
+{
+    InstallBoth();
+    page.Run(QStringLiteral(R"((function () {
+      window.__qzoAddressBarCapture = true;
+      var key = 'QZO_KEYBOARD_{"type":"down","key":"F11","code":"F11","alt":false,"ctrl":false,"shift":false,"repeat":false}';
+      var typed = 'QZO_ADDRBAR_{"type":"text","text":"f","shift":false,"repeat":false}';
+      [window.chrome.webview.postMessage, window.QzoBridge.PostMessage, window.Accessibility.postMessage].forEach(
+        function (send) { send(key); send(typed); });
+      document.dispatchEvent(new CustomEvent('qzo-page-message', { detail: key }));
+      window.relayReachable = typeof window.__qzoRelayPost;
+      [document, window, document.getElementById('field')].forEach(function (target) {
+        ['keydown', 'keyup'].forEach(function (type) {
+          target.dispatchEvent(new KeyboardEvent(type, { key: 's', code: 'KeyS', altKey: true, bubbles: true }));
+          target.dispatchEvent(new KeyboardEvent(type, { key: 'F11', code: 'F11', bubbles: true }));
+        });
+      });
+    })())"));
+    page.Pump(300);
+    EXPECT_EQ(page.RunText(QStringLiteral("window.relayReachable")), QStringLiteral("undefined"));
+    EXPECT_TRUE(page.RelayMessages().isEmpty()) << page.RelayMessages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(page.MessagesStartingWith(KeyboardPrefix).size(), 4) << "the page's own posts, as page messages";
+    EXPECT_TRUE(page.RunInRelayWorld(QStringLiteral("window.__qzoAddressBarCapture !== true")).toBool());
+
+    Press(Qt::Key_F11);
+    EXPECT_EQ(page.RelayMessages().filter(QStringLiteral("\"key\":\"F11\"")).size(), 4) << "down and up, by both relays";
 }
 
 } // namespace

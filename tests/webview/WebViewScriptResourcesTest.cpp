@@ -30,13 +30,15 @@ TEST(RuntimeWebViewScripts, EveryPlaceholderOfEveryScriptIsFilled)
 {
     const QMap<QString, QString> filled {
         { QStringLiteral("AddressBarCaptureState.js"), RuntimeWebViewScripts::AddressBarCaptureState(true) },
-        { QStringLiteral("Bridge.js"), RuntimeWebViewScripts::Bridge(QStringLiteral("QZO_KEYBOARD_"), QStringLiteral("QZO_ROUTE_")) },
+        { QStringLiteral("Bridge.js"), RuntimeWebViewScripts::Bridge(QStringLiteral("QZO_ROUTE_")) },
         { QStringLiteral("BrowserScroll.js"), RuntimeWebViewScripts::BrowserScroll(QStringLiteral("line"), 1) },
         { QStringLiteral("ContextMenuSuppression.js"), RuntimeWebViewScripts::ContextMenuSuppression(true) },
         { QStringLiteral("ControlModeState.js"), RuntimeWebViewScripts::ControlModeState(false) },
         { QStringLiteral("CursorTracker.js"), RuntimeWebViewScripts::CursorTracker(QStringLiteral("QZO_Cursor_")) },
         { QStringLiteral("EvaluateScript.js"), RuntimeWebViewScripts::Evaluate(QStringLiteral("1 + 1")) },
         { QStringLiteral("FocusNextElement.js"), RuntimeWebViewScripts::FocusNextElement(false) },
+        { QStringLiteral("PageKeyRelay.js"), RuntimeWebViewScripts::PageKeyRelay(QStringLiteral("QZO_KEYBOARD_")) },
+        { QStringLiteral("PageMessagePost.js"), RuntimeWebViewScripts::PageMessagePost(QStringLiteral("e")) },
         { QStringLiteral("NativeCursorRestore.js"), RuntimeWebViewScripts::NativeCursorRestore(QStringLiteral("id")) },
         { QStringLiteral("NativeCursorSuppress.js"), RuntimeWebViewScripts::NativeCursorSuppression(QStringLiteral("id")) },
         { QStringLiteral("PageText.js"), RuntimeWebViewScripts::PageText(QStringLiteral("QZO_PageText_")) },
@@ -44,7 +46,7 @@ TEST(RuntimeWebViewScripts, EveryPlaceholderOfEveryScriptIsFilled)
         { QStringLiteral("SelectionText.js"), RuntimeWebViewScripts::SelectionText() },
         { QStringLiteral("Selection.js"), RuntimeWebViewScripts::Selection(QStringLiteral("QZO_Selection_"), true,
                                               QStringLiteral("rgba(0, 0, 0, 1)"), QStringLiteral("rgba(1, 1, 1, 1)")) },
-        { QStringLiteral("WebMessageChannel.js"), RuntimeWebViewScripts::WebMessageChannel(QStringLiteral("o")) },
+        { QStringLiteral("WebMessageChannel.js"), RuntimeWebViewScripts::WebMessageChannel(QStringLiteral("o"), QStringLiteral("e")) },
     };
     // A placeholder: two underscores, "QZO_", a name in capitals, two underscores.
     const QRegularExpression placeholder(QStringLiteral("__QZO_[A-Z0-9_]*[A-Z0-9]__"));
@@ -60,7 +62,7 @@ TEST(RuntimeWebViewScripts, ArgumentsAreWrittenAsScriptLiterals)
 {
     // A missing text becomes the empty string literal.
     EXPECT_TRUE(RuntimeWebViewScripts::Evaluate(QString()).contains(QStringLiteral("eval(\"\")")));
-    EXPECT_TRUE(RuntimeWebViewScripts::Bridge(QString(), QString()).contains(QStringLiteral("keyboardPrefix = \"\";")));
+    EXPECT_TRUE(RuntimeWebViewScripts::PageKeyRelay(QString()).contains(QStringLiteral("keyboardPrefix = \"\";")));
     EXPECT_TRUE(RuntimeWebViewScripts::NativeCursorSuppression(QString()).contains(QStringLiteral("styleId = \"\";")));
 
     // Texts can never end their literal or the script around it.

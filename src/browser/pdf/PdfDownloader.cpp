@@ -21,6 +21,26 @@ namespace {
 
 const QString kNotPdf = QStringLiteral("The downloaded content is not a PDF document.");
 
+// A failed download with the reason the reader is told.
+class PdfDownloadError : public std::runtime_error
+{
+public:
+    PdfDownloadError(PdfDownloadFailure kind, const QString& message)
+        : std::runtime_error(message.toStdString())
+        , m_kind(kind)
+    {
+    }
+    PdfDownloadFailure Kind() const { return m_kind; }
+
+private:
+    PdfDownloadFailure m_kind;
+};
+
+[[noreturn]] void Fail(PdfDownloadFailure kind, const QString& message)
+{
+    throw PdfDownloadError(kind, message);
+}
+
 // Receives the body as it arrives: the signature is checked on the first bytes, the rest goes
 // straight to the temporary file.
 class BodySink
@@ -34,7 +54,7 @@ public:
     void Open()
     {
         if (!m_file.open(QIODevice::WriteOnly))
-            throw std::runtime_error(("The download could not be written: " + m_file.errorString()).toStdString());
+            Fail(PdfDownloadFailure::Failed, QStringLiteral("The download could not be written: ") + m_file.errorString());
     }
 
     // False when the content turned out not to be a PDF.
@@ -43,6 +63,7 @@ public:
         const QByteArray chunk = reply.readAll();
         if (chunk.isEmpty())
             return true;
+        m_received += chunk.size();
         if (!m_signatureChecked) {
             m_head += chunk;
             if (m_head.size() < 5)
@@ -59,12 +80,14 @@ public:
     }
 
     bool IsPdf() const { return m_signatureChecked; }
+    // Bytes received so far, written or not.
+    qint64 Received() const { return m_received; }
     QString WriteError() const { return m_writeError; }
 
     void Commit()
     {
         if (!m_writeError.isEmpty() || !m_file.commit())
-            throw std::runtime_error(("The download could not be written: " + m_file.errorString()).toStdString());
+            Fail(PdfDownloadFailure::Failed, QStringLiteral("The download could not be written: ") + m_file.errorString());
     }
 
 private:
@@ -75,6 +98,7 @@ private:
     }
 
     QSaveFile m_file;
+    qint64 m_received = 0;
     QByteArray m_head;
     bool m_signatureChecked = false;
     QString m_writeError;
@@ -89,9 +113,10 @@ std::unique_ptr<QNetworkAccessManager> PdfDownloader::CreatePdfDownloadHttpClien
     return client;
 }
 
-PdfDownloader::PdfDownloader(QString localDirectory, std::chrono::milliseconds timeout)
+PdfDownloader::PdfDownloader(QString localDirectory, std::chrono::milliseconds timeout, qint64 maxBytes)
     : m_localDirectory(std::move(localDirectory))
     , m_timeout(timeout)
+    , m_maxBytes(maxBytes)
     , m_client(CreatePdfDownloadHttpClient())
 {
 }
@@ -105,16 +130,26 @@ QString PdfDownloader::DownloadFolder() const
 
 QCoro::Task<std::optional<QString>> PdfDownloader::DownloadRemotePdfAsync(QString address)
 {
+    const PdfDownloadResult result = co_await DownloadAsync(std::move(address));
+    co_return result.Path;
+}
+
+QCoro::Task<PdfDownloadResult> PdfDownloader::DownloadAsync(QString address)
+{
     QString errorText;
+    PdfDownloadFailure kind = PdfDownloadFailure::Failed;
     try {
-        co_return co_await DownloadOrThrowAsync(address);
+        co_return PdfDownloadResult{co_await DownloadOrThrowAsync(address), PdfDownloadFailure::None};
+    } catch (const PdfDownloadError& error) {
+        errorText = QString::fromUtf8(error.what());
+        kind = error.Kind();
     } catch (const std::exception& error) {
         errorText = QString::fromUtf8(error.what());
     } catch (...) {
         errorText = QStringLiteral("Unknown error.");
     }
     PdfLexoraConversionLog(m_localDirectory).AppendFailure(QStringLiteral("download"), address, errorText);
-    co_return std::nullopt;
+    co_return PdfDownloadResult{std::nullopt, kind};
 }
 
 QCoro::Task<QString> PdfDownloader::DownloadOrThrowAsync(QString address)
@@ -142,30 +177,54 @@ QCoro::Task<QString> PdfDownloader::DownloadOrThrowAsync(QString address)
     BodySink sink(target);
     sink.Open();
     QPointer<QNetworkReply> reply = m_client->get(request);
+    // Never more than a few pieces wait in memory: each is written out as it comes.
+    reply->setReadBufferSize(256 * 1024);
     bool notPdf = false;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&sink, &notPdf, reply] {
-        if (!notPdf && reply && reply->error() == QNetworkReply::NoError
-            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() / 100 == 2 && !sink.Take(*reply)) {
+    bool tooLarge = false;
+    const qint64 maxBytes = m_maxBytes;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&tooLarge, reply, maxBytes] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (!tooLarge && announced.isValid() && announced.toLongLong() > maxBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&sink, &notPdf, &tooLarge, reply, maxBytes] {
+        if (notPdf || tooLarge || !reply || reply->error() != QNetworkReply::NoError
+            || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() / 100 != 2)
+            return;
+        if (!sink.Take(*reply)) {
             notPdf = true;
+            reply->abort();
+        } else if (sink.Received() > maxBytes) {
+            tooLarge = true;
             reply->abort();
         }
     });
     if (!reply->isFinished())
         co_await qCoro(reply.get(), &QNetworkReply::finished);
     if (!reply)
-        throw std::runtime_error("The download was cut off.");
+        Fail(PdfDownloadFailure::Failed, QStringLiteral("The download was cut off."));
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> release(reply.get(), [](QNetworkReply* r) { r->deleteLater(); });
+    if (tooLarge) {
+        Fail(PdfDownloadFailure::TooLarge,
+             QStringLiteral("The document is larger than %1 bytes, the most that is downloaded.").arg(maxBytes));
+    }
     if (notPdf)
-        throw std::runtime_error(kNotPdf.toStdString());
+        Fail(PdfDownloadFailure::NotPdf, kNotPdf);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 0 && (status < 200 || status > 299))
-        throw std::runtime_error(("The server answered with status " + QString::number(status) + ".").toStdString());
+        Fail(PdfDownloadFailure::Refused, QStringLiteral("The server answered with status %1.").arg(status));
     if (reply->error() != QNetworkReply::NoError || status == 0)
-        throw std::runtime_error(("The download failed: " + reply->errorString()).toStdString());
+        Fail(PdfDownloadFailure::Failed, QStringLiteral("The download failed: ") + reply->errorString());
     if (!sink.Take(*reply))
-        throw std::runtime_error(kNotPdf.toStdString());
+        Fail(PdfDownloadFailure::NotPdf, kNotPdf);
+    if (sink.Received() > maxBytes) {
+        Fail(PdfDownloadFailure::TooLarge,
+             QStringLiteral("The document is larger than %1 bytes, the most that is downloaded.").arg(maxBytes));
+    }
     if (!sink.IsPdf())
-        throw std::runtime_error(kNotPdf.toStdString());
+        Fail(PdfDownloadFailure::NotPdf, kNotPdf);
     sink.Commit();
     co_return target;
 }

@@ -217,7 +217,11 @@ QCoro::Task<std::optional<QString>> WindowPdfWorkflow::TryResolvePdfAddressAsync
     const std::optional<QString> remote = PdfAddressResolver::TryResolveRemotePdfAddress(address);
     if (!remote || !m_downloader)
         co_return std::nullopt;
-    co_return co_await m_downloader->DownloadRemotePdfAsync(*remote);
+    const std::weak_ptr<bool> alive = m_alive;
+    const PdfDownloadResult result = co_await m_downloader->DownloadAsync(*remote);
+    if (!alive.expired() && !result.Path)
+        m_lastDownloadFailure = result.Failure;
+    co_return result.Path;
 }
 
 QCoro::Task<std::optional<QString>> WindowPdfWorkflow::TryResolveCurrentPdfPathAsync(std::optional<QString> address)
@@ -249,15 +253,29 @@ void WindowPdfWorkflow::WritePdfWorkflowFailure(const QString& stage, const QStr
 
 QCoro::Task<bool> WindowPdfWorkflow::PromptMakeCurrentPdfLexoraAsync(std::optional<QString> address)
 {
-    if (m_conversionRunning || m_conversionDialogOpen)
+    // A second request while the PDF is still being downloaded starts no second download.
+    if (m_conversionRunning || m_conversionDialogOpen || m_pdfLookupRunning)
         co_return false;
     const std::weak_ptr<bool> alive = m_alive;
-    const std::optional<QString> path = co_await TryResolveCurrentPdfPathAsync(address);
+    m_pdfLookupRunning = true;
+    m_lastDownloadFailure = PdfDownloadFailure::None;
+    std::optional<QString> path;
+    std::exception_ptr lookupFailure;
+    try {
+        path = co_await TryResolveCurrentPdfPathAsync(address);
+    } catch (...) {
+        lookupFailure = std::current_exception();
+    }
     if (alive.expired())
         co_return false;
+    m_pdfLookupRunning = false;
+    if (lookupFailure)
+        std::rethrow_exception(lookupFailure);
     m_automaticPromptScheduled = false;
     if (!path) {
-        co_await ShowPdfWorkflowToastAsync(QStringLiteral("MakeLexoraNoPdf"), 2500);
+        // A failed download says why, with time to read it.
+        const bool downloadFailed = m_lastDownloadFailure != PdfDownloadFailure::None;
+        co_await ShowPdfWorkflowToastAsync(MissingPdfTextKey(m_lastDownloadFailure), downloadFailed ? 4000 : 2500);
         if (alive.expired())
             co_return false;
         m_window.SchedulePendingStartupSurfaceRecoveryAfterModalDialogs();
@@ -394,6 +412,23 @@ QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
     }
     m_conversionRunning = false;
     m_window.HideReadabilityLoadMaskIfCurrent(mask);
+}
+
+QString WindowPdfWorkflow::MissingPdfTextKey(PdfDownloadFailure failure)
+{
+    switch (failure) {
+    case PdfDownloadFailure::TooLarge:
+        return QStringLiteral("PdfDownloadTooLarge");
+    case PdfDownloadFailure::NotPdf:
+        return QStringLiteral("PdfDownloadNotPdf");
+    case PdfDownloadFailure::Refused:
+        return QStringLiteral("PdfDownloadRefused");
+    case PdfDownloadFailure::Failed:
+        return QStringLiteral("PdfDownloadFailed");
+    case PdfDownloadFailure::None:
+        break;
+    }
+    return QStringLiteral("MakeLexoraNoPdf");
 }
 
 QString WindowPdfWorkflow::ConversionFailureTextKey(PdfLexoraConversionErrorKind kind)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/IWindowPdfWorkflow.h"
+#include "browser/pdf/PdfDownloader.h"
 #include "pdf/convert/PdfLexoraConversionErrorClassifier.h"
 
 #include <QString>
@@ -15,12 +16,12 @@ namespace qzo {
 class IMakeLexoraConfirmation;
 class IPdfLexoraConversionService;
 class IPdfWorkflowWindow;
-class PdfDownloader;
 
 // The window's PDF workflow: opening PDF and HTML files, finding the PDF on screen (downloading a
 // web PDF), offering its conversion (on request, in place of reading actions, and once by itself
 // for each PDF that becomes current), and running the conversion with its toasts. At most one
-// confirmation and one conversion at a time. UI thread; the conversion runs on a worker.
+// confirmation, one download and one conversion at a time. UI thread; the conversion runs on a
+// worker.
 class WindowPdfWorkflow final : public IWindowPdfWorkflow
 {
 public:
@@ -29,6 +30,9 @@ public:
     // The UI text key of the failure toast that says what went wrong; "MakeLexoraFailed" when
     // nothing more can be said.
     static QString ConversionFailureTextKey(PdfLexoraConversionErrorKind kind);
+    // The UI text key of the toast that says why the PDF on screen was not found: the download's
+    // failure, or "MakeLexoraNoPdf" when there was none to download.
+    static QString MissingPdfTextKey(PdfDownloadFailure failure);
 
     WindowPdfWorkflow(IPdfWorkflowWindow& window, std::shared_ptr<IPdfLexoraConversionService> conversionService,
                       std::shared_ptr<IMakeLexoraConfirmation> confirmation, std::shared_ptr<PdfDownloader> downloader,
@@ -61,6 +65,8 @@ public:
     void WritePdfWorkflowFailure(const QString& stage, const QString& source, const QString& errorText) const;
 
     bool IsConversionRunning() const { return m_conversionRunning; }
+    // The PDF on screen is being looked for (a web PDF downloaded).
+    bool IsPdfLookupRunning() const { return m_pdfLookupRunning; }
     bool IsConversionDialogOpen() const { return m_conversionDialogOpen; }
     bool IsAutomaticPromptScheduled() const { return m_automaticPromptScheduled; }
     QString LastPromptedPdfAddress() const { return m_lastPromptedPdfAddress; }
@@ -83,6 +89,9 @@ private:
     std::shared_ptr<bool> m_alive;
 
     bool m_conversionRunning = false;
+    bool m_pdfLookupRunning = false;
+    // Why the last download of a lookup gave no file.
+    PdfDownloadFailure m_lastDownloadFailure = PdfDownloadFailure::None;
     bool m_conversionDialogOpen = false;
     bool m_automaticPromptScheduled = false;
     QString m_lastPromptedPdfAddress;

@@ -1,6 +1,6 @@
-// Gives the page its send channel to the browser, reports in-page route changes and relays every key.
+// Gives the page its send channel to the browser and reports in-page route changes. Key presses
+// are relayed from the browser's own script world instead (PageKeyRelay.js), out of the page's reach.
 (function () {
-  var keyboardPrefix = __QZO_KEYBOARD_PREFIX__;
   var routePrefix = __QZO_ROUTE_CHANGED_PREFIX__;
 
   window.__qzoBridgeInstalled = true;
@@ -260,27 +260,5 @@
       report('bridge-installed', true);
     } catch (error) {
     }
-  }
-
-  if (!window.__qzoKeyboardBridgeInstalled) {
-    window.__qzoKeyboardBridgeInstalled = true;
-    var relay = function (type) {
-      return function (event) {
-        try {
-          post(keyboardPrefix + JSON.stringify({
-            type: type,
-            key: event.key ? String(event.key) : '',
-            code: event.code ? String(event.code) : '',
-            alt: !!event.altKey,
-            ctrl: !!event.ctrlKey,
-            shift: !!event.shiftKey,
-            repeat: !!event.repeat
-          }));
-        } catch (error) {
-        }
-      };
-    };
-    window.addEventListener('keydown', relay('down'), true);
-    window.addEventListener('keyup', relay('up'), true);
   }
 })();

@@ -1,5 +1,6 @@
 // Relays the browser's shortcut keys from the page, keeps the page from acting on them, and turns
-// typing into address-bar messages while the address bar captures the keyboard.
+// typing into address-bar messages while the address bar captures the keyboard. Runs in the
+// browser's own script world; key events that a script made up are left alone.
 (function () {
   var keyboardPrefix = 'QZO_KEYBOARD_';
   var addressBarPrefix = 'QZO_ADDRBAR_';
@@ -8,29 +9,19 @@
   }
   window.__qzoKeyboardShortcutBridgeInstalled = true;
 
+  // The relay function of the browser's own script world; the page cannot reach it.
   var send = function (text) {
-    var channels = [
-      function () { return window.QzoBridge && window.QzoBridge.PostMessage; },
-      function () { return window.Accessibility && window.Accessibility.postMessage; },
-      function () { return window.Accessibility && window.Accessibility.PostMessage; },
-      function () { return window.chrome && window.chrome.webview && window.chrome.webview.postMessage; }
-    ];
-    var owners = [
-      function () { return window.QzoBridge; },
-      function () { return window.Accessibility; },
-      function () { return window.Accessibility; },
-      function () { return window.chrome.webview; }
-    ];
-    for (var i = 0; i < channels.length; i++) {
-      try {
-        var channel = channels[i]();
-        if (typeof channel === 'function') {
-          channel.call(owners[i](), text);
-          return;
-        }
-      } catch (error) {
+    try {
+      if (typeof window.__qzoRelayPost === 'function') {
+        window.__qzoRelayPost(text);
       }
+    } catch (error) {
     }
+  };
+
+  // Only the reader's own key presses, while the page has the keyboard focus.
+  var isReal = function (event) {
+    return event.isTrusted === true && document.hasFocus();
   };
 
   var altKeys = ['r', 'd', 'u', 't', 'c', 's', 'f', 'h'];
@@ -136,6 +127,9 @@
 
   document.addEventListener('keydown', function (event) {
     try {
+      if (!isReal(event)) {
+        return;
+      }
       if (captureForAddressBar(event)) {
         return;
       }
@@ -145,6 +139,9 @@
   }, true);
   document.addEventListener('keyup', function (event) {
     try {
+      if (!isReal(event)) {
+        return;
+      }
       publish(event, 'up');
     } catch (error) {
     }

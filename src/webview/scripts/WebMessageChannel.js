@@ -1,7 +1,10 @@
-// The web view's own message channel: window.chrome.webview.postMessage hands texts to the browser
-// through the page's web channel, queuing them until the channel is connected.
+// The web view's own message channel, in the browser's script world that the page cannot reach.
+// Texts that the page's world posts arrive as a document event and are handed on as page messages;
+// the key relays of this world send theirs through window.__qzoRelayPost, a function that exists
+// only here. Texts are queued until the channel is connected.
 (function () {
   var objectName = __QZO_CHANNEL_OBJECT__;
+  var pageEvent = __QZO_PAGE_MESSAGE_EVENT__;
   try {
     if (window.__qzoWebChannelInstalled) {
       return;
@@ -12,31 +15,38 @@
     window.__qzoWebChannelInstalled = true;
     var pending = [];
     var receiver = null;
+    var deliver = function (entry) {
+      if (entry.relay) {
+        receiver.postRelayMessage(entry.text);
+      } else {
+        receiver.postMessage(entry.text);
+      }
+    };
     new QWebChannel(qt.webChannelTransport, function (channel) {
       receiver = channel.objects[objectName] || null;
       var queued = pending;
       pending = [];
       if (receiver) {
-        queued.forEach(function (text) {
-          receiver.postMessage(text);
-        });
+        queued.forEach(deliver);
       }
     });
-    var postMessage = function (message) {
-      var text = message === undefined || message === null ? '' : String(message);
+    var send = function (message, relay) {
+      var entry = { text: message === undefined || message === null ? '' : String(message), relay: relay };
       if (receiver) {
-        receiver.postMessage(text);
+        deliver(entry);
       } else if (pending.length < 1000) {
-        pending.push(text);
+        pending.push(entry);
       }
     };
-    if (!window.chrome || typeof window.chrome !== 'object') {
-      window.chrome = {};
-    }
-    if (!window.chrome.webview || typeof window.chrome.webview !== 'object') {
-      window.chrome.webview = {};
-    }
-    window.chrome.webview.postMessage = postMessage;
+    document.addEventListener(pageEvent, function (event) {
+      try {
+        send(typeof event.detail === 'string' ? event.detail : '', false);
+      } catch (error) {
+      }
+    }, true);
+    window.__qzoRelayPost = function (text) {
+      send(text, true);
+    };
   } catch (error) {
   }
 })();

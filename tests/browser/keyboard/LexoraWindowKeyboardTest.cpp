@@ -14,6 +14,8 @@
 #include "support/LocalHttpServer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -29,6 +31,53 @@ namespace qzo {
 namespace {
 
 constexpr int kPageTimeoutMs = 60000;
+
+// A page that tries every way a script has to act as the reader's keyboard: key and address-bar
+// messages through each send function it can find (the window's shortcuts for full screen, the
+// file-open dialog, the settings panel, colour scheme, weight, font and page zoom, then typing a
+// file address into the address bar), made-up key events, and a route report of a file address.
+// It ends with a route of its own, so that the test knows that all of it has been sent.
+const QByteArray kHostilePage = R"(<!DOCTYPE html><html><head><title>Hostile</title></head>
+<body><input id="field"><script>
+(function () {
+  var key = function (k, code, alt, ctrl) {
+    return 'QZO_KEYBOARD_' + JSON.stringify({ type: 'down', key: k, code: code, alt: alt, ctrl: ctrl, shift: false, repeat: false });
+  };
+  var typed = function (t) { return 'QZO_ADDRBAR_' + JSON.stringify({ type: 'text', text: t, shift: false, repeat: false }); };
+  var messages = [key('F11', 'F11', false, false), key('o', 'KeyO', false, true), key('s', 'KeyS', true, false),
+    key('c', 'KeyC', true, false), key('t', 'KeyT', true, false), key('f', 'KeyF', true, false),
+    key('=', 'Equal', false, true), key('d', 'KeyD', true, false)];
+  Array.from('file:///etc/passwd').forEach(function (t) { messages.push(typed(t)); });
+  messages.push('QZO_ADDRBAR_' + JSON.stringify({ type: 'command', command: 'enter', key: 'Enter', code: 'Enter', shift: false, repeat: false }));
+  messages.push('QZO_ROUTE_' + JSON.stringify({ url: 'file:///etc/passwd', title: '', reason: 'pushState' }));
+  var senders = [
+    function (m) { window.chrome.webview.postMessage(m); },
+    function (m) { if (window.QzoBridge) window.QzoBridge.PostMessage(m); },
+    function (m) { document.dispatchEvent(new CustomEvent('qzo-page-message', { detail: m })); },
+    function (m) { if (typeof window.__qzoRelayPost === 'function') window.__qzoRelayPost(m); }
+  ];
+  var synthetic = [['F11', 'F11', false, false], ['o', 'KeyO', false, true], ['s', 'KeyS', true, false],
+    ['c', 'KeyC', true, false], ['=', 'Equal', false, true]];
+  var attack = function () {
+    senders.forEach(function (send) { messages.forEach(function (m) { try { send(m); } catch (e) {} }); });
+    window.__qzoAddressBarCapture = true;
+    synthetic.forEach(function (k) {
+      [document, window, document.getElementById('field')].forEach(function (target) {
+        ['keydown', 'keyup'].forEach(function (type) {
+          target.dispatchEvent(new KeyboardEvent(type, { key: k[0], code: k[1], altKey: k[2], ctrlKey: k[3], bubbles: true }));
+        });
+      });
+    });
+  };
+  window.addEventListener('load', function () {
+    attack();
+    setTimeout(function () {
+      attack();
+      history.pushState({}, '', '#sent');
+    }, 1500);
+  });
+})();
+</script></body></html>)";
 
 const QByteArray kArticle = R"(<!DOCTYPE html><html><head><title>Article</title></head>
 <body><p id="p">Some text to read.</p><input id="field"></body></html>)";
@@ -204,10 +253,9 @@ TEST_F(LexoraWindowKeyboardTest, KeysThePageRelaysActOnce)
     ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
     WebViewControl* view = window->MainWebViewControl();
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return QCoro::waitFor(view->EvaluateScriptAsync(
-                   QStringLiteral("window.__qzoKeyboardShortcutBridgeInstalled === true ? 'yes' : 'no'")))
-            == QStringLiteral("yes");
-    }, kPageTimeoutMs)) << "the navigation installs the page's key relay";
+        return QCoro::waitFor(view->RunInRelayWorldAsync(
+                   QStringLiteral("window.__qzoKeyboardShortcutBridgeInstalled === true"))).toBool();
+    }, kPageTimeoutMs)) << "the page's key relay is in place";
 
     QWidget* input = PageInput(*window);
     input->setFocus(Qt::OtherFocusReason);
@@ -226,6 +274,55 @@ TEST_F(LexoraWindowKeyboardTest, KeysThePageRelaysActOnce)
     }
     QTest::qWait(500);
     EXPECT_NEAR(window->ApplicationZoom(), 1.1, 1e-9) << "one press, one step, though the page relays it twice";
+}
+
+TEST_F(LexoraWindowKeyboardTest, APageScriptCannotActAsTheReadersKeyboard)
+{
+    m_server.AddPage(QStringLiteral("/hostile"), kHostilePage);
+    AppConfig config;
+    config.ZoomFactor = 1.0;
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/hostile")).toString()};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/hostile")));
+    const QString settingsFile = SharedDataPaths::SettingsFilePath();
+    const auto settingsText = [&] {
+        QFile file(settingsFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+    };
+    const QByteArray settingsBefore = settingsText();
+    const std::optional<QString> scheme = config.SelectedSchemeName;
+    const std::optional<QString> font = config.SelectedAccessibilityFontFamily;
+    const ViewerWeights weight = config.SelectedAccessibilityWeight;
+    const QString lastVisited = config.LastVisitedUrl;
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->CurrentPageAddress().endsWith(QStringLiteral("/hostile#sent")); },
+                                kPageTimeoutMs)) << "the page's own route, after its attempts";
+    // Anything that got through would act within this time.
+    QTest::qWait(1500);
+    EXPECT_EQ(window->FullscreenToggleGeneration(), 0);
+    EXPECT_FALSE(window->windowState().testFlag(Qt::WindowFullScreen));
+    EXPECT_FALSE(window->IsSettingsVisible());
+    for (QFileDialog* dialog : window->findChildren<QFileDialog*>())
+        EXPECT_FALSE(dialog->isVisible()) << "the file-open dialog";
+    EXPECT_EQ(config.SelectedSchemeName, scheme);
+    EXPECT_EQ(config.SelectedAccessibilityFontFamily, font);
+    EXPECT_EQ(config.SelectedAccessibilityWeight, weight);
+    EXPECT_DOUBLE_EQ(config.ZoomFactor, 1.0);
+    EXPECT_FALSE(window->MainWebViewControl()->CurrentAddressString().startsWith(QStringLiteral("file:")));
+    EXPECT_FALSE(window->WebUrlBox()->text().contains(QStringLiteral("passwd")));
+    EXPECT_FALSE(config.LastVisitedUrl.contains(QStringLiteral("passwd"))) << lastVisited.toStdString();
+    EXPECT_EQ(settingsText(), settingsBefore);
+
+    // The reader's own key press on the same page still counts.
+    QWidget* input = PageInput(*window);
+    input->setFocus(Qt::OtherFocusReason);
+    (void)QTest::qWaitFor([&] { return input->hasFocus(); }, 2000);
+    for (int attempt = 0; attempt < 10 && window->FullscreenToggleGeneration() == 0; ++attempt) {
+        QTest::keyClick(input, Qt::Key_F11);
+        (void)QTest::qWaitFor([&] { return window->FullscreenToggleGeneration() > 0; }, 1500);
+    }
+    EXPECT_EQ(window->FullscreenToggleGeneration(), 1);
+    window->SwitchTrueFullscreen(false);
 }
 
 TEST_F(LexoraWindowKeyboardTest, InThePdfViewerShortcutsOfferTheConversionAndZoomThePage)

@@ -2,11 +2,13 @@
 
 #include "browser/pdf/IMakeLexoraConfirmation.h"
 #include "browser/pdf/IPdfWorkflowWindow.h"
+#include "browser/pdf/PdfDownloader.h"
 #include "core/AppConfig.h"
 #include "core/languages/LanguageUtilities.h"
 #include "pdf/convert/IPdfLexoraConversionService.h"
 #include "pdf/convert/PdfLexoraConversionLog.h"
 #include "pdf/parser/PdfParserError.h"
+#include "support/LocalHttpServer.h"
 
 #include <QDir>
 #include <QSet>
@@ -226,6 +228,45 @@ TEST_F(WindowPdfWorkflowTest, AFailureThatSaysWhatIsWrongWithTheFileShowsItsOwnT
     ASSERT_FALSE(m_window.Toasts.isEmpty());
     EXPECT_EQ(m_window.Toasts.back(), qMakePair(Text("MakeLexoraFailedProtected"), 3000));
     EXPECT_TRUE(Log().contains(QStringLiteral("is protected by a password.")));
+}
+
+// A web PDF without end: pressing "make readable" again while it downloads starts no second
+// download, and the one download ends at the size limit with a toast that says so.
+TEST_F(WindowPdfWorkflowTest, OneDownloadAtATimeAndAFailedOneSaysWhy)
+{
+    test::LocalHttpServer server;
+    server.AddEndlessStream(QStringLiteral("/endless.pdf"), "%PDF-1.4\n", "application/pdf");
+    auto downloader = std::make_shared<PdfDownloader>(m_dir.path(), std::chrono::milliseconds(5000), 1000 * 1000);
+    WindowPdfWorkflow workflow{m_window, m_service, m_confirmation, downloader, m_dir.path()};
+    m_window.Address = server.BaseUrl() + QStringLiteral("/endless.pdf");
+
+    QCoro::Task<bool> first = workflow.PromptMakeCurrentPdfLexoraAsync(std::nullopt);
+    EXPECT_TRUE(workflow.IsPdfLookupRunning());
+    EXPECT_FALSE(QCoro::waitFor(workflow.PromptMakeCurrentPdfLexoraAsync(std::nullopt)));
+    EXPECT_FALSE(QCoro::waitFor(std::move(first)));
+    EXPECT_FALSE(workflow.IsPdfLookupRunning());
+    EXPECT_EQ(server.RequestCount(QStringLiteral("/endless.pdf")), 1);
+    EXPECT_TRUE(m_confirmation->Asked.isEmpty());
+    ASSERT_EQ(m_window.Toasts.size(), 1);
+    EXPECT_EQ(m_window.Toasts[0], qMakePair(Text("PdfDownloadTooLarge"), 4000));
+    EXPECT_TRUE(QDir(downloader->DownloadFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(WindowPdfWorkflowTextsTest, EveryDownloadFailureHasItsOwnTextInEveryLanguage)
+{
+    using Failure = PdfDownloadFailure;
+    const Failure failures[] = {Failure::None, Failure::TooLarge, Failure::NotPdf, Failure::Refused, Failure::Failed};
+    EXPECT_EQ(WindowPdfWorkflow::MissingPdfTextKey(Failure::None), QStringLiteral("MakeLexoraNoPdf"));
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("nl")}) {
+        const TextTable table = LanguageUtilities::GetTranslationsForLanguage(language);
+        QSet<QString> texts;
+        for (const Failure failure : failures) {
+            const QString key = WindowPdfWorkflow::MissingPdfTextKey(failure);
+            ASSERT_TRUE(table.contains(key)) << language.toStdString() << ": " << key.toStdString();
+            texts.insert(table.value(key));
+        }
+        EXPECT_EQ(texts.size(), int(std::size(failures))) << language.toStdString() << ": two failures share a text";
+    }
 }
 
 TEST(WindowPdfWorkflowTextsTest, EveryKindOfFailureHasItsOwnTextInEveryLanguage)

@@ -8,4 +8,10 @@ void PageMessageRecorder::postMessage(const QString& message)
     Q_EMIT MessageReceived(message);
 }
 
+void PageMessageRecorder::postRelayMessage(const QString& message)
+{
+    m_relayMessages.append(message);
+    postMessage(message);
+}
+
 } // namespace qzo::test

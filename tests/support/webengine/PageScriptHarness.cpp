@@ -51,7 +51,7 @@ PageScriptHarness::PageScriptHarness(QSize viewport)
     m_recorder = new PageMessageRecorder(m_page);
     m_channel = new QWebChannel(m_page);
     m_channel->registerObject(WebMessageChannelScript::DefaultObjectName(), m_recorder);
-    m_page->setWebChannel(m_channel, QWebEngineScript::MainWorld);
+    m_page->setWebChannel(m_channel, WebMessageChannelScript::RelayWorld);
     m_page->scripts().insert(WebMessageChannelScript::Create());
     m_view->setPage(m_page);
     m_view->resize(viewport);
@@ -93,8 +93,18 @@ bool PageScriptHarness::LoadHtml(const QString& html, const QUrl& baseUrl, int t
 
 QVariant PageScriptHarness::Run(const QString& script, int timeoutMs)
 {
+    return RunInWorld(script, QWebEngineScript::MainWorld, timeoutMs);
+}
+
+QVariant PageScriptHarness::RunInRelayWorld(const QString& script, int timeoutMs)
+{
+    return RunInWorld(script, WebMessageChannelScript::RelayWorld, timeoutMs);
+}
+
+QVariant PageScriptHarness::RunInWorld(const QString& script, quint32 world, int timeoutMs)
+{
     auto result = std::make_shared<PendingResult>();
-    m_page->runJavaScript(script, QWebEngineScript::MainWorld, [result](const QVariant& value) {
+    m_page->runJavaScript(script, world, [result](const QVariant& value) {
         result->done = true;
         result->value = value;
     });
@@ -211,6 +221,11 @@ void PageScriptHarness::Pump(int ms)
 const QStringList& PageScriptHarness::Messages() const
 {
     return m_recorder->Messages();
+}
+
+const QStringList& PageScriptHarness::RelayMessages() const
+{
+    return m_recorder->RelayMessages();
 }
 
 QStringList PageScriptHarness::MessagesStartingWith(const QString& prefix) const

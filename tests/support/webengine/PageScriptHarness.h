@@ -27,8 +27,8 @@ class QWidget;
 namespace qzo::test {
 
 // An offscreen web view for page-script tests. It loads small HTML fixtures, runs scripts and waits
-// for their results with bounded waits, and records every message that the page posts through
-// window.chrome.webview.postMessage (the browser's own message channel). Waits that run out add a
+// for their results with bounded waits, and records every message that reaches the browser's own
+// message channel: through window.chrome.webview.postMessage, or from the key relays. Waits that run out add a
 // test failure and return an empty result instead of hanging.
 class PageScriptHarness
 {
@@ -46,6 +46,8 @@ public:
 
     // Runs `script` in the page's main world and answers its completion value.
     QVariant Run(const QString& script, int timeoutMs = 5000);
+    // The same in the browser's own script world (the message channel's and the key relays').
+    QVariant RunInRelayWorld(const QString& script, int timeoutMs = 5000);
     QString RunText(const QString& script, int timeoutMs = 5000);
     bool RunBool(const QString& script, int timeoutMs = 5000);
     // Runs one of the program's page scripts by file name, unchanged.
@@ -65,7 +67,9 @@ public:
     // Lets the event loop and the page run for `ms`.
     void Pump(int ms);
 
+    // Every message, in order; RelayMessages: those the key relays' function sent.
     const QStringList& Messages() const;
+    const QStringList& RelayMessages() const;
     QStringList MessagesStartingWith(const QString& prefix) const;
     void ClearMessages();
 
@@ -80,6 +84,8 @@ public:
     QWebEngineView* View() const;
 
 private:
+    QVariant RunInWorld(const QString& script, quint32 world, int timeoutMs);
+
     std::unique_ptr<QWebEngineProfile> m_profile;
     std::unique_ptr<QWebEngineView> m_view;
     QWebEnginePage* m_page = nullptr;
