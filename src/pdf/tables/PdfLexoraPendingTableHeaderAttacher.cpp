@@ -3,6 +3,7 @@
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/PdfLexoraTableAnchorColumns.h"
+#include "pdf/tables/PdfLexoraHeaderLineFit.h"
 #include "pdf/tables/PdfLexoraTableCellAssigner.h"
 #include "pdf/tables/PdfLexoraTableDetector.h"
 #include "pdf/tables/PdfLexoraTableSpanInferer.h"
@@ -107,6 +108,11 @@ bool PdfLexoraPendingTableHeaderAttacher::TryAttach(const PdfLexoraTextLineList&
         if (IsUsableLine(pageLines[std::size_t(index)]))
             body.push_back(pageLines[std::size_t(index)]);
     if (body.empty())
+        return false;
+    // A caption or a line of prose above the table is no header of it, however close it stands.
+    if (!std::all_of(band.begin(), band.end(), [&](const PdfLexoraTextLinePtr& line) {
+            return PdfLexoraHeaderLineFit::LinesUpWithColumns(*line, body);
+        }))
         return false;
 
     const int taken = int(pendingLines.size()) - bandFirst;

@@ -7,6 +7,7 @@
 #include "pdf/tables/PdfLexoraTableColumnRepairs.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
+#include "pdf/tables/text/PdfLexoraProseLineBarriers.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
@@ -75,6 +76,14 @@ bool SharesLine(const PdfLexoraTable& first, const PdfLexoraTable& second)
            <= std::min(first.EndLineIndex(), second.EndLineIndex());
 }
 
+// A table found in a run of the page's lines that starts at `first`, with page line indexes.
+PdfLexoraTablePtr ShiftLines(const PdfLexoraTablePtr& table, int first)
+{
+    if (!table || first == 0)
+        return table;
+    return PdfLexoraTable::Create(table->Rows(), table->StartLineIndex() + first, table->EndLineIndex() + first);
+}
+
 } // namespace
 
 PdfLexoraTableDetector::PdfLexoraTableDetector()
@@ -115,29 +124,42 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
 {
     PdfLexoraTableList ruled = m_ruledTableDetector->DetectTables(rulings, lines);
     ruled = ScoreAndFilterTables(ruled, true, lines);
-    ruled = AttachAcceptedTableHeaders(lines, ruled);
+    ruled = AttachAcceptedTableHeaders(lines, ruled, ruled);
 
-    PdfLexoraTableList text = ScoreAndFilterTables(m_textNetworkTableDetector->DetectTables(lines), false, lines);
-    const PdfLexoraTableList compact = m_compactTextTableDetector.DetectTables(lines);
+    // Text tables are looked for only between lines of running prose, which no table built from
+    // the words' geometry takes in.
+    PdfLexoraTableList network;
+    PdfLexoraTableList compact;
+    for (const auto& [first, end] : PdfLexoraProseLineBarriers::FindRuns(lines)) {
+        const bool whole = first == 0 && std::size_t(end) == lines.size();
+        const PdfLexoraTextLineList run =
+            whole ? lines : PdfLexoraTextLineList(lines.begin() + first, lines.begin() + end);
+        for (const PdfLexoraTablePtr& table : m_textNetworkTableDetector->DetectTables(run))
+            network.push_back(ShiftLines(table, first));
+        for (const PdfLexoraTablePtr& table : m_compactTextTableDetector.DetectTables(run))
+            compact.push_back(ShiftLines(table, first));
+    }
+    PdfLexoraTableList text = ScoreAndFilterTables(network, false, lines);
     text.insert(text.end(), compact.begin(), compact.end());
     text = ResolveOverlappingTextTables(text);
     text = AttachAcceptedTableHeaders(lines, text);
     SortByStart(text);
 
     if (ruled.empty())
-        return FinishTables(lines, text);
+        return FinishTables(lines, text, ruled);
     if (text.empty())
-        return FinishTables(lines, ruled);
-    PdfLexoraTableList merged = FinishTables(lines, MergeRuledAndTextTables(ruled, text));
+        return FinishTables(lines, ruled, ruled);
+    PdfLexoraTableList merged = FinishTables(lines, MergeRuledAndTextTables(ruled, text), ruled);
     SortByStart(merged);
     return merged;
 }
 
 PdfLexoraTableList PdfLexoraTableDetector::FinishTables(const PdfLexoraTextLineList& lines,
-                                                        const PdfLexoraTableList& tables) const
+                                                        const PdfLexoraTableList& tables,
+                                                        const PdfLexoraTableList& framed) const
 {
     PdfLexoraTableList finished = FilterNonDataTables(tables);
-    finished = AttachAcceptedTableHeaders(lines, finished);
+    finished = AttachAcceptedTableHeaders(lines, finished, framed);
     finished = NormalizeFinalTables(lines, finished);
     return SeparateFinalTables(finished);
 }

@@ -107,9 +107,11 @@ public:
     // --- Header lines above accepted tables ---
 
     // One table per input table, in order, each with the header lines found above it attached
-    // and its repeated fragment rows merged.
+    // and its repeated fragment rows merged. The tables of `framed` (ruled tables, the same
+    // objects) get no header lines: a ruled table ends at its outer rulings.
     static PdfLexoraTableList AttachAcceptedTableHeaders(const PdfLexoraTextLineList& lines,
-                                                         const PdfLexoraTableList& tables);
+                                                         const PdfLexoraTableList& tables,
+                                                         const PdfLexoraTableList& framed = {});
     // Null when no header attaches.
     static PdfLexoraTablePtr TryAttachAcceptedTableHeader(const PdfLexoraTextLineList& lines,
                                                           const PdfLexoraTable& table);
@@ -147,7 +149,8 @@ public:
     static std::vector<double> RemoveClosestHeaderAnchor(const std::vector<double>& anchors);
 
 private:
-    PdfLexoraTableList FinishTables(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables) const;
+    PdfLexoraTableList FinishTables(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables,
+                                    const PdfLexoraTableList& framed) const;
 
     std::shared_ptr<const PdfLexoraRuledTableDetector> m_ruledTableDetector;
     std::shared_ptr<const PdfLexoraTextNetworkTableDetector> m_textNetworkTableDetector;

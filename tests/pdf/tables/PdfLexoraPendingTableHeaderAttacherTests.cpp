@@ -75,6 +75,8 @@ TEST(PdfLexoraPendingTableHeaderAttacherTest, RefusalsLeaveTheTableAndConsumeNot
 {
     const Page sentence = FiguresPage({{"Depot visits and sales rose again, as the tables show.@60"}});
     const Page heading = FiguresPage({{"Depot@60", "Visits@200", "Sales@300", "Returns@400"}});
+    // A caption set as one run across the columns lines up with none of them.
+    const Page caption = FiguresPage({{"Table 3 Visits and sales by depot@60"}});
     const PdfLexoraTablePtr outside = GridTable({{"a", "b"}}, 0, 40, 41);
     struct Attempt
     {
@@ -83,6 +85,7 @@ TEST(PdfLexoraPendingTableHeaderAttacherTest, RefusalsLeaveTheTableAndConsumeNot
         PdfLexoraTablePtr Table;
     };
     for (const Attempt& attempt : {Attempt{"sentence above", sentence.Pending, sentence.Table},
+                                   Attempt{"caption above", caption.Pending, caption.Table},
                                    Attempt{"nothing pending", {}, heading.Table},
                                    Attempt{"first line outside the page", heading.Pending, outside}}) {
         PdfLexoraTablePtr result;

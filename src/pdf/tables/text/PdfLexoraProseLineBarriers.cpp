@@ -1,0 +1,78 @@
+#include "pdf/tables/text/PdfLexoraProseLineBarriers.h"
+
+#include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/text/PdfLexoraTextTableSupport.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace qzo {
+namespace {
+
+constexpr std::size_t MinimumWords = 6;
+constexpr std::size_t SentenceWords = 8;
+constexpr double WideShare = 0.55;          // of the text's width
+constexpr double GapToHeight = 1.0;         // the widest gap against the line's height
+constexpr double GapToMedianGap = 2.5;      // the widest gap against the usual one
+constexpr double MinimumProseShare = 0.5;
+constexpr double MaximumValueShare = 0.25;
+
+} // namespace
+
+double PdfLexoraProseLineBarriers::ContentWidth(const PdfLexoraTextLineList& lines)
+{
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (!line || !line->HasPosition() || line->Words().empty())
+            continue;
+        left = std::min(left, line->Left());
+        right = std::max(right, line->RightEdge());
+    }
+    return right > left ? right - left : 0.0;
+}
+
+bool PdfLexoraProseLineBarriers::IsProseLine(const PdfLexoraTextLine& line, double contentWidth)
+{
+    if (!line.HasPosition() || line.Words().size() < MinimumWords || contentWidth <= 0)
+        return false;
+    std::vector<PdfLexoraWord> words = line.Words();
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    std::vector<double> gaps;
+    gaps.reserve(words.size());
+    for (std::size_t i = 1; i < words.size(); ++i)
+        gaps.push_back(std::max(0.0, words[i].Left - words[i - 1].Right));
+    std::vector<double> sorted = gaps;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const double widest = sorted.back();
+    const double height = line.Height() > 0 ? line.Height() : 10.0;
+    if (widest > GapToHeight * height || widest > GapToMedianGap * std::max(median, 0.2 * height))
+        return false;
+    const texttable::TokenShares shares =
+        texttable::MeasureTokens(PdfLexoraTextStructureAnalyzer::Tokenize(line.Text()));
+    if (shares.Prose < MinimumProseShare || shares.Value > MaximumValueShare)
+        return false;
+    const double width = words.back().Right - words.front().Left;
+    return width >= WideShare * contentWidth
+        || (words.size() >= SentenceWords && PdfLexoraTextStructureAnalyzer::HasSentencePunctuation(line.Text()));
+}
+
+std::vector<std::pair<int, int>> PdfLexoraProseLineBarriers::FindRuns(const PdfLexoraTextLineList& lines)
+{
+    const double contentWidth = ContentWidth(lines);
+    std::vector<std::pair<int, int>> runs;
+    int start = 0;
+    const int count = int(lines.size());
+    for (int i = 0; i <= count; ++i) {
+        if (i < count && !(lines[std::size_t(i)] && IsProseLine(*lines[std::size_t(i)], contentWidth)))
+            continue;
+        if (i - start >= 2)
+            runs.emplace_back(start, i);
+        start = i + 1;
+    }
+    return runs;
+}
+
+} // namespace qzo
