@@ -173,9 +173,9 @@ PdfLexoraTextLineList PdfLexoraTableDetector::FindAcceptedTableHeaderLines(const
         const PdfLexoraTextLinePtr& line = lines[std::size_t(index)];
         if (!line || Analyzer::IsBlank(line->Text()))
             continue;
-        // A line of running prose is never a header, nor is anything above it: the walk would
+        // A line of running prose or a caption is never a header, nor is anything above it: the walk would
         // otherwise pass over a paragraph and take a line of it or the heading above it.
-        if (PdfLexoraProseLineBarriers::IsProseLine(*line, contentWidth))
+        if (PdfLexoraProseLineBarriers::IsBarrier(*line, contentWidth))
             break;
         if (CanUseHeaderGroupLine(*line, *bodyAnchor, header)) {
             header.insert(header.begin(), line);

@@ -55,8 +55,9 @@ TEST_P(ReportTablePagesTest, TablesAreFoundWholeAndTheTextAroundThemStaysOutside
 // The pages converted right; the benchmark (qzo_bench_convert --tables) scores every page.
 QStringList PageNames()
 {
-    return {"heading-paragraph-ruled", "captioned-ruled", "two-column-ruled", "large-numeric", "bulleted-prose",
-            "chart-labels", "dash-list", "two-column-page", "three-column-page"};
+    return {"heading-paragraph-ruled", "captioned-ruled",  "captioned-unruled", "two-column-ruled",
+            "large-numeric",           "bulleted-prose",   "chart-labels",      "numbered-headings",
+            "dash-list",               "two-column-page",  "three-column-page"};
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, ReportTablePagesTest, ::testing::ValuesIn(PageNames()),

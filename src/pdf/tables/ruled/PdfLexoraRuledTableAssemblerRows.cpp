@@ -303,9 +303,9 @@ RowList Assembler::BuildContinuationRows(const PdfLexoraTableGrid& grid, const P
         const double limit = continuation.empty() ? std::max(220.0, 18.0 * lineHeight) : std::max(78.0, 5.6 * lineHeight);
         if (gap > limit)
             break;
-        // Running prose below the frame ends the table, sentence mark or not: a paragraph's line
+        // Running prose or a note below the frame ends the table, sentence mark or not: a paragraph's line
         // wrapped before its full stop spreads its words over the columns like a row of data.
-        if (PdfLexoraProseLineBarriers::IsProseLine(line, contentWidth))
+        if (PdfLexoraProseLineBarriers::IsBarrier(line, contentWidth))
             break;
         const double score = CalculateContinuationDataScore(grid, line, rows);
         bool taken = score >= (continuation.empty() ? 0.48 : 0.5);

@@ -3,6 +3,8 @@
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <limits>
 
@@ -17,7 +19,35 @@ constexpr double GapToMedianGap = 2.5;      // the widest gap against the usual 
 constexpr double MinimumProseShare = 0.5;
 constexpr double MaximumValueShare = 0.25;
 
+// The widest gap between neighbouring words, the words taken left to right; 0 for one word.
+double WidestGap(std::vector<PdfLexoraWord> words)
+{
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    double widest = 0;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        widest = std::max(widest, words[i].Left - words[i - 1].Right);
+    return widest;
+}
+
 } // namespace
+
+bool PdfLexoraProseLineBarriers::IsCaptionLine(const PdfLexoraTextLine& line)
+{
+    static const QRegularExpression caption(
+        QStringLiteral("^\\s*(?:(?:table|tab\\.|figure|fig\\.|chart|exhibit|graph)\\s+[0-9ivx]+[a-z]?(?:[.:\\-\\x{2013}]|\\s)"
+                       "|(?:sources?|notes?)\\s*:)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    if (!line.HasPosition() || line.Words().size() < 2 || !caption.match(line.Text()).hasMatch())
+        return false;
+    const double height = line.Height() > 0 ? line.Height() : 10.0;
+    return WidestGap(line.Words()) <= GapToHeight * height;
+}
+
+bool PdfLexoraProseLineBarriers::IsBarrier(const PdfLexoraTextLine& line, double contentWidth)
+{
+    return IsCaptionLine(line) || IsProseLine(line, contentWidth);
+}
 
 double PdfLexoraProseLineBarriers::ContentWidth(const PdfLexoraTextLineList& lines)
 {
@@ -66,7 +96,8 @@ std::vector<std::pair<int, int>> PdfLexoraProseLineBarriers::FindRuns(const PdfL
     int start = 0;
     const int count = int(lines.size());
     for (int i = 0; i <= count; ++i) {
-        if (i < count && !(lines[std::size_t(i)] && IsProseLine(*lines[std::size_t(i)], contentWidth)))
+        const PdfLexoraTextLinePtr& line = i < count ? lines[std::size_t(i)] : nullptr;
+        if (i < count && !(line && IsBarrier(*line, contentWidth)))
             continue;
         if (i - start >= 2)
             runs.emplace_back(start, i);
