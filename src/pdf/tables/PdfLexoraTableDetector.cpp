@@ -160,7 +160,7 @@ PdfLexoraTableList PdfLexoraTableDetector::FinishTables(const PdfLexoraTextLineL
 {
     PdfLexoraTableList finished = FilterNonDataTables(tables);
     finished = AttachAcceptedTableHeaders(lines, finished, framed);
-    finished = NormalizeFinalTables(lines, finished);
+    finished = NormalizeFinalTables(lines, finished, framed);
     return SeparateFinalTables(finished);
 }
 
@@ -214,7 +214,7 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
                 continue;
         }
         const PdfLexoraTableScore score = m_tableCandidateScorer->Score(table, isRuled);
-        if (score.IsAccepted || (geometry && score.Score >= 0.34))
+        if (score.IsAccepted || (geometry && score.Score >= 0.34) || (isRuled && HasRuledRecordEvidence(table)))
             kept.push_back(candidate);
     }
     return kept;
@@ -429,21 +429,35 @@ bool PdfLexoraTableDetector::IsShallowWideSummaryGrid(const PdfLexoraTable& tabl
     return longCells <= std::max(1, int(body.size()) / 2) && filled < 0.58 * columns;
 }
 
+bool PdfLexoraTableDetector::IsFramed(const PdfLexoraTablePtr& table, const PdfLexoraTableList& framed)
+{
+    return table && std::any_of(framed.begin(), framed.end(), [&](const PdfLexoraTablePtr& ruled) {
+               return ruled && ruled->StartLineIndex() == table->StartLineIndex()
+                   && ruled->EndLineIndex() == table->EndLineIndex();
+           });
+}
+
 PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraTextLineList& lines,
-                                                                const PdfLexoraTableList& tables) const
+                                                                const PdfLexoraTableList& tables,
+                                                                const PdfLexoraTableList& framed) const
 {
     PdfLexoraTableList normalized;
     for (const PdfLexoraTablePtr& table : tables) {
+        const bool isFramed = IsFramed(table, framed);
         PdfLexoraTablePtr current = m_tableStructureNormalizer->Normalize(table);
-        current = PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines);
-        normalized.push_back(ApplyGuardedFinalTableImprovements(lines, current));
+        // A ruled table's last rows lie inside its frame: a definition written as a sentence
+        // is a cell, not prose pulled into the table.
+        if (!isFramed)
+            current = PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines);
+        normalized.push_back(ApplyGuardedFinalTableImprovements(lines, current, isFramed));
     }
     SortByStart(normalized);
     return normalized;
 }
 
 PdfLexoraTablePtr PdfLexoraTableDetector::ApplyGuardedFinalTableImprovements(const PdfLexoraTextLineList& lines,
-                                                                             const PdfLexoraTablePtr& table)
+                                                                             const PdfLexoraTablePtr& table,
+                                                                             bool framed)
 {
     PdfLexoraTablePtr current = table;
     PdfLexoraTablePtr candidate = BuildBestLogicalTableCandidate(current);
@@ -452,7 +466,7 @@ PdfLexoraTablePtr PdfLexoraTableDetector::ApplyGuardedFinalTableImprovements(con
     candidate = PdfLexoraTableRowRepairs::SplitMergedBodyRows(current);
     if (Quality::IsSafeFinalImprovement(current, candidate, 0.035))
         current = candidate;
-    candidate = PdfLexoraTableRowRepairs::TrimDistributionShiftTailRows(lines, current);
+    candidate = framed ? current : PdfLexoraTableRowRepairs::TrimDistributionShiftTailRows(lines, current);
     if (Quality::IsSafeFinalImprovement(current, candidate, 0.01))
         current = candidate;
     candidate = BuildBestLogicalTableCandidate(current);

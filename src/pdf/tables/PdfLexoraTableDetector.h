@@ -53,7 +53,10 @@ public:
 
     PdfLexoraTableList ScoreAndFilterTables(const PdfLexoraTableList& candidates, bool isRuled,
                                             const PdfLexoraTextLineList& lines) const;
-    PdfLexoraTableList NormalizeFinalTables(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables) const;
+    // The tables of `framed` (ruled tables, by their line range) keep every row inside their
+    // frame: no trailing row is trimmed from them.
+    PdfLexoraTableList NormalizeFinalTables(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables,
+                                            const PdfLexoraTableList& framed = {}) const;
     static PdfLexoraTableList ResolveOverlappingTextTables(const PdfLexoraTableList& tables);
     static PdfLexoraTableList MergeRuledAndTextTables(const PdfLexoraTableList& ruled, const PdfLexoraTableList& text);
     // Keeps the line ranges of the final tables apart: where two still share a line, the less
@@ -70,13 +73,22 @@ public:
     static PdfLexoraTableList FilterNonDataTables(const PdfLexoraTableList& tables);
     static bool IsShallowWideSummaryGrid(const PdfLexoraTable& table);
     static PdfLexoraTablePtr ApplyGuardedFinalTableImprovements(const PdfLexoraTextLineList& lines,
-                                                                const PdfLexoraTablePtr& table);
+                                                                const PdfLexoraTablePtr& table,
+                                                                bool framed = false);
+    // Whether a table covers the lines of one of the ruled tables.
+    static bool IsFramed(const PdfLexoraTablePtr& table, const PdfLexoraTableList& framed);
     static PdfLexoraTablePtr BuildBestLogicalTableCandidate(const PdfLexoraTablePtr& table);
 
     // --- Table evidence: is a text-table candidate a data table, a paragraph or a list? ---
 
     static bool HasStrongGeometryTableEvidence(const PdfLexoraTable& table);
     static bool HasStrongValueTableEvidence(const PdfLexoraTable& table);
+    // A ruled grid of records under a header row: at least two body rows, two to twelve columns,
+    // and nearly every body row a record (a name in its first cell, or a first cell covered by
+    // the name above, and some other cell filled). The rulings are the evidence that the
+    // candidate scorer, made for text candidates, cannot see: a fully ruled two-column table of
+    // terms and definitions reads as sentences to it.
+    static bool HasRuledRecordEvidence(const PdfLexoraTable& table);
     static bool HasDenseSemanticTableEvidence(const PdfLexoraSemanticRegionScores& scores);
     static bool LooksLikeParagraphLineRegion(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table);
     static bool HasStrictTextTableEvidence(const PdfLexoraTable& table);
@@ -107,8 +119,8 @@ public:
     // --- Header lines above accepted tables ---
 
     // One table per input table, in order, each with the header lines found above it attached
-    // and its repeated fragment rows merged. The tables of `framed` (ruled tables, the same
-    // objects) get no header lines: a ruled table ends at its outer rulings.
+    // and its repeated fragment rows merged. The tables of `framed` (ruled tables, by their line
+    // range) get no header lines: a ruled table ends at its outer rulings.
     static PdfLexoraTableList AttachAcceptedTableHeaders(const PdfLexoraTextLineList& lines,
                                                          const PdfLexoraTableList& tables,
                                                          const PdfLexoraTableList& framed = {});

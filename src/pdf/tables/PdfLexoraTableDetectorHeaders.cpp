@@ -110,7 +110,7 @@ PdfLexoraTableList PdfLexoraTableDetector::AttachAcceptedTableHeaders(const PdfL
     PdfLexoraTableList result;
     for (const PdfLexoraTablePtr& table : tables) {
         // A ruled table ends at its outer rulings: the lines above its frame are no cells of it.
-        const bool isFramed = std::find(framed.begin(), framed.end(), table) != framed.end();
+        const bool isFramed = IsFramed(table, framed);
         PdfLexoraTablePtr attached = table && !isFramed ? TryAttachAcceptedTableHeader(lines, *table) : nullptr;
         result.push_back(NormalizeRepeatedFragmentRows(attached ? attached : table));
     }

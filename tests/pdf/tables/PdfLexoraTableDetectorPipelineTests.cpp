@@ -1,6 +1,7 @@
 #include "pdf/tables/PdfLexoraTableDetector.h"
 #include "support/FakePdfPage.h"
 #include "tables/TableKit.h"
+#include "tables/grid/RulingFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,37 @@ TEST(PdfLexoraTableDetectorPipelineTest, AlignedFiguresBecomeOneTableWithAHeader
                                "B [Station] [1,560] [702] [31]\n"
                                "B [Bridge] [842] [903] [7]\n"
                                "B [Quarry] [615] [488] [5]");
+}
+
+// A fully ruled table of terms and their definitions: every body cell on the right is a
+// sentence, which no text table test accepts, but the rulings make it a table, and its last
+// row, inside the frame, is no trailing prose.
+TEST(PdfLexoraTableDetectorPipelineTest, RuledTermsAndDefinitionsAreOneTableWithEveryRow)
+{
+    const PdfLexoraTextLineList lines =
+        TableLines({{"Term@64", "Definition@164"},
+                    {"Berth@64", "A place where a vessel is moored for loading or waiting.@164"},
+                    {"Draught@64", "The depth of water a vessel needs to float in the channel.@164"},
+                    {"Pilotage@64", "Guidance of a vessel through a channel by a licensed pilot.@164"},
+                    {"Tonnage@64", "The carrying capacity of a vessel, counted in gross tons.@164"}},
+                   700, 20);
+    const PdfLexoraTableList tables =
+        Detector().DetectTables(Lattice({60, 160, 500}, {716, 696, 676, 656, 636, 616}), lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 0-4\n"
+                               "H [Term] [Definition]\n"
+                               "B [Berth] [A place where a vessel is moored for loading or waiting.]\n"
+                               "B [Draught] [The depth of water a vessel needs to float in the channel.]\n"
+                               "B [Pilotage] [Guidance of a vessel through a channel by a licensed pilot.]\n"
+                               "B [Tonnage] [The carrying capacity of a vessel, counted in gross tons.]");
+}
+
+TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsAHeaderAndNamedRecords)
+{
+    EXPECT_TRUE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", "b"}, {"~", "c"}}, 1, 0, 2)));
+    EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", "b"}, {"c", "d"}}, 0, 0, 2)));
+    EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"", "b"}, {"", "d"}}, 1, 0, 2)));
+    EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Box of text"}, {"a"}, {"b"}}, 1, 0, 2)));
 }
 
 TEST(PdfLexoraTableDetectorPipelineTest, MissingCollaboratorsAreNamed)
