@@ -142,6 +142,7 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
     PdfLexoraTableList text = ScoreAndFilterTables(network, false, lines);
     text.insert(text.end(), compact.begin(), compact.end());
     text = ResolveOverlappingTextTables(text);
+    text = JoinContinuedTextTables(text);
     text = AttachAcceptedTableHeaders(lines, text);
     SortByStart(text);
 
@@ -218,6 +219,35 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
             kept.push_back(candidate);
     }
     return kept;
+}
+
+PdfLexoraTableList PdfLexoraTableDetector::JoinContinuedTextTables(const PdfLexoraTableList& tables)
+{
+    PdfLexoraTableList sorted = tables;
+    SortByStart(sorted);
+    const auto oneRowPerLine = [](const PdfLexoraTable& table) {
+        return qint64(table.Rows().size()) == qint64(table.EndLineIndex()) - table.StartLineIndex() + 1;
+    };
+    PdfLexoraTableList joined;
+    for (const PdfLexoraTablePtr& table : sorted) {
+        if (!table)
+            continue;
+        if (!joined.empty()) {
+            const PdfLexoraTable& last = *joined.back();
+            if (table->StartLineIndex() > last.StartLineIndex() && table->StartLineIndex() <= last.EndLineIndex() + 1
+                && table->EndLineIndex() > last.EndLineIndex() && oneRowPerLine(last) && oneRowPerLine(*table)
+                && GetMaximumColumnCount(last) == GetMaximumColumnCount(*table)) {
+                RowList rows = last.Rows();
+                const std::size_t shared = std::size_t(last.EndLineIndex() - table->StartLineIndex() + 1);
+                for (std::size_t i = shared; i < table->Rows().size(); ++i)
+                    rows.emplace_back(table->Rows()[i].Cells(), false);
+                joined.back() = PdfLexoraTable::Create(std::move(rows), last.StartLineIndex(), table->EndLineIndex());
+                continue;
+            }
+        }
+        joined.push_back(table);
+    }
+    return joined;
 }
 
 PdfLexoraTableList PdfLexoraTableDetector::ResolveOverlappingTextTables(const PdfLexoraTableList& tables)
@@ -318,6 +348,10 @@ double PdfLexoraTableDetector::CalculateTextTablePreferenceScore(const PdfLexora
 bool PdfLexoraTableDetector::ShouldPreferMergedTable(const PdfLexoraTable& textTable,
                                                      const PdfLexoraTable& ruledTable)
 {
+    // A ruled table ends at its outer rulings: a text table reaching past them on either side
+    // took in the text around the frame (a heading, a paragraph, two columns of prose).
+    if (textTable.StartLineIndex() < ruledTable.StartLineIndex() || textTable.EndLineIndex() > ruledTable.EndLineIndex())
+        return false;
     if (HasTrailingProseRows(textTable.Rows()))
         return false;
     if (HasExplicitCellTopology(ruledTable) && !HasExplicitCellTopology(textTable)

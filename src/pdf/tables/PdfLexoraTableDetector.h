@@ -57,6 +57,11 @@ public:
     // frame: no trailing row is trimmed from them.
     PdfLexoraTableList NormalizeFinalTables(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables,
                                             const PdfLexoraTableList& framed = {}) const;
+    // Text tables that continue one another: the detectors' windows have a largest height, so a
+    // long table comes as windows that share or touch lines. Two such tables of the same column
+    // count, each one row per line, are joined into one over both ranges, the lines they share
+    // taken once, from the first.
+    static PdfLexoraTableList JoinContinuedTextTables(const PdfLexoraTableList& tables);
     static PdfLexoraTableList ResolveOverlappingTextTables(const PdfLexoraTableList& tables);
     static PdfLexoraTableList MergeRuledAndTextTables(const PdfLexoraTableList& ruled, const PdfLexoraTableList& text);
     // Keeps the line ranges of the final tables apart: where two still share a line, the less

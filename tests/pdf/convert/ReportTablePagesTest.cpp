@@ -56,7 +56,7 @@ TEST_P(ReportTablePagesTest, TablesAreFoundWholeAndTheTextAroundThemStaysOutside
 QStringList PageNames()
 {
     return {"heading-paragraph-ruled", "captioned-ruled",  "captioned-unruled", "two-column-ruled",
-            "large-numeric",           "bulleted-prose",   "chart-labels",      "numbered-headings",
+            "large-numeric",           "long-table",       "bulleted-prose",   "chart-labels",      "numbered-headings",
             "dash-list",               "two-column-page",  "three-column-page"};
 }
 

@@ -61,15 +61,36 @@ INSTANTIATE_TEST_SUITE_P(Ranges, PdfLexoraTableOverlapTest,
                                            OverlapCase{"FourOfTenAndTwenty", 0, 9, 6, 25, true}),
                          CaseName());
 
-TEST(PdfLexoraTableDetectorPipelineTest, TextTableReplacesOnlyTheFirstRuledTableItIsPreferredTo)
+// A ruled table ends at its outer rulings: a text table reaching past them, however complete,
+// replaces no ruled table; one within a ruled table's lines and more complete replaces it.
+TEST(PdfLexoraTableDetectorPipelineTest, OnlyATextTableWithinTheFrameReplacesARuledTable)
 {
     const auto upper = FiguresTable(2, 6, 4);
     const auto lower = FiguresTable(7, 11, 4);
-    const auto text = FiguresTable(0, 11, 11);
-    const PdfLexoraTableList kept = Detector::MergeRuledAndTextTables({upper, lower}, {text});
-    EXPECT_EQ(Ranges(kept), "7-11 0-11 ");
-    // The final tables never share a line: the more complete text table stays alone.
-    EXPECT_EQ(Ranges(Detector::SeparateFinalTables(kept)), "0-11 ");
+    EXPECT_EQ(Ranges(Detector::MergeRuledAndTextTables({upper, lower}, {FiguresTable(0, 11, 11)})), "2-6 7-11 ");
+    const auto within = FiguresTable(2, 8, 6);
+    const PdfLexoraTableList kept = Detector::MergeRuledAndTextTables({FiguresTable(2, 8, 2)}, {within});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], within);
+}
+
+// The text detectors' windows have a largest height: a long table comes as windows that share
+// or touch lines, joined here with the shared lines taken once.
+TEST(PdfLexoraTableDetectorPipelineTest, WindowsOfOneLongTextTableAreJoined)
+{
+    const auto first = FiguresTable(0, 5, 5);  // a header and five rows, one row per line
+    const auto second = FiguresTable(4, 9, 5); // its first two lines are the first's last two
+    const PdfLexoraTableList joined = Detector::JoinContinuedTextTables({second, first});
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(Ranges(joined), "0-9 ");
+    ASSERT_EQ(joined[0]->Rows().size(), 10u);
+    EXPECT_EQ(joined[0]->Rows()[6].Cells()[0].Text(), "Depot1");
+    EXPECT_FALSE(joined[0]->Rows()[6].IsHeader());
+    EXPECT_EQ(Ranges(Detector::JoinContinuedTextTables({first, FiguresTable(6, 11, 5)})), "0-11 ");
+    // Apart by a line, or of another width, they stay two tables.
+    EXPECT_EQ(Ranges(Detector::JoinContinuedTextTables({first, FiguresTable(7, 12, 5)})), "0-5 7-12 ");
+    EXPECT_EQ(Ranges(Detector::JoinContinuedTextTables({first, GridTable({{"a", "b"}, {"c", "d"}}, 0, 5, 6)})),
+              "0-5 5-6 ");
 }
 
 TEST(PdfLexoraTableDetectorPipelineTest, TextTableInsideARuledTableIsDropped)

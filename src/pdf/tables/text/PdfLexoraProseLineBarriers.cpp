@@ -1,5 +1,6 @@
 #include "pdf/tables/text/PdfLexoraProseLineBarriers.h"
 
+#include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 
@@ -18,6 +19,8 @@ constexpr double GapToHeight = 1.0;         // the widest gap against the line's
 constexpr double GapToMedianGap = 2.5;      // the widest gap against the usual one
 constexpr double MinimumProseShare = 0.5;
 constexpr double MaximumValueShare = 0.25;
+constexpr std::size_t HeadingWords = 12;
+constexpr double HeadingToMedianHeight = 1.35;
 
 // The widest gap between neighbouring words, the words taken left to right; 0 for one word.
 double WidestGap(std::vector<PdfLexoraWord> words)
@@ -92,12 +95,22 @@ bool PdfLexoraProseLineBarriers::IsProseLine(const PdfLexoraTextLine& line, doub
 std::vector<std::pair<int, int>> PdfLexoraProseLineBarriers::FindRuns(const PdfLexoraTextLineList& lines)
 {
     const double contentWidth = ContentWidth(lines);
+    std::vector<double> heights;
+    for (const PdfLexoraTextLinePtr& line : lines)
+        if (line && line->HasPosition())
+            heights.push_back(line->Height());
+    const double medianHeight = PdfLexoraTableStatistics::Median(heights, 10.0);
+    // A heading set well above the text's size is no row of the table under it.
+    const auto isHeading = [&](const PdfLexoraTextLine& line) {
+        return line.HasPosition() && !line.Words().empty() && line.Words().size() <= HeadingWords
+            && line.Height() >= HeadingToMedianHeight * medianHeight;
+    };
     std::vector<std::pair<int, int>> runs;
     int start = 0;
     const int count = int(lines.size());
     for (int i = 0; i <= count; ++i) {
         const PdfLexoraTextLinePtr& line = i < count ? lines[std::size_t(i)] : nullptr;
-        if (i < count && !(line && IsBarrier(*line, contentWidth)))
+        if (i < count && !(line && (IsBarrier(*line, contentWidth) || isHeading(*line))))
             continue;
         if (i - start >= 2)
             runs.emplace_back(start, i);

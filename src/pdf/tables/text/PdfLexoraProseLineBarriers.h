@@ -23,7 +23,8 @@ public:
     // The width the positioned lines with words span, from the leftmost left to the rightmost right.
     static double ContentWidth(const PdfLexoraTextLineList& lines);
 
-    // The runs of lines between prose and caption lines, as [first, last) index pairs in page order, those of
+    // The runs of lines between prose, caption and heading lines (a heading: at most twelve words
+    // set at 1.35 times the page's median line height or more), as [first, last) index pairs in page order, those of
     // two lines or more only. A page without a prose line is one run of all its lines.
     static std::vector<std::pair<int, int>> FindRuns(const PdfLexoraTextLineList& lines);
 };
