@@ -11,6 +11,8 @@
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -463,6 +465,55 @@ bool PdfLexoraTableDetector::IsShallowWideSummaryGrid(const PdfLexoraTable& tabl
     return longCells <= std::max(1, int(body.size()) / 2) && filled < 0.58 * columns;
 }
 
+PdfLexoraTablePtr PdfLexoraTableDetector::AlignHeaderRowWithItsRuns(const PdfLexoraTextLineList& lines,
+                                                                   const PdfLexoraTablePtr& table)
+{
+    if (!table || table->Rows().size() < 2 || !table->Rows()[0].IsHeader() || table->Rows()[1].IsHeader()
+        || table->StartLineIndex() < 0 || table->StartLineIndex() >= qint32(lines.size()))
+        return table;
+    const PdfLexoraTextLinePtr& line = lines[std::size_t(table->StartLineIndex())];
+    const PdfLexoraTableRow& header = table->Rows()[0];
+    if (!line || !line->HasPosition() || line->Words().empty())
+        return table;
+    const auto squeezed = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s+"))); };
+    QString headerText;
+    for (const PdfLexoraTableCell& cell : header.Cells())
+        headerText += cell.Text();
+    std::vector<PdfLexoraWord> words = line->Words();
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    QString lineText;
+    for (const PdfLexoraWord& word : words)
+        lineText += word.Text;
+    if (squeezed(headerText) != squeezed(lineText))
+        return table;
+    const double gap = line->Height() > 0 ? line->Height() : 10.0;
+    QStringList runs{words.front().Text};
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (words[i].Left - words[i - 1].Right > gap)
+            runs << words[i].Text;
+        else
+            runs.last() += u' ' + words[i].Text;
+    }
+    const std::size_t columns = header.Cells().size();
+    if (std::size_t(runs.size()) != columns || runs.size() < 2)
+        return table;
+    bool same = true;
+    for (std::size_t k = 0; k < columns; ++k)
+        same = same && header.Cells()[k].Text() == runs[qsizetype(k)] && !header.Cells()[k].IsCovered();
+    if (same)
+        return table;
+    for (std::size_t r = 1; r < table->Rows().size(); ++r)
+        if (table->Rows()[r].Cells().size() != columns)
+            return table;
+    std::vector<PdfLexoraTableCell> cells;
+    for (const QString& run : runs)
+        cells.emplace_back(run, 1, 1, false);
+    RowList rows = table->Rows();
+    rows[0] = PdfLexoraTableRow(std::move(cells), true);
+    return PdfLexoraTable::Create(std::move(rows), table->StartLineIndex(), table->EndLineIndex());
+}
+
 bool PdfLexoraTableDetector::IsFramed(const PdfLexoraTablePtr& table, const PdfLexoraTableList& framed)
 {
     return table && std::any_of(framed.begin(), framed.end(), [&](const PdfLexoraTablePtr& ruled) {
@@ -483,7 +534,8 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
         // is a cell, not prose pulled into the table.
         if (!isFramed)
             current = PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines);
-        normalized.push_back(ApplyGuardedFinalTableImprovements(lines, current, isFramed));
+        current = ApplyGuardedFinalTableImprovements(lines, current, isFramed);
+        normalized.push_back(isFramed ? current : AlignHeaderRowWithItsRuns(lines, current));
     }
     SortByStart(normalized);
     return normalized;

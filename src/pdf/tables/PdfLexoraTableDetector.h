@@ -80,6 +80,12 @@ public:
     static PdfLexoraTablePtr ApplyGuardedFinalTableImprovements(const PdfLexoraTextLineList& lines,
                                                                 const PdfLexoraTablePtr& table,
                                                                 bool framed = false);
+    // A text table's single header row laid out anew from its line: when the line falls into as
+    // many runs of words (parted by gaps wider than the line's height) as the table has columns,
+    // run k is the header of column k. Column headers set flush left over figures set flush right
+    // otherwise go to the column whose figures end nearest, gluing two headers into one cell.
+    static PdfLexoraTablePtr AlignHeaderRowWithItsRuns(const PdfLexoraTextLineList& lines,
+                                                        const PdfLexoraTablePtr& table);
     // Whether a table covers the lines of one of the ruled tables.
     static bool IsFramed(const PdfLexoraTablePtr& table, const PdfLexoraTableList& framed);
     static PdfLexoraTablePtr BuildBestLogicalTableCandidate(const PdfLexoraTablePtr& table);

@@ -193,6 +193,31 @@ TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsAHeaderAndNamed
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Box of text"}, {"a"}, {"b"}}, 1, 0, 2)));
 }
 
+// Headers set flush left over figures set flush right: the header line's runs of words, as many
+// as the columns, are the column headers in order.
+TEST(PdfLexoraTableDetectorPipelineTest, HeaderRowFollowsTheRunsOfItsLine)
+{
+    const PdfLexoraTextLineList lines = TableLines({{"Harbour@72", "Vessels@200", "Cargo (t)@300", "Passengers@400"},
+                                                    {"North pier@72", "1,412@250", "88,240@330", "12,905@440"},
+                                                    {"Old quay@72", "806@260", "41,300@330", "30,118@440"}},
+                                                   700, 16);
+    const auto glued = GridTable({{"Harbour", "Vessels Cargo", "(t)", "Passengers"},
+                                  {"North pier", "1,412", "88,240", "12,905"},
+                                  {"Old quay", "806", "41,300", "30,118"}},
+                                 1, 0, 2);
+    EXPECT_EQ(Dump(Detector::AlignHeaderRowWithItsRuns(lines, glued)),
+              "lines 0-2\n"
+              "H [Harbour] [Vessels] [Cargo (t)] [Passengers]\n"
+              "B [North pier] [1,412] [88,240] [12,905]\n"
+              "B [Old quay] [806] [41,300] [30,118]");
+    // As many runs as columns only: a header of three runs over four columns stays as it is.
+    const PdfLexoraTextLineList three = TableLines({{"Harbour@72", "Vessels Cargo (t)@200", "Passengers@400"},
+                                                    {"North pier@72", "1,412@250", "88,240@330", "12,905@440"},
+                                                    {"Old quay@72", "806@260", "41,300@330", "30,118@440"}},
+                                                   700, 16);
+    EXPECT_EQ(Detector::AlignHeaderRowWithItsRuns(three, glued), glued);
+}
+
 TEST(PdfLexoraTableDetectorPipelineTest, MissingCollaboratorsAreNamed)
 {
     const auto ruled = std::make_shared<PdfLexoraRuledTableDetector>();
