@@ -465,6 +465,49 @@ bool PdfLexoraTableDetector::IsShallowWideSummaryGrid(const PdfLexoraTable& tabl
     return longCells <= std::max(1, int(body.size()) / 2) && filled < 0.58 * columns;
 }
 
+PdfLexoraTablePtr PdfLexoraTableDetector::JoinSplitLabelColumns(const PdfLexoraTablePtr& table)
+{
+    if (!table || table->Rows().size() < 3)
+        return table;
+    const RowList& rows = table->Rows();
+    const auto text = [](const PdfLexoraTableCell& cell) { return cell.IsCovered() ? QString() : cell.Text().trimmed(); };
+    const auto hasValue = [](const QString& cell) {
+        const QStringList tokens = Analyzer::Tokenize(cell);
+        return std::any_of(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken);
+    };
+    int body = 0;
+    int both = 0;
+    bool headed = false;
+    for (const PdfLexoraTableRow& row : rows) {
+        if (row.Cells().size() < 3 || row.Cells()[0].ColumnSpan() > 1 || row.Cells()[1].ColumnSpan() > 1)
+            return table;
+        const QString first = text(row.Cells()[0]);
+        const QString second = text(row.Cells()[1]);
+        if (row.IsHeader()) {
+            if (!first.isEmpty())
+                return table;
+            headed = headed || !second.isEmpty();
+            continue;
+        }
+        if (hasValue(first) || hasValue(second))
+            return table;
+        ++body;
+        if (!first.isEmpty() && !second.isEmpty())
+            ++both;
+    }
+    if (!headed || body < 2 || 2 * both < body)
+        return table;
+    RowList joined;
+    for (const PdfLexoraTableRow& row : rows) {
+        std::vector<PdfLexoraTableCell> cells;
+        const QString label = (text(row.Cells()[0]) + u' ' + text(row.Cells()[1])).trimmed();
+        cells.emplace_back(label, 1, 1, false);
+        cells.insert(cells.end(), row.Cells().begin() + 2, row.Cells().end());
+        joined.emplace_back(std::move(cells), row.IsHeader());
+    }
+    return PdfLexoraTable::Create(std::move(joined), table->StartLineIndex(), table->EndLineIndex());
+}
+
 PdfLexoraTablePtr PdfLexoraTableDetector::AlignHeaderRowWithItsRuns(const PdfLexoraTextLineList& lines,
                                                                    const PdfLexoraTablePtr& table)
 {
@@ -535,7 +578,7 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
         if (!isFramed)
             current = PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines);
         current = ApplyGuardedFinalTableImprovements(lines, current, isFramed);
-        normalized.push_back(isFramed ? current : AlignHeaderRowWithItsRuns(lines, current));
+        normalized.push_back(isFramed ? current : AlignHeaderRowWithItsRuns(lines, JoinSplitLabelColumns(current)));
     }
     SortByStart(normalized);
     return normalized;

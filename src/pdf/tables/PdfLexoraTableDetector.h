@@ -86,6 +86,10 @@ public:
     // otherwise go to the column whose figures end nearest, gluing two headers into one cell.
     static PdfLexoraTablePtr AlignHeaderRowWithItsRuns(const PdfLexoraTextLineList& lines,
                                                         const PdfLexoraTablePtr& table);
+    // A text table whose row labels were cut in two at their word space: the first column has no
+    // header, the first two columns hold no figure, and at least half the body rows fill both.
+    // The two columns become one, each label's parts joined with a space.
+    static PdfLexoraTablePtr JoinSplitLabelColumns(const PdfLexoraTablePtr& table);
     // Whether a table covers the lines of one of the ruled tables.
     static bool IsFramed(const PdfLexoraTablePtr& table, const PdfLexoraTableList& framed);
     static PdfLexoraTablePtr BuildBestLogicalTableCandidate(const PdfLexoraTablePtr& table);

@@ -218,6 +218,34 @@ TEST(PdfLexoraTableDetectorPipelineTest, HeaderRowFollowsTheRunsOfItsLine)
     EXPECT_EQ(Detector::AlignHeaderRowWithItsRuns(three, glued), glued);
 }
 
+// Row labels of two words cut at their space into two columns, the first without a header, are
+// joined again; a first column of group names, filled in fewer than half the rows, stays.
+TEST(PdfLexoraTableDetectorPipelineTest, LabelsCutInTwoColumnsAreJoined)
+{
+    const auto cut = GridTable({{"", "Office", "Pilots", "Clerks"},
+                                {"North", "pier", "14", "3"},
+                                {"Old", "quay", "9", "2"},
+                                {"Ferry{r2}", "terminal", "11", "4"},
+                                {"~", "Marina", "3", "1"}},
+                               1, 0, 4);
+    EXPECT_EQ(Dump(Detector::JoinSplitLabelColumns(cut)), "lines 0-4\n"
+                                                         "H [Office] [Pilots] [Clerks]\n"
+                                                         "B [North pier] [14] [3]\n"
+                                                         "B [Old quay] [9] [2]\n"
+                                                         "B [Ferry terminal] [11] [4]\n"
+                                                         "B [Marina] [3] [1]");
+    const auto groups = GridTable({{"", "Office", "Pilots", "Clerks"},
+                                   {"North", "pier", "14", "3"},
+                                   {"", "quay", "9", "2"},
+                                   {"", "terminal", "11", "4"},
+                                   {"South", "Marina", "3", "1"},
+                                   {"", "Dock", "3", "1"}},
+                                  1, 0, 5);
+    EXPECT_EQ(Detector::JoinSplitLabelColumns(groups), groups);
+    const auto figures = GridTable({{"", "Office", "Pilots"}, {"2024", "pier", "14"}, {"2025", "quay", "9"}}, 1, 0, 2);
+    EXPECT_EQ(Detector::JoinSplitLabelColumns(figures), figures);
+}
+
 TEST(PdfLexoraTableDetectorPipelineTest, MissingCollaboratorsAreNamed)
 {
     const auto ruled = std::make_shared<PdfLexoraRuledTableDetector>();
