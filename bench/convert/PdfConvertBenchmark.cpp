@@ -135,8 +135,18 @@ void PrintScores(const std::vector<ScoreRow>& rows)
 void ScoreTables(const QDir& folder)
 {
     const QList<TableCase> cases = GenerateTableCases(folder);
-    std::printf("\n%-18s | %6s %6s %6s %6s | %6s %6s %6s | %8s\n", "table page", "tables", "truth", "found",
-                "right", "prec", "recall", "F1", "ms/page");
+    std::printf("\n%-24s | %6s %6s %6s %6s | %6s %6s %6s | %5s %5s | %4s %7s | %8s\n", "table page", "tables", "truth",
+                "found", "right", "prec", "recall", "F1", "found", "false", "head", "absorb", "ms/page");
+    int expected = 0;
+    int correct = 0;
+    int found = 0;
+    int tables = 0;
+    int tablesFound = 0;
+    int falseTables = 0;
+    int headings = 0;
+    int keptHeadings = 0;
+    int outside = 0;
+    int absorbed = 0;
     for (const TableCase& tableCase : cases) {
         const QString target = folder.filePath(QStringLiteral("tables-") + tableCase.Name);
         QDir(target).removeRecursively();
@@ -145,22 +155,50 @@ void ScoreTables(const QDir& folder)
         const double seconds = BestSeconds(3, [&] { failed += ConvertOne(tableCase.Path, target); });
         const QString html = OurHtml(target);
         if (failed > 0 || html.isEmpty()) {
-            std::printf("%-18s | failed\n", qPrintable(tableCase.Name));
+            std::printf("%-24s | failed\n", qPrintable(tableCase.Name));
             continue;
         }
-        const TableScore score = TableScorer::Score(tableCase.Truth, ReadText(html));
+        const QString text = ReadText(html);
+        const TableScore score = TableScorer::Score(tableCase.Truth, text);
+        const int kept = TableScorer::KeptHeadings(tableCase.Headings, text);
+        const int inside = TableScorer::AbsorbedTexts(tableCase.Outside, text);
+        expected += score.Expected;
+        found += score.Found;
+        correct += score.Correct;
+        tables += int(tableCase.Truth.size());
+        tablesFound += score.TablesFound;
+        falseTables += score.FalseTables;
+        headings += int(tableCase.Headings.size());
+        keptHeadings += kept;
+        outside += int(tableCase.Outside.size());
+        absorbed += inside;
+        const QString foundText = QStringLiteral("%1/%2").arg(score.TablesFound).arg(tableCase.Truth.size());
+        const QString head = QStringLiteral("%1/%2").arg(kept).arg(tableCase.Headings.size());
+        const QString absorb = QStringLiteral("%1/%2").arg(inside).arg(tableCase.Outside.size());
         if (tableCase.Truth.isEmpty()) {
-            std::printf("%-18s | %6d %6d %6d %6s | %6s %6s %6s | %8.1f\n", qPrintable(tableCase.Name), score.Tables,
-                        score.Expected, score.Found, "-", "-", "-", "-", seconds * 1000);
+            std::printf("%-24s | %6d %6d %6d %6s | %6s %6s %6s | %5s %5d | %4s %7s | %8.1f\n",
+                        qPrintable(tableCase.Name), score.Tables, score.Expected, score.Found, "-", "-", "-", "-",
+                        qPrintable(foundText), score.FalseTables, qPrintable(head), qPrintable(absorb), seconds * 1000);
             continue;
         }
-        std::printf("%-18s | %6d %6d %6d %6d | %6.3f %6.3f %6.3f | %8.1f\n", qPrintable(tableCase.Name),
-                    score.Tables, score.Expected, score.Found, score.Correct, score.Precision(), score.Recall(),
-                    score.F1(), seconds * 1000);
+        std::printf("%-24s | %6d %6d %6d %6d | %6.3f %6.3f %6.3f | %5s %5d | %4s %7s | %8.1f\n",
+                    qPrintable(tableCase.Name), score.Tables, score.Expected, score.Found, score.Correct,
+                    score.Precision(), score.Recall(), score.F1(), qPrintable(foundText), score.FalseTables,
+                    qPrintable(head), qPrintable(absorb), seconds * 1000);
     }
+    TableScore total;
+    total.Expected = expected;
+    total.Found = found;
+    total.Correct = correct;
+    std::printf("%-24s | %6s %6d %6d %6d | %6.3f %6.3f %6.3f | %2d/%-2d %5d | %2d/%-2d %3d/%-3d |\n", "all pages", "",
+                expected, found, correct, total.Precision(), total.Recall(), total.F1(), tablesFound, tables,
+                falseTables, keptHeadings, headings, absorbed, outside);
     std::printf("tables: tables written; truth / found / right: cell adjacency relations (each non-empty cell\n"
                 "and its nearest non-empty neighbour right and below) in the truth, written, and written\n"
-                "correctly; pages with no table show '-' and must write none.\n");
+                "correctly; found: tables of the truth with half their relations written; false: tables\n"
+                "written with less than half their relations in the truth (pages with no table show '-' and\n"
+                "must write none); head: headings kept as headings; absorb: captions, notes and prose\n"
+                "around a table written into one of its cells.\n");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "support/TableCorpus.h"
 
+#include "support/ReportTablePages.h"
 #include "support/TestPdfWriter.h"
 
 #include <functional>
@@ -214,7 +215,7 @@ void Paragraphs(TestPdfWriter::Page& page)
 
 QList<TableCase> GenerateTableCases(const QDir& folder)
 {
-    return {Make(folder, QStringLiteral("ruled"), {Sales}, Ruled),
+    QList<TableCase> cases{Make(folder, QStringLiteral("ruled"), {Sales}, Ruled),
             Make(folder, QStringLiteral("frame-only"), {Sales}, FrameOnly),
             Make(folder, QStringLiteral("merged-headers"), {Museums}, MergedHeaders),
             Make(folder, QStringLiteral("ruled-spans"), {Contacts}, RuledSpans),
@@ -224,6 +225,16 @@ QList<TableCase> GenerateTableCases(const QDir& folder)
             Make(folder, QStringLiteral("two-column-prose"), {}, TwoColumnProse),
             Make(folder, QStringLiteral("bullets"), {}, Bullets),
             Make(folder, QStringLiteral("paragraphs"), {}, Paragraphs)};
+    for (const qzo::test::ReportTablePage& page : qzo::test::ReportTablePages()) {
+        TestPdfWriter pdf;
+        page.Draw(pdf);
+        TableCase tableCase = Save(folder, QStringLiteral("report-") + page.Name, pdf, page.Tables);
+        tableCase.Name = page.Name;
+        tableCase.Headings = page.Headings;
+        tableCase.Outside = page.Outside;
+        cases << tableCase;
+    }
+    return cases;
 }
 
 } // namespace qzo::bench

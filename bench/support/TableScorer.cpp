@@ -137,17 +137,81 @@ TableScore TableScorer::Score(const QList<TableGrid>& truth, const QString& html
     }
     const QList<TableGrid> written = HtmlTables(html);
     score.Tables = int(written.size());
+    QHash<QString, int> writtenRelations;
     for (const TableGrid& grid : written) {
-        for (const QString& relation : Relations(grid)) {
+        const QStringList relations = Relations(grid);
+        int correct = 0;
+        for (const QString& relation : relations) {
             ++score.Found;
+            ++writtenRelations[relation];
             auto it = expected.find(relation);
             if (it != expected.end() && it.value() > 0) {
                 --it.value();
                 ++score.Correct;
+                ++correct;
+            }
+        }
+        if (2 * correct < relations.size() || relations.isEmpty())
+            ++score.FalseTables;
+    }
+    for (const TableGrid& grid : truth) {
+        const QStringList relations = Relations(grid);
+        int present = 0;
+        for (const QString& relation : relations) {
+            auto it = writtenRelations.find(relation);
+            if (it != writtenRelations.end() && it.value() > 0) {
+                --it.value();
+                ++present;
+            }
+        }
+        if (!relations.isEmpty() && 2 * present >= relations.size())
+            ++score.TablesFound;
+    }
+    return score;
+}
+
+int TableScorer::KeptHeadings(const QStringList& headings, const QString& html)
+{
+    static const QRegularExpression heading(QStringLiteral("<h([2-6])\\b[^>]*>(.*?)</h\\1>"),
+                                            QRegularExpression::DotMatchesEverythingOption
+                                                | QRegularExpression::CaseInsensitiveOption);
+    QStringList written;
+    for (auto it = heading.globalMatch(html); it.hasNext();)
+        written << Normal(CorpusScorer::PlainText(it.next().captured(2)));
+    int kept = 0;
+    for (const QString& text : headings) {
+        if (written.contains(Normal(text))) {
+            written.removeOne(Normal(text));
+            ++kept;
+        }
+    }
+    return kept;
+}
+
+int TableScorer::AbsorbedTexts(const QStringList& texts, const QString& html)
+{
+    QStringList tables;
+    for (const TableGrid& grid : HtmlTables(html)) {
+        QStringList cells;
+        for (const QStringList& row : grid)
+            for (const QString& cell : row)
+                if (!IsCovered(cell))
+                    cells << Normal(cell);
+        tables << u' ' + cells.join(u' ') + u' ';
+    }
+    int absorbed = 0;
+    for (const QString& text : texts) {
+        const QStringList words = CorpusScorer::Words(text);
+        const QString first = u' ' + words.mid(0, 4).join(u' ') + u' ';
+        const QString last = u' ' + words.mid(std::max<qsizetype>(0, words.size() - 4)).join(u' ') + u' ';
+        for (const QString& table : tables) {
+            if (table.contains(first) || table.contains(last)) {
+                ++absorbed;
+                break;
             }
         }
     }
-    return score;
+    return absorbed;
 }
 
 } // namespace qzo::bench

@@ -89,6 +89,18 @@ std::vector<int> PdfLexoraHeadingLevelBalancer::Tally::BalancedLevels() const
         }
         start = end;
     }
+    // The document's title is its h1: no heading goes more than one level below the heading
+    // before it (the first one at most to level 2), so a document whose headings are all small
+    // does not start at h3 and a run of small headings before the first large one does not skip;
+    // a heading of the same level as the one before it stays beside it.
+    int previous = 1;
+    int previousBalanced = 0;
+    for (int& level : levels) {
+        const int balanced = level;
+        level = balanced == previousBalanced ? previous : std::min(balanced, previous + 1);
+        previous = level;
+        previousBalanced = balanced;
+    }
     return levels;
 }
 

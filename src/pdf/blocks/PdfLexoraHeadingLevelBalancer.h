@@ -18,6 +18,8 @@ namespace qzo {
 // A document's title is often set only a little larger than the section headings (a custom size
 // against a browser's h2): the document's first heading, set directly above another heading of
 // its tier and larger than every other heading, is a tier of its own.
+// Under the document's title (h1) no heading skips a level: each is at most one level below the
+// heading before it.
 class PdfLexoraHeadingLevelBalancer
 {
 public:

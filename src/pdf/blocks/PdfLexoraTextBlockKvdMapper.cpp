@@ -94,7 +94,17 @@ void PdfLexoraTextBlockKvdMapper::Pass::Run(const PdfLexoraTextLineList& input)
 
         PdfLexoraBulletlessListCollector::Run bulletlessRun;
         const PdfLexoraListParser::Result listLine = PdfLexoraListParser::TryParse(*line);
-        if (listLine.Accepted) {
+        // A numbered line standing alone ("1. Introduction" over a paragraph, no numbered line
+        // after it and no list open) that scores as a heading is a section heading, not a list of
+        // one item.
+        const bool numberedHeading = listLine.Accepted && listLine.Kind == KvdListKind::Ordered && !m_listKind
+            && m_itemLines.empty() && !(next && PdfLexoraListParser::TryParse(*next).Accepted)
+            && m_mapper.m_headingClassifier->Score(*line, previous.get(), next.get(), afterBreak, followedByBreak, h)
+                >= HeadingScoreThreshold;
+        if (numberedHeading) {
+            AddParagraphIfNeeded();
+            AddHeading({line}, h);
+        } else if (listLine.Accepted) {
             AddParagraphIfNeeded();
             AddListItemIfNeeded();
             if (m_listKind && *m_listKind != listLine.Kind)

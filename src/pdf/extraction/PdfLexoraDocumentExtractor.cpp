@@ -153,8 +153,12 @@ PdfLexoraDocumentExtractor::PdfLexoraDocumentExtractor(std::shared_ptr<PdfLexora
 {
 }
 
-QString PdfLexoraDocumentExtractor::GetTitle(const QString& pdfPath)
+QString PdfLexoraDocumentExtractor::GetTitle(const QString& pdfPath, const QString& infoTitle)
 {
+    // A title the file sets for itself names it better than the file name, which for a
+    // downloaded file is often a number or a hash.
+    if (!infoTitle.trimmed().isEmpty())
+        return infoTitle.simplified();
     const QString title = QFileInfo(pdfPath).completeBaseName();
     return title.trimmed().isEmpty() ? QStringLiteral("PDF document") : title;
 }
@@ -223,7 +227,7 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
     }
 
     PdfLexoraDocument head;
-    head.Title = GetTitle(pdfPath);
+    head.Title = GetTitle(pdfPath, document->Title());
     head.Language = language;
     head.Strings = std::move(strings);
     sink.BeginDocument(head);

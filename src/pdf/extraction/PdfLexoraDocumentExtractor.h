@@ -46,7 +46,8 @@ public:
     // are those of Extract; an error of the sink ends the extraction with that error.
     void Extract(const QString& pdfPath, const QString& languageCode, IPdfLexoraPageSink& sink) const;
 
-    static QString GetTitle(const QString& pdfPath);
+    // The information dictionary's title when the file sets one, else the file name.
+    static QString GetTitle(const QString& pdfPath, const QString& infoTitle = {});
     static QString NormalizeLanguageCode(const QString& code);
 
     int WorkerCount() const { return m_workerCount; }

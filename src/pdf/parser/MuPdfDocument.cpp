@@ -98,6 +98,32 @@ void SplitWidePageTreeRoot(fz_context* ctx, pdf_document* document)
     }
 }
 
+// The information dictionary's title, white space collapsed; empty when there is none or it
+// cannot be read. Longer titles are cut: a title is a line, not a text.
+QString ReadTitle(fz_context* ctx, fz_document* document)
+{
+    constexpr int Longest = 1024;
+    char buffer[Longest] = {};
+    int length = -1;
+    fz_var(length);
+    fz_try(ctx)
+    {
+        length = fz_lookup_metadata(ctx, document, FZ_META_INFO_TITLE, buffer, Longest);
+    }
+    fz_catch(ctx)
+    {
+        length = -1;
+    }
+    if (length <= 0)
+        return {};
+    buffer[Longest - 1] = '\0';
+    QString title = QString::fromUtf8(buffer);
+    for (QChar& c : title)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            c = u' ';
+    return title.simplified();
+}
+
 } // namespace
 
 MuPdfDocument::MuPdfDocument(const QString& path, size_t memoryLimit)
@@ -159,6 +185,7 @@ MuPdfDocument::MuPdfDocument(const QString& path, size_t memoryLimit)
                              PdfParserErrorKind::Protected);
     }
     m_pageCount = pageCount;
+    m_title = ReadTitle(ctx, document);
     // Only a matter of speed: a tree that cannot be split is read as it is.
     fz_try(ctx)
     {

@@ -14,6 +14,7 @@ public:
 
     int PageCount() const override { return m_pageCount; }
     PdfParserPagePtr LoadPage(int index) override;
+    QString Title() const override { return m_title; }
 
     // What MuPDF holds now for this document, its cache included.
     size_t MemoryInUse() const { return m_context->MemoryInUse(); }
@@ -25,6 +26,7 @@ private:
 
     MuPdfContextPtr m_context;
     int m_pageCount = 0;
+    QString m_title;
     int m_pagesSinceSweep = 0;
     bool m_repairedWhenMarked = false; // what was kept at open was marked after a repair
 };

@@ -3,6 +3,7 @@
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/PdfLexoraTableAnchorColumns.h"
+#include "pdf/tables/PdfLexoraHeaderLineFit.h"
 #include "pdf/tables/PdfLexoraTableCellAssigner.h"
 #include "pdf/tables/PdfLexoraTableDetector.h"
 #include "pdf/tables/PdfLexoraTableSpanInferer.h"
@@ -107,6 +108,11 @@ bool PdfLexoraPendingTableHeaderAttacher::TryAttach(const PdfLexoraTextLineList&
         if (IsUsableLine(pageLines[std::size_t(index)]))
             body.push_back(pageLines[std::size_t(index)]);
     if (body.empty())
+        return false;
+    // A caption or a line of prose above the table is no header of it, however close it stands.
+    if (!std::all_of(band.begin(), band.end(), [&](const PdfLexoraTextLinePtr& line) {
+            return PdfLexoraHeaderLineFit::LinesUpWithColumns(*line, body);
+        }))
         return false;
 
     const int taken = int(pendingLines.size()) - bandFirst;
@@ -272,9 +278,50 @@ PdfLexoraTablePtr PdfLexoraPendingTableHeaderAttacher::TryRebuildWithRectangular
     region.insert(region.end(), bodyLines.begin(), bodyLines.end());
     PdfLexoraTablePtr rebuilt;
     if (!PdfLexoraRectangularWordTableDetector().TryRebuildKnownRegion(newStart, region, rebuilt) || !rebuilt
-        || !Detector::IsUsableHeaderAttachedRebuild(*rebuilt, table))
+        || !IsUsableRectangularRebuild(*rebuilt, table))
         return nullptr;
     return PdfLexoraTable::Create(rebuilt->Rows(), newStart, table.EndLineIndex());
+}
+
+bool PdfLexoraPendingTableHeaderAttacher::IsUsableRectangularRebuild(const PdfLexoraTable& rebuilt,
+                                                                     const PdfLexoraTable& table)
+{
+    const std::vector<PdfLexoraTableRow>& rows = rebuilt.Rows();
+    const bool hasHeader = std::any_of(rows.begin(), rows.end(), [](const PdfLexoraTableRow& row) { return row.IsHeader(); });
+    if (rows.size() < table.Rows().size() || !hasHeader)
+        return false;
+    const int width = GetExistingColumnCount(rebuilt);
+    if (width < 4 || width > std::max(GetExistingColumnCount(table) + 4, 18))
+        return false;
+    int bodyRows = 0;
+    int filled = 0;
+    for (const PdfLexoraTableRow& row : rows) {
+        if (row.IsHeader())
+            continue;
+        ++bodyRows;
+        filled += int(std::count_if(row.Cells().begin(), row.Cells().end(), [](const PdfLexoraTableCell& cell) {
+            return !PdfLexoraTextStructureAnalyzer::IsBlank(cell.Text());
+        }));
+    }
+    if (bodyRows == 0 || double(filled) / bodyRows < std::max(3.0, 0.26 * width))
+        return false;
+    const std::size_t last = std::min<std::size_t>(3, rows.size());
+    return std::none_of(rows.end() - std::ptrdiff_t(last), rows.end(), IsProseLikeRow);
+}
+
+bool PdfLexoraPendingTableHeaderAttacher::IsProseLikeRow(const PdfLexoraTableRow& row)
+{
+    QStringList texts;
+    for (const PdfLexoraTableCell& cell : row.Cells())
+        texts << cell.Text();
+    const QString text = texts.join(u' ').trimmed();
+    const QStringList tokens = PdfLexoraTextStructureAnalyzer::Tokenize(text);
+    if (tokens.size() < 8)
+        return false;
+    const auto prose = std::count_if(tokens.begin(), tokens.end(), PdfLexoraTextStructureAnalyzer::IsProseLikeToken);
+    const auto values = std::count_if(tokens.begin(), tokens.end(), PdfLexoraTextStructureAnalyzer::IsValueLikeToken);
+    return double(prose) / double(tokens.size()) >= 0.58 && double(values) / double(tokens.size()) < 0.3
+        && PdfLexoraTextStructureAnalyzer::HasSentencePunctuation(text);
 }
 
 PdfLexoraTableColumnList PdfLexoraPendingTableHeaderAttacher::InferColumns(const PdfLexoraTextLineList& band,

@@ -48,6 +48,12 @@ public:
     static PdfLexoraTableColumnList CreateUniformColumns(const PdfLexoraTextLineList& band,
                                                          const PdfLexoraTextLineList& bodyLines, int count);
     static int GetExistingColumnCount(const PdfLexoraTable& table);
+    // Whether a rectangular rebuild of the band and body replaces the table: at least as many rows
+    // and a header row, 4 to max(table width + 4, 18) columns, body rows filled on average in
+    // max(3, 0.26 x width) cells, and none of its last three rows a sentence of 8 tokens or more.
+    static bool IsUsableRectangularRebuild(const PdfLexoraTable& rebuilt, const PdfLexoraTable& table);
+    // Eight tokens or more, mostly prose-like (0.58), few value-like (below 0.3), with a sentence mark.
+    static bool IsProseLikeRow(const PdfLexoraTableRow& row);
 };
 
 } // namespace qzo

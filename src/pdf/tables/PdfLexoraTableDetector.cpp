@@ -7,8 +7,11 @@
 #include "pdf/tables/PdfLexoraTableColumnRepairs.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
+#include "pdf/tables/text/PdfLexoraProseLineBarriers.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +78,14 @@ bool SharesLine(const PdfLexoraTable& first, const PdfLexoraTable& second)
            <= std::min(first.EndLineIndex(), second.EndLineIndex());
 }
 
+// A table found in a run of the page's lines that starts at `first`, with page line indexes.
+PdfLexoraTablePtr ShiftLines(const PdfLexoraTablePtr& table, int first)
+{
+    if (!table || first == 0)
+        return table;
+    return PdfLexoraTable::Create(table->Rows(), table->StartLineIndex() + first, table->EndLineIndex() + first);
+}
+
 } // namespace
 
 PdfLexoraTableDetector::PdfLexoraTableDetector()
@@ -115,30 +126,44 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
 {
     PdfLexoraTableList ruled = m_ruledTableDetector->DetectTables(rulings, lines);
     ruled = ScoreAndFilterTables(ruled, true, lines);
-    ruled = AttachAcceptedTableHeaders(lines, ruled);
+    ruled = AttachAcceptedTableHeaders(lines, ruled, ruled);
 
-    PdfLexoraTableList text = ScoreAndFilterTables(m_textNetworkTableDetector->DetectTables(lines), false, lines);
-    const PdfLexoraTableList compact = m_compactTextTableDetector.DetectTables(lines);
+    // Text tables are looked for only between lines of running prose, which no table built from
+    // the words' geometry takes in.
+    PdfLexoraTableList network;
+    PdfLexoraTableList compact;
+    for (const auto& [first, end] : PdfLexoraProseLineBarriers::FindRuns(lines)) {
+        const bool whole = first == 0 && std::size_t(end) == lines.size();
+        const PdfLexoraTextLineList run =
+            whole ? lines : PdfLexoraTextLineList(lines.begin() + first, lines.begin() + end);
+        for (const PdfLexoraTablePtr& table : m_textNetworkTableDetector->DetectTables(run))
+            network.push_back(ShiftLines(table, first));
+        for (const PdfLexoraTablePtr& table : m_compactTextTableDetector.DetectTables(run))
+            compact.push_back(ShiftLines(table, first));
+    }
+    PdfLexoraTableList text = ScoreAndFilterTables(network, false, lines);
     text.insert(text.end(), compact.begin(), compact.end());
     text = ResolveOverlappingTextTables(text);
+    text = JoinContinuedTextTables(text);
     text = AttachAcceptedTableHeaders(lines, text);
     SortByStart(text);
 
     if (ruled.empty())
-        return FinishTables(lines, text);
+        return FinishTables(lines, text, ruled);
     if (text.empty())
-        return FinishTables(lines, ruled);
-    PdfLexoraTableList merged = FinishTables(lines, MergeRuledAndTextTables(ruled, text));
+        return FinishTables(lines, ruled, ruled);
+    PdfLexoraTableList merged = FinishTables(lines, MergeRuledAndTextTables(ruled, text), ruled);
     SortByStart(merged);
     return merged;
 }
 
 PdfLexoraTableList PdfLexoraTableDetector::FinishTables(const PdfLexoraTextLineList& lines,
-                                                        const PdfLexoraTableList& tables) const
+                                                        const PdfLexoraTableList& tables,
+                                                        const PdfLexoraTableList& framed) const
 {
     PdfLexoraTableList finished = FilterNonDataTables(tables);
-    finished = AttachAcceptedTableHeaders(lines, finished);
-    finished = NormalizeFinalTables(lines, finished);
+    finished = AttachAcceptedTableHeaders(lines, finished, framed);
+    finished = NormalizeFinalTables(lines, finished, framed);
     return SeparateFinalTables(finished);
 }
 
@@ -192,10 +217,39 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
                 continue;
         }
         const PdfLexoraTableScore score = m_tableCandidateScorer->Score(table, isRuled);
-        if (score.IsAccepted || (geometry && score.Score >= 0.34))
+        if (score.IsAccepted || (geometry && score.Score >= 0.34) || (isRuled && HasRuledRecordEvidence(table)))
             kept.push_back(candidate);
     }
     return kept;
+}
+
+PdfLexoraTableList PdfLexoraTableDetector::JoinContinuedTextTables(const PdfLexoraTableList& tables)
+{
+    PdfLexoraTableList sorted = tables;
+    SortByStart(sorted);
+    const auto oneRowPerLine = [](const PdfLexoraTable& table) {
+        return qint64(table.Rows().size()) == qint64(table.EndLineIndex()) - table.StartLineIndex() + 1;
+    };
+    PdfLexoraTableList joined;
+    for (const PdfLexoraTablePtr& table : sorted) {
+        if (!table)
+            continue;
+        if (!joined.empty()) {
+            const PdfLexoraTable& last = *joined.back();
+            if (table->StartLineIndex() > last.StartLineIndex() && table->StartLineIndex() <= last.EndLineIndex() + 1
+                && table->EndLineIndex() > last.EndLineIndex() && oneRowPerLine(last) && oneRowPerLine(*table)
+                && GetMaximumColumnCount(last) == GetMaximumColumnCount(*table)) {
+                RowList rows = last.Rows();
+                const std::size_t shared = std::size_t(last.EndLineIndex() - table->StartLineIndex() + 1);
+                for (std::size_t i = shared; i < table->Rows().size(); ++i)
+                    rows.emplace_back(table->Rows()[i].Cells(), false);
+                joined.back() = PdfLexoraTable::Create(std::move(rows), last.StartLineIndex(), table->EndLineIndex());
+                continue;
+            }
+        }
+        joined.push_back(table);
+    }
+    return joined;
 }
 
 PdfLexoraTableList PdfLexoraTableDetector::ResolveOverlappingTextTables(const PdfLexoraTableList& tables)
@@ -296,6 +350,10 @@ double PdfLexoraTableDetector::CalculateTextTablePreferenceScore(const PdfLexora
 bool PdfLexoraTableDetector::ShouldPreferMergedTable(const PdfLexoraTable& textTable,
                                                      const PdfLexoraTable& ruledTable)
 {
+    // A ruled table ends at its outer rulings: a text table reaching past them on either side
+    // took in the text around the frame (a heading, a paragraph, two columns of prose).
+    if (textTable.StartLineIndex() < ruledTable.StartLineIndex() || textTable.EndLineIndex() > ruledTable.EndLineIndex())
+        return false;
     if (HasTrailingProseRows(textTable.Rows()))
         return false;
     if (HasExplicitCellTopology(ruledTable) && !HasExplicitCellTopology(textTable)
@@ -407,21 +465,128 @@ bool PdfLexoraTableDetector::IsShallowWideSummaryGrid(const PdfLexoraTable& tabl
     return longCells <= std::max(1, int(body.size()) / 2) && filled < 0.58 * columns;
 }
 
+PdfLexoraTablePtr PdfLexoraTableDetector::JoinSplitLabelColumns(const PdfLexoraTablePtr& table)
+{
+    if (!table || table->Rows().size() < 3)
+        return table;
+    const RowList& rows = table->Rows();
+    const auto text = [](const PdfLexoraTableCell& cell) { return cell.IsCovered() ? QString() : cell.Text().trimmed(); };
+    const auto hasValue = [](const QString& cell) {
+        const QStringList tokens = Analyzer::Tokenize(cell);
+        return std::any_of(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken);
+    };
+    int body = 0;
+    int both = 0;
+    bool headed = false;
+    for (const PdfLexoraTableRow& row : rows) {
+        if (row.Cells().size() < 3 || row.Cells()[0].ColumnSpan() > 1 || row.Cells()[1].ColumnSpan() > 1)
+            return table;
+        const QString first = text(row.Cells()[0]);
+        const QString second = text(row.Cells()[1]);
+        if (row.IsHeader()) {
+            if (!first.isEmpty())
+                return table;
+            headed = headed || !second.isEmpty();
+            continue;
+        }
+        if (hasValue(first) || hasValue(second))
+            return table;
+        ++body;
+        if (!first.isEmpty() && !second.isEmpty())
+            ++both;
+    }
+    if (!headed || body < 2 || 2 * both < body)
+        return table;
+    RowList joined;
+    for (const PdfLexoraTableRow& row : rows) {
+        std::vector<PdfLexoraTableCell> cells;
+        const QString label = (text(row.Cells()[0]) + u' ' + text(row.Cells()[1])).trimmed();
+        cells.emplace_back(label, 1, 1, false);
+        cells.insert(cells.end(), row.Cells().begin() + 2, row.Cells().end());
+        joined.emplace_back(std::move(cells), row.IsHeader());
+    }
+    return PdfLexoraTable::Create(std::move(joined), table->StartLineIndex(), table->EndLineIndex());
+}
+
+PdfLexoraTablePtr PdfLexoraTableDetector::AlignHeaderRowWithItsRuns(const PdfLexoraTextLineList& lines,
+                                                                   const PdfLexoraTablePtr& table)
+{
+    if (!table || table->Rows().size() < 2 || !table->Rows()[0].IsHeader() || table->Rows()[1].IsHeader()
+        || table->StartLineIndex() < 0 || table->StartLineIndex() >= qint32(lines.size()))
+        return table;
+    const PdfLexoraTextLinePtr& line = lines[std::size_t(table->StartLineIndex())];
+    const PdfLexoraTableRow& header = table->Rows()[0];
+    if (!line || !line->HasPosition() || line->Words().empty())
+        return table;
+    const auto squeezed = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s+"))); };
+    QString headerText;
+    for (const PdfLexoraTableCell& cell : header.Cells())
+        headerText += cell.Text();
+    std::vector<PdfLexoraWord> words = line->Words();
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    QString lineText;
+    for (const PdfLexoraWord& word : words)
+        lineText += word.Text;
+    if (squeezed(headerText) != squeezed(lineText))
+        return table;
+    const double gap = line->Height() > 0 ? line->Height() : 10.0;
+    QStringList runs{words.front().Text};
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (words[i].Left - words[i - 1].Right > gap)
+            runs << words[i].Text;
+        else
+            runs.last() += u' ' + words[i].Text;
+    }
+    const std::size_t columns = header.Cells().size();
+    if (std::size_t(runs.size()) != columns || runs.size() < 2)
+        return table;
+    bool same = true;
+    for (std::size_t k = 0; k < columns; ++k)
+        same = same && header.Cells()[k].Text() == runs[qsizetype(k)] && !header.Cells()[k].IsCovered();
+    if (same)
+        return table;
+    for (std::size_t r = 1; r < table->Rows().size(); ++r)
+        if (table->Rows()[r].Cells().size() != columns)
+            return table;
+    std::vector<PdfLexoraTableCell> cells;
+    for (const QString& run : runs)
+        cells.emplace_back(run, 1, 1, false);
+    RowList rows = table->Rows();
+    rows[0] = PdfLexoraTableRow(std::move(cells), true);
+    return PdfLexoraTable::Create(std::move(rows), table->StartLineIndex(), table->EndLineIndex());
+}
+
+bool PdfLexoraTableDetector::IsFramed(const PdfLexoraTablePtr& table, const PdfLexoraTableList& framed)
+{
+    return table && std::any_of(framed.begin(), framed.end(), [&](const PdfLexoraTablePtr& ruled) {
+               return ruled && ruled->StartLineIndex() == table->StartLineIndex()
+                   && ruled->EndLineIndex() == table->EndLineIndex();
+           });
+}
+
 PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraTextLineList& lines,
-                                                                const PdfLexoraTableList& tables) const
+                                                                const PdfLexoraTableList& tables,
+                                                                const PdfLexoraTableList& framed) const
 {
     PdfLexoraTableList normalized;
     for (const PdfLexoraTablePtr& table : tables) {
+        const bool isFramed = IsFramed(table, framed);
         PdfLexoraTablePtr current = m_tableStructureNormalizer->Normalize(table);
-        current = PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines);
-        normalized.push_back(ApplyGuardedFinalTableImprovements(lines, current));
+        // A ruled table's last rows lie inside its frame: a definition written as a sentence
+        // is a cell, not prose pulled into the table.
+        if (!isFramed)
+            current = PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines);
+        current = ApplyGuardedFinalTableImprovements(lines, current, isFramed);
+        normalized.push_back(isFramed ? current : AlignHeaderRowWithItsRuns(lines, JoinSplitLabelColumns(current)));
     }
     SortByStart(normalized);
     return normalized;
 }
 
 PdfLexoraTablePtr PdfLexoraTableDetector::ApplyGuardedFinalTableImprovements(const PdfLexoraTextLineList& lines,
-                                                                             const PdfLexoraTablePtr& table)
+                                                                             const PdfLexoraTablePtr& table,
+                                                                             bool framed)
 {
     PdfLexoraTablePtr current = table;
     PdfLexoraTablePtr candidate = BuildBestLogicalTableCandidate(current);
@@ -430,7 +595,7 @@ PdfLexoraTablePtr PdfLexoraTableDetector::ApplyGuardedFinalTableImprovements(con
     candidate = PdfLexoraTableRowRepairs::SplitMergedBodyRows(current);
     if (Quality::IsSafeFinalImprovement(current, candidate, 0.035))
         current = candidate;
-    candidate = PdfLexoraTableRowRepairs::TrimDistributionShiftTailRows(lines, current);
+    candidate = framed ? current : PdfLexoraTableRowRepairs::TrimDistributionShiftTailRows(lines, current);
     if (Quality::IsSafeFinalImprovement(current, candidate, 0.01))
         current = candidate;
     candidate = BuildBestLogicalTableCandidate(current);

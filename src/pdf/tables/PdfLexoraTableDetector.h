@@ -53,7 +53,15 @@ public:
 
     PdfLexoraTableList ScoreAndFilterTables(const PdfLexoraTableList& candidates, bool isRuled,
                                             const PdfLexoraTextLineList& lines) const;
-    PdfLexoraTableList NormalizeFinalTables(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables) const;
+    // The tables of `framed` (ruled tables, by their line range) keep every row inside their
+    // frame: no trailing row is trimmed from them.
+    PdfLexoraTableList NormalizeFinalTables(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables,
+                                            const PdfLexoraTableList& framed = {}) const;
+    // Text tables that continue one another: the detectors' windows have a largest height, so a
+    // long table comes as windows that share or touch lines. Two such tables of the same column
+    // count, each one row per line, are joined into one over both ranges, the lines they share
+    // taken once, from the first.
+    static PdfLexoraTableList JoinContinuedTextTables(const PdfLexoraTableList& tables);
     static PdfLexoraTableList ResolveOverlappingTextTables(const PdfLexoraTableList& tables);
     static PdfLexoraTableList MergeRuledAndTextTables(const PdfLexoraTableList& ruled, const PdfLexoraTableList& text);
     // Keeps the line ranges of the final tables apart: where two still share a line, the less
@@ -70,13 +78,32 @@ public:
     static PdfLexoraTableList FilterNonDataTables(const PdfLexoraTableList& tables);
     static bool IsShallowWideSummaryGrid(const PdfLexoraTable& table);
     static PdfLexoraTablePtr ApplyGuardedFinalTableImprovements(const PdfLexoraTextLineList& lines,
-                                                                const PdfLexoraTablePtr& table);
+                                                                const PdfLexoraTablePtr& table,
+                                                                bool framed = false);
+    // A text table's single header row laid out anew from its line: when the line falls into as
+    // many runs of words (parted by gaps wider than the line's height) as the table has columns,
+    // run k is the header of column k. Column headers set flush left over figures set flush right
+    // otherwise go to the column whose figures end nearest, gluing two headers into one cell.
+    static PdfLexoraTablePtr AlignHeaderRowWithItsRuns(const PdfLexoraTextLineList& lines,
+                                                        const PdfLexoraTablePtr& table);
+    // A text table whose row labels were cut in two at their word space: the first column has no
+    // header, the first two columns hold no figure, and at least half the body rows fill both.
+    // The two columns become one, each label's parts joined with a space.
+    static PdfLexoraTablePtr JoinSplitLabelColumns(const PdfLexoraTablePtr& table);
+    // Whether a table covers the lines of one of the ruled tables.
+    static bool IsFramed(const PdfLexoraTablePtr& table, const PdfLexoraTableList& framed);
     static PdfLexoraTablePtr BuildBestLogicalTableCandidate(const PdfLexoraTablePtr& table);
 
     // --- Table evidence: is a text-table candidate a data table, a paragraph or a list? ---
 
     static bool HasStrongGeometryTableEvidence(const PdfLexoraTable& table);
     static bool HasStrongValueTableEvidence(const PdfLexoraTable& table);
+    // A ruled grid of records under a header row: at least two body rows, two to twelve columns,
+    // and nearly every body row a record (a name in its first cell, or a first cell covered by
+    // the name above, and some other cell filled). The rulings are the evidence that the
+    // candidate scorer, made for text candidates, cannot see: a fully ruled two-column table of
+    // terms and definitions reads as sentences to it.
+    static bool HasRuledRecordEvidence(const PdfLexoraTable& table);
     static bool HasDenseSemanticTableEvidence(const PdfLexoraSemanticRegionScores& scores);
     static bool LooksLikeParagraphLineRegion(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table);
     static bool HasStrictTextTableEvidence(const PdfLexoraTable& table);
@@ -107,9 +134,11 @@ public:
     // --- Header lines above accepted tables ---
 
     // One table per input table, in order, each with the header lines found above it attached
-    // and its repeated fragment rows merged.
+    // and its repeated fragment rows merged. The tables of `framed` (ruled tables, by their line
+    // range) get no header lines: a ruled table ends at its outer rulings.
     static PdfLexoraTableList AttachAcceptedTableHeaders(const PdfLexoraTextLineList& lines,
-                                                         const PdfLexoraTableList& tables);
+                                                         const PdfLexoraTableList& tables,
+                                                         const PdfLexoraTableList& framed = {});
     // Null when no header attaches.
     static PdfLexoraTablePtr TryAttachAcceptedTableHeader(const PdfLexoraTextLineList& lines,
                                                           const PdfLexoraTable& table);
@@ -147,7 +176,8 @@ public:
     static std::vector<double> RemoveClosestHeaderAnchor(const std::vector<double>& anchors);
 
 private:
-    PdfLexoraTableList FinishTables(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables) const;
+    PdfLexoraTableList FinishTables(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables,
+                                    const PdfLexoraTableList& framed) const;
 
     std::shared_ptr<const PdfLexoraRuledTableDetector> m_ruledTableDetector;
     std::shared_ptr<const PdfLexoraTextNetworkTableDetector> m_textNetworkTableDetector;

@@ -198,6 +198,27 @@ bool PdfLexoraTableDetector::HasStrongGeometryTableEvidence(const PdfLexoraTable
         && repeat >= 0.42 && double(sparse) / double(body.size()) <= 0.35;
 }
 
+bool PdfLexoraTableDetector::HasRuledRecordEvidence(const PdfLexoraTable& table)
+{
+    const std::vector<PdfLexoraTableRow>& rows = table.Rows();
+    const int columns = GetMaximumColumnCount(table);
+    if (rows.size() < 3 || !rows.front().IsHeader() || columns < 2 || columns > 12)
+        return false;
+    int body = 0;
+    int records = 0;
+    for (const PdfLexoraTableRow& row : rows) {
+        if (row.IsHeader())
+            continue;
+        ++body;
+        const std::vector<PdfLexoraTableCell>& cells = row.Cells();
+        const bool named = !cells.empty() && (cells.front().IsCovered() || IsOccupied(cells.front()));
+        const bool filled = std::any_of(cells.begin() + (cells.empty() ? 0 : 1), cells.end(), IsOccupied);
+        if (named && filled)
+            ++records;
+    }
+    return body >= 2 && records >= 0.8 * body;
+}
+
 bool PdfLexoraTableDetector::HasStrongValueTableEvidence(const PdfLexoraTable& table)
 {
     const RowList body = GetBodyRows(table);

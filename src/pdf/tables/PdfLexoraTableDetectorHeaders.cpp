@@ -6,9 +6,11 @@
 
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraHeaderLineFit.h"
 #include "pdf/tables/PdfLexoraTableAnchorColumns.h"
 #include "pdf/tables/PdfLexoraTableCellAssigner.h"
 #include "pdf/tables/PdfLexoraTableSpanInferer.h"
+#include "pdf/tables/text/PdfLexoraProseLineBarriers.h"
 #include "pdf/tables/text/PdfLexoraPositionClusters.h"
 #include "pdf/tables/text/PdfLexoraRectangularWordTableDetector.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
@@ -102,11 +104,14 @@ WordReach ReachOf(const PdfLexoraTextLineList& lines)
 } // namespace
 
 PdfLexoraTableList PdfLexoraTableDetector::AttachAcceptedTableHeaders(const PdfLexoraTextLineList& lines,
-                                                                      const PdfLexoraTableList& tables)
+                                                                      const PdfLexoraTableList& tables,
+                                                                      const PdfLexoraTableList& framed)
 {
     PdfLexoraTableList result;
     for (const PdfLexoraTablePtr& table : tables) {
-        PdfLexoraTablePtr attached = table ? TryAttachAcceptedTableHeader(lines, *table) : nullptr;
+        // A ruled table ends at its outer rulings: the lines above its frame are no cells of it.
+        const bool isFramed = IsFramed(table, framed);
+        PdfLexoraTablePtr attached = table && !isFramed ? TryAttachAcceptedTableHeader(lines, *table) : nullptr;
         result.push_back(NormalizeRepeatedFragmentRows(attached ? attached : table));
     }
     return result;
@@ -123,6 +128,14 @@ PdfLexoraTablePtr PdfLexoraTableDetector::TryAttachAcceptedTableHeader(const Pdf
         return nullptr;
     const PdfLexoraTextLinePtr bodyAnchor = SelectHeaderBodyAnchorLine(lines, table);
     if (!bodyAnchor || !CanAttachAcceptedTableHeader(*SelectHeaderAnchorLine(header), *bodyAnchor, table))
+        return nullptr;
+    const qint32 last = std::min(table.EndLineIndex(), qint32(lines.size()) - 1);
+    const PdfLexoraTextLineList region = last < table.StartLineIndex()
+        ? PdfLexoraTextLineList{}
+        : PdfLexoraTextLineList(lines.begin() + table.StartLineIndex(), lines.begin() + last + 1);
+    if (!std::all_of(header.begin(), header.end(), [&](const PdfLexoraTextLinePtr& line) {
+            return PdfLexoraHeaderLineFit::LinesUpWithColumns(*line, region);
+        }))
         return nullptr;
     PdfLexoraTablePtr rebuilt;
     if (!HasCollapsedPhysicalRows(table)
@@ -153,12 +166,17 @@ PdfLexoraTextLineList PdfLexoraTableDetector::FindAcceptedTableHeaderLines(const
     if (!bodyAnchor || start > qint32(lines.size()))
         return {};
     PdfLexoraTextLineList header;
+    const double contentWidth = PdfLexoraProseLineBarriers::ContentWidth(lines);
     for (qint32 index = start - 1; index >= std::max(0, start - LinesSearchedAbove); --index) {
         if (int(header.size()) >= MostHeaderLines)
             break;
         const PdfLexoraTextLinePtr& line = lines[std::size_t(index)];
         if (!line || Analyzer::IsBlank(line->Text()))
             continue;
+        // A line of running prose or a caption is never a header, nor is anything above it: the walk would
+        // otherwise pass over a paragraph and take a line of it or the heading above it.
+        if (PdfLexoraProseLineBarriers::IsBarrier(*line, contentWidth))
+            break;
         if (CanUseHeaderGroupLine(*line, *bodyAnchor, header)) {
             header.insert(header.begin(), line);
             headerStart = index;

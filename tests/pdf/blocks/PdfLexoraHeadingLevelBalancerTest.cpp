@@ -132,5 +132,26 @@ TEST(PdfLexoraHeadingLevelBalancerTest, LevelsInSizeOrderAndUnplacedHeadingsStay
     EXPECT_EQ(unplaced->Level, 3);
 }
 
+// The title is the document's h1: small headings before the first large one, or a document of
+// small headings only, do not skip a level below it or below the heading before them.
+TEST(PdfLexoraHeadingLevelBalancerTest, NoHeadingSkipsALevel)
+{
+    const auto smallFirst = Heading(3, 14);
+    const auto smallSecond = Heading(3, 14);
+    const auto large = Heading(2, 24);
+    const auto tiny = Heading(4, 10);
+    QList<KvdPage> pages{KvdPage(QString(), {smallFirst, smallSecond, large, tiny}, 612, 792, 1)};
+    PdfLexoraHeadingLevelBalancer().Balance(pages);
+    EXPECT_EQ(smallFirst->Level, 2);
+    EXPECT_EQ(smallSecond->Level, 2);
+    EXPECT_EQ(large->Level, 2);
+    EXPECT_EQ(tiny->Level, 3);
+
+    const auto onlySmall = Heading(3, 12);
+    QList<KvdPage> small{KvdPage(QString(), {onlySmall}, 612, 792, 1)};
+    PdfLexoraHeadingLevelBalancer().Balance(small);
+    EXPECT_EQ(onlySmall->Level, 2);
+}
+
 } // namespace
 } // namespace qzo

@@ -381,6 +381,22 @@ TEST_F(PdfLexoraConversionTest, RuledTableWithAMergedHeaderCellGetsOneHeaderRowN
                                               "2,640 1,980 8 Gullhaven 5,305 4,470 15");
 }
 
+// A downloaded file is often named by a number or a hash: the title the file gives itself names
+// the document when it is set; a blank one does not.
+TEST_F(PdfLexoraConversionTest, DocumentTitleIsTheFilesOwnTitleWhenSet)
+{
+    for (const auto& [title, expected] : {std::pair<QString, QString>{"  Harbour Report\n2025 ", "Harbour Report 2025"},
+                                         {"Ålesund Café Guide", "&#197;lesund Caf&#233; Guide"},
+                                         {"   ", "e3b0c442"}}) {
+        TestPdfWriter pdf;
+        pdf.SetTitle(title);
+        pdf.AddPage().Text(72, 700, 11, "A single sentence of body text on one page.");
+        const QString html = ReadText(Converter()->ConvertToLexoraFile(Save(pdf, "e3b0c442.pdf"), "en"));
+        EXPECT_TRUE(html.contains("<title>" + expected + "</title>")) << html.toStdString();
+        EXPECT_TRUE(html.contains("<h1 id=\"lexora-document-title\">" + expected + "</h1>")) << html.toStdString();
+    }
+}
+
 TEST_F(PdfLexoraConversionTest, TwoColumnProseConvertsWithoutTables)
 {
     TestPdfWriter pdf;

@@ -155,6 +155,14 @@ QByteArray TestPdfWriter::Bytes() const
         }
         kids += QByteArray::number(pageObject) + " 0 R ";
     }
+    int infoObject = 0;
+    if (!m_title.isNull()) {
+        QByteArray utf16 = "FEFF";
+        for (QChar c : m_title)
+            utf16 += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+        objects.push_back("<< /Title <" + utf16 + "> >>");
+        infoObject = int(objects.size());
+    }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(int(m_pages.size())) + " >>";
 
     QByteArray out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
@@ -169,6 +177,8 @@ QByteArray TestPdfWriter::Bytes() const
         out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
     }
     out += "trailer\n<< /Size " + QByteArray::number(int(objects.size()) + 1) + " /Root 1 0 R";
+    if (infoObject > 0)
+        out += " /Info " + QByteArray::number(infoObject) + " 0 R";
     if (m_encrypted) {
         out += " /Encrypt 7 0 R /ID [<0123456789abcdef0123456789abcdef> <0123456789abcdef0123456789abcdef>]";
     }

@@ -58,6 +58,9 @@ public:
     // A page of the given size in points; rotate is the /Rotate value (0, 90, 180, 270).
     Page& AddPage(double width = 612, double height = 792, int rotate = 0);
 
+    // Adds an information dictionary with this /Title, written as a UTF-16 text string.
+    void SetTitle(const QString& title) { m_title = title; }
+
     // Adds an /Encrypt dictionary whose user password is not empty.
     void SetPasswordProtected(bool value) { m_encrypted = value; }
 
@@ -72,6 +75,7 @@ public:
 private:
     std::deque<Page> m_pages; // deque: AddPage hands out references that must stay valid
     bool m_encrypted = false;
+    QString m_title;
 };
 
 } // namespace qzo::test

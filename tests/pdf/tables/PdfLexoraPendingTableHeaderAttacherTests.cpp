@@ -1,4 +1,5 @@
 #include "pdf/tables/PdfLexoraPendingTableHeaderAttacher.h"
+#include "pdf/tables/PdfLexoraTableDetector.h"
 #include "tables/TableKit.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,8 @@ TEST(PdfLexoraPendingTableHeaderAttacherTest, RefusalsLeaveTheTableAndConsumeNot
 {
     const Page sentence = FiguresPage({{"Depot visits and sales rose again, as the tables show.@60"}});
     const Page heading = FiguresPage({{"Depot@60", "Visits@200", "Sales@300", "Returns@400"}});
+    // A caption set as one run across the columns lines up with none of them.
+    const Page caption = FiguresPage({{"Table 3 Visits and sales by depot@60"}});
     const PdfLexoraTablePtr outside = GridTable({{"a", "b"}}, 0, 40, 41);
     struct Attempt
     {
@@ -83,6 +86,7 @@ TEST(PdfLexoraPendingTableHeaderAttacherTest, RefusalsLeaveTheTableAndConsumeNot
         PdfLexoraTablePtr Table;
     };
     for (const Attempt& attempt : {Attempt{"sentence above", sentence.Pending, sentence.Table},
+                                   Attempt{"caption above", caption.Pending, caption.Table},
                                    Attempt{"nothing pending", {}, heading.Table},
                                    Attempt{"first line outside the page", heading.Pending, outside}}) {
         PdfLexoraTablePtr result;
@@ -104,6 +108,24 @@ TEST(PdfLexoraPendingTableHeaderAttacherTest, LinesAndColumnCounts)
     const PdfLexoraTextLineList band{upper};
     EXPECT_EQ(Attacher::CreateUniformColumns(band, {TableLine({"1@60", "2@300"}, 680)}, 4).size(), 4u);
     EXPECT_TRUE(Attacher::CreateUniformColumns({}, {}, 4).empty());
+}
+
+// The attacher's own rebuild test: a closing row of a sentence with three figures (10 tokens, 3 of
+// them values) is no prose row by it, although the table detector's header test would call it so.
+TEST(PdfLexoraPendingTableHeaderAttacherTest, RebuildIsJudgedByTheAttachersOwnTest)
+{
+    const PdfLexoraTablePtr table = GridTable({{"x", "1", "2", "3"}, {"y", "4", "5", "6"}}, 0, 1, 2);
+    const PdfLexoraTablePtr rebuilt = GridTable({{"Name", "First", "Second", "Third"},
+                                                 {"x", "1", "2", "3"},
+                                                 {"y", "4", "5", "6"},
+                                                 {"Seven tokens in this row end", "7", "8", "9 now."}},
+                                                1, 0, 3);
+    EXPECT_TRUE(Attacher::IsUsableRectangularRebuild(*rebuilt, *table));
+    EXPECT_FALSE(PdfLexoraTableDetector::IsUsableHeaderAttachedRebuild(*rebuilt, *table));
+    const PdfLexoraTablePtr narrow = GridTable({{"Name", "First", "Second"}, {"x", "1", "2"}, {"y", "4", "5"}}, 1, 0, 2);
+    EXPECT_FALSE(Attacher::IsUsableRectangularRebuild(*narrow, *table));
+    const PdfLexoraTablePtr headless = GridTable({{"x", "1", "2", "3"}, {"y", "4", "5", "6"}}, 0, 0, 1);
+    EXPECT_FALSE(Attacher::IsUsableRectangularRebuild(*headless, *table));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "pdf/tables/PdfLexoraTableDetector.h"
 #include "support/FakePdfPage.h"
 #include "tables/TableKit.h"
+#include "tables/grid/RulingFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -60,15 +61,36 @@ INSTANTIATE_TEST_SUITE_P(Ranges, PdfLexoraTableOverlapTest,
                                            OverlapCase{"FourOfTenAndTwenty", 0, 9, 6, 25, true}),
                          CaseName());
 
-TEST(PdfLexoraTableDetectorPipelineTest, TextTableReplacesOnlyTheFirstRuledTableItIsPreferredTo)
+// A ruled table ends at its outer rulings: a text table reaching past them, however complete,
+// replaces no ruled table; one within a ruled table's lines and more complete replaces it.
+TEST(PdfLexoraTableDetectorPipelineTest, OnlyATextTableWithinTheFrameReplacesARuledTable)
 {
     const auto upper = FiguresTable(2, 6, 4);
     const auto lower = FiguresTable(7, 11, 4);
-    const auto text = FiguresTable(0, 11, 11);
-    const PdfLexoraTableList kept = Detector::MergeRuledAndTextTables({upper, lower}, {text});
-    EXPECT_EQ(Ranges(kept), "7-11 0-11 ");
-    // The final tables never share a line: the more complete text table stays alone.
-    EXPECT_EQ(Ranges(Detector::SeparateFinalTables(kept)), "0-11 ");
+    EXPECT_EQ(Ranges(Detector::MergeRuledAndTextTables({upper, lower}, {FiguresTable(0, 11, 11)})), "2-6 7-11 ");
+    const auto within = FiguresTable(2, 8, 6);
+    const PdfLexoraTableList kept = Detector::MergeRuledAndTextTables({FiguresTable(2, 8, 2)}, {within});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], within);
+}
+
+// The text detectors' windows have a largest height: a long table comes as windows that share
+// or touch lines, joined here with the shared lines taken once.
+TEST(PdfLexoraTableDetectorPipelineTest, WindowsOfOneLongTextTableAreJoined)
+{
+    const auto first = FiguresTable(0, 5, 5);  // a header and five rows, one row per line
+    const auto second = FiguresTable(4, 9, 5); // its first two lines are the first's last two
+    const PdfLexoraTableList joined = Detector::JoinContinuedTextTables({second, first});
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(Ranges(joined), "0-9 ");
+    ASSERT_EQ(joined[0]->Rows().size(), 10u);
+    EXPECT_EQ(joined[0]->Rows()[6].Cells()[0].Text(), "Depot1");
+    EXPECT_FALSE(joined[0]->Rows()[6].IsHeader());
+    EXPECT_EQ(Ranges(Detector::JoinContinuedTextTables({first, FiguresTable(6, 11, 5)})), "0-11 ");
+    // Apart by a line, or of another width, they stay two tables.
+    EXPECT_EQ(Ranges(Detector::JoinContinuedTextTables({first, FiguresTable(7, 12, 5)})), "0-5 7-12 ");
+    EXPECT_EQ(Ranges(Detector::JoinContinuedTextTables({first, GridTable({{"a", "b"}, {"c", "d"}}, 0, 5, 6)})),
+              "0-5 5-6 ");
 }
 
 TEST(PdfLexoraTableDetectorPipelineTest, TextTableInsideARuledTableIsDropped)
@@ -138,6 +160,90 @@ TEST(PdfLexoraTableDetectorPipelineTest, AlignedFiguresBecomeOneTableWithAHeader
                                "B [Station] [1,560] [702] [31]\n"
                                "B [Bridge] [842] [903] [7]\n"
                                "B [Quarry] [615] [488] [5]");
+}
+
+// A fully ruled table of terms and their definitions: every body cell on the right is a
+// sentence, which no text table test accepts, but the rulings make it a table, and its last
+// row, inside the frame, is no trailing prose.
+TEST(PdfLexoraTableDetectorPipelineTest, RuledTermsAndDefinitionsAreOneTableWithEveryRow)
+{
+    const PdfLexoraTextLineList lines =
+        TableLines({{"Term@64", "Definition@164"},
+                    {"Berth@64", "A place where a vessel is moored for loading or waiting.@164"},
+                    {"Draught@64", "The depth of water a vessel needs to float in the channel.@164"},
+                    {"Pilotage@64", "Guidance of a vessel through a channel by a licensed pilot.@164"},
+                    {"Tonnage@64", "The carrying capacity of a vessel, counted in gross tons.@164"}},
+                   700, 20);
+    const PdfLexoraTableList tables =
+        Detector().DetectTables(Lattice({60, 160, 500}, {716, 696, 676, 656, 636, 616}), lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 0-4\n"
+                               "H [Term] [Definition]\n"
+                               "B [Berth] [A place where a vessel is moored for loading or waiting.]\n"
+                               "B [Draught] [The depth of water a vessel needs to float in the channel.]\n"
+                               "B [Pilotage] [Guidance of a vessel through a channel by a licensed pilot.]\n"
+                               "B [Tonnage] [The carrying capacity of a vessel, counted in gross tons.]");
+}
+
+TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsAHeaderAndNamedRecords)
+{
+    EXPECT_TRUE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", "b"}, {"~", "c"}}, 1, 0, 2)));
+    EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", "b"}, {"c", "d"}}, 0, 0, 2)));
+    EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"", "b"}, {"", "d"}}, 1, 0, 2)));
+    EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Box of text"}, {"a"}, {"b"}}, 1, 0, 2)));
+}
+
+// Headers set flush left over figures set flush right: the header line's runs of words, as many
+// as the columns, are the column headers in order.
+TEST(PdfLexoraTableDetectorPipelineTest, HeaderRowFollowsTheRunsOfItsLine)
+{
+    const PdfLexoraTextLineList lines = TableLines({{"Harbour@72", "Vessels@200", "Cargo (t)@300", "Passengers@400"},
+                                                    {"North pier@72", "1,412@250", "88,240@330", "12,905@440"},
+                                                    {"Old quay@72", "806@260", "41,300@330", "30,118@440"}},
+                                                   700, 16);
+    const auto glued = GridTable({{"Harbour", "Vessels Cargo", "(t)", "Passengers"},
+                                  {"North pier", "1,412", "88,240", "12,905"},
+                                  {"Old quay", "806", "41,300", "30,118"}},
+                                 1, 0, 2);
+    EXPECT_EQ(Dump(Detector::AlignHeaderRowWithItsRuns(lines, glued)),
+              "lines 0-2\n"
+              "H [Harbour] [Vessels] [Cargo (t)] [Passengers]\n"
+              "B [North pier] [1,412] [88,240] [12,905]\n"
+              "B [Old quay] [806] [41,300] [30,118]");
+    // As many runs as columns only: a header of three runs over four columns stays as it is.
+    const PdfLexoraTextLineList three = TableLines({{"Harbour@72", "Vessels Cargo (t)@200", "Passengers@400"},
+                                                    {"North pier@72", "1,412@250", "88,240@330", "12,905@440"},
+                                                    {"Old quay@72", "806@260", "41,300@330", "30,118@440"}},
+                                                   700, 16);
+    EXPECT_EQ(Detector::AlignHeaderRowWithItsRuns(three, glued), glued);
+}
+
+// Row labels of two words cut at their space into two columns, the first without a header, are
+// joined again; a first column of group names, filled in fewer than half the rows, stays.
+TEST(PdfLexoraTableDetectorPipelineTest, LabelsCutInTwoColumnsAreJoined)
+{
+    const auto cut = GridTable({{"", "Office", "Pilots", "Clerks"},
+                                {"North", "pier", "14", "3"},
+                                {"Old", "quay", "9", "2"},
+                                {"Ferry{r2}", "terminal", "11", "4"},
+                                {"~", "Marina", "3", "1"}},
+                               1, 0, 4);
+    EXPECT_EQ(Dump(Detector::JoinSplitLabelColumns(cut)), "lines 0-4\n"
+                                                         "H [Office] [Pilots] [Clerks]\n"
+                                                         "B [North pier] [14] [3]\n"
+                                                         "B [Old quay] [9] [2]\n"
+                                                         "B [Ferry terminal] [11] [4]\n"
+                                                         "B [Marina] [3] [1]");
+    const auto groups = GridTable({{"", "Office", "Pilots", "Clerks"},
+                                   {"North", "pier", "14", "3"},
+                                   {"", "quay", "9", "2"},
+                                   {"", "terminal", "11", "4"},
+                                   {"South", "Marina", "3", "1"},
+                                   {"", "Dock", "3", "1"}},
+                                  1, 0, 5);
+    EXPECT_EQ(Detector::JoinSplitLabelColumns(groups), groups);
+    const auto figures = GridTable({{"", "Office", "Pilots"}, {"2024", "pier", "14"}, {"2025", "quay", "9"}}, 1, 0, 2);
+    EXPECT_EQ(Detector::JoinSplitLabelColumns(figures), figures);
 }
 
 TEST(PdfLexoraTableDetectorPipelineTest, MissingCollaboratorsAreNamed)

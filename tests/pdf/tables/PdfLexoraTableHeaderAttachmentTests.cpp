@@ -69,7 +69,7 @@ TEST(TableHeaderAttachmentTest, CollapsedRowsTakeTheHeaderThroughInferredColumns
 {
     // Ten lines make six rows (each record has a note line): the rectangular rebuild is not
     // tried and the header is laid over columns inferred from the body.
-    std::vector<QStringList> rows = {Prose, {"Sales by region and quarter@40", "in thousands@200"}};
+    std::vector<QStringList> rows = {Prose, {"Region@40", "First half@120", "Second@200", "Third@280", "Fourth@360"}};
     for (const QStringList& row : BodyRows()) {
         rows.push_back(row);
         rows.push_back({"note@40", "a@120"});
@@ -81,7 +81,7 @@ TEST(TableHeaderAttachmentTest, CollapsedRowsTakeTheHeaderThroughInferredColumns
     const PdfLexoraTableList tables = Detector::AttachAcceptedTableHeaders(Page(rows), {table});
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(Dump(tables[0]), "lines 1-11\n"
-                               "H [Sales by] [region and quarter] [in thousands{c3}] [~] [~]\n"
+                               "H [Region] [First half] [Second] [Third] [Fourth]\n"
                                + BodyDump + "\nB [North] [12.5] [13.1] [9.8] [11.0]");
 }
 
@@ -98,6 +98,15 @@ TEST(TableHeaderAttachmentTest, TablesThatGetNoHeader)
     const PdfLexoraTextLineList years =
         Page(With({{"Region@40", "2019@120", "2020@200", "2021@280", "2022@360"}}, BodyRows()));
     EXPECT_EQ(Detector::TryAttachAcceptedTableHeader(years, *GridTable(BodyGrid, 0, 1, 5)), nullptr);
+    // A title or caption set as one run over the columns is not cut into header cells.
+    const PdfLexoraTextLineList title =
+        Page(With({{"Sales by region and quarter@40", "in thousands@300"}}, BodyRows()));
+    EXPECT_EQ(Detector::TryAttachAcceptedTableHeader(title, *GridTable(BodyGrid, 0, 1, 5)), nullptr);
+    // Nor is a header line taken from above a line of prose that ends before the table.
+    const PdfLexoraTextLineList aboveProse = Page(
+        With({HeaderLine, {"the survey team counted every region twice in the spring and again late in the autumn@40"}},
+             BodyRows()));
+    EXPECT_EQ(Detector::TryAttachAcceptedTableHeader(aboveProse, *GridTable(BodyGrid, 0, 2, 6)), nullptr);
 }
 
 TEST(TableHeaderAttachmentTest, TooFewAnchorsGiveEqualColumns)

@@ -257,11 +257,37 @@ double PdfLexoraRuledTableAssembler::CalculateHorizontalContinuationPenalty(cons
     return compared == 0 ? 0.0 : double(dependent) / double(compared);
 }
 
+namespace {
+
+constexpr qsizetype WrappedLineTokens = 4;
+
+bool StartsWithLowercaseLetter(const QString& text)
+{
+    for (QChar c : text)
+        if (c.isLetter())
+            return c.isLower();
+    return false;
+}
+
+bool EndsSentence(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return !trimmed.isEmpty() && QStringLiteral(".!?:").contains(trimmed.back());
+}
+
+} // namespace
+
 bool PdfLexoraRuledTableAssembler::LooksLikeDependentTextPair(const QString& upper, const QString& lower)
 {
     const QStringList upperTokens = Analyzer::Tokenize(upper);
     const QStringList lowerTokens = Analyzer::Tokenize(lower);
-    if (upperTokens.isEmpty() || lowerTokens.isEmpty() || lowerTokens.size() > 2)
+    if (upperTokens.isEmpty() || lowerTokens.isEmpty())
+        return false;
+    // Text wrapped inside one cell: a line of several words that ends no sentence, and a line below
+    // it that goes on in lower case. Splitting there would cut one cell into two rows.
+    if (upperTokens.size() >= WrappedLineTokens && StartsWithLowercaseLetter(lower) && !EndsSentence(upper))
+        return true;
+    if (lowerTokens.size() > 2)
         return false;
     const QString& last = upperTokens.back();
     const QString& first = lowerTokens.front();

@@ -6,6 +6,7 @@
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/PdfLexoraTableSpanInferer.h"
+#include "pdf/tables/text/PdfLexoraProseLineBarriers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -287,6 +288,7 @@ RowList Assembler::BuildContinuationRows(const PdfLexoraTableGrid& grid, const P
                                          std::vector<qint32>& continuationIndexes)
 {
     const double lineHeight = MedianLineHeight(lines);
+    const double contentWidth = PdfLexoraProseLineBarriers::ContentWidth(lines);
     RowList continuation;
     double previousBottom = grid.Bottom();
     bool pending = false;
@@ -300,6 +302,10 @@ RowList Assembler::BuildContinuationRows(const PdfLexoraTableGrid& grid, const P
         const double gap = std::max(0.0, previousBottom - line.Top());
         const double limit = continuation.empty() ? std::max(220.0, 18.0 * lineHeight) : std::max(78.0, 5.6 * lineHeight);
         if (gap > limit)
+            break;
+        // Running prose or a note below the frame ends the table, sentence mark or not: a paragraph's line
+        // wrapped before its full stop spreads its words over the columns like a row of data.
+        if (PdfLexoraProseLineBarriers::IsBarrier(line, contentWidth))
             break;
         const double score = CalculateContinuationDataScore(grid, line, rows);
         bool taken = score >= (continuation.empty() ? 0.48 : 0.5);
@@ -354,7 +360,9 @@ double Assembler::CalculateContinuationDataScore(const PdfLexoraTableGrid& grid,
     const qint32 values = qint32(std::count_if(line.Words().begin(), line.Words().end(), [](const PdfLexoraWord& w) {
         return Analyzer::IsValueLikeToken(w.Text);
     }));
-    if (columns.size() < 2 || IsProseContinuationLine(line, values))
+    // A line below the frame without a single figure is no data line: lines of two columns of
+    // prose set side by side fill the grid's columns as well as a row does.
+    if (columns.size() < 2 || values == 0 || IsProseContinuationLine(line, values))
         return 0.0;
     const double inside = CalculateHorizontalInsideRatio(grid, line);
     const double similarity = CalculateBestRowOccupancySimilarity(CreateContinuationRow(grid, line), rows);

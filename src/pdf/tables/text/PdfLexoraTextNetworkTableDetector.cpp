@@ -24,6 +24,7 @@ using wordgrid::CeilCount;
 using wordgrid::FloorCount;
 
 constexpr std::size_t StandaloneBodyLimit = 36;
+constexpr qint32 RowsShortOfTheEnd = 2;
 constexpr std::size_t ExtensionBodyLimit = 30;
 constexpr std::size_t MinimumColumns = 4;
 constexpr std::size_t MaximumColumns = 18;
@@ -119,9 +120,16 @@ PdfLexoraTableList PdfLexoraTextNetworkTableDetector::DetectTables(const PdfLexo
     }();
     PdfLexoraTableList kept;
     for (const PdfLexoraTablePtr& candidate : candidates) {
+        // A candidate that holds a geometric table and reaches a row or two further down is kept
+        // beside it: the geometric window may have stopped short of the table's end. The overlap of the
+        // two is resolved by the table detector.
         const bool collides = !geometricTables.contains(candidate.get())
-            && std::any_of(geometric.begin(), geometric.end(),
-                           [&](const PdfLexoraTablePtr& table) { return Overlaps(*table, *candidate); });
+            && std::any_of(geometric.begin(), geometric.end(), [&](const PdfLexoraTablePtr& table) {
+                   const bool extends = candidate->StartLineIndex() <= table->StartLineIndex()
+                       && candidate->EndLineIndex() > table->EndLineIndex()
+                       && candidate->EndLineIndex() <= table->EndLineIndex() + RowsShortOfTheEnd;
+                   return Overlaps(*table, *candidate) && !extends;
+               });
         if (!collides)
             kept.push_back(candidate);
     }

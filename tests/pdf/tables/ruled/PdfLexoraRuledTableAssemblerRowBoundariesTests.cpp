@@ -95,6 +95,10 @@ TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, DependentTextPairsCompleteTh
         {"March", "2024", true},   {"Weight 12.5", "kg", true}, {"March", "20245", false},
         {"Total", "Amount", false}, {"12", "13", false},         {"March", "2024 and more", false},
         {"", "2024", false},       {"(May)", "(2024)", true},
+        // Text wrapped inside one cell goes on in lower case under a line that ends no sentence.
+        {"licensed pilot who knows the local waters, required for ships", "longer than seventy metres.", true},
+        {"Ships longer than seventy metres take a pilot.", "smaller ones need none", false},
+        {"mass", "length", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.upper) + " / " + c.lower);

@@ -1,0 +1,68 @@
+#include "pdf/tables/PdfLexoraHeaderLineFit.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace qzo {
+namespace {
+
+constexpr std::size_t LongestSpanningRun = 2; // words a header over several columns may hold
+constexpr double RunGapToHeight = 1.0;
+constexpr double SmallestColumnGap = 2.0;     // points between body words that part two columns
+
+using Interval = std::pair<double, double>;
+
+// The x ranges between the body's words that none of them covers, from its leftmost word to its
+// rightmost.
+std::vector<Interval> ColumnGaps(const PdfLexoraTextLineList& bodyLines)
+{
+    std::vector<Interval> covered;
+    for (const PdfLexoraTextLinePtr& line : bodyLines) {
+        if (!line || !line->HasPosition())
+            continue;
+        for (const PdfLexoraWord& word : line->Words())
+            if (word.Right > word.Left)
+                covered.emplace_back(word.Left, word.Right);
+    }
+    std::sort(covered.begin(), covered.end());
+    std::vector<Interval> gaps;
+    double reach = covered.empty() ? 0.0 : covered.front().second;
+    for (const Interval& interval : covered) {
+        if (interval.first - reach >= SmallestColumnGap)
+            gaps.emplace_back(reach, interval.first);
+        reach = std::max(reach, interval.second);
+    }
+    return gaps;
+}
+
+} // namespace
+
+bool PdfLexoraHeaderLineFit::LinesUpWithColumns(const PdfLexoraTextLine& line, const PdfLexoraTextLineList& bodyLines)
+{
+    if (!line.HasPosition() || line.Words().empty())
+        return true;
+    const std::vector<Interval> gaps = ColumnGaps(bodyLines);
+    if (gaps.empty())
+        return true;
+    std::vector<PdfLexoraWord> words = line.Words();
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    const double runGap = RunGapToHeight * (line.Height() > 0 ? line.Height() : 10.0);
+    std::size_t first = 0;
+    for (std::size_t i = 1; i <= words.size(); ++i) {
+        if (i < words.size() && words[i].Left - words[i - 1].Right <= runGap)
+            continue;
+        const double left = words[first].Left;
+        const double right = words[i - 1].Right;
+        const bool crosses = std::any_of(gaps.begin(), gaps.end(), [&](const Interval& gap) {
+            return left < gap.first && right > gap.second;
+        });
+        if (crosses && i - first > LongestSpanningRun)
+            return false;
+        first = i;
+    }
+    return true;
+}
+
+} // namespace qzo

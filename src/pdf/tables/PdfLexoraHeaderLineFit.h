@@ -1,0 +1,18 @@
+#pragma once
+
+#include "pdf/model/PdfLexoraTextLine.h"
+
+namespace qzo {
+
+// Whether a line found above a table can be a header line of it: its words must line up with
+// the table's columns. The line is cut into runs where its words stand apart by more than its
+// height (the gap between two column headers); a run of three words or more that reaches over a
+// gap between the columns of the body lines (an x range none of their words covers) is a caption
+// or a line of prose, not a header: a header over two columns is one or two words, centred.
+class PdfLexoraHeaderLineFit
+{
+public:
+    static bool LinesUpWithColumns(const PdfLexoraTextLine& line, const PdfLexoraTextLineList& bodyLines);
+};
+
+} // namespace qzo

@@ -1,0 +1,122 @@
+#include "pdf/tables/text/PdfLexoraProseLineBarriers.h"
+
+#include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/text/PdfLexoraTextTableSupport.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <limits>
+
+namespace qzo {
+namespace {
+
+constexpr std::size_t MinimumWords = 6;
+constexpr std::size_t SentenceWords = 8;
+constexpr double WideShare = 0.55;          // of the text's width
+constexpr double GapToHeight = 1.0;         // the widest gap against the line's height
+constexpr double GapToMedianGap = 2.5;      // the widest gap against the usual one
+constexpr double MinimumProseShare = 0.5;
+constexpr double MaximumValueShare = 0.25;
+constexpr std::size_t HeadingWords = 12;
+constexpr double HeadingToMedianHeight = 1.35;
+
+// The widest gap between neighbouring words, the words taken left to right; 0 for one word.
+double WidestGap(std::vector<PdfLexoraWord> words)
+{
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    double widest = 0;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        widest = std::max(widest, words[i].Left - words[i - 1].Right);
+    return widest;
+}
+
+} // namespace
+
+bool PdfLexoraProseLineBarriers::IsCaptionLine(const PdfLexoraTextLine& line)
+{
+    static const QRegularExpression caption(
+        QStringLiteral("^\\s*(?:(?:table|tab\\.|figure|fig\\.|chart|exhibit|graph)\\s+[0-9ivx]+[a-z]?(?:[.:\\-\\x{2013}]|\\s)"
+                       "|(?:sources?|notes?)\\s*:)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    if (!line.HasPosition() || line.Words().size() < 2 || !caption.match(line.Text()).hasMatch())
+        return false;
+    const double height = line.Height() > 0 ? line.Height() : 10.0;
+    return WidestGap(line.Words()) <= GapToHeight * height;
+}
+
+bool PdfLexoraProseLineBarriers::IsBarrier(const PdfLexoraTextLine& line, double contentWidth)
+{
+    return IsCaptionLine(line) || IsProseLine(line, contentWidth);
+}
+
+double PdfLexoraProseLineBarriers::ContentWidth(const PdfLexoraTextLineList& lines)
+{
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (!line || !line->HasPosition() || line->Words().empty())
+            continue;
+        left = std::min(left, line->Left());
+        right = std::max(right, line->RightEdge());
+    }
+    return right > left ? right - left : 0.0;
+}
+
+bool PdfLexoraProseLineBarriers::IsProseLine(const PdfLexoraTextLine& line, double contentWidth)
+{
+    if (!line.HasPosition() || line.Words().size() < MinimumWords || contentWidth <= 0)
+        return false;
+    std::vector<PdfLexoraWord> words = line.Words();
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    std::vector<double> gaps;
+    gaps.reserve(words.size());
+    for (std::size_t i = 1; i < words.size(); ++i)
+        gaps.push_back(std::max(0.0, words[i].Left - words[i - 1].Right));
+    std::vector<double> sorted = gaps;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const double widest = sorted.back();
+    const double height = line.Height() > 0 ? line.Height() : 10.0;
+    if (widest > GapToHeight * height || widest > GapToMedianGap * std::max(median, 0.2 * height))
+        return false;
+    const texttable::TokenShares shares =
+        texttable::MeasureTokens(PdfLexoraTextStructureAnalyzer::Tokenize(line.Text()));
+    if (shares.Prose < MinimumProseShare || shares.Value > MaximumValueShare)
+        return false;
+    const double width = words.back().Right - words.front().Left;
+    return width >= WideShare * contentWidth
+        || (words.size() >= SentenceWords && PdfLexoraTextStructureAnalyzer::HasSentencePunctuation(line.Text()));
+}
+
+std::vector<std::pair<int, int>> PdfLexoraProseLineBarriers::FindRuns(const PdfLexoraTextLineList& lines)
+{
+    const double contentWidth = ContentWidth(lines);
+    std::vector<double> heights;
+    for (const PdfLexoraTextLinePtr& line : lines)
+        if (line && line->HasPosition())
+            heights.push_back(line->Height());
+    const double medianHeight = PdfLexoraTableStatistics::Median(heights, 10.0);
+    // A heading set well above the text's size is no row of the table under it.
+    const auto isHeading = [&](const PdfLexoraTextLine& line) {
+        return line.HasPosition() && !line.Words().empty() && line.Words().size() <= HeadingWords
+            && line.Height() >= HeadingToMedianHeight * medianHeight;
+    };
+    std::vector<std::pair<int, int>> runs;
+    int start = 0;
+    const int count = int(lines.size());
+    for (int i = 0; i <= count; ++i) {
+        const PdfLexoraTextLinePtr& line = i < count ? lines[std::size_t(i)] : nullptr;
+        if (i < count && !(line && (IsBarrier(*line, contentWidth) || isHeading(*line))))
+            continue;
+        if (i - start >= 2)
+            runs.emplace_back(start, i);
+        start = i + 1;
+    }
+    return runs;
+}
+
+} // namespace qzo

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "pdf/model/PdfLexoraTextLine.h"
+
+#include <utility>
+#include <vector>
+
+namespace qzo {
+
+// Lines of running prose on a page: a line of six or more words set as one run (no gap between
+// its words wider than a line height or much wider than its usual gap: justified text widens
+// every gap alike), mostly words rather than figures, that either spans most of the text's width
+// or is a sentence of eight words or more. Captions and notes set as one run ("Table 3: ...",
+// "Figure 2 ...", "Source: ...", "Note: ...") stand outside tables as well. No table built from the
+// words' geometry takes such a line in: the text detectors look for tables only between them.
+class PdfLexoraProseLineBarriers
+{
+public:
+    static bool IsProseLine(const PdfLexoraTextLine& line, double contentWidth);
+    static bool IsCaptionLine(const PdfLexoraTextLine& line);
+    // A prose or a caption line: a line no table takes in.
+    static bool IsBarrier(const PdfLexoraTextLine& line, double contentWidth);
+    // The width the positioned lines with words span, from the leftmost left to the rightmost right.
+    static double ContentWidth(const PdfLexoraTextLineList& lines);
+
+    // The runs of lines between prose, caption and heading lines (a heading: at most twelve words
+    // set at 1.35 times the page's median line height or more), as [first, last) index pairs in page order, those of
+    // two lines or more only. A page without a prose line is one run of all its lines.
+    static std::vector<std::pair<int, int>> FindRuns(const PdfLexoraTextLineList& lines);
+};
+
+} // namespace qzo

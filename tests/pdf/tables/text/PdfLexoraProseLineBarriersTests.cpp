@@ -1,0 +1,57 @@
+#include "pdf/tables/text/PdfLexoraProseLineBarriers.h"
+#include "tables/TableKit.h"
+
+#include <gtest/gtest.h>
+
+namespace qzo {
+namespace {
+
+using namespace test;
+using Barriers = PdfLexoraProseLineBarriers;
+
+struct LineCase
+{
+    const char* Name;
+    QStringList Items; // "text@x"
+    bool Barrier;
+};
+
+// The content width of these cases is 468 points, a report page's text width.
+TEST(PdfLexoraProseLineBarriersTest, ProseAndCaptionsAreBarriersRowsAreNot)
+{
+    const LineCase cases[] = {
+        {"a wide line of running prose", {"the cooperative counts its sales in every branch at the close of each season@72"}, true},
+        {"a sentence of eight words in a narrow column", {"Tickets are sold on board and at kiosks.@72"}, true},
+        {"a short phrase", {"in thousands of units@72"}, false},
+        {"a row of words in columns", {"North pier@72", "Pilot service@200", "Coastal agency@330", "2024@460"}, false},
+        {"a row of figures", {"Northfield 1,204 1,388 1,190 3,782 2,616 4,760 3,455@72"}, false},
+        {"a caption", {"Table 3: Sales by region@72"}, true},
+        {"a source note", {"Source: ledgers of the branch offices@72"}, true},
+        {"a figure caption", {"Figure 12 Calls per harbour@72"}, true},
+        {"a row whose first cell says table", {"Table@72", "3@200", "chairs@330"}, false},
+        {"a table name in a sentence", {"Tables 3 and 4 show it@72"}, false},
+    };
+    for (const LineCase& c : cases) {
+        const PdfLexoraTextLineList lines{TableLine({"x@72"}, 760), TableLine(QStringList{"y@534"}, 740),
+                                          TableLine(c.Items, 720)};
+        EXPECT_EQ(Barriers::IsBarrier(*lines[2], Barriers::ContentWidth(lines)), c.Barrier) << c.Name;
+    }
+}
+
+TEST(PdfLexoraProseLineBarriersTest, RunsLieBetweenBarriersAndHoldTwoLinesOrMore)
+{
+    const PdfLexoraTextLineList lines{
+        TableLine({"Region@72", "Spring@200", "Summer@330"}, 760),
+        TableLine({"North@72", "12@200", "14@330"}, 740),
+        TableLine({"Table 2: Calls at the harbours of the district@72"}, 720),
+        TableLine({"Harbour@72", "Vessels@200", "Cargo@330"}, 700),
+        TableLine({"Source: the harbour master's count@72"}, 680),
+        TableLine({"Mill@72", "9@200", "4@330"}, 660),
+    };
+    EXPECT_EQ(Barriers::FindRuns(lines), (std::vector<std::pair<int, int>>{{0, 2}}));
+    const PdfLexoraTextLineList rows(lines.begin(), lines.begin() + 2);
+    EXPECT_EQ(Barriers::FindRuns(rows), (std::vector<std::pair<int, int>>{{0, 2}}));
+}
+
+} // namespace
+} // namespace qzo
