@@ -5,10 +5,13 @@
 #include "reading/DisplayFrameSource.h"
 #include "reading/SteadyReadingClock.h"
 
+#include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -214,7 +217,7 @@ void LineOverlayControl::OnAnimationFrame(IReadingClock::TimePoint frameTime)
     const double offset = m_motion.Offset();
     const bool keepRunning = m_motion.OnAnimationFrame(frameTime);
     if (m_motion.Offset() != offset)
-        update();
+        update(LineStrip());  // only the band of the line moves; the rest of the view stays as painted
     if (keepRunning)
         StartAnimationFrameLoop();
 }
@@ -251,10 +254,21 @@ void LineOverlayControl::hideEvent(QHideEvent* event)
     m_motion.ForgetFrameTime();
 }
 
-void LineOverlayControl::paintEvent(QPaintEvent*)
+QRect LineOverlayControl::LineStrip() const
+{
+    // The tallest line the font can give (bold word starts included), with a margin for glyphs
+    // that reach outside it.
+    const QFontMetricsF metrics(LineFont());
+    const double lineHeight = metrics.height() + metrics.leading();
+    const int margin = 4 + int(std::ceil(FontSize() / 8));
+    const int top = int(std::floor((height() - lineHeight) / 2)) - margin;
+    return QRect(0, top, width(), int(std::ceil(lineHeight)) + 2 * margin).intersected(rect());
+}
+
+void LineOverlayControl::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_appearance.Background);
+    painter.fillRect(event->rect(), m_appearance.Background);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(m_appearance.Foreground);
 
@@ -262,7 +276,10 @@ void LineOverlayControl::paintEvent(QPaintEvent*)
     const QList<double>& starts = m_motion.SegmentStarts();
     const QList<double>& widths = m_motion.SegmentWidths();
     const double offset = m_motion.Offset();
-    for (int i = 0; i < segments.size() && i < starts.size(); ++i) {
+    // The first segment that can reach the view: the last one that starts at or before the offset.
+    const auto firstAfter = std::upper_bound(starts.begin(), starts.end(), offset);
+    const int first = firstAfter == starts.begin() ? 0 : int(firstAfter - starts.begin()) - 1;
+    for (int i = first; i < segments.size() && i < starts.size(); ++i) {
         const double x = starts[i] - offset;
         if (x > width())
             break;

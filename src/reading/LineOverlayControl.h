@@ -56,6 +56,8 @@ public:
     // The width of a text drawn on the line, word starts in bold with the Bioniq weight.
     double MeasureTextWidth(const QString& text) const;
     bool IsFrameRequested() const { return m_frameRequested; }
+    // The band of the view that the moving line covers: all that a motion frame repaints.
+    QRect LineStrip() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -101,6 +102,60 @@ TEST_F(LineOverlayControlTest, MovesOnFramesOnlyWhileShown)
     overlay->PauseScrolling();
     StepFrames(200);  // settles, then asks for no more frames
     EXPECT_FALSE(frames->Pending());
+}
+
+// Keeps the regions of the paint events a widget receives.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    QList<QRegion> Regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Regions.append(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+// A motion frame repaints only the band of the line, and that band holds all of the drawn line,
+// bold word starts and a larger font included.
+TEST_F(LineOverlayControlTest, FramesRepaintOnlyTheBandThatHoldsTheLine)
+{
+    overlay->resize(600, 400);
+    overlay->UpdateAppearance(Qt::black, Qt::white, 1.5, std::nullopt, ViewerWeights::Bioniq);
+    PaintRecorder recorder(overlay.get());
+    overlay->SetText(LongText() + QStringLiteral(" Jylqg ÅÉÎ gjpqy"));
+    overlay->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.Regions.isEmpty(); }));
+    recorder.Regions.clear();
+    StepFrames(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.Regions.isEmpty(); }));
+
+    const QRect strip = overlay->LineStrip();
+    EXPECT_EQ(strip.width(), overlay->width());
+    EXPECT_LT(strip.height(), overlay->height() / 2);
+    for (const QRegion& region : recorder.Regions)
+        EXPECT_TRUE(strip.contains(region.boundingRect()))
+            << "painted rows " << region.boundingRect().top() << ".." << region.boundingRect().bottom() << ", band "
+            << strip.top() << ".." << strip.bottom();
+
+    const QImage image = overlay->grab().toImage();
+    const QRgb background = QColor(Qt::white).rgb();
+    bool inked = false;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool ink = image.pixel(x, y) != background;
+            inked = inked || ink;
+            if (ink && !strip.contains(x, y)) {
+                ADD_FAILURE() << "the line is drawn outside its band at " << x << ", " << y;
+                return;
+            }
+        }
+    }
+    EXPECT_TRUE(inked);
 }
 
 TEST_F(LineOverlayControlTest, PlayPauseTogglesInPlaceAndDropsRepeatsWithinFiftyMilliseconds)
