@@ -3,6 +3,7 @@
 #include "core/cursors/CursorStateUtilities.h"
 #include "core/visuals/BionicText.h"
 #include "reading/DisplayFrameSource.h"
+#include "reading/LineBandWindow.h"
 #include "reading/SteadyReadingClock.h"
 
 #include <QFontMetricsF>
@@ -37,6 +38,9 @@ LineOverlayControl::LineOverlayControl(IReadingClock& clock, std::unique_ptr<IAn
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (!m_frames)
         m_frames = std::make_unique<DisplayFrameSource>(this, m_clock);
+    m_band = new LineBandWindow(this, [this](QPainter& painter, const QRect& area) {
+        PaintLine(painter, area, m_band->OriginInOwner());
+    });
     m_motion.SetViewportWidth(width());
     m_motion.SetText(QStringLiteral("..."), Measurer());
 }
@@ -112,7 +116,7 @@ void LineOverlayControl::SetText(const QString& text)
     m_segmentLayouts.clear();
     m_motion.SetViewportWidth(width());
     m_motion.SetText(text, Measurer());
-    update();
+    RepaintAll();
 }
 
 void LineOverlayControl::UpdateAppearance(const QColor& foreground, const QColor& background, double sizeFactor,
@@ -152,13 +156,14 @@ void LineOverlayControl::ResumeScrolling()
 void LineOverlayControl::PauseScrolling()
 {
     m_motion.PauseScrolling();
-    update();
+    RepaintAll();
 }
 
 void LineOverlayControl::Stop()
 {
     m_motion.Stop();
-    update();
+    HideBand();
+    RepaintAll();
 }
 
 void LineOverlayControl::PageBack()
@@ -190,7 +195,35 @@ void LineOverlayControl::AfterMotionChange(bool startLoop)
 {
     if (startLoop)
         StartAnimationFrameLoop();
+    RepaintAll();
+}
+
+void LineOverlayControl::RepaintAll()
+{
     update();
+    if (!m_band->isHidden())
+        m_band->ShowOver(LineStrip());
+}
+
+void LineOverlayControl::HideBand()
+{
+    if (m_band->isHidden())
+        return;
+    m_band->hide();
+    update(LineStrip());
+}
+
+void LineOverlayControl::RepaintMovingLine(bool running)
+{
+    const QRect strip = LineStrip();
+    // The band shows the line by itself only while it moves and nothing of the window lies over it
+    // (a panel, a menu, the application's cursor); otherwise the line is painted in place.
+    if (!running || strip.isEmpty() || LineBandWindow::IsCovered(*this, strip)) {
+        HideBand();
+        update(strip);
+        return;
+    }
+    m_band->ShowOver(strip);
 }
 
 void LineOverlayControl::StartAnimationFrameLoop()
@@ -217,7 +250,9 @@ void LineOverlayControl::OnAnimationFrame(IReadingClock::TimePoint frameTime)
     const double offset = m_motion.Offset();
     const bool keepRunning = m_motion.OnAnimationFrame(frameTime);
     if (m_motion.Offset() != offset)
-        update(LineStrip());  // only the band of the line moves; the rest of the view stays as painted
+        RepaintMovingLine(keepRunning);  // only the band of the line moves; the rest stays as painted
+    else if (!keepRunning)
+        HideBand();
     if (keepRunning)
         StartAnimationFrameLoop();
 }
@@ -231,6 +266,8 @@ void LineOverlayControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_motion.SetViewportWidth(width());
+    if (!m_band->isHidden())
+        m_band->ShowOver(LineStrip());
     StartAnimationFrameLoop();  // a narrower view can give a fitting line room to move
 }
 
@@ -246,6 +283,7 @@ void LineOverlayControl::showEvent(QShowEvent* event)
 void LineOverlayControl::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    m_band->hide();
     if (m_frameRequested) {
         m_frames->CancelFrame();
         m_frameRequested = false;
@@ -268,7 +306,12 @@ QRect LineOverlayControl::LineStrip() const
 void LineOverlayControl::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), m_appearance.Background);
+    PaintLine(painter, event->rect(), QPoint());
+}
+
+void LineOverlayControl::PaintLine(QPainter& painter, const QRect& area, QPoint origin)
+{
+    painter.fillRect(area, m_appearance.Background);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(m_appearance.Foreground);
 
@@ -289,7 +332,7 @@ void LineOverlayControl::paintEvent(QPaintEvent* event)
         if (layout->lineCount() == 0)
             continue;
         const double top = (height() - layout->lineAt(0).height()) / 2;
-        layout->draw(&painter, QPointF(x, top));
+        layout->draw(&painter, QPointF(x - origin.x(), top - origin.y()));
     }
 }
 

@@ -104,24 +104,37 @@ TEST_F(LineOverlayControlTest, MovesOnFramesOnlyWhileShown)
     EXPECT_FALSE(frames->Pending());
 }
 
-// Keeps the regions of the paint events a widget receives.
+// Keeps the regions of the paint events that a widget and its children receive, in the widget's
+// coordinates.
 class PaintRecorder : public QObject
 {
 public:
-    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    explicit PaintRecorder(QWidget* widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
     QList<QRegion> Regions;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint)
-            Regions.append(static_cast<QPaintEvent*>(event)->region());
+        if (event->type() == QEvent::Paint) {
+            const auto* painted = static_cast<QWidget*>(watched);
+            const QPoint origin = painted->mapToGlobal(QPoint()) - m_widget->mapToGlobal(QPoint());
+            Regions.append(static_cast<QPaintEvent*>(event)->region().translated(origin));
+        }
         return false;
     }
+
+private:
+    QWidget* m_widget;
 };
 
-// A motion frame repaints only the band of the line, and that band holds all of the drawn line,
-// bold word starts and a larger font included.
+// A motion frame repaints only the band of the line (in place, or in the band's own window over
+// it), and that band holds all of the drawn line, bold word starts and a larger font included.
 TEST_F(LineOverlayControlTest, FramesRepaintOnlyTheBandThatHoldsTheLine)
 {
     overlay->resize(600, 400);
@@ -156,6 +169,63 @@ TEST_F(LineOverlayControlTest, FramesRepaintOnlyTheBandThatHoldsTheLine)
         }
     }
     EXPECT_TRUE(inked);
+}
+
+// The band's own window shows the moving line only while nothing of the window is stacked over
+// it: a panel or a visible cursor over the line sends the line back to the control's own painting;
+// a bare layer that lets the pointer through does not.
+TEST_F(LineOverlayControlTest, TheBandWindowGivesWayToWidgetsOverTheLine)
+{
+    overlay->hide();
+    QWidget host;
+    host.resize(600, 400);
+    auto frameSource = std::make_unique<FakeFrameSource>();
+    frames = frameSource.get();
+    auto* line = new LineOverlayControl(clock, std::move(frameSource), &host);
+    line->setGeometry(host.rect());
+    auto* layer = new QWidget(&host);  // like the host's cursor layer, above the reading views
+    layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layer->setAttribute(Qt::WA_NoSystemBackground);
+    layer->setGeometry(host.rect());
+    auto* cursor = new QWidget(layer);
+    cursor->setGeometry(290, 190, 28, 28);
+    cursor->hide();
+    auto* panel = new QWidget(&host);
+    panel->setAutoFillBackground(true);
+    panel->setGeometry(100, 150, 200, 100);
+    panel->hide();
+    host.show();
+    auto* band = line->findChild<QWidget*>(QStringLiteral("LineBand"));
+    ASSERT_NE(band, nullptr);
+    line->SetText(LongText());
+    line->Start();
+
+    const struct
+    {
+        const char* name;
+        QWidget* over;
+        bool bandShown;
+    } cases[] = {
+        {"nothing over the line", nullptr, true},
+        {"a panel over the line", panel, false},
+        {"the cursor over the line", cursor, false},
+    };
+    for (const auto& c : cases) {
+        if (c.over)
+            c.over->show();
+        StepFrames(3);
+        EXPECT_EQ(!band->isHidden(), c.bandShown) << c.name;
+        if (c.bandShown)
+            EXPECT_EQ(band->geometry(), QRect(line->mapToGlobal(line->LineStrip().topLeft()), line->LineStrip().size()))
+                << c.name;
+        if (c.over)
+            c.over->hide();
+    }
+
+    line->PauseScrolling();
+    StepFrames(200);  // the line settles and the frames stop: it is painted in place again
+    EXPECT_FALSE(frames->Pending());
+    EXPECT_TRUE(band->isHidden());
 }
 
 TEST_F(LineOverlayControlTest, PlayPauseTogglesInPlaceAndDropsRepeatsWithinFiftyMilliseconds)
