@@ -20,12 +20,30 @@
     Q.__qzoBionicSliceNodes = 0;
   }
 
-  var bionicSliceMs = 10;
+  var bionicSliceMs = 12;
   var bionicLeastPerSlice = 32;
   // Every node changed costs the browser about as much again to style and lay out in the frame
   // that follows the slice (more when putting back, which is cheap for the script), so a slice
-  // changes at most this many nodes: the frame stays short too.
-  var bionicMostPerSlice = 80;
+  // changes at most this many nodes. The number follows the time that passed between the end of
+  // one slice and the start of the next, mostly that frame: it grows while that time is short and
+  // shrinks again when it is long, so that the frames stay short.
+  var bionicFirstMostPerSlice = 80;
+  var bionicMostPerSlice = bionicFirstMostPerSlice;
+  var bionicLastSliceEnd = 0;
+  var bionicLastSliceChanged = 0;
+  var adaptBionicSliceSize = function (started) {
+    if (bionicLastSliceEnd > 0 && bionicLastSliceChanged >= bionicMostPerSlice) {
+      var between = started - bionicLastSliceEnd;
+      if (between < 40) {
+        bionicMostPerSlice = Math.min(1000, Math.ceil(bionicMostPerSlice * 1.25));
+      } else if (between > 70) {
+        // Not below the first size: a frame's cost that does not come from the changed nodes
+        // (a page of very many siblings, a busy machine) is not made smaller by smaller slices.
+        bionicMostPerSlice = Math.max(bionicFirstMostPerSlice, Math.floor(bionicMostPerSlice * 0.7));
+      }
+    }
+    bionicLastSliceEnd = 0;
+  };
   var bionicLongWalk = 20000;
   var bionicNodeCostMs = 0.05;
   var bionicAnchorNodes = 40;
@@ -264,6 +282,7 @@
       return;
     }
     var started = now();
+    adaptBionicSliceSize(started);
     var most = Q.__qzoBionicSliceNodes > 0 ? Q.__qzoBionicSliceNodes : 0;
     var changed = 0;
     var visited = 0;
@@ -296,6 +315,10 @@
       if (job.done && Q.__qzoBionicJobs[0] === job) {
         Q.__qzoBionicJobs.shift();
       }
+    }
+    if (Q.__qzoBionicJobs.length > 0) {
+      bionicLastSliceEnd = now();
+      bionicLastSliceChanged = changed;
     }
     scheduleBionicSlice();
   };
