@@ -27,7 +27,7 @@
   // changes at most this many nodes. The number follows the time that passed between the end of
   // one slice and the start of the next, mostly that frame: it grows while that time is short and
   // shrinks again when it is long, so that the frames stay short.
-  var bionicFirstMostPerSlice = 80;
+  var bionicFirstMostPerSlice = 200;
   var bionicMostPerSlice = bionicFirstMostPerSlice;
   var bionicLastSliceEnd = 0;
   var bionicLastSliceChanged = 0;
