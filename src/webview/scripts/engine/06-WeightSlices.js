@@ -45,7 +45,7 @@
     bionicLastSliceEnd = 0;
   };
   var bionicLongWalk = 20000;
-  var bionicNodeCostMs = 0.05;
+  var bionicNodeCostMs = 0.1;
   var bionicAnchorNodes = 40;
   var bionicNearNodes = 200;
 
@@ -303,7 +303,10 @@
           || (left < 1 && (changed >= bionicLeastPerSlice || visited >= bionicLongWalk))) {
           break;
         }
-        limit = clamp(Math.floor(Math.max(left, 1) / bionicNodeCostMs), 4, bionicMostPerSlice - changed);
+        // The first batch of a slice is small, so that a wrong estimate of the cost overshoots
+        // the slice by little; the next ones are sized by the cost just measured.
+        limit = clamp(Math.floor(Math.max(left, 1) / bionicNodeCostMs), 4,
+          Math.min(bionicMostPerSlice - changed, changed === 0 ? bionicLeastPerSlice : bionicMostPerSlice));
       }
       var batchStarted = now();
       var count = runBionicBatch(job, limit);
