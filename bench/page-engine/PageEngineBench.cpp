@@ -1,5 +1,9 @@
-// Benchmark of the page engine on a large page: setFont and setWeight("bioniq") until the styles
-// have settled, then restore; prints the times and the growth of the page's JavaScript heap.
+// Benchmark of the page engine on a large page and on an article page: setFont and
+// setWeight("bioniq") until the styles have settled, then restore; prints for each the time to
+// settled, the longest main-thread task (from the page's long-task entries, and the largest gap
+// between animation frames), the share of text nodes split (or put back) after 100 ms and after 1 s,
+// overall and of those in the viewport, and the growth of the page's JavaScript heap; with --record
+// and --golden the split page's markup and colours are recorded and compared like the colours.
 // Then recolouring: setColors and setColorMappings to settled colours (and to the frame after, by
 // which they are painted) on the same page, on an article page of about 3,000 elements and on a
 // page with 2,000 style rules, beside the darkreader package's dynamic theme in the same engine
@@ -10,10 +14,12 @@
 //
 // Options:
 //   --engine FILE   time this engine script instead of the built-in one (to compare two versions)
-//   --record DIR    write every element's final computed colours per page and setting to DIR
-//   --golden DIR    compare the final colours with the records in DIR (written by --record)
+//   --record DIR    write every element's final computed colours per page and setting, and the
+//                   page's markup and colours with the bioniq weight, to DIR
+//   --golden DIR    compare the final colours (and the bioniq markup) with the records in DIR
 //   --settled-ms N  length of the settled measure (10000 ms unless given; 0 leaves it out)
 //   --colours-only  leave out the font and weight timings
+//   --weights-only  leave out the recolouring timings
 
 #include "webview/WebViewScriptResources.h"
 
@@ -88,20 +94,6 @@ public:
         return result.value_or(QVariant());
     }
 
-    // Runs `operation` in the page, then waits until the engine's observers have run and the styles
-    // are computed again; answers the time in ms from the start of the call, measured in the page.
-    double TimeUntilSettled(const QString& operation)
-    {
-        Run(QStringLiteral("window.__benchStart = performance.now(); window.__benchEnd = 0; %1;"
-                           "window.__benchScript = performance.now() - window.__benchStart; document.body.offsetHeight;"
-                           "setTimeout(function () { document.body.offsetHeight;"
-                           "  window.__benchEnd = performance.now(); }, 0);")
-                .arg(operation));
-        Spin([&] { return Run(QStringLiteral("window.__benchEnd > 0")).toBool(); }, 120000);
-        lastScriptMs = Run(QStringLiteral("window.__benchScript")).toDouble();
-        return Run(QStringLiteral("window.__benchEnd - window.__benchStart")).toDouble();
-    }
-
     // Runs `operation`, then checks `settled` at every animation frame; answers the time in ms from
     // the start of the call until `settled` first held, and until the browser has worked out the
     // styles, the layout and the paint of the next frame, which shows it (a task queued from that
@@ -126,6 +118,129 @@ public:
         return times;
     }
 
+    // Runs a font or weight `operation` and follows it until the engine's bioniq work is done and the
+    // styles and layout are worked out. `applying`: the operation splits text nodes (otherwise it
+    // puts them back).
+    struct WeightTimes
+    {
+        double settled = -1;
+        double script = -1;
+        double longestTask = -1;  // the longest long-task entry; 0 when there was none over 50 ms
+        double longestGap = -1;   // between two animation frames (or the call and the first frame)
+        // The longest task that began after the first frame, which works out the styles again for
+        // the changed style rules (a restyle of the whole page, as for setFont).
+        double longestLaterTask = -1;
+        struct Share
+        {
+            double at = -1;  // when the sample was taken, in ms from the start of the call
+            double all = -1;
+            double viewport = -1;
+        } share[2];
+        int changed = 0;
+    };
+    WeightTimes TimeWeightStep(const QString& operation, bool applying)
+    {
+        Run(QStringLiteral(R"JS((function () {
+  var applying = %2;
+  var letter = /[\p{L}\p{N}]/u;
+  var countNow = function () { return document.querySelectorAll('[data-qzo-bionic-node]').length; };
+  var inView = function (element) {
+    var r = element.getBoundingClientRect();
+    return r.bottom > 0 && r.top < innerHeight && r.right > 0 && r.left < innerWidth;
+  };
+  var view = [];
+  if (applying) {
+    var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    for (var n = walker.nextNode(); n; n = walker.nextNode()) {
+      var p = n.parentElement;
+      if (p && letter.test(n.nodeValue) && p.namespaceURI === 'http://www.w3.org/1999/xhtml'
+        && !p.closest('script, style, noscript, textarea, input, select, option, [data-qzo-bionic-node]') && inView(p)) {
+        view.push(n);
+      }
+    }
+  } else {
+    Array.prototype.forEach.call(document.querySelectorAll('[data-qzo-bionic-node]'), function (s) {
+      if (inView(s)) { view.push(s); }
+    });
+  }
+  var w = window.__benchWeight = { start: 0, script: 0, end: 0, longest: 0, later: 0, firstFrame: 0, gap: 0, samples: [],
+    initial: countNow(), view: view.length, final: -1 };
+  var viewShare = function () {
+    var done = 0;
+    view.forEach(function (node) { if (!node.isConnected) { done += 1; } });
+    return view.length ? done / view.length : 1;
+  };
+  var sample = function () {
+    w.samples.push({ at: performance.now() - w.start, count: countNow(), view: viewShare() });
+  };
+  var observer = null;
+  var note = function (entry) {
+    if (entry.startTime + entry.duration > w.start) { w.longest = Math.max(w.longest, entry.duration); }
+    if (w.firstFrame > 0 && entry.startTime > w.firstFrame) { w.later = Math.max(w.later, entry.duration); }
+  };
+  try {
+    observer = new PerformanceObserver(function (list) {
+      list.getEntries().forEach(function (entry) {
+        note(entry);
+      });
+    });
+    observer.observe({ entryTypes: ['longtask'] });
+  } catch (error) {
+    w.longest = -1;
+  }
+  var workDone = function () { return !window.Qzo.__qzoBionicWorkDone || window.Qzo.__qzoBionicWorkDone(); };
+  var last = 0;
+  var frame = function () {
+    var t = performance.now();
+    if (!w.firstFrame) { w.firstFrame = t; }
+    w.gap = Math.max(w.gap, t - last);
+    last = t;
+    if (!workDone()) { requestAnimationFrame(frame); return; }
+    document.body.offsetHeight;
+    setTimeout(function () {
+      document.body.offsetHeight;
+      w.end = performance.now() - w.start;
+      w.final = countNow();
+      setTimeout(function () {
+        if (observer) { observer.takeRecords().forEach(function (entry) {
+          note(entry); });
+          observer.disconnect(); }
+        w.closed = true;
+      }, 300);
+    }, 0);
+  };
+  w.start = performance.now();
+  last = w.start;
+  setTimeout(sample, 100);
+  setTimeout(sample, 1000);
+  %1;
+  w.script = performance.now() - w.start;
+  requestAnimationFrame(frame);
+})())JS")
+                .arg(operation, QLatin1String(applying ? "true" : "false")));
+        Spin([&] { return Run(QStringLiteral("!!window.__benchWeight.closed && window.__benchWeight.samples.length === 2")).toBool(); },
+            180000);
+        const QVariantMap w = Run(QStringLiteral("window.__benchWeight")).toMap();
+        WeightTimes times;
+        times.settled = w.value(QStringLiteral("end")).toDouble();
+        times.script = w.value(QStringLiteral("script")).toDouble();
+        times.longestTask = w.value(QStringLiteral("longest")).toDouble();
+        times.longestGap = w.value(QStringLiteral("gap")).toDouble();
+        times.longestLaterTask = w.value(QStringLiteral("later")).toDouble();
+        const int initial = w.value(QStringLiteral("initial")).toInt();
+        const int final = w.value(QStringLiteral("final")).toInt();
+        times.changed = std::abs(final - initial);
+        const QVariantList samples = w.value(QStringLiteral("samples")).toList();
+        for (int i = 0; i < 2 && i < samples.size(); ++i) {
+            const QVariantMap sample = samples[i].toMap();
+            const int count = sample.value(QStringLiteral("count")).toInt();
+            times.share[i].at = sample.value(QStringLiteral("at")).toDouble();
+            times.share[i].all = times.changed > 0 ? double(std::abs(count - initial)) / times.changed : 1.0;
+            times.share[i].viewport = sample.value(QStringLiteral("view")).toDouble();
+        }
+        return times;
+    }
+
     // Lets the page finish what earlier steps left to do (styles, the layout that a removed or added
     // stylesheet asks for, a painted frame), so that a timing that follows holds only its own work.
     void Settle()
@@ -135,8 +250,6 @@ public:
                            "  window.__benchSettled = true; }, 0); });"));
         Spin([&] { return Run(QStringLiteral("window.__benchSettled")).toBool(); }, 60000);
     }
-
-    double lastScriptMs = 0;
 
     double HeapMegabytes()
     {
@@ -294,6 +407,7 @@ struct BenchOptions
     QString goldenDir;
     int settledMs = 10000;
     bool coloursOnly = false;
+    bool weightsOnly = false;
 };
 
 QString EngineScript(const BenchOptions& options)
@@ -316,7 +430,7 @@ struct RecolourTimes
 };
 
 // Writes the record under `name` to the record folder and compares it with the golden one.
-void CheckColours(const BenchOptions& options, const QString& name, const QString& record, RecolourTimes& times)
+void CheckRecord(const BenchOptions& options, const QString& name, const QString& record, QStringList& mismatches)
 {
     if (!options.recordDir.isEmpty()) {
         QDir().mkpath(options.recordDir);
@@ -330,7 +444,7 @@ void CheckColours(const BenchOptions& options, const QString& name, const QStrin
     }
     QFile golden(options.goldenDir + QLatin1Char('/') + name + QStringLiteral(".txt"));
     if (!golden.open(QIODevice::ReadOnly)) {
-        times.colourMismatches << name + QStringLiteral(": no golden record");
+        mismatches << name + QStringLiteral(": no golden record");
         return;
     }
     const QStringList expected = QString::fromUtf8(golden.readAll()).split(QLatin1Char('\n'));
@@ -345,11 +459,16 @@ void CheckColours(const BenchOptions& options, const QString& name, const QStrin
         const QString got = i < actual.size() ? actual[i] : QString();
         if (want != got) {
             if (differing++ == 0) {
-                first = QStringLiteral("element %1: expected \"%2\", got \"%3\"").arg(i).arg(want, got);
+                first = QStringLiteral("line %1: expected \"%2\", got \"%3\"").arg(i).arg(want, got);
             }
         }
     }
-    times.colourMismatches << QStringLiteral("%1: %2 elements differ; first %3").arg(name).arg(differing).arg(first);
+    mismatches << QStringLiteral("%1: %2 lines differ; first %3").arg(name).arg(differing).arg(first);
+}
+
+void CheckColours(const BenchOptions& options, const QString& name, const QString& record, RecolourTimes& times)
+{
+    CheckRecord(options, name, record, times.colourMismatches);
 }
 
 // The share of `windowMs` in which the main thread was busy, from the idle time that the page's
@@ -477,6 +596,8 @@ int main(int argc, char** argv)
             ++i;
         } else if (argument == QLatin1String("--colours-only")) {
             options.coloursOnly = true;
+        } else if (argument == QLatin1String("--weights-only")) {
+            options.weightsOnly = true;
         } else {
             std::fprintf(stderr, "unknown argument %s\n", qPrintable(argument));
             return 2;
@@ -488,34 +609,78 @@ int main(int argc, char** argv)
     }
 
     int left = 0;
+    bool faithful = true;
     if (!options.coloursOnly) {
-        Page page;
-        if (!page.Load(GeneratePage())) {
-            std::fprintf(stderr, "the generated page did not load\n");
-            return 1;
+        const struct {
+            const char* name;
+            const char* label;
+            QString html;
+        } weightPages[] = {
+            { "large", "page engine on 10,000 text elements", GeneratePage() },
+            { "article", "page engine on the article page of about 3,000 elements", GenerateArticlePage() },
+        };
+        for (const auto& benchPage : weightPages) {
+            Page page;
+            if (!page.Load(benchPage.html)) {
+                std::fprintf(stderr, "the %s page did not load\n", benchPage.name);
+                return 1;
+            }
+            page.Run(EngineScript(options));
+            const QString originalMarkup = page.Run(QStringLiteral("document.documentElement.outerHTML")).toString();
+            const double heapBefore = page.HeapMegabytes();
+            page.Settle();
+            const Page::WeightTimes font = page.TimeWeightStep(QStringLiteral("Qzo.setFont('OpenDyslexic')"), true);
+            // The font goes before the weight comes, so that restore times the weight alone and not
+            // the page laid out again without the font.
+            page.Run(QStringLiteral("Qzo.setFont(null)"));
+            page.Settle();
+            const Page::WeightTimes bioniq = page.TimeWeightStep(QStringLiteral("Qzo.setWeight('bioniq')"), true);
+            const double heapStyled = page.HeapMegabytes();
+            QStringList mismatches;
+            const QString name = QLatin1String(benchPage.name);
+            // One line per tag, so that a difference is shown where it is.
+            CheckRecord(options, name + QStringLiteral("-bioniq-markup"),
+                page.Run(QStringLiteral("document.documentElement.outerHTML.replace(/></g, '>\\n<')")).toString(), mismatches);
+            CheckRecord(options, name + QStringLiteral("-bioniq-colours"), page.Run(ColourRecord).toString(), mismatches);
+            page.Settle();
+            const Page::WeightTimes restore = page.TimeWeightStep(QStringLiteral("Qzo.restore()"), false);
+            const int spansLeft = page.Run(QStringLiteral("document.querySelectorAll('[data-qzo-bionic-node]').length")).toInt();
+            const bool exact = page.Run(QStringLiteral("document.documentElement.outerHTML")).toString() == originalMarkup;
+            const double heapAfter = page.HeapMegabytes();
+            left += spansLeft;
+            faithful = faithful && exact && mismatches.isEmpty();
+
+            const auto print = [](const char* what, const Page::WeightTimes& times) {
+                std::printf("  %-22s %8.1f ms to settled (engine call %.1f ms); longest task %.1f ms (after the first frame"
+                            " %.1f ms), longest frame gap %.1f ms\n",
+                    what, times.settled, times.script, times.longestTask, times.longestLaterTask, times.longestGap);
+            };
+            const auto printShares = [](const char* verb, const Page::WeightTimes& times) {
+                std::printf("  %22s %d text nodes; ", verb, times.changed);
+                for (const auto& share : times.share) {
+                    std::printf("at %.0f ms %.0f %% (viewport %.0f %%)%s", share.at, share.all * 100.0, share.viewport * 100.0,
+                        &share == &times.share[0] ? ", " : "\n");
+                }
+            };
+            std::printf("%s\n", benchPage.label);
+            print("setFont:", font);
+            print("setWeight(\"bioniq\"):", bioniq);
+            printShares("split", bioniq);
+            print("restore:", restore);
+            printShares("put back", restore);
+            std::printf("  bioniq to settled %.2fx setFont's; restore %.2fx\n", bioniq.settled / font.settled,
+                restore.settled / font.settled);
+            std::printf("  restore gives the page back exactly: %s (%d spans left)\n", exact ? "yes" : "NO", spansLeft);
+            for (const QString& mismatch : mismatches) {
+                std::printf("  differs from the golden record: %s\n", qPrintable(mismatch.left(400)));
+            }
+            std::printf("  JS heap: %.1f MB before, %.1f MB styled (+%.1f), %.1f MB after restore (+%.1f)\n", heapBefore,
+                heapStyled, heapStyled - heapBefore, heapAfter, heapAfter - heapBefore);
+            std::fflush(stdout);
         }
-        page.Run(EngineScript(options));
-        const double heapBefore = page.HeapMegabytes();
-
-        const double font = page.TimeUntilSettled(QStringLiteral("Qzo.setFont('OpenDyslexic')"));
-        const double fontScript = page.lastScriptMs;
-        const double bioniq = page.TimeUntilSettled(QStringLiteral("Qzo.setWeight('bioniq')"));
-        const double bioniqScript = page.lastScriptMs;
-        const int spans = page.Run(QStringLiteral("document.querySelectorAll('[data-qzo-bionic-node]').length")).toInt();
-        const double heapStyled = page.HeapMegabytes();
-        const double restore = page.TimeUntilSettled(QStringLiteral("Qzo.restore()"));
-        const double restoreScript = page.lastScriptMs;
-        left = page.Run(QStringLiteral("document.querySelectorAll('[data-qzo-bionic-node]').length")).toInt();
-        const double heapAfter = page.HeapMegabytes();
-
-        std::printf("page engine on %d text elements\n", ElementCount);
-        std::printf("  setFont to settled styles:           %8.1f ms (engine call %.1f ms)\n", font, fontScript);
-        std::printf("  setWeight(\"bioniq\") to settled:      %8.1f ms (engine call %.1f ms, %d text nodes split)\n",
-            bioniq, bioniqScript, spans);
-        std::printf("  restore to settled styles:           %8.1f ms (engine call %.1f ms, %d spans left)\n", restore,
-            restoreScript, left);
-        std::printf("  JS heap: %.1f MB before, %.1f MB styled (+%.1f), %.1f MB after restore (+%.1f)\n", heapBefore,
-            heapStyled, heapStyled - heapBefore, heapAfter, heapAfter - heapBefore);
+        if (options.weightsOnly) {
+            return left == 0 && faithful ? 0 : 1;
+        }
     }
 
     QString darkReader;
@@ -523,7 +688,6 @@ int main(int argc, char** argv)
     if (!darkReaderFile.fileName().isEmpty() && darkReaderFile.open(QIODevice::ReadOnly)) {
         darkReader = QString::fromUtf8(darkReaderFile.readAll());
     }
-    bool faithful = true;
     const struct {
         const char* name;
         const char* label;

@@ -41,6 +41,10 @@ public:
     // After a click on a reading tab: the main window comes to the front, and either the page
     // gets its interaction and focus back, or the host takes the keyboard for the reading keys.
     virtual void RestoreKeyboardFocusAfterReadingTabOverlayAction(bool restoreNativeInteraction) = 0;
+    // Whether an opaque reading view covers the whole page: the web view under it is then hidden, so
+    // that it neither draws a page that changes nor is drawn with every frame of the reading view
+    // (a hidden page's timers also slow down to one wake-up a second).
+    virtual void SetWebViewCoveredByReading(bool covered) = 0;
 };
 
 } // namespace qzo

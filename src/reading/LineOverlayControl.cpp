@@ -3,12 +3,16 @@
 #include "core/cursors/CursorStateUtilities.h"
 #include "core/visuals/BionicText.h"
 #include "reading/DisplayFrameSource.h"
+#include "reading/LineBandWindow.h"
 #include "reading/SteadyReadingClock.h"
 
+#include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,6 +38,9 @@ LineOverlayControl::LineOverlayControl(IReadingClock& clock, std::unique_ptr<IAn
     setAttribute(Qt::WA_OpaquePaintEvent);
     if (!m_frames)
         m_frames = std::make_unique<DisplayFrameSource>(this, m_clock);
+    m_band = new LineBandWindow(this, [this](QPainter& painter, const QRect& area) {
+        PaintLine(painter, area, m_band->OriginInOwner());
+    });
     m_motion.SetViewportWidth(width());
     m_motion.SetText(QStringLiteral("..."), Measurer());
 }
@@ -109,7 +116,7 @@ void LineOverlayControl::SetText(const QString& text)
     m_segmentLayouts.clear();
     m_motion.SetViewportWidth(width());
     m_motion.SetText(text, Measurer());
-    update();
+    RepaintAll();
 }
 
 void LineOverlayControl::UpdateAppearance(const QColor& foreground, const QColor& background, double sizeFactor,
@@ -149,13 +156,14 @@ void LineOverlayControl::ResumeScrolling()
 void LineOverlayControl::PauseScrolling()
 {
     m_motion.PauseScrolling();
-    update();
+    RepaintAll();
 }
 
 void LineOverlayControl::Stop()
 {
     m_motion.Stop();
-    update();
+    HideBand();
+    RepaintAll();
 }
 
 void LineOverlayControl::PageBack()
@@ -187,7 +195,35 @@ void LineOverlayControl::AfterMotionChange(bool startLoop)
 {
     if (startLoop)
         StartAnimationFrameLoop();
+    RepaintAll();
+}
+
+void LineOverlayControl::RepaintAll()
+{
     update();
+    if (!m_band->isHidden())
+        m_band->ShowOver(LineStrip());
+}
+
+void LineOverlayControl::HideBand()
+{
+    if (m_band->isHidden())
+        return;
+    m_band->hide();
+    update(LineStrip());
+}
+
+void LineOverlayControl::RepaintMovingLine(bool running)
+{
+    const QRect strip = LineStrip();
+    // The band shows the line by itself only while it moves and nothing of the window lies over it
+    // (a panel, a menu, the application's cursor); otherwise the line is painted in place.
+    if (!running || strip.isEmpty() || LineBandWindow::IsCovered(*this, strip)) {
+        HideBand();
+        update(strip);
+        return;
+    }
+    m_band->ShowOver(strip);
 }
 
 void LineOverlayControl::StartAnimationFrameLoop()
@@ -214,7 +250,9 @@ void LineOverlayControl::OnAnimationFrame(IReadingClock::TimePoint frameTime)
     const double offset = m_motion.Offset();
     const bool keepRunning = m_motion.OnAnimationFrame(frameTime);
     if (m_motion.Offset() != offset)
-        update();
+        RepaintMovingLine(keepRunning);  // only the band of the line moves; the rest stays as painted
+    else if (!keepRunning)
+        HideBand();
     if (keepRunning)
         StartAnimationFrameLoop();
 }
@@ -228,6 +266,8 @@ void LineOverlayControl::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_motion.SetViewportWidth(width());
+    if (!m_band->isHidden())
+        m_band->ShowOver(LineStrip());
     StartAnimationFrameLoop();  // a narrower view can give a fitting line room to move
 }
 
@@ -243,6 +283,7 @@ void LineOverlayControl::showEvent(QShowEvent* event)
 void LineOverlayControl::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
+    m_band->hide();
     if (m_frameRequested) {
         m_frames->CancelFrame();
         m_frameRequested = false;
@@ -251,10 +292,26 @@ void LineOverlayControl::hideEvent(QHideEvent* event)
     m_motion.ForgetFrameTime();
 }
 
-void LineOverlayControl::paintEvent(QPaintEvent*)
+QRect LineOverlayControl::LineStrip() const
+{
+    // The tallest line the font can give (bold word starts included), with a margin for glyphs
+    // that reach outside it.
+    const QFontMetricsF metrics(LineFont());
+    const double lineHeight = metrics.height() + metrics.leading();
+    const int margin = 4 + int(std::ceil(FontSize() / 8));
+    const int top = int(std::floor((height() - lineHeight) / 2)) - margin;
+    return QRect(0, top, width(), int(std::ceil(lineHeight)) + 2 * margin).intersected(rect());
+}
+
+void LineOverlayControl::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_appearance.Background);
+    PaintLine(painter, event->rect(), QPoint());
+}
+
+void LineOverlayControl::PaintLine(QPainter& painter, const QRect& area, QPoint origin)
+{
+    painter.fillRect(area, m_appearance.Background);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setPen(m_appearance.Foreground);
 
@@ -262,7 +319,10 @@ void LineOverlayControl::paintEvent(QPaintEvent*)
     const QList<double>& starts = m_motion.SegmentStarts();
     const QList<double>& widths = m_motion.SegmentWidths();
     const double offset = m_motion.Offset();
-    for (int i = 0; i < segments.size() && i < starts.size(); ++i) {
+    // The first segment that can reach the view: the last one that starts at or before the offset.
+    const auto firstAfter = std::upper_bound(starts.begin(), starts.end(), offset);
+    const int first = firstAfter == starts.begin() ? 0 : int(firstAfter - starts.begin()) - 1;
+    for (int i = first; i < segments.size() && i < starts.size(); ++i) {
         const double x = starts[i] - offset;
         if (x > width())
             break;
@@ -272,7 +332,7 @@ void LineOverlayControl::paintEvent(QPaintEvent*)
         if (layout->lineCount() == 0)
             continue;
         const double top = (height() - layout->lineAt(0).height()) / 2;
-        layout->draw(&painter, QPointF(x, top));
+        layout->draw(&painter, QPointF(x - origin.x(), top - origin.y()));
     }
 }
 

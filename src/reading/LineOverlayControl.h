@@ -12,9 +12,12 @@
 #include <memory>
 #include <vector>
 
+class QPainter;
 class QTextLayout;
 
 namespace qzo {
+
+class LineBandWindow;
 
 // The Marquee view: the text as one long line that glides from right to left. The line is laid
 // out and measured once per text or appearance change; a frame only moves it. Frames come only
@@ -56,6 +59,8 @@ public:
     // The width of a text drawn on the line, word starts in bold with the Bioniq weight.
     double MeasureTextWidth(const QString& text) const;
     bool IsFrameRequested() const { return m_frameRequested; }
+    // The band of the view that the moving line covers: all that a motion frame repaints.
+    QRect LineStrip() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,6 +75,12 @@ private:
     QTextLayout* SegmentLayout(int index);
     LineMotionModel::MeasureText Measurer() const;
     void AfterMotionChange(bool startLoop);
+    void RepaintAll();
+    void RepaintMovingLine(bool running);
+    void HideBand();
+    // Paints the background and the line over `area` of a painter whose origin lies at `origin` of
+    // this control.
+    void PaintLine(QPainter& painter, const QRect& area, QPoint origin);
     void OnAnimationFrame(IReadingClock::TimePoint frameTime);
 
     std::unique_ptr<IReadingClock> m_ownedClock;
@@ -80,6 +91,7 @@ private:
     std::vector<std::unique_ptr<QTextLayout>> m_segmentLayouts;
     bool m_frameRequested = false;
     bool m_resumeFramesWhenShown = false;
+    LineBandWindow* m_band = nullptr;
 };
 
 } // namespace qzo

@@ -56,6 +56,20 @@ ReadingSession::~ReadingSession()
 
 // ---- State -------------------------------------------------------------------------------------
 
+void ReadingSession::UpdateWebViewVisibilityForReading()
+{
+    bool covered = false;
+    if (m_readingViewSelected && m_activeMode != NoMode) {
+        for (const QWidget* overlay : {static_cast<const QWidget*>(&m_wordOverlay),
+                 static_cast<const QWidget*>(&m_lineOverlay), static_cast<const QWidget*>(&m_cleanOverlay)}) {
+            const QWidget* parent = overlay->parentWidget();
+            covered = covered
+                || (!overlay->isHidden() && parent && overlay->geometry().contains(parent->rect()));
+        }
+    }
+    m_host.SetWebViewCoveredByReading(covered);
+}
+
 bool ReadingSession::IsFocusOverlayVisible() const
 {
     return !m_wordOverlay.isHidden();

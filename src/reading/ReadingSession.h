@@ -76,7 +76,7 @@ public:
     void RestoreReadingModeAfterNavigation(const QString& address) override;
     void RaiseReadingDisplayGeneration() override { ++m_openGeneration; }
     void ResetForNewPage() override;
-    void UpdateWebViewVisibilityForReading() override {}
+    void UpdateWebViewVisibilityForReading() override;
     void HideReadingPresentationImmediately() override;
     void CloseReadingTabOverlayWindow() override;
     void UpdateReadingTabWindowBounds() override { UpdateReadingTabOverlayBounds(); }

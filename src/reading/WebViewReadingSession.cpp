@@ -8,6 +8,8 @@
 #include "webview/WebViewControl.h"
 #include "webview/WebViewSurfaceKeeper.h"
 
+#include <QWebEngineView>
+
 namespace qzo {
 
 IWebView2Handler& WebViewReadingSessionHost::ScriptHandler()
@@ -90,6 +92,13 @@ void WebViewReadingSessionHost::RestoreKeyboardFocusAfterReadingTabOverlayAction
             control->setFocus(Qt::OtherFocusReason);
         }
     }, UiPriority::Default);
+}
+
+void WebViewReadingSessionHost::SetWebViewCoveredByReading(bool covered)
+{
+    QWebEngineView* view = m_control.NativeWebView();
+    if (view && view->isHidden() != covered)
+        view->setVisible(!covered);
 }
 
 WebViewReadingSessionParts::WebViewReadingSessionParts(WebViewControl& control)

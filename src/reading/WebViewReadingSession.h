@@ -31,6 +31,7 @@ public:
     QWidget* HostWidget() const override;
     bool HasReadingModeEscapeCloseListener() const override;
     void RestoreKeyboardFocusAfterReadingTabOverlayAction(bool restoreNativeInteraction) override;
+    void SetWebViewCoveredByReading(bool covered) override;
 
 private:
     WebViewControl& m_control;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -101,6 +102,130 @@ TEST_F(LineOverlayControlTest, MovesOnFramesOnlyWhileShown)
     overlay->PauseScrolling();
     StepFrames(200);  // settles, then asks for no more frames
     EXPECT_FALSE(frames->Pending());
+}
+
+// Keeps the regions of the paint events that a widget and its children receive, in the widget's
+// coordinates.
+class PaintRecorder : public QObject
+{
+public:
+    explicit PaintRecorder(QWidget* widget)
+        : m_widget(widget)
+    {
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>())
+            child->installEventFilter(this);
+    }
+    QList<QRegion> Regions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const auto* painted = static_cast<QWidget*>(watched);
+            const QPoint origin = painted->mapToGlobal(QPoint()) - m_widget->mapToGlobal(QPoint());
+            Regions.append(static_cast<QPaintEvent*>(event)->region().translated(origin));
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+};
+
+// A motion frame repaints only the band of the line (in place, or in the band's own window over
+// it), and that band holds all of the drawn line, bold word starts and a larger font included.
+TEST_F(LineOverlayControlTest, FramesRepaintOnlyTheBandThatHoldsTheLine)
+{
+    overlay->resize(600, 400);
+    overlay->UpdateAppearance(Qt::black, Qt::white, 1.5, std::nullopt, ViewerWeights::Bioniq);
+    PaintRecorder recorder(overlay.get());
+    overlay->SetText(LongText() + QStringLiteral(" Jylqg ÅÉÎ gjpqy"));
+    overlay->Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.Regions.isEmpty(); }));
+    recorder.Regions.clear();
+    StepFrames(3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.Regions.isEmpty(); }));
+
+    const QRect strip = overlay->LineStrip();
+    EXPECT_EQ(strip.width(), overlay->width());
+    EXPECT_LT(strip.height(), overlay->height() / 2);
+    for (const QRegion& region : recorder.Regions)
+        EXPECT_TRUE(strip.contains(region.boundingRect()))
+            << "painted rows " << region.boundingRect().top() << ".." << region.boundingRect().bottom() << ", band "
+            << strip.top() << ".." << strip.bottom();
+
+    const QImage image = overlay->grab().toImage();
+    const QRgb background = QColor(Qt::white).rgb();
+    bool inked = false;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool ink = image.pixel(x, y) != background;
+            inked = inked || ink;
+            if (ink && !strip.contains(x, y)) {
+                ADD_FAILURE() << "the line is drawn outside its band at " << x << ", " << y;
+                return;
+            }
+        }
+    }
+    EXPECT_TRUE(inked);
+}
+
+// The band's own window shows the moving line only while nothing of the window is stacked over
+// it: a panel or a visible cursor over the line sends the line back to the control's own painting;
+// a bare layer that lets the pointer through does not.
+TEST_F(LineOverlayControlTest, TheBandWindowGivesWayToWidgetsOverTheLine)
+{
+    overlay->hide();
+    QWidget host;
+    host.resize(600, 400);
+    auto frameSource = std::make_unique<FakeFrameSource>();
+    frames = frameSource.get();
+    auto* line = new LineOverlayControl(clock, std::move(frameSource), &host);
+    line->setGeometry(host.rect());
+    auto* layer = new QWidget(&host);  // like the host's cursor layer, above the reading views
+    layer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layer->setAttribute(Qt::WA_NoSystemBackground);
+    layer->setGeometry(host.rect());
+    auto* cursor = new QWidget(layer);
+    cursor->setGeometry(290, 190, 28, 28);
+    cursor->hide();
+    auto* panel = new QWidget(&host);
+    panel->setAutoFillBackground(true);
+    panel->setGeometry(100, 150, 200, 100);
+    panel->hide();
+    host.show();
+    auto* band = line->findChild<QWidget*>(QStringLiteral("LineBand"));
+    ASSERT_NE(band, nullptr);
+    line->SetText(LongText());
+    line->Start();
+
+    const struct
+    {
+        const char* name;
+        QWidget* over;
+        bool bandShown;
+    } cases[] = {
+        {"nothing over the line", nullptr, true},
+        {"a panel over the line", panel, false},
+        {"the cursor over the line", cursor, false},
+    };
+    for (const auto& c : cases) {
+        if (c.over)
+            c.over->show();
+        StepFrames(3);
+        EXPECT_EQ(!band->isHidden(), c.bandShown) << c.name;
+        if (c.bandShown)
+            EXPECT_EQ(band->geometry(), QRect(line->mapToGlobal(line->LineStrip().topLeft()), line->LineStrip().size()))
+                << c.name;
+        if (c.over)
+            c.over->hide();
+    }
+
+    line->PauseScrolling();
+    StepFrames(200);  // the line settles and the frames stop: it is painted in place again
+    EXPECT_FALSE(frames->Pending());
+    EXPECT_TRUE(band->isHidden());
 }
 
 TEST_F(LineOverlayControlTest, PlayPauseTogglesInPlaceAndDropsRepeatsWithinFiftyMilliseconds)

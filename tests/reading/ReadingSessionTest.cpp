@@ -52,11 +52,13 @@ struct FakeSessionHost : IReadingSessionHost
     {
         FocusHandBacks.append(restoreNative);
     }
+    void SetWebViewCoveredByReading(bool covered) override { WebViewCovered = covered; }
 
     int PageRefreshes = 0;
     QWidget* Widget = nullptr;
     bool WindowTakesEscapeClose = false;
     QList<bool> FocusHandBacks;
+    bool WebViewCovered = false;
 };
 
 // A page without selection unless the test gives one; the page text can be held back.

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
 
@@ -64,12 +65,17 @@ TEST(WebViewReadingSession, ModesOpenOnThePageAndComeBackAfterANavigation)
     EXPECT_EQ(session.WordReader()->Words().join(' '), QStringLiteral("First page words"));
     ASSERT_FALSE(media.isEmpty());
     EXPECT_TRUE(media.last().at(0).toBool());
+    // The page under an opaque reading view is not drawn; it comes back when reading ends.
+    const auto webViewHidden = [&] { return control->NativeWebView() && control->NativeWebView()->isHidden(); };
+    EXPECT_TRUE(webViewHidden());
 
     QCoro::waitFor(session.StopReadingModes());
+    EXPECT_FALSE(webViewHidden());
     QCoro::waitFor(session.DisplayAsSingleLineWithControls());
     EXPECT_EQ(session.ActiveReadingMode(), ReadingSession::MarqueeMode);
     EXPECT_TRUE(session.IsMarqueeOverlayVisible());
     EXPECT_FALSE(session.IsFocusOverlayVisible());
+    EXPECT_TRUE(webViewHidden());
 
     QSignalSpy restored(control, &WebViewControl::ReadingModeRestoredAfterNavigation);
     const int before = completed.count();
@@ -80,6 +86,9 @@ TEST(WebViewReadingSession, ModesOpenOnThePageAndComeBackAfterANavigation)
     EXPECT_EQ(session.ActiveReadingMode(), ReadingSession::MarqueeMode);
     EXPECT_TRUE(session.IsMarqueeOverlayVisible());
     EXPECT_EQ(session.PreservedMode(), ReadingSession::NoMode);
+    EXPECT_TRUE(webViewHidden());
+    QCoro::waitFor(session.StopReadingModes());
+    EXPECT_FALSE(webViewHidden());
 
     delete control;
     delete profile;

@@ -169,14 +169,7 @@
       if (String(parent.tagName || '').toUpperCase() === 'TEXTAREA') {
         return;
       }
-      var wrapper = parent.closest ? parent.closest('[data-qzo-bionic-node="true"]') : null;
-      if (wrapper) {
-        if (!seenWrappers.has(wrapper)) {
-          seenWrappers.add(wrapper);
-          take(wrapperText(wrapper), '');
-        }
-        return;
-      }
+      // A link is read whole (a bioniq span inside keeps the link's text content as it was).
       var link = parent.closest ? parent.closest('a') : null;
       if (link) {
         if (!seenLinks.has(link)) {
@@ -186,7 +179,19 @@
         }
         return;
       }
+      var wrapper = bionicWrapperOf(parent);
+      if (wrapper) {
+        if (!seenWrappers.has(wrapper)) {
+          seenWrappers.add(wrapper);
+          take(wrapperText(wrapper), '');
+        }
+        return;
+      }
       take(node.nodeValue, '');
+    };
+
+    var bionicWrapperOf = function (parent) {
+      return parent && parent.closest ? parent.closest('[data-qzo-bionic-node="true"]') : null;
     };
 
     var takeTextNodes = function (root) {
@@ -197,6 +202,16 @@
         textNodes++;
         try {
           takeTextNode(node);
+          // A bioniq span counts as the one text node it stands for, whether the page engine has
+          // split that node yet or not: the walk goes on after the span.
+          var wrapper = bionicWrapperOf(node.parentElement);
+          if (wrapper) {
+            var last = wrapper;
+            while (last.lastChild) {
+              last = last.lastChild;
+            }
+            walker.currentNode = last;
+          }
         } catch (error) {
         }
         node = walker.nextNode();

@@ -54,17 +54,61 @@
     return css;
   };
 
-  var bionicExcluded = function (parent) {
-    if (!isElement(parent)) {
-      return true;
-    }
-    if (parent.closest(bionicSelector) || parent.closest(bionicExcludedSelector) || parent.isContentEditable) {
-      return true;
-    }
-    // Text inside SVG would vanish if it were moved into HTML spans.
-    return parent.namespaceURI !== 'http://www.w3.org/1999/xhtml';
+  var xhtmlNamespace = 'http://www.w3.org/1999/xhtml';
+  var bionicExcludedTags = {
+    script: true, style: true, noscript: true, textarea: true, input: true, select: true, option: true
   };
 
+  var isBionicSpan = function (node) {
+    return isElement(node) && node.getAttribute('data-qzo-bionic-node') === 'true';
+  };
+
+  // Asking an element whether it is editable makes the browser work out the page's styles when they
+  // are out of date (as they are after every change), so only elements inside a contenteditable
+  // attribute, or in a document in design mode, are asked.
+  var bionicEditable = function (parent) {
+    var doc = parent.ownerDocument;
+    if (doc && doc.designMode === 'on') {
+      return true;
+    }
+    return !!parent.closest('[contenteditable]') && parent.isContentEditable;
+  };
+
+  var bionicExcluded = function (parent) {
+    // Text inside SVG would vanish if it were moved into HTML spans.
+    if (!isElement(parent) || parent.namespaceURI !== xhtmlNamespace) {
+      return true;
+    }
+    if (parent.closest(bionicSelector) || parent.closest(bionicExcludedSelector)) {
+      return true;
+    }
+    return bionicEditable(parent);
+  };
+
+  // A text node met while walking a tree from a container that is not excluded: only its own parent
+  // is left to check (excluded elements and bioniq spans are not walked into).
+  var bionicCandidate = function (textNode) {
+    var parent = textNode.parentNode;
+    return isElement(parent) && parent.namespaceURI === xhtmlNamespace && letterOrDigit.test(textNode.nodeValue || '')
+      && !bionicEditable(parent);
+  };
+
+  // Every span is a copy of a prepared one, so that no style text is read again for every word.
+  var bionicTemplates = new WeakMap();
+  var bionicTemplatesOf = function (doc) {
+    var templates = bionicTemplates.get(doc);
+    if (!templates) {
+      var wrapper = doc.createElement('span');
+      wrapper.setAttribute('data-qzo-bionic-node', 'true');
+      var heavy = doc.createElement('span');
+      heavy.setAttribute('style', 'font-weight: 800');
+      templates = { wrapper: wrapper, heavy: heavy };
+      bionicTemplates.set(doc, templates);
+    }
+    return templates;
+  };
+
+  // The span is built whole before it enters the page, which then takes one change per text node.
   var makeBionicSpan = function (textNode) {
     var parent = textNode.parentNode;
     var text = textNode.nodeValue || '';
@@ -72,30 +116,34 @@
       return null;
     }
     var doc = textNode.ownerDocument || document;
-    var span = doc.createElement('span');
-    span.setAttribute('data-qzo-bionic-node', 'true');
+    var templates = bionicTemplatesOf(doc);
+    var span = templates.wrapper.cloneNode(false);
     span.setAttribute('data-qzo-original-text', text);
     span.__qzoOriginalText = text;
     span.__qzoOriginalNode = textNode;
     var tokens = text.match(tokenPattern) || [];
-    tokens.forEach(function (token) {
+    var children = [];
+    for (var i = 0; i < tokens.length; i++) {
+      var token = tokens[i];
       if (token.length > 1 && letterMarkOrDigit.test(token)) {
         var cut = Math.ceil(token.length / 2);
         var code = token.charCodeAt(cut - 1);
         if (code >= 0xD800 && code <= 0xDBFF) {
           cut += 1; // never split a character in two
         }
-        var heavy = doc.createElement('span');
-        heavy.setAttribute('style', 'font-weight: 800');
-        heavy.textContent = token.slice(0, cut);
-        span.appendChild(heavy);
+        var heavy = templates.heavy.cloneNode(false);
+        heavy.appendChild(doc.createTextNode(token.slice(0, cut)));
+        children.push(heavy);
         if (cut < token.length) {
-          span.appendChild(doc.createTextNode(token.slice(cut)));
+          children.push(doc.createTextNode(token.slice(cut)));
         }
       } else {
-        span.appendChild(doc.createTextNode(token));
+        children.push(doc.createTextNode(token));
       }
-    });
+    }
+    for (var start = 0; start < children.length; start += 1000) {
+      span.append.apply(span, children.slice(start, start + 1000));
+    }
     return span;
   };
 
@@ -107,84 +155,29 @@
     }
   };
 
+  var takeBackBionicSpan = function (span) {
+    var parent = span.parentNode;
+    if (!parent) {
+      return;
+    }
+    var text = typeof span.__qzoOriginalText === 'string' ? span.__qzoOriginalText : span.textContent;
+    var original = span.__qzoOriginalNode;
+    var restored;
+    if (original && original.nodeType === 3 && !original.parentNode) {
+      // The page's own text node goes back, so that references the page holds stay valid.
+      if (original.nodeValue !== text) {
+        original.nodeValue = text;
+      }
+      restored = original;
+    } else {
+      restored = (span.ownerDocument || document).createTextNode(text);
+    }
+    parent.replaceChild(restored, span);
+  };
+
   var bionicContainer = function (root) {
     if (isDocument(root)) {
       return root.body || root.documentElement;
     }
     return root;
   };
-
-  Q.__qzoApplyBionicForm = function (node) {
-    if (suspended() || !node) {
-      return;
-    }
-    if (node.nodeType === 3) {
-      if (node.parentNode && !bionicExcluded(node.parentElement)) {
-        replaceWithBionicSpan(node);
-      }
-      return;
-    }
-    var container = isDocument(node) ? bionicContainer(node) : node;
-    if (!container) {
-      return;
-    }
-    var doc = container.ownerDocument || container;
-    var walker = doc.createTreeWalker(container, NodeFilter.SHOW_TEXT);
-    var found = [];
-    for (var current = walker.nextNode(); current; current = walker.nextNode()) {
-      if (letterOrDigit.test(current.nodeValue || '') && !bionicExcluded(current.parentElement)) {
-        found.push(current);
-      }
-    }
-    // Every check is made before the first change: checking editability after a change would make
-    // the browser work out the page's styles again for every text node.
-    found.forEach(function (textNode) {
-      if (textNode.parentNode && container.contains(textNode)) {
-        replaceWithBionicSpan(textNode);
-      }
-    });
-  };
-
-  Q.__qzoTakeBackBionicForm = function (root) {
-    var container = bionicContainer(root);
-    if (!container || typeof container.querySelectorAll !== 'function') {
-      return;
-    }
-    var spans = Array.prototype.slice.call(container.querySelectorAll(bionicSelector));
-    for (var i = spans.length - 1; i >= 0; i--) {
-      var span = spans[i];
-      var parent = span.parentNode;
-      if (!parent) {
-        continue;
-      }
-      var text = typeof span.__qzoOriginalText === 'string' ? span.__qzoOriginalText : span.textContent;
-      var original = span.__qzoOriginalNode;
-      var restored;
-      if (original && original.nodeType === 3 && !original.parentNode) {
-        // The page's own text node goes back, so that references the page holds stay valid.
-        if (original.nodeValue !== text) {
-          original.nodeValue = text;
-        }
-        restored = original;
-      } else {
-        restored = (span.ownerDocument || document).createTextNode(text);
-      }
-      parent.replaceChild(restored, span);
-    }
-  };
-
-  Q.__qzoApplyBionicState = function (root) {
-    if (suspended()) {
-      return;
-    }
-    if (settings().weight === 'bioniq') {
-      if (!root.__qzoBionicApplied) {
-        Q.__qzoApplyBionicForm(root);
-        root.__qzoBionicApplied = true;
-      }
-    } else if (root.__qzoBionicApplied) {
-      Q.__qzoTakeBackBionicForm(root);
-      root.__qzoBionicApplied = false;
-    }
-  };
-

@@ -224,6 +224,14 @@
         if (isEngineOwn(node)) {
           return;
         }
+        if (isBionicSpan(node)) {
+          // The engine's own bioniq span: it holds no roots and no text to split, only colours to sort.
+          if (colorActive()) {
+            Q.__qzoQueueColorTree(node);
+            settledWanted = true;
+          }
+          return;
+        }
         if (isElement(node)) {
           Q.__qzoDiscoverNode(node);
           if (isPageStylesheet(node) && hasRules()) {
@@ -236,7 +244,7 @@
           settledWanted = true;
         }
         if (settings().weight === 'bioniq' && (isElement(node) || node.nodeType === 3)) {
-          Q.__qzoApplyBionicForm(node);
+          Q.__qzoQueueBionicNode(node);
         }
       });
     });

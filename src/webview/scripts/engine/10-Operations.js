@@ -138,7 +138,10 @@
   Q.setWeight = function (weight) {
     settings().weight = isNonEmptyValue(weight) ? String(weight) : null;
     clearSuspension();
+    Q.__qzoNoteBionicViewport(settings().weight);
     Q.__qzoRefreshAll();
+    Q.__qzoBionicViewport = null;
+    Q.__qzoRunBionicSliceNow();
     Q.__qzoUpdateHeartbeat();
   };
 
@@ -165,6 +168,7 @@
     }, 3500);
     stopHeartbeat();
     Q.__qzoCancelColorWork();
+    Q.__qzoCancelBionicWork();
     Q.__qzoCancelSettledRefreshes();
     Q.__qzoTakeBackRuleOverrides();
     var roots = [document].concat(Array.from(Q.__qzoRoots).filter(function (root) {
@@ -183,6 +187,7 @@
   };
 
   Q.restore = function () {
+    Q.__qzoNoteBionicViewport(null);
     Q.__qzoPrepareColorChange();
     settings().color = null;
     settings().colorMappings = null;
@@ -193,7 +198,9 @@
     settings().zoom = null;
     clearSuspension();
     Q.__qzoRefreshAll();
+    Q.__qzoBionicViewport = null;
     Q.__qzoFlushColorQueueNow();
+    Q.__qzoRunBionicSliceNow();
     Q.__qzoUpdateHeartbeat();
   };
 
