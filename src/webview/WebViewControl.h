@@ -223,6 +223,11 @@ public:
     void HideReadabilityLoadMask(std::optional<int> key = std::nullopt);
     bool IsReadabilityLoadMaskEnabled() const;
     int ReadabilityLoadMaskKeyCounter() const;
+    // The next navigation to an http(s) address asks the server whether its cached copy is still
+    // current (a reload).
+    void RevalidateNextNavigation() { m_revalidateNextNavigation = true; }
+    // The key of the mask the latest navigation began, whatever began after it.
+    std::optional<int> NavigationReadabilityLoadMaskKey() const { return m_navigationLoadMaskKey; }
     bool IsReadabilityLoadMaskShown() const;
 
     // Page state.
@@ -307,6 +312,8 @@ private:
     NavigationHistory m_history;
 
     bool m_isPageLoaded = false;
+    std::optional<int> m_navigationLoadMaskKey;
+    bool m_revalidateNextNavigation = false;
     int m_pageGeneration = 0;
     std::unique_ptr<QzoEngineInstaller> m_engineInstaller;
     WebViewSurfaceKeeper* m_surfaceKeeper = nullptr;
