@@ -76,7 +76,29 @@ void LexoraWindow::AttachWebViewEventHandlers()
     disconnect(m_webView, &WebViewControl::NavigationCompleted, this, nullptr);
     disconnect(m_webView, &WebViewControl::SourceChanged, this, nullptr);
     connect(m_webView, &WebViewControl::NavigationCompleted, this, &LexoraWindow::MainWebViewControl_NavigationCompleted);
+    connect(m_webView, &WebViewControl::NavigationCompleted, this,
+        [this](const WebViewControlNavigationCompletedEventArgs& args) {
+            StartDetached(OnMainWebViewNavigationCompletedForReadabilityLoadMask(args.IsSuccess), "unmasking the page");
+        });
     connect(m_webView, &WebViewControl::SourceChanged, this, &LexoraWindow::MainWebViewControl_SourceChanged);
+}
+
+QCoro::Task<> LexoraWindow::OnMainWebViewNavigationCompletedForReadabilityLoadMask(bool success)
+{
+    if (!m_config->HidePageUntilReadabilityApplied)
+        co_return;
+    // The mask the navigation began (not merely the latest one: a restyling may have begun its own
+    // meanwhile): shown until the page wears its reading settings.
+    const std::optional<int> mask = m_webView->NavigationReadabilityLoadMaskKey();
+    if (!mask)
+        co_return;
+    QPointer<LexoraWindow> guard(this);
+    ScopeExit hideMask([this, guard, mask] {
+        if (guard)
+            HideReadabilityLoadMaskIfCurrent(mask);
+    });
+    if (success)
+        co_await m_readingSettings->Applier().ApplyWebPageReadabilityManipulations(true);
 }
 
 void LexoraWindow::MainWebViewControl_NavigationCompleted(const WebViewControlNavigationCompletedEventArgs& args)
@@ -184,7 +206,7 @@ QCoro::Task<> LexoraWindow::RunNavigationPipeline(std::int32_t id)
     Q_EMIT NavigationPipelineFinished(id);
 }
 
-QCoro::Task<> LexoraWindow::ApplyCurrentSettingsAsync()
+QCoro::Task<> LexoraWindow::ApplyCurrentSettingsAsync(bool alsoApplyReadMode)
 {
     m_readingSettings->ClampConfiguredPageZoom();
     const std::optional<int> mask = BeginReadabilityLoadMaskIfEnabled();
@@ -193,6 +215,13 @@ QCoro::Task<> LexoraWindow::ApplyCurrentSettingsAsync()
         if (guard)
             HideReadabilityLoadMaskIfCurrent(mask);
     });
+    // The read mode chosen before (the settings panel covered it, or a new document replaced the
+    // page) is entered again.
+    if (alsoApplyReadMode) {
+        co_await ApplyReadModeAsync(m_config->SelectedAccessibilityReadMode, true, true);
+        if (!guard)
+            co_return;
+    }
     co_await m_readingSettings->Applier().ApplyWebPageReadabilityManipulations(m_config->HidePageUntilReadabilityApplied);
     if (!guard)
         co_return;
@@ -403,6 +432,7 @@ QCoro::Task<> LexoraWindow::ReloadCurrentPage(bool keepScroll)
         m_webView->SetRestoreScrollAfterNextNavigation(true);
     }
     QPointer<LexoraWindow> guard(this);
+    m_webView->RevalidateNextNavigation();
     co_await m_webView->RenderHTMLWithFreshWebView(address, false, !keepScroll);
     if (guard)
         m_lastReloadOrNavigationTime = m_clock->UtcNow();
