@@ -407,6 +407,8 @@ private:
     void ScheduleRouteSettledVisualReapply(const QString& address);
     QCoro::Task<> ReapplyVisualSettingsAfterRouteSettledAsync(QString address, int generation, std::optional<int> loadMaskKey);
     QCoro::Task<> RefreshWindowTitleFromCurrentPageAsync(int requestId);
+    QString EngineDocumentTitle(const QString& address) const;
+    void OnDocumentTitleChanged();
     QCoro::Task<> ApplyCurrentSettingsAsync(bool alsoApplyReadMode = false);
     void OnReadingModeRestoredAfterNavigation(int mode);
     void OnReadingModeSpeedChanged(int wordSpeedLevel, double lineSpeedFactor);

@@ -23,6 +23,8 @@
 #include <QLoggingCategory>
 #include <QThread>
 #include <QToolButton>
+#include <QUrl>
+#include <QWebEngineView>
 
 #include <limits>
 
@@ -81,6 +83,8 @@ void LexoraWindow::AttachWebViewEventHandlers()
             StartDetached(OnMainWebViewNavigationCompletedForReadabilityLoadMask(args.IsSuccess), "unmasking the page");
         });
     connect(m_webView, &WebViewControl::SourceChanged, this, &LexoraWindow::MainWebViewControl_SourceChanged);
+    disconnect(m_webView, &WebViewControl::DocumentTitleChanged, this, nullptr);
+    connect(m_webView, &WebViewControl::DocumentTitleChanged, this, &LexoraWindow::OnDocumentTitleChanged);
 }
 
 QCoro::Task<> LexoraWindow::OnMainWebViewNavigationCompletedForReadabilityLoadMask(bool success)
@@ -106,12 +110,13 @@ void LexoraWindow::MainWebViewControl_NavigationCompleted(const WebViewControlNa
     const QString address = m_webView->CurrentAddressString();
     if (args.IsSuccess) {
         UpdateLastVisitedAddress(address);
+        // The title is read for the page now shown: its address is noted first.
+        if (!address.trimmed().isEmpty())
+            m_currentPageAddress = address;
         const int titleRequest = ++m_titleRequestId;
         StartDetached(RefreshWindowTitleFromCurrentPageAsync(titleRequest), "reading the page title");
-        if (!address.trimmed().isEmpty()) {
-            m_currentPageAddress = address;
+        if (!address.trimmed().isEmpty())
             ScheduleRouteSettledVisualReapply(address);
-        }
     } else {
         ApplyConfiguredWindowTitle(QString(), address);
     }
@@ -370,7 +375,32 @@ QCoro::Task<> LexoraWindow::RefreshWindowTitleFromCurrentPageAsync(int requestId
     } catch (const std::exception&) {
         title.clear();
     }
-    if (guard && requestId == m_titleRequestId)
+    if (!guard || requestId != m_titleRequestId)
+        co_return;
+    // A document the engine shows itself (a PDF) has no title a script can read: the engine's own
+    // title stands in, unless it is only the address again.
+    if (title.trimmed().isEmpty())
+        title = EngineDocumentTitle(address);
+    ApplyConfiguredWindowTitle(title, address);
+}
+
+QString LexoraWindow::EngineDocumentTitle(const QString& address) const
+{
+    const QWebEngineView* view = m_webView->NativeWebView();
+    const QString title = view ? view->title().trimmed() : QString();
+    if (title.isEmpty() || title == address.trimmed() || QUrl(title) == QUrl(address.trimmed()))
+        return QString();
+    return title;
+}
+
+void LexoraWindow::OnDocumentTitleChanged()
+{
+    // The engine's PDF viewer names its document only after the load has finished.
+    const QString address = m_webView->CurrentAddressString();
+    if (!m_config->UsePageTitleAsWindowTitle || !WebViewControl::IsNativePdfAddress(address))
+        return;
+    const QString title = EngineDocumentTitle(address);
+    if (!title.isEmpty())
         ApplyConfiguredWindowTitle(title, address);
 }
 

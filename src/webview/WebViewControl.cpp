@@ -188,6 +188,10 @@ void WebViewControl::ConfigureNativeWebView(QWebEngineView* view, HostWebPage* p
     });
     connect(page, &HostWebPage::NewWindowRequested, this,
             [this, page](const QUrl& url) { OnNativeNewWindowRequested(page, url); });
+    connect(page, &QWebEnginePage::titleChanged, this, [this, page] {
+        if (IsCurrentPage(page))
+            Q_EMIT DocumentTitleChanged();
+    });
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this, page](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (IsCurrentPage(page))

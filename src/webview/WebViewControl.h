@@ -253,6 +253,8 @@ public:
 Q_SIGNALS:
     void WebViewRecreated();
     void NavigationCompleted(const qzo::WebViewControlNavigationCompletedEventArgs& args);
+    // The engine's title of the shown document changed.
+    void DocumentTitleChanged();
     void SourceChanged(const QString& address);
     void SelectionChanged(const QString& text);
     void JavascriptMessage(const QString& message);
