@@ -119,6 +119,7 @@ LexoraWindow::LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, Le
     InitializePdfWorkflow();
 
     InitializeComponent();
+    FitFirstPlacement();
     InitializeReadingSettings();
     InitializeMediaControlBar();
     m_webView->SetReadabilityLoadMaskEnabled(m_config->HidePageUntilReadabilityApplied);
@@ -290,6 +291,7 @@ QWidget* LexoraWindow::BuildWebPanel()
     m_urlBox->setObjectName(QStringLiteral("WebUrlBox"));
     m_urlBox->setAccessibleName(QStringLiteral("WebUrlBox"));
     m_urlBox->setFixedHeight(30);
+    m_urlBox->setFocusPolicy(Qt::ClickFocus);
     m_addressBarTheme = new AddressBarTheme(m_urlBox, this);
     ApplyAddressBarLexoraTheme();
     row->addWidget(m_urlBox, 1);
@@ -313,11 +315,48 @@ void LexoraWindow::RestoreSavedPlacement()
     const std::optional<QRect> saved = WindowPlacement::SavedGeometry(*m_config);
     if (!saved)
         return;
-    // A screen may have gone since, or the file holds nonsense: the window must open in sight.
+    // A screen may have gone since, or the file holds nonsense: the window must open in sight,
+    // and no larger than the screen leaves room for.
     QList<QRect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens.append(screen->availableGeometry());
-    setGeometry(WindowPlacement::FitOntoScreens(*saved, screens));
+    const QRect fitted = WindowPlacement::FitOntoScreens(*saved, screens);
+    const QScreen* screen = QGuiApplication::screenAt(fitted.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    setGeometry(QRect(fitted.topLeft(),
+        screen ? WindowPlacement::FirstSize(fitted.size(), minimumSize(), screen->availableGeometry()) : fitted.size()));
+}
+
+void LexoraWindow::FitFirstPlacement()
+{
+    // The preferred size is an upper bound: on a small screen the whole window, its own buttons
+    // included, must be in sight.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(WindowPlacement::FirstSize(size(), minimumSize(), screen->availableGeometry()));
+}
+
+void LexoraWindow::KeepFrameOnScreen()
+{
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QRect client = geometry();
+    const QRect frame = frameGeometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                           frame.bottom() - client.bottom());
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    const QRect fitted = WindowPlacement::FitOntoScreens(client, screens, margins);
+    if (fitted != client)
+        setGeometry(fitted);
+}
+
+QCoro::Task<> LexoraWindow::KeepFrameOnScreenAsync()
+{
+    KeepFrameOnScreen();
+    co_await Delay(FrameSettleDelay);
+    KeepFrameOnScreen();
 }
 
 // ---- Life ----------------------------------------------------------------------------------
@@ -330,6 +369,8 @@ void LexoraWindow::showEvent(QShowEvent* event)
     m_openedHandlerStarted = true;
     // Opened: runs once the window is on screen.
     Post([this] { StartDetached(OnOpenedAsync(), "opening the window"); }, UiPriority::Loaded);
+    // Once the window manager has framed the window, its frame must be in sight as well.
+    Post([this] { StartDetached(KeepFrameOnScreenAsync(), "keeping the window on screen"); }, UiPriority::Loaded);
 }
 
 void LexoraWindow::closeEvent(QCloseEvent* event)
@@ -450,7 +491,9 @@ void LexoraWindow::StartPipeServer()
 
 void LexoraWindow::WireAddressBar()
 {
-    m_urlBox->setFocusPolicy(Qt::StrongFocus);
+    // The address bar takes the keyboard when it is clicked or called by its shortcuts, never as
+    // the next stop of the focus chain when a focused control elsewhere is hidden or rebuilt.
+    m_urlBox->setFocusPolicy(Qt::ClickFocus);
     connect(m_urlBox, &QLineEdit::returnPressed, this,
         [this] { StartDetached(SubmitAddressBarTextAsync(m_urlBox->text()), "opening the typed address"); });
     connect(m_urlBox, &QLineEdit::textEdited, this, [this] { m_addressBarTypingSession = true; });

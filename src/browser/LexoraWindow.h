@@ -103,6 +103,8 @@ public:
     static constexpr std::chrono::milliseconds HostTransitionWindow{1200};
     static constexpr std::chrono::milliseconds TitleTimeout{800};
     static constexpr int FullscreenButtonRightMargin = 25;
+    // How long a window manager may take to frame a newly shown window.
+    static constexpr std::chrono::milliseconds FrameSettleDelay{400};
 
     // The normal window: shares the start-up's settings record and writes it on close.
     explicit LexoraWindow(AppConfig& config, LexoraWindowServices services = {});
@@ -299,7 +301,12 @@ private:
     void PlaceNavigationWindow();
     bool OnTopPanelPointerMoved(QPoint position);
     void LocalNavigationBar_PointerExited();
+    // Hides the menu shown by hovering the top panel once the pointer, at globalPointer (none:
+    // out of the window), is over neither the top panel nor the menu.
+    void HideHoverMenuIfPointerLeft(std::optional<QPointF> globalPointer);
     bool IsBeforeHostTransitionDeadline() const;
+    // Takes the keyboard focus out of a control about to be hidden or rebuilt, to the page.
+    void MoveFocusOutOf(QWidget* leaving);
     void FocusNavigationWindowForControlMode();
     void QueueNavigationWindowControlFocusRestore();
     QCoro::Task<> FocusNavigationWindowLaterAsync();
@@ -313,6 +320,9 @@ private:
     QWidget* BuildContentGrid();
     QWidget* BuildWebPanel();
     void RestoreSavedPlacement();
+    void FitFirstPlacement();
+    void KeepFrameOnScreen();
+    QCoro::Task<> KeepFrameOnScreenAsync();
     void InitializeEventHandlers();
     void AttachWebViewEventHandlers();
     QCoro::Task<> PrepareInitialWebViewLayoutAsync();
@@ -387,6 +397,7 @@ private:
     void ApplyWindowDecorationsForCurrentState();
 
     void MainWebViewControl_NavigationCompleted(const WebViewControlNavigationCompletedEventArgs& args);
+    QCoro::Task<> OnMainWebViewNavigationCompletedForReadabilityLoadMask(bool success);
     void MainWebViewControl_SourceChanged(const QString& address);
     void OnSourceChanged(const QString& address);
     void RunSourcePipeline(const QString& address);
@@ -396,7 +407,9 @@ private:
     void ScheduleRouteSettledVisualReapply(const QString& address);
     QCoro::Task<> ReapplyVisualSettingsAfterRouteSettledAsync(QString address, int generation, std::optional<int> loadMaskKey);
     QCoro::Task<> RefreshWindowTitleFromCurrentPageAsync(int requestId);
-    QCoro::Task<> ApplyCurrentSettingsAsync();
+    QString EngineDocumentTitle(const QString& address) const;
+    void OnDocumentTitleChanged();
+    QCoro::Task<> ApplyCurrentSettingsAsync(bool alsoApplyReadMode = false);
     void OnReadingModeRestoredAfterNavigation(int mode);
     void OnReadingModeSpeedChanged(int wordSpeedLevel, double lineSpeedFactor);
     // Reading modes (LexoraWindowReadingModes.cpp).
@@ -411,6 +424,7 @@ private:
     // The media control bar and the reading tabs' placement (LexoraWindowMediaControlBar.cpp).
     void InitializeMediaControlBar();
     void OnMediaControlBarExpandedChanged();
+    void KeepSideMenuAboveMediaControlBar();
     void ColorMediaControlBar();
     void ApplyAppScaleToReadingControls();
     QCoro::Task<> DispatchJavascriptMessageAsync(QString message);
@@ -498,6 +512,7 @@ private:
     bool m_addressBarSubmitted = false;
     bool m_controlMode = false;
     bool m_navigationExitAttached = false;
+    bool m_navigationShownByPointer = false;
     QDateTime m_lastModeSwitch;
     QDateTime m_controlModeStamp;
     bool m_settingsVisible = false;

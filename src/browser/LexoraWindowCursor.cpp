@@ -96,6 +96,7 @@ bool LexoraWindow::OnWindowPointerEvent(QObject* watched, QEvent* event)
         } else if (type == QEvent::WindowActivate || type == QEvent::WindowDeactivate) {
             OnWindowActivationChanged();
         } else if (type == QEvent::Leave) {
+            HideHoverMenuIfPointerLeft(std::nullopt);
             ForgetPointerPositions();
             UpdateCursorPollingInterval(false);
             HideAppCursorIndicator();
@@ -120,6 +121,9 @@ bool LexoraWindow::OnWindowPointerEvent(QObject* watched, QEvent* event)
     m_lastPointerDeliveryType = type;
     const QPointF point = widget->mapTo(this, mouse->position());
     if (type == QEvent::MouseMove) {
+        // Moves the toolkit makes up itself when widgets appear under a resting pointer do not count.
+        if (mouse->spontaneous())
+            HideHoverMenuIfPointerLeft(mouse->globalPosition());
         m_lastPointerPosition = point;
         m_pointerOverPageContent = m_webView->IsWebContentPointerSource(widget) || IsPointOverWebContent(point);
         m_lastPointerActivity = m_clock->UtcNow();

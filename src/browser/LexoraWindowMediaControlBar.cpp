@@ -1,5 +1,6 @@
 #include "browser/LexoraWindow.h"
 
+#include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/ReadingSettingsController.h"
 #include "browser/chrome/ReadingSettingsTexts.h"
 #include "reading/MediaControlBar.h"
@@ -33,13 +34,23 @@ void LexoraWindow::SetMediaControlBarVisible(bool visible)
         m_mediaControlBar->setVisible(visible);
         if (visible && !m_settingsVisible)
             m_mediaControlBar->raise();
+        KeepSideMenuAboveMediaControlBar();
     }
     ReapplyReadingCursorState();
 }
 
 void LexoraWindow::OnMediaControlBarExpandedChanged()
 {
+    KeepSideMenuAboveMediaControlBar();
     ReapplyReadingCursorState();
+}
+
+void LexoraWindow::KeepSideMenuAboveMediaControlBar()
+{
+    // The side menu floats above the media bar, so every one of its buttons stays visible and
+    // reachable while the bar is shown, expanded or not.
+    if (IsNavigationWindowVisible())
+        m_navigationBar->raise();
 }
 
 void LexoraWindow::ColorMediaControlBar()

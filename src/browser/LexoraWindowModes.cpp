@@ -95,10 +95,27 @@ bool LexoraWindow::OnTopPanelPointerMoved(QPoint position)
     const int buttonMargins = FullscreenButtonRightMargin;
     if (!(x < rootWidth - buttonWidth - buttonMargins - 1 && x > rootWidth / 2 - m_topPanel->width() / 2))
         return false;
-    if (m_navigationBar->isHidden())
+    if (m_navigationBar->isHidden()) {
         ShowNavigationWindow();
+        m_navigationShownByPointer = true;
+    }
     m_navigationExitAttached = true;
     return true;
+}
+
+void LexoraWindow::HideHoverMenuIfPointerLeft(std::optional<QPointF> globalPointer)
+{
+    // The menu that the pointer brought up by the top panel goes when the pointer is neither over
+    // the top panel nor over the menu: out of the top panel into the page, or out of the window.
+    if (!m_navigationShownByPointer || m_controlMode || !IsNavigationWindowVisible())
+        return;
+    if (globalPointer) {
+        const QPoint global = globalPointer->toPoint();
+        if (m_topPanel->rect().contains(m_topPanel->mapFromGlobal(global))
+            || m_navigationBar->rect().contains(m_navigationBar->mapFromGlobal(global)))
+            return;
+    }
+    LocalNavigationBar_PointerExited();
 }
 
 void LexoraWindow::LocalNavigationBar_PointerExited()
@@ -134,16 +151,35 @@ void LexoraWindow::HideNavigationWindow(bool keepSelection)
 {
     if (m_controlMode)
         return;
+    // Whether the reader was typing an address is decided before the menu goes: a focused menu
+    // button hides with it, and the focus must not wander into the address bar meanwhile.
+    const bool addressFocused = m_urlBox->hasFocus();
+    MoveFocusOutOf(m_navigationBar);
     m_menuHintSeparator->show();
     m_navigationBar->hide();
+    m_navigationShownByPointer = false;
     if (!keepSelection)
         m_navigationBar->ResetButtonsAndZIndex();
-    if (m_urlBox->hasFocus() || m_settingsVisible || !m_isInteractiveStartupComplete)
+    if (addressFocused || m_settingsVisible || !m_isInteractiveStartupComplete)
         return;
     if (IsBeforeHostTransitionDeadline())
         RestoreWebViewInteractionAfterHostTransition(true);
     else
         m_webView->RestoreNativeWebViewInteraction(true);
+}
+
+void LexoraWindow::MoveFocusOutOf(QWidget* leaving)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !(focused == leaving || leaving->isAncestorOf(focused)))
+        return;
+    // The page when it may take the keyboard, else the window itself: never the next control of
+    // the toolkit's focus chain.
+    QWidget* page = m_webView->NativeWebView();
+    if (page && m_webView->focusPolicy() != Qt::NoFocus && page->focusPolicy() != Qt::NoFocus)
+        page->setFocus(Qt::OtherFocusReason);
+    if (QApplication::focusWidget() == focused)
+        setFocus(Qt::OtherFocusReason);
 }
 
 bool LexoraWindow::IsBeforeHostTransitionDeadline() const

@@ -23,6 +23,8 @@
 #include <QLoggingCategory>
 #include <QThread>
 #include <QToolButton>
+#include <QUrl>
+#include <QWebEngineView>
 
 #include <limits>
 
@@ -76,7 +78,31 @@ void LexoraWindow::AttachWebViewEventHandlers()
     disconnect(m_webView, &WebViewControl::NavigationCompleted, this, nullptr);
     disconnect(m_webView, &WebViewControl::SourceChanged, this, nullptr);
     connect(m_webView, &WebViewControl::NavigationCompleted, this, &LexoraWindow::MainWebViewControl_NavigationCompleted);
+    connect(m_webView, &WebViewControl::NavigationCompleted, this,
+        [this](const WebViewControlNavigationCompletedEventArgs& args) {
+            StartDetached(OnMainWebViewNavigationCompletedForReadabilityLoadMask(args.IsSuccess), "unmasking the page");
+        });
     connect(m_webView, &WebViewControl::SourceChanged, this, &LexoraWindow::MainWebViewControl_SourceChanged);
+    disconnect(m_webView, &WebViewControl::DocumentTitleChanged, this, nullptr);
+    connect(m_webView, &WebViewControl::DocumentTitleChanged, this, &LexoraWindow::OnDocumentTitleChanged);
+}
+
+QCoro::Task<> LexoraWindow::OnMainWebViewNavigationCompletedForReadabilityLoadMask(bool success)
+{
+    if (!m_config->HidePageUntilReadabilityApplied)
+        co_return;
+    // The mask the navigation began (not merely the latest one: a restyling may have begun its own
+    // meanwhile): shown until the page wears its reading settings.
+    const std::optional<int> mask = m_webView->NavigationReadabilityLoadMaskKey();
+    if (!mask)
+        co_return;
+    QPointer<LexoraWindow> guard(this);
+    ScopeExit hideMask([this, guard, mask] {
+        if (guard)
+            HideReadabilityLoadMaskIfCurrent(mask);
+    });
+    if (success)
+        co_await m_readingSettings->Applier().ApplyWebPageReadabilityManipulations(true);
 }
 
 void LexoraWindow::MainWebViewControl_NavigationCompleted(const WebViewControlNavigationCompletedEventArgs& args)
@@ -84,12 +110,13 @@ void LexoraWindow::MainWebViewControl_NavigationCompleted(const WebViewControlNa
     const QString address = m_webView->CurrentAddressString();
     if (args.IsSuccess) {
         UpdateLastVisitedAddress(address);
+        // The title is read for the page now shown: its address is noted first.
+        if (!address.trimmed().isEmpty())
+            m_currentPageAddress = address;
         const int titleRequest = ++m_titleRequestId;
         StartDetached(RefreshWindowTitleFromCurrentPageAsync(titleRequest), "reading the page title");
-        if (!address.trimmed().isEmpty()) {
-            m_currentPageAddress = address;
+        if (!address.trimmed().isEmpty())
             ScheduleRouteSettledVisualReapply(address);
-        }
     } else {
         ApplyConfiguredWindowTitle(QString(), address);
     }
@@ -184,7 +211,7 @@ QCoro::Task<> LexoraWindow::RunNavigationPipeline(std::int32_t id)
     Q_EMIT NavigationPipelineFinished(id);
 }
 
-QCoro::Task<> LexoraWindow::ApplyCurrentSettingsAsync()
+QCoro::Task<> LexoraWindow::ApplyCurrentSettingsAsync(bool alsoApplyReadMode)
 {
     m_readingSettings->ClampConfiguredPageZoom();
     const std::optional<int> mask = BeginReadabilityLoadMaskIfEnabled();
@@ -193,6 +220,13 @@ QCoro::Task<> LexoraWindow::ApplyCurrentSettingsAsync()
         if (guard)
             HideReadabilityLoadMaskIfCurrent(mask);
     });
+    // The read mode chosen before (the settings panel covered it, or a new document replaced the
+    // page) is entered again.
+    if (alsoApplyReadMode) {
+        co_await ApplyReadModeAsync(m_config->SelectedAccessibilityReadMode, true, true);
+        if (!guard)
+            co_return;
+    }
     co_await m_readingSettings->Applier().ApplyWebPageReadabilityManipulations(m_config->HidePageUntilReadabilityApplied);
     if (!guard)
         co_return;
@@ -341,7 +375,32 @@ QCoro::Task<> LexoraWindow::RefreshWindowTitleFromCurrentPageAsync(int requestId
     } catch (const std::exception&) {
         title.clear();
     }
-    if (guard && requestId == m_titleRequestId)
+    if (!guard || requestId != m_titleRequestId)
+        co_return;
+    // A document the engine shows itself (a PDF) has no title a script can read: the engine's own
+    // title stands in, unless it is only the address again.
+    if (title.trimmed().isEmpty())
+        title = EngineDocumentTitle(address);
+    ApplyConfiguredWindowTitle(title, address);
+}
+
+QString LexoraWindow::EngineDocumentTitle(const QString& address) const
+{
+    const QWebEngineView* view = m_webView->NativeWebView();
+    const QString title = view ? view->title().trimmed() : QString();
+    if (title.isEmpty() || title == address.trimmed() || QUrl(title) == QUrl(address.trimmed()))
+        return QString();
+    return title;
+}
+
+void LexoraWindow::OnDocumentTitleChanged()
+{
+    // The engine's PDF viewer names its document only after the load has finished.
+    const QString address = m_webView->CurrentAddressString();
+    if (!m_config->UsePageTitleAsWindowTitle || !WebViewControl::IsNativePdfAddress(address))
+        return;
+    const QString title = EngineDocumentTitle(address);
+    if (!title.isEmpty())
         ApplyConfiguredWindowTitle(title, address);
 }
 
@@ -403,6 +462,7 @@ QCoro::Task<> LexoraWindow::ReloadCurrentPage(bool keepScroll)
         m_webView->SetRestoreScrollAfterNextNavigation(true);
     }
     QPointer<LexoraWindow> guard(this);
+    m_webView->RevalidateNextNavigation();
     co_await m_webView->RenderHTMLWithFreshWebView(address, false, !keepScroll);
     if (guard)
         m_lastReloadOrNavigationTime = m_clock->UtcNow();

@@ -93,7 +93,7 @@ void LexoraWindowPdfHost::UpdatePdfViewerHotKeyStateForAddress(const QString& ad
 
 QCoro::Task<> LexoraWindowPdfHost::ApplyCurrentSettingsAsync()
 {
-    co_await m_window.ApplyCurrentSettingsAsync();
+    co_await m_window.ApplyCurrentSettingsAsync(true);
 }
 
 std::optional<int> LexoraWindowPdfHost::BeginReadabilityLoadMaskIfEnabled()

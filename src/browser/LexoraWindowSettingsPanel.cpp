@@ -87,7 +87,7 @@ QCoro::Task<> LexoraWindow::CloseSettings()
     QPointer<LexoraWindow> guard(this);
     std::exception_ptr failure;
     try {
-        co_await ApplyCurrentSettingsAsync();
+        co_await ApplyCurrentSettingsAsync(true);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace qzo {
@@ -45,27 +47,38 @@ std::optional<QRect> WindowPlacement::SavedGeometry(const AppConfig& config)
         ToWholePixels(*config.PrefWindowWidth), ToWholePixels(*config.PrefWindowHeight));
 }
 
-QRect WindowPlacement::FitOntoScreens(const QRect& wanted, const QList<QRect>& screens)
+QRect WindowPlacement::FitOntoScreens(const QRect& wanted, const QList<QRect>& screens, const QMargins& frame)
 {
     if (screens.isEmpty())
         return wanted;
+    const QRect framed = wanted.marginsAdded(frame);
     QRect screen = screens.first();
     qint64 bestOverlap = -1;
     qint64 bestDistance = 0;
     for (const QRect& candidate : screens) {
-        const qint64 overlap = Area(candidate.intersected(wanted));
-        const qint64 distance = CentreDistance(candidate, wanted);
+        const qint64 overlap = Area(candidate.intersected(framed));
+        const qint64 distance = CentreDistance(candidate, framed);
         if (overlap > bestOverlap || (overlap == bestOverlap && overlap == 0 && distance < bestDistance)) {
             screen = candidate;
             bestOverlap = overlap;
             bestDistance = distance;
         }
     }
-    const int width = qBound(1, wanted.width(), screen.width());
-    const int height = qBound(1, wanted.height(), screen.height());
-    const int left = qBound(screen.left(), wanted.left(), screen.left() + screen.width() - width);
-    const int top = qBound(screen.top(), wanted.top(), screen.top() + screen.height() - height);
+    // The client area lies inside the screen less the frame.
+    const QRect inner = screen.marginsRemoved(frame);
+    const int width = qBound(1, wanted.width(), std::max(1, inner.width()));
+    const int height = qBound(1, wanted.height(), std::max(1, inner.height()));
+    const int left = qBound(inner.left(), wanted.left(), std::max(inner.left(), inner.left() + inner.width() - width));
+    const int top = qBound(inner.top(), wanted.top(), std::max(inner.top(), inner.top() + inner.height() - height));
     return QRect(left, top, width, height);
+}
+
+QSize WindowPlacement::FirstSize(QSize preferred, QSize minimum, const QRect& available, QSize frameRoom)
+{
+    if (available.isEmpty())
+        return preferred;
+    const QSize room = available.size() - frameRoom;
+    return preferred.boundedTo(room).expandedTo(minimum);
 }
 
 void WindowPlacement::Store(AppConfig& config, const QRect& geometry)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
+#include <QSize>
 
 #include <optional>
 
@@ -21,7 +23,16 @@ public:
     // The rectangle moved onto the screen it overlaps most (else the nearest one) and cut to
     // that screen's size, so the whole window, title bar included, can be seen. `screens` are
     // the screens' available areas; without any the rectangle is returned as it is.
-    static QRect FitOntoScreens(const QRect& wanted, const QList<QRect>& screens);
+    // `frame` is what the window's frame adds around the rectangle (title bar and borders): the
+    // frame lies on the screen too.
+    static QRect FitOntoScreens(const QRect& wanted, const QList<QRect>& screens, const QMargins& frame = {});
+
+    // The size of a window that has no saved placement: the preferred size, cut to the screen's
+    // available area less room for the frame, but never below the minimum.
+    static QSize FirstSize(QSize preferred, QSize minimum, const QRect& available, QSize frameRoom = FrameRoom);
+
+    // Room kept for a frame whose size is not known yet (before the window is shown).
+    static constexpr QSize FrameRoom{16, 48};
 
     // Stores the window's position and size for the next start.
     static void Store(AppConfig& config, const QRect& geometry);

@@ -39,6 +39,7 @@
 #include <QFrame>
 #include <QThread>
 #include <QUrl>
+#include <QWebEngineHttpRequest>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
@@ -189,6 +190,10 @@ void WebViewControl::ConfigureNativeWebView(QWebEngineView* view, HostWebPage* p
     });
     connect(page, &HostWebPage::NewWindowRequested, this,
             [this, page](const QUrl& url) { OnNativeNewWindowRequested(page, url); });
+    connect(page, &QWebEnginePage::titleChanged, this, [this, page] {
+        if (IsCurrentPage(page))
+            Q_EMIT DocumentTitleChanged();
+    });
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this, page](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                 if (IsCurrentPage(page))
@@ -424,7 +429,17 @@ void WebViewControl::NavigateNativeWebView(const QString& address)
                 m_surfaceKeeper->OnNavigationCouldNotStart();
                 return;
             }
-            m_webView->setUrl(url);
+            const bool revalidate = std::exchange(m_revalidateNextNavigation, false);
+            const QString scheme = url.scheme().toLower();
+            if (revalidate && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+                // A reload asks the server again: a cached copy is used only when the server says
+                // it is still current.
+                QWebEngineHttpRequest request(url);
+                request.setHeader(QByteArrayLiteral("Cache-Control"), QByteArrayLiteral("max-age=0"));
+                m_webView->load(request);
+            } else {
+                m_webView->setUrl(url);
+            }
         },
         UiPriority::Loaded);
 }
@@ -461,7 +476,7 @@ void WebViewControl::OnNativeNavigationStarted(HostWebPage* sender, const QUrl& 
 {
     if (!IsCurrentPage(sender))
         return;
-    m_loadMask->BeginReadabilityLoadMask();
+    m_navigationLoadMaskKey = m_loadMask->BeginReadabilityLoadMask();
     StartNewPageGeneration();
 
     const QString address = url.toString();
@@ -491,8 +506,9 @@ void WebViewControl::OnNativeNavigationCompleted(HostWebPage* sender, bool succe
 {
     if (!IsCurrentPage(sender))
         return;
-    if (!success)
-        m_loadMask->HideReadabilityLoadMask(m_loadMask->KeyCounter());
+    // A failed navigation shows its error page at once: its own mask goes (other masks stay).
+    if (!success && m_navigationLoadMaskKey)
+        m_loadMask->HideReadabilityLoadMask(m_navigationLoadMaskKey);
     m_isPageLoaded = true;
     EndCoalescing();
     m_surfaceKeeper->OnNavigationCompleted(success, std::exchange(m_refreshAfterNavigation, false));

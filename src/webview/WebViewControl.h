@@ -229,6 +229,11 @@ public:
     void HideReadabilityLoadMask(std::optional<int> key = std::nullopt);
     bool IsReadabilityLoadMaskEnabled() const;
     int ReadabilityLoadMaskKeyCounter() const;
+    // The next navigation to an http(s) address asks the server whether its cached copy is still
+    // current (a reload).
+    void RevalidateNextNavigation() { m_revalidateNextNavigation = true; }
+    // The key of the mask the latest navigation began, whatever began after it.
+    std::optional<int> NavigationReadabilityLoadMaskKey() const { return m_navigationLoadMaskKey; }
     bool IsReadabilityLoadMaskShown() const;
 
     // Page state.
@@ -254,6 +259,8 @@ public:
 Q_SIGNALS:
     void WebViewRecreated();
     void NavigationCompleted(const qzo::WebViewControlNavigationCompletedEventArgs& args);
+    // The engine's title of the shown document changed.
+    void DocumentTitleChanged();
     void SourceChanged(const QString& address);
     void SelectionChanged(const QString& text);
     void JavascriptMessage(const QString& message);
@@ -313,6 +320,8 @@ private:
     NavigationHistory m_history;
 
     bool m_isPageLoaded = false;
+    std::optional<int> m_navigationLoadMaskKey;
+    bool m_revalidateNextNavigation = false;
     int m_pageGeneration = 0;
     std::unique_ptr<QzoEngineInstaller> m_engineInstaller;
     WebViewSurfaceKeeper* m_surfaceKeeper = nullptr;

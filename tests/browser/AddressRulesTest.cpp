@@ -269,6 +269,39 @@ TEST(WindowPlacement, FitsTheRectangleOntoAnAvailableScreen)
     EXPECT_EQ(WindowPlacement::FitOntoScreens(QRect(5, 5, 10, 10), {}), QRect(5, 5, 10, 10));
 }
 
+// A window whose frame adds a title bar and borders: the frame lands on the screen too.
+TEST(WindowPlacement, TheFrameOfAFittedWindowLiesOnTheScreen)
+{
+    const QRect screen(0, 0, 1024, 768);
+    const QMargins frame(1, 24, 1, 1);
+    const QRect fitted = WindowPlacement::FitOntoScreens(QRect(0, 0, 1400, 900), {screen}, frame);
+    EXPECT_TRUE(screen.contains(fitted.marginsAdded(frame))) << fitted.x() << "," << fitted.y() << " "
+                                                             << fitted.width() << "x" << fitted.height();
+    EXPECT_EQ(fitted, QRect(1, 24, 1022, 743));
+    EXPECT_EQ(WindowPlacement::FitOntoScreens(QRect(100, 100, 600, 400), {screen}, frame), QRect(100, 100, 600, 400));
+}
+
+TEST(WindowPlacement, TheFirstSizeFitsTheScreenWithRoomForTheFrame)
+{
+    const QSize preferred(1400, 720);
+    const QSize minimum(480, 320);
+    struct Case
+    {
+        const char* what;
+        QRect available;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"large screen", QRect(0, 0, 1920, 1040), QSize(1400, 720)},
+        {"1024x768 less a panel", QRect(0, 0, 1024, 740), QSize(1024 - 16, 740 - 48)},
+        {"small screen", QRect(0, 0, 800, 600), QSize(800 - 16, 600 - 48)},
+        {"tiny screen keeps the minimum", QRect(0, 0, 400, 300), minimum},
+        {"no screen area", QRect(), preferred},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WindowPlacement::FirstSize(preferred, minimum, c.available), c.size) << c.what;
+}
+
 TEST(WindowPlacement, RestoresACompleteSavedPlacementWithoutAChosenScreen)
 {
     AppConfig config;

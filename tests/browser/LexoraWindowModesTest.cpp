@@ -12,10 +12,14 @@
 #include "reading/SingleWordManipulator.h"
 #include "core/SharedDataPaths.h"
 #include "settingsui/views/SettingsControl.h"
+#include "settingsui/cards/CursorIconSettingCard.h"
+#include "settingsui/cards/ToggleSettingCard.h"
+#include "core/languages/LanguageUtilities.h"
 #include "support/HoldableClock.h"
 #include "support/LocalHttpServer.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -495,4 +499,280 @@ TEST_F(LexoraWindowModesTest, FocusFromTheReadModeButtonIsDrivenFromTheMediaBarA
     Q_EMIT host->ReadingModeEscapeCloseRequested();
     QTest::qWait(1500);
     EXPECT_EQ(completed.count(), 0);
+}
+
+// ---- What a new user meets first -------------------------------------------------------------
+
+namespace {
+
+QWidget* PageInput(LexoraWindow& window)
+{
+    QWebEngineView* view = window.MainWebViewControl()->NativeWebView();
+    return view->focusProxy() ? view->focusProxy() : view;
+}
+
+// Keys as the keyboard sends them: to the window, which hands them to whatever has the focus.
+// (A modifier given here is pressed again before the key, as a held key repeats.)
+void PressKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyPress(window->windowHandle(), key, modifiers);
+}
+
+void ReleaseKey(QWidget* window, Qt::Key key)
+{
+    QTest::keyRelease(window->windowHandle(), key, Qt::NoModifier);
+}
+
+} // namespace
+
+TEST_F(LexoraWindowModesTest, TheSideMenuHasAnOpaquePanelOverAWhitePage)
+{
+    auto window = OpenReadyWindow();
+    NavigationBar* menu = window->SideMenu();
+    EXPECT_EQ(menu->objectName(), QStringLiteral("LocalNavigationBar")) << "the window names the menu after its place";
+    window->ShowNavigationWindow();
+    ASSERT_TRUE(menu->isVisible());
+
+    // The menu drawn over white: away from the buttons only the panel shows, nearly black.
+    QImage shot(menu->size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    menu->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int w = shot.width();
+    const int h = shot.height();
+    for (const QPoint point : {QPoint(2, h - 3), QPoint(w / 2, h - 3), QPoint(w - 3, h - 3), QPoint(2, h / 2)}) {
+        const QColor colour = shot.pixelColor(point);
+        EXPECT_LE(std::max({colour.red(), colour.green(), colour.blue()}), 20)
+            << point.x() << "," << point.y() << " is " << colour.name().toStdString();
+    }
+}
+
+TEST_F(LexoraWindowModesTest, TheMenuShownByTheTopPanelHidesWhenThePointerLeavesForThePageOrTheWindow)
+{
+    auto window = OpenReadyWindow();
+    window->resize(1400, 900);
+    QTest::qWait(50);
+    NavigationBar* menu = window->SideMenu();
+    auto* top = window->findChild<QWidget*>(QStringLiteral("TopPanel"));
+    ASSERT_NE(top, nullptr);
+    QWidget* content = menu->parentWidget();
+
+    // A hover spot of the top panel with page below it and no menu there.
+    const auto showByHover = [&](int x) {
+        QTest::mouseMove(top, QPoint(x, top->height() / 2));
+        return QTest::qWaitFor([&] { return menu->isVisible(); }, 2000);
+    };
+    ASSERT_TRUE(showByHover(top->width() / 2));
+    int spot = -1;
+    for (int x = top->width() - 120; x > top->width() / 2 && spot < 0; x -= 40) {
+        const QPoint below = content->mapFromGlobal(top->mapToGlobal(QPoint(x, top->height() + 60)));
+        if (!menu->geometry().contains(below))
+            spot = x;
+    }
+    ASSERT_GE(spot, 0) << "the menu covers the whole width";
+    window->HideNavigationWindow(false);
+
+    // Top panel straight down into the page.
+    ASSERT_TRUE(showByHover(spot));
+    QWidget* page = PageInput(*window);
+    QTest::mouseMove(page, page->mapFromGlobal(top->mapToGlobal(QPoint(spot, top->height() + 60))));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isHidden(); }, 2000)) << "top panel to page";
+
+    // Top panel out of the window (each hover moves: the toolkit drops a move that goes nowhere).
+    ASSERT_TRUE(showByHover(spot - 10));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window.get(), &leave);
+    EXPECT_TRUE(menu->isHidden()) << "top panel out of the window";
+
+    // Moving about the top panel keeps it.
+    ASSERT_TRUE(showByHover(spot - 20));
+    QTest::mouseMove(top, QPoint(spot - 50, top->height() / 2));
+    QTest::qWait(50);
+    EXPECT_TRUE(menu->isVisible());
+}
+
+TEST_F(LexoraWindowModesTest, ReleasingAltAfterSteppingThroughTheMenuGivesThePageTheFocus)
+{
+    auto window = OpenReadyWindow();
+    QWidget* page = window->MainWebViewControl()->NativeWebView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return HasFocusWithin(page); }, 5000));
+    const QString address = window->WebUrlBox()->text();
+
+    // Alt held through two steps of the menu, then let go.
+    PressKey(window.get(), Qt::Key_Alt);
+    PressKey(window.get(), Qt::Key_Down, Qt::AltModifier);
+    ReleaseKey(window.get(), Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->SideMenu()->isVisible(); }, 5000));
+    QTest::qWait(150);
+    PressKey(window.get(), Qt::Key_Down, Qt::AltModifier);
+    ReleaseKey(window.get(), Qt::Key_Down);
+    QTest::qWait(150);
+    ReleaseKey(window.get(), Qt::Key_Alt);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->SideMenu()->isHidden(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return HasFocusWithin(page); }, 5000));
+    EXPECT_FALSE(window->WebUrlBox()->hasFocus());
+    EXPECT_TRUE(window->WebUrlBox()->selectedText().isEmpty());
+    // The next letter typed goes to the page, not over the address.
+    QTest::keyClick(window->windowHandle(), Qt::Key_X);
+    QTest::qWait(100);
+    EXPECT_EQ(window->WebUrlBox()->text(), address);
+}
+
+TEST_F(LexoraWindowModesTest, InControlModeTheExpandedMediaBarLeavesEveryMenuButtonInSight)
+{
+    m_config.EnabledAccessibilityReadModes = QList<ReadModes>{ReadModes::SingleWord};
+    auto window = OpenReadyWindow();
+    window->resize(900, 600);
+    auto& reading = dynamic_cast<ReadingSession&>(window->MainWebViewControl()->ReadingSession());
+    MediaControlBar* bar = window->MainMediaControlBar();
+    window->OnReadModeClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reading.ActiveReadingMode() == 2 && bar->isVisible(); }, kPageTimeoutMs));
+
+    window->SwitchWebViewInaccessible();
+    ASSERT_TRUE(window->SideMenu()->isVisible());
+    bar->SetExpanded(true);
+    QTest::qWait(50);
+    for (NavigationBarButton* button : window->SideMenu()->Buttons()) {
+        if (button->isHidden())
+            continue;
+        SCOPED_TRACE(button->objectName().toStdString());
+        // What lies on top at the button's centre is the button (or a part of it).
+        const QPoint centre = button->mapTo(window.get(), button->rect().center());
+        QWidget* top = window->childAt(centre);
+        EXPECT_TRUE(top == button || button->isAncestorOf(top)) << (top ? top->metaObject()->className() : "nothing");
+    }
+
+    // One Escape, sent as a key, leaves control mode and the running Focus.
+    PressKey(window.get(), Qt::Key_Escape);
+    ReleaseKey(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->IsControlMode(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reading.ActiveReadingMode() == 0; }, 5000));
+}
+
+TEST_F(LexoraWindowModesTest, InsideTheSettingsPanelAPageRebuiltByAKeyKeepsTheFocusOnItsCard)
+{
+    auto window = OpenReadyWindow();
+    window->OnSettingsClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsSettingsVisible(); }, 2000));
+    auto* panel = dynamic_cast<SettingsControl*>(window->SettingsPanel());
+    ASSERT_NE(panel, nullptr);
+    QTest::qWait(300);
+    const auto cards = [&] {
+        QList<QWidget*> list = panel->ContentList();
+        return list;
+    };
+    for (QWidget* element : cards()) {
+        auto* card = qobject_cast<CursorIconSettingCard*>(element);
+        if (card && card->CardBorder() && card->Title() == LanguageUtilities::GetTranslation(QStringLiteral("Cursor"))) {
+            QTest::mouseClick(card->CardBorder(), Qt::LeftButton);
+            break;
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->CommonSection() == CommonSettingsSectionKind::Cursor; }, 2000));
+    QTest::qWait(300); // the new page focuses its first element
+    const auto switchCard = [&]() -> ToggleSettingCard* {
+        for (QWidget* element : cards()) {
+            if (auto* toggle = qobject_cast<ToggleSettingCard*>(element))
+                return toggle;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(switchCard(), nullptr);
+    const auto focusOnSwitch = [&] {
+        const QWidget* focused = QApplication::focusWidget();
+        ToggleSettingCard* card = switchCard();
+        return card && focused && (focused == card || card->isAncestorOf(focused));
+    };
+    const QString address = window->WebUrlBox()->text();
+    switchCard()->CardBorder()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(focusOnSwitch());
+
+    // "Use application cursor" switched by Enter: the page is built anew with more cards.
+    const bool before = m_config.UseApplicationCursor;
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_config.UseApplicationCursor != before; }, 2000));
+    QTest::qWait(300);
+    EXPECT_FALSE(window->WebUrlBox()->hasFocus());
+    EXPECT_TRUE(focusOnSwitch());
+
+    // Alt+C cycles the colour and rebuilds the page under the focus again.
+    const std::optional<QString> scheme = m_config.SelectedSchemeName;
+    QTest::keyClick(window->windowHandle(), Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_config.SelectedSchemeName != scheme; }, 2000));
+    QTest::qWait(300);
+    EXPECT_FALSE(window->WebUrlBox()->hasFocus());
+    EXPECT_TRUE(focusOnSwitch());
+
+    // Typing goes nowhere near the address.
+    QTest::keyClick(window->windowHandle(), Qt::Key_X);
+    EXPECT_EQ(window->WebUrlBox()->text(), address);
+}
+
+TEST_F(LexoraWindowModesTest, WithHidePageUntilStyledThePageShowsOnceItsNavigationIsStyled)
+{
+    m_config.HidePageUntilReadabilityApplied = true;
+    auto window = OpenReadyWindow();
+    WebViewControl* host = window->MainWebViewControl();
+    // The mask begun with the navigation goes once the page wears its settings, long before the
+    // mask's own 10 s fallback.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !host->IsReadabilityLoadMaskShown(); }, 7000));
+
+    QSignalSpy completed(host, &WebViewControl::NavigationCompleted);
+    QCoro::waitFor(host->RenderHTMLWithFreshWebView(m_server.Url(QStringLiteral("/parts")).toString(), true, true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completed.count() > 0; }, kPageTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !host->IsReadabilityLoadMaskShown(); }, 7000));
+}
+
+TEST_F(LexoraWindowModesTest, TheReadModeIsOnAgainWhenTheSettingsPanelCloses)
+{
+    m_config.EnabledAccessibilityReadModes = QList<ReadModes>{ReadModes::SingleWord};
+    auto window = OpenReadyWindow();
+    auto& reading = dynamic_cast<ReadingSession&>(window->MainWebViewControl()->ReadingSession());
+    const auto focusShown = [&] {
+        return reading.ActiveReadingMode() == 2 && reading.IsFocusOverlayVisible() && window->MainMediaControlBar()->isVisible();
+    };
+
+    // On before the panel opened.
+    window->OnReadModeClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reading.ActiveReadingMode() == 2; }, kPageTimeoutMs));
+    QCoro::waitFor(window->OpenSettings());
+    QTest::qWait(200);
+    QCoro::waitFor(window->CloseSettings());
+    EXPECT_EQ(m_config.SelectedAccessibilityReadMode, ReadModes::SingleWord);
+    EXPECT_TRUE(QTest::qWaitFor(focusShown, 10000)) << "on before the panel opened";
+
+    // Chosen in the panel's mode page.
+    window->OnReadModeClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reading.ActiveReadingMode() == 0; }, 10000));
+    QTest::qWait(1600);
+    QCoro::waitFor(window->OpenSettings());
+    m_config.SelectedAccessibilityReadMode = ReadModes::SingleWord;
+    window->UpdatedMode();
+    QTest::qWait(500);
+    QCoro::waitFor(window->CloseSettings());
+    EXPECT_TRUE(QTest::qWaitFor(focusShown, 10000)) << "chosen in the panel";
+}
+
+TEST_F(LexoraWindowModesTest, ReloadAsksTheServerAgainForAPageItMayCache)
+{
+    test::LocalHttpServer::Route first;
+    first.Body = "<!DOCTYPE html><html><body><p>First version</p></body></html>";
+    first.ContentType = "text/html; charset=utf-8";
+    first.CacheControl = "max-age=3600";
+    m_server.SetRoute(QStringLiteral("/changing"), first);
+    m_config.CustomHtmlSources = {m_server.Url(QStringLiteral("/changing")).toString()};
+    auto window = OpenReadyWindow();
+    WebViewControl* host = window->MainWebViewControl();
+    const auto pageText = [&] { return QCoro::waitFor(host->EvaluateScriptAsync(QStringLiteral("document.body.innerText"))); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageText().contains(QStringLiteral("First version")); }, 10000));
+
+    test::LocalHttpServer::Route second = first;
+    second.Body = "<!DOCTYPE html><html><body><p>Second version</p></body></html>";
+    m_server.SetRoute(QStringLiteral("/changing"), second);
+    QTest::qWait(400); // past the pause after a navigation
+    const int pipeline = window->NavigationPipelineId();
+    QTest::keyClick(window->windowHandle(), Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->NavigationPipelineId() > pipeline; }, kPageTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pageText().contains(QStringLiteral("Second version")); }, 10000));
+    EXPECT_EQ(m_server.RequestCount(QStringLiteral("/changing")), 2);
 }

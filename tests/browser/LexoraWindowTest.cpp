@@ -318,6 +318,29 @@ TEST_F(LexoraWindowTest, AnUnreadableStartupFileShowsTheErrorPage)
     EXPECT_TRUE(window->isVisible());
 }
 
+TEST_F(LexoraWindowTest, AFirstWindowAndAnOversizedSavedOneFitTheScreen)
+{
+    LexoraWindowServices services;
+    services.DataFolder = m_data.path();
+    services.PipeBaseName.clear();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(screen.width(), LexoraWindow::DefaultWidth) << "the test screen must be smaller than the window's size";
+
+    AppConfig first;
+    LexoraWindow fresh(first, services);
+    fresh.show();
+    QTest::qWait(100);
+    EXPECT_TRUE(screen.contains(fresh.frameGeometry())) << fresh.frameGeometry().width();
+    EXPECT_GE(fresh.width(), fresh.minimumWidth());
+
+    AppConfig oversized;
+    WindowPlacement::Store(oversized, QRect(screen.x(), screen.y(), screen.width() + 600, screen.height() + 400));
+    LexoraWindow stored(oversized, services);
+    stored.show();
+    QTest::qWait(100);
+    EXPECT_TRUE(screen.contains(stored.frameGeometry())) << stored.frameGeometry().width();
+}
+
 TEST_F(LexoraWindowTest, ClosingStoresThePlacementAndTheNextStartRestoresIt)
 {
     AppConfig config;

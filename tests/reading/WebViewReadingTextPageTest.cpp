@@ -69,11 +69,12 @@ TEST(WebViewReadingTextPage, SelectingTextFillsTheCacheThatTheReadingModesUse)
     sources.ClearReadingSelection();
     EXPECT_EQ(QCoro::waitFor(sources.GetSelectionOrCachedReadingTextAsync()), QString());
     EXPECT_EQ(QCoro::waitFor(sources.GetFullPageReadingTextAsync()),
-              QStringLiteral("Words to read\n\nMore\n\nlink https://example.org/"));
+              QStringLiteral("Words to read\n\nMore link"));
     const ReadingTextContent content = QCoro::waitFor(sources.GetFullPageReadingTextContentAsync());
-    EXPECT_EQ(content.Text, QStringLiteral("Words to read\n\nMore\n\nlink"));
+    EXPECT_EQ(content.Text, QStringLiteral("Words to read\n\nMore link"));
     ASSERT_EQ(content.Links->size(), 1);
-    EXPECT_EQ(content.Links->at(0).StartIndex, 21);
+    EXPECT_EQ(content.Links->at(0).StartIndex, 20);
+    EXPECT_EQ(content.Links->at(0).Length, 4);
 
     delete control;
     delete profile;

@@ -100,7 +100,8 @@ QByteArray LocalHttpServer::Answer(const QString& target, int& delayMs) const
     QByteArray response = "HTTP/1.1 " + QByteArray::number(route.Status) + ' ' + ReasonPhrase(route.Status) + "\r\n";
     if (!route.ContentType.isEmpty())
         response += "Content-Type: " + route.ContentType + "\r\n";
-    response += "Cache-Control: no-store\r\nContent-Length: " + QByteArray::number(route.Body.size()) + "\r\n\r\n";
+    response += "Cache-Control: " + route.CacheControl + "\r\nContent-Length: " + QByteArray::number(route.Body.size())
+        + "\r\n\r\n";
     return response + route.Body;
 }
 

@@ -25,6 +25,7 @@ public:
         QByteArray Body;
         int DelayMs = 0;
         QByteArray ContentType;  // no header when empty
+        QByteArray CacheControl = QByteArrayLiteral("no-store");
     };
     struct Request
     {

@@ -81,7 +81,7 @@ TEST_F(PageReadingTextTest, HiddenScriptedAndDrawnTextIsLeftOut)
     EXPECT_TRUE(content.Links->isEmpty());
 }
 
-TEST_F(PageReadingTextTest, LinksGiveTheirAddressInPlainTextAndARangeInContent)
+TEST_F(PageReadingTextTest, LinksAreReadByTheirTextAndKeepTheirAddressAsARangeInContent)
 {
     server.AddPage("/links", Page("<p>Read <a href='https://example.org/guide'>the guide</a> first.</p>"
                                   "<p><a href='https://example.org/x'>see https://example.org/x</a></p>"
@@ -90,12 +90,10 @@ TEST_F(PageReadingTextTest, LinksGiveTheirAddressInPlainTextAndARangeInContent)
                                   "<p><a href='/local'><em>Two</em> nodes</a></p>"));
     ASSERT_TRUE(Open("/links"));
     const QString local = server.Url("/local").toString();
-    EXPECT_EQ(PlainText(), QStringLiteral("Read\n\nthe guide https://example.org/guide\n\nfirst.\n\nsee https://example.org/x"
-                                          "\n\nhttps://example.org/empty\n\nNo address\n\nTwo nodes ")
-                               + local);
+    EXPECT_EQ(PlainText(), QStringLiteral("Read the guide first.\n\nsee https://example.org/x\n\nNo address\n\nTwo nodes"));
 
     const ReadingTextContent content = Content();
-    EXPECT_EQ(content.Text, QStringLiteral("Read\n\nthe guide\n\nfirst.\n\nsee https://example.org/x"
+    EXPECT_EQ(content.Text, QStringLiteral("Read the guide first.\n\nsee https://example.org/x"
                                            "\n\nhttps://example.org/empty\n\nNo address\n\nTwo nodes"));
     const QList<ExpectedLink> expected = {
         {QStringLiteral("the guide"), QStringLiteral("https://example.org/guide")},
@@ -109,6 +107,28 @@ TEST_F(PageReadingTextTest, LinksGiveTheirAddressInPlainTextAndARangeInContent)
         EXPECT_EQ(content.Text->mid(link.StartIndex, link.Length), expected[i].Text);
         EXPECT_EQ(link.Url, expected[i].Url);
     }
+}
+
+TEST_F(PageReadingTextTest, SentencesStayWholeAcrossLinksAndEmphasisAndBlocksAreSeparated)
+{
+    // Inline pieces of one block are joined with the page's own white space; a blank line
+    // separates blocks, also a link or a span that the page lays out as a block of its own.
+    server.AddPage("/sentences", Page("<h1>A <em>short</em> article</h1>"
+                                      "<p>By <a href='/author'>A. Gardener</a>. It has a <b>bold</b>, word"
+                                      " and <i>an italic</i> one.</p>"
+                                      "<div>Before <span style='display:block'>inside</span> after</div>"
+                                      "<ul><li>One <a href='/one'> first </a></li><li>Two</li></ul>"));
+    ASSERT_TRUE(Open("/sentences"));
+    const QString expected = QStringLiteral("A short article\n\nBy A. Gardener. It has a bold, word and an italic one."
+                                            "\n\nBefore\n\ninside\n\nafter\n\nOne first\n\nTwo");
+    EXPECT_EQ(PlainText(), expected);
+    const ReadingTextContent content = Content();
+    EXPECT_EQ(content.Text, expected);
+    ASSERT_EQ(content.Links->size(), 2);
+    EXPECT_EQ(content.Text->mid(content.Links->at(0).StartIndex, content.Links->at(0).Length), QStringLiteral("A. Gardener"));
+    EXPECT_EQ(content.Links->at(0).Url, server.Url("/author").toString());
+    EXPECT_EQ(content.Text->mid(content.Links->at(1).StartIndex, content.Links->at(1).Length), QStringLiteral("first"));
+    EXPECT_EQ(content.Links->at(1).Url, server.Url("/one").toString());
 }
 
 TEST_F(PageReadingTextTest, TextFieldValuesComeFirstAndPasswordsAreNeverRead)

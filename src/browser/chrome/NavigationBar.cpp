@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -80,9 +81,9 @@ NavigationBar::NavigationBar(QWidget* parent)
     : QWidget(parent)
     , m_nowMs([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
+    // The dock panel paints its own backplate (see paintEvent): a style rule keyed to the object
+    // name would be lost as soon as an owner names the menu after its place in the window.
     setObjectName(QStringLiteral("NavigationBarControl"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#NavigationBarControl { background: rgba(0, 0, 0, 240); }"));
 
     auto* dock = new QVBoxLayout(this);
     dock->setContentsMargins(0, 0, 0, 0);
@@ -139,6 +140,12 @@ NavigationBar::NavigationBar(QWidget* parent)
     };
     ApplyButtonAutomationNames();
     SetScale(1.0);
+}
+
+void NavigationBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgba(PanelBackground));
 }
 
 void NavigationBar::SetScale(double scale)

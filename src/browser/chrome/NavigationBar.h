@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointF>
 #include <QRect>
+#include <QRgb>
 #include <QWidget>
 
 #include <functional>
@@ -27,6 +28,10 @@ class NavigationBar : public QWidget, public IApplicationCursorAware
 
 public:
     explicit NavigationBar(QWidget* parent = nullptr);
+
+    // The dock panel behind the buttons: black, nearly opaque, so that the white pictures stand
+    // out over any page.
+    static constexpr QRgb PanelBackground = 0xF0000000;
 
     void SetListener(INavigationBarListener* listener) { m_listener = listener; }
     INavigationBarListener* Listener() const { return m_listener; }
@@ -77,6 +82,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void LayoutPanel();

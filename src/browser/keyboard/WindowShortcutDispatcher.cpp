@@ -313,17 +313,24 @@ void WindowShortcutDispatcher::RunEscapeChain()
         HandleSettingsEscape();
         return;
     }
-    if (!m_window.RequestCloseReadingTabFromEscape()) {
-        m_window.CancelSpeechAction();
-        m_window.RestoreOriginalDocumentStructure();
-        if (m_window.IsControlMode()) {
-            m_window.SwitchWebViewAccessible();
-        } else if (m_window.IsNavigationWindowVisible()) {
-            m_altNavigationLatch = false;
-            m_window.HideNavigationWindow(false);
-        }
+    const bool closingReadingTab = LeaveReadingFromEscape();
+    // One Escape leaves both a running reading mode and control mode.
+    if (m_window.IsControlMode()) {
+        m_window.SwitchWebViewAccessible();
+    } else if (!closingReadingTab && m_window.IsNavigationWindowVisible()) {
+        m_altNavigationLatch = false;
+        m_window.HideNavigationWindow(false);
     }
     m_window.RestoreWebViewFocusFromBrowserChrome();
+}
+
+bool WindowShortcutDispatcher::LeaveReadingFromEscape()
+{
+    if (m_window.RequestCloseReadingTabFromEscape())
+        return true;
+    m_window.CancelSpeechAction();
+    m_window.RestoreOriginalDocumentStructure();
+    return false;
 }
 
 // ---- The document viewer --------------------------------------------------------------------
@@ -362,8 +369,7 @@ bool WindowShortcutDispatcher::TryHandleEarlyShortcut(const WindowKeyStroke& str
             return true;
         }
         if (m_window.IsControlMode()) {
-            m_window.SwitchWebViewAccessible();
-            m_window.RestoreWebViewFocusFromBrowserChrome();
+            RunEscapeChain();
             return true;
         }
         return false;

@@ -68,6 +68,8 @@ public:
 
 private:
     bool IsPdfCaptureAllowed() const;
+    // Closes a reading tab (true) or else stops the reading views and speech (false).
+    bool LeaveReadingFromEscape();
     // The actions a configured binding and the document viewer's hot key run alike; false for
     // any other action.
     bool RunCommonShortcutAction(const QString& id, bool alt, bool control, bool repeat);

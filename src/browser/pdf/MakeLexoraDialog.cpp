@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -259,7 +260,27 @@ void MakeLexoraDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     ApplyAppearance();
+    CentreOnOwner();
     ScheduleDialogKeyboardFocus(true);
+}
+
+void MakeLexoraDialog::CentreOnOwner()
+{
+    // Over the middle of the window it asks for, at every opening: its size is known only now
+    // that its appearance is applied.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible())
+        return;
+    QRect frame = frameGeometry();
+    const QPoint ownerCentre = owner->mapToGlobal(owner->rect().center());
+    frame.moveCenter(ownerCentre);
+    // Never over the top of the screen, where the window's title bar would go out of reach.
+    if (const QScreen* screen = owner->screen()) {
+        const QRect available = screen->availableGeometry();
+        frame.moveLeft(std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() - frame.width() + 1)));
+        frame.moveTop(std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() - frame.height() + 1)));
+    }
+    move(frame.topLeft());
 }
 
 void MakeLexoraDialog::changeEvent(QEvent* event)

@@ -57,6 +57,7 @@ protected:
 private:
     void BuildLayout();
     void ApplyAppearance();
+    void CentreOnOwner();
     void ApplyZoom();
     void ScheduleDialogKeyboardFocus(bool force);
     bool MoveFocus(bool forward);

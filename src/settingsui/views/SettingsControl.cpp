@@ -198,6 +198,12 @@ void SettingsControl::UpdateActiveSection(SettingsSectionKind section, bool rese
     ++m_rebuildCount;
     const QPoint offset = ContentOffset();
     m_shortcutCaptureActive = false;
+    // A card that holds the focus goes with the old page: the panel keeps the focus meanwhile (the
+    // toolkit would pass it on to the next control of the window) and gives it to the card in the
+    // same place of the new page.
+    const int focusedElement = FocusedContentIndex();
+    if (focusedElement >= 0)
+        setFocus(Qt::OtherFocusReason);
     ClearContent();
     switch (section) {
     case SettingsSectionKind::Colors:
@@ -226,6 +232,42 @@ void SettingsControl::UpdateActiveSection(SettingsSectionKind section, bool rese
         RestoreContentViewport(offset);
     if (resetViewport && !scrollToBottom)
         FocusFirstContentElement();
+    else if (focusedElement >= 0)
+        FocusContentElement(focusedElement);
+}
+
+int SettingsControl::FocusedContentIndex() const
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (!focused)
+        return -1;
+    const QList<QWidget*> elements = ContentList();
+    for (int i = 0; i < elements.size(); ++i) {
+        if (elements[i] == focused || elements[i]->isAncestorOf(focused))
+            return i;
+    }
+    return -1;
+}
+
+void SettingsControl::FocusContentElement(int index)
+{
+    const QList<QWidget*> elements = ContentList();
+    if (elements.isEmpty())
+        return;
+    QWidget* element = elements[std::clamp(index, 0, int(elements.size()) - 1)];
+    const auto takesFocus = [](const QWidget* widget) {
+        return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled() && !widget->isHidden();
+    };
+    if (takesFocus(element)) {
+        element->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* widget : element->findChildren<QWidget*>()) {
+        if (takesFocus(widget)) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void SettingsControl::ClearContent()

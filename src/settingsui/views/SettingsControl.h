@@ -169,6 +169,10 @@ private:
     void ApplyContentOffset(QPoint offset);
     void RememberOverviewOffset();
     void ClearContent();
+    // The place in the page of the element that holds the keyboard focus, -1 for none.
+    int FocusedContentIndex() const;
+    // Focuses the element at that place of the page (the last one when the page is shorter).
+    void FocusContentElement(int index);
 
     // The pages (SettingsControlPages.cpp).
     void BuildColorsSection();

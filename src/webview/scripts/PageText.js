@@ -39,17 +39,24 @@
 
   __QZO_PAGE_POST__
 
-  // Walks the page once and hands every piece of legible text to `sink`:
-  // sink.add(text, linkAddress) takes a piece, sink.isEmpty() tells whether anything was taken.
-  // `linkPiece(text, address)` turns a link into its piece.
-  var collect = function (sink, linkPiece) {
+  // Walks the page once and hands the legible text to `sink`, one block at a time:
+  // sink.add(text, links) takes the text of a block (pieces that lie in one block-level element
+  // joined as the page shows them) with its link ranges ({start, length, url}, relative to the
+  // text); sink.isEmpty() tells whether anything was taken. `linkText(text, address)` is the
+  // part of a link that is read, the empty text for none.
+  var collect = function (sink, linkText) {
     var started = clock();
     var taken = 0;
     var done = false;
     var textNodes = 0;
     var blockedCache = new Map();
+    var blockCache = new Map();
     var seenWrappers = new Set();
     var seenLinks = new Set();
+    // The block being gathered: its element and its pieces ({text, address}).
+    var block = null;
+    var segments = [];
+    var pendingLength = 0;
 
     var pastDeadline = function () {
       return clock() - started > budgetMs;
@@ -84,12 +91,93 @@
       return answer;
     };
 
-    var take = function (raw, address) {
-      if (done) {
+    var isInlineLevel = function (element) {
+      var display = '';
+      try {
+        var view = (element.ownerDocument && element.ownerDocument.defaultView) || window;
+        display = String(view.getComputedStyle(element).display || '');
+      } catch (error) {
+        return false;
+      }
+      return display.indexOf('inline') === 0 || display === 'contents' || display.indexOf('ruby') === 0;
+    };
+
+    // The nearest block-level element from `element` upwards (itself included).
+    var blockOf = function (element) {
+      var path = [];
+      var current = element;
+      var answer = null;
+      while (current && current.nodeType === 1) {
+        if (blockCache.has(current)) {
+          answer = blockCache.get(current);
+          break;
+        }
+        path.push(current);
+        if (!isInlineLevel(current)) {
+          answer = current;
+          break;
+        }
+        current = current.parentElement;
+      }
+      if (!answer) {
+        answer = path.length ? path[path.length - 1] : element;
+      }
+      for (var i = 0; i < path.length; i++) {
+        blockCache.set(path[i], answer);
+      }
+      return answer;
+    };
+
+    var isSpace = function (ch) {
+      return ch === ' ' || ch === '\t' || ch === '\f' || ch === '\v';
+    };
+
+    // The gathered pieces as one text, white space folded as `normalize` does, with the link
+    // ranges moved along; then taken against the limits of the call.
+    var flush = function () {
+      var pieces = segments;
+      segments = [];
+      block = null;
+      pendingLength = 0;
+      if (done || !pieces.length) {
         return;
       }
-      var piece = normalize(raw);
-      if (!piece) {
+      var out = '';
+      var links = [];
+      var newlines = 0;
+      for (var i = 0; i < pieces.length; i++) {
+        var text = String(pieces[i].text).replace(/\u00A0/g, ' ').replace(/\r\n?/g, '\n');
+        var start = -1;
+        var end = -1;
+        for (var c = 0; c < text.length; c++) {
+          var ch = text.charAt(c);
+          if (ch === '\n') {
+            if (!out.length || newlines >= 2) {
+              continue;
+            }
+            out = out.replace(/ +$/, '');
+            out += '\n';
+            newlines++;
+          } else if (isSpace(ch)) {
+            if (!out.length || out.charAt(out.length - 1) === ' ' || out.charAt(out.length - 1) === '\n') {
+              continue;
+            }
+            out += ' ';
+          } else {
+            if (start < 0) {
+              start = out.length;
+            }
+            out += ch;
+            end = out.length;
+            newlines = 0;
+          }
+        }
+        if (pieces[i].address && start >= 0) {
+          links.push({ start: start, length: end - start, url: pieces[i].address });
+        }
+      }
+      out = out.replace(/[ \n]+$/, '');
+      if (!out) {
         return;
       }
       var left = maxCharacters - taken;
@@ -97,22 +185,48 @@
         done = true;
         return;
       }
-      if (piece.length > left) {
-        piece = piece.substring(0, left);
-        var last = piece.charCodeAt(piece.length - 1);
+      if (out.length > left) {
+        out = out.substring(0, left);
+        var last = out.charCodeAt(out.length - 1);
         if (last >= 0xD800 && last <= 0xDBFF) {
-          piece = piece.substring(0, piece.length - 1);
+          out = out.substring(0, out.length - 1);
         }
         done = true;
+        links = links.filter(function (link) { return link.start < out.length; });
+        links.forEach(function (link) { link.length = Math.min(link.length, out.length - link.start); });
       }
-      if (!piece) {
+      if (!out) {
         return;
       }
-      taken += piece.length;
+      taken += out.length;
       if (taken >= maxCharacters) {
         done = true;
       }
-      sink.add(piece, address);
+      sink.add(out, links);
+    };
+
+    // A piece of the block `owner`; a piece of another block ends the one gathered so far.
+    var take = function (raw, address, owner) {
+      if (done) {
+        return;
+      }
+      var text = raw === undefined || raw === null ? '' : String(raw);
+      if (!text) {
+        return;
+      }
+      if (block !== owner) {
+        flush();
+        if (done) {
+          return;
+        }
+        block = owner;
+      }
+      segments.push({ text: text, address: address || '' });
+      // Enough gathered for what is left: the block is cut here.
+      pendingLength += text.length;
+      if (taken + pendingLength >= maxCharacters) {
+        flush();
+      }
     };
 
     var linkAddress = function (link) {
@@ -153,7 +267,9 @@
       for (var i = 0; i < controls.length && !done; i++) {
         try {
           if (!isBlocked(controls[i])) {
-            take(controls[i].value, '');
+            flush();
+            take(controls[i].value, '', controls[i]);
+            flush();
           }
         } catch (error) {
         }
@@ -175,7 +291,9 @@
         if (!seenLinks.has(link)) {
           seenLinks.add(link);
           var address = linkAddress(link);
-          take(linkPiece(normalize(link.textContent), address), address);
+          var raw = link.textContent || '';
+          var read = normalize(raw) ? raw : linkText('', address);
+          take(read, address, blockOf(link));
         }
         return;
       }
@@ -183,11 +301,11 @@
       if (wrapper) {
         if (!seenWrappers.has(wrapper)) {
           seenWrappers.add(wrapper);
-          take(wrapperText(wrapper), '');
+          take(wrapperText(wrapper), '', blockOf(wrapper));
         }
         return;
       }
-      take(node.nodeValue, '');
+      take(node.nodeValue, '', blockOf(parent));
     };
 
     var bionicWrapperOf = function (parent) {
@@ -263,6 +381,7 @@
         takeTextNodes(roots[r]);
       } catch (error) {
       }
+      flush();
       if (sink.isEmpty() && !pastDeadline()) {
         try {
           gatherRoots(roots[r], roots);
@@ -272,19 +391,14 @@
     }
   };
 
+  // The plain form reads a link's text only: its address stays in the links of the rich form.
   var readPageText = function () {
     var pieces = [];
     collect({
       add: function (piece) { pieces.push(piece); },
       isEmpty: function () { return pieces.length === 0; }
-    }, function (text, address) {
-      if (!address) {
-        return text;
-      }
-      if (!text) {
-        return address;
-      }
-      return text.indexOf(address) >= 0 ? text : text + ' ' + address;
+    }, function () {
+      return '';
     });
     return normalize(pieces.join('\n\n'));
   };
@@ -292,14 +406,14 @@
   var readPageTextContent = function () {
     var content = { Text: '', Links: [] };
     collect({
-      add: function (piece, address) {
+      add: function (piece, links) {
         if (content.Text.length > 0) {
           content.Text += '\n\n';
         }
         var start = content.Text.length;
         content.Text += piece;
-        if (address) {
-          content.Links.push({ StartIndex: start, Length: piece.length, Url: address });
+        for (var i = 0; i < links.length; i++) {
+          content.Links.push({ StartIndex: start + links[i].start, Length: links[i].length, Url: links[i].url });
         }
       },
       isEmpty: function () { return content.Text.length === 0; }

@@ -294,10 +294,33 @@ TEST_F(WindowShortcutDispatcherTest, ControlModeKeys)
                                       QStringLiteral("SelectNextNavigationButton"), QStringLiteral("PressSelectedNavigationButton"),
                                       QStringLiteral("PressSelectedNavigationButton"), QStringLiteral("PreviousUrl"),
                                       QStringLiteral("HandleMediaKey(53)"), QStringLiteral("OnSettingsClick")}));
-    EXPECT_TRUE(Press(Qt::Key_Escape, Key::Escape));
+}
+
+TEST_F(WindowShortcutDispatcherTest, OneEscapeInControlModeLeavesTheReadingModeAndControlMode)
+{
+    // With no reading tab to close the reading views are stopped; with one it is closed. Either
+    // way the same press leaves control mode.
+    for (const bool tabOpen : {false, true}) {
+        SCOPED_TRACE(tabOpen ? "reading tab open" : "no reading tab");
+        window.ControlMode = true;
+        window.NavigationVisible = true;
+        window.ReadingTabOpen = tabOpen;
+        clock.Advance(1s);
+        EXPECT_TRUE(Press(Qt::Key_Escape, Key::Escape));
+        EXPECT_FALSE(window.ControlMode);
+        const QStringList reading = tabOpen
+            ? QStringList{QStringLiteral("RequestCloseReadingTabFromEscape")}
+            : QStringList{QStringLiteral("RequestCloseReadingTabFromEscape"), QStringLiteral("CancelSpeechAction"),
+                          QStringLiteral("RestoreOriginalDocumentStructure")};
+        const QStringList expected = reading + QStringList{QStringLiteral("SwitchWebViewAccessible"),
+                                                           QStringLiteral("RestoreWebViewFocusFromBrowserChrome")};
+        EXPECT_EQ(window.TakeCalls(), expected);
+    }
+    // Relayed by the page the same.
+    window.ControlMode = true;
+    window.ReadingTabOpen = true;
+    dispatcher.HandleWebKeyboardShortcut(Relayed("down", "Escape", "Escape"));
     EXPECT_FALSE(window.ControlMode);
-    EXPECT_EQ(window.TakeCalls(), (QStringList{QStringLiteral("SwitchWebViewAccessible"),
-                                      QStringLiteral("RestoreWebViewFocusFromBrowserChrome")}));
 }
 
 TEST_F(WindowShortcutDispatcherTest, AltNavigationLatchShowsTheSideMenuUntilAltIsReleased)

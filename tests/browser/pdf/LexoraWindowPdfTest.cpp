@@ -10,6 +10,7 @@
 #include "core/languages/LanguageUtilities.h"
 #include "browser/chrome/ToastPresenter.h"
 #include "pdf/support/TestPdfWriter.h"
+#include "support/LocalHttpServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWebEngineView>
 #include <QCoro/QCoroTask>
 
 #include <gtest/gtest.h>
@@ -190,6 +192,64 @@ TEST(LexoraWindowPdfTest, TheFileDialogOpensPdfAndHtmlFilesAndRefusesOthers)
     EXPECT_TRUE(window->Toast()->IsToastVisible());
     EXPECT_EQ(window->Toast()->ToastTextBlock()->text(), LanguageUtilities::GetTranslation(QStringLiteral("OpenPdfFailed")));
     EXPECT_EQ(confirmation->Asked.size(), 1);
+}
+
+// A PDF opened from the web names the window after itself, and the converted document after it.
+TEST(LexoraWindowPdfTest, APdfFromTheWebAndItsConversionTitleTheWindow)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    SharedDataPaths::SetDataDirectory(data.path());
+    const QString pdf = QDir(data.path()).filePath(QStringLiteral("Minutes.pdf"));
+    test::TestPdfWriter writer;
+    writer.AddPage().Text(72, 720, 24, QStringLiteral("Meeting minutes"), test::TestPdfWriter::Font::HelveticaBold);
+    ASSERT_TRUE(writer.Save(pdf));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    test::LocalHttpServer server;
+    server.AddPage(QStringLiteral("/page"), "<!DOCTYPE html><html><head><title>Earlier page</title></head><body><p>Text</p></body></html>");
+    test::LocalHttpServer::Route document;
+    document.Body = file.readAll();
+    document.ContentType = "application/pdf";
+    server.SetRoute(QStringLiteral("/minutes.pdf"), document);
+
+    auto confirmation = std::make_shared<ScriptedConfirmation>();
+    confirmation->Answers = {false, true};
+    AppConfig config;
+    config.UsePageTitleAsWindowTitle = true;
+    config.CustomHtmlSources = {server.Url(QStringLiteral("/page")).toString()};
+    auto window = OpenWindow(config, data, confirmation);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == QStringLiteral("Earlier page"); }, kTimeoutMs));
+
+    const QString pdfAddress = server.Url(QStringLiteral("/minutes.pdf")).toString();
+    QCoro::waitFor(window->SubmitAddressBarTextAsync(pdfAddress));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->Asked.size() == 1; }, kTimeoutMs)) << "the automatic offer";
+    QWebEngineView* view = window->MainWebViewControl()->NativeWebView();
+    // Shown by the engine's viewer, the PDF gives its own title, not the earlier page's.
+    const auto pdfTitled = [&] {
+        const QString title = window->windowTitle();
+        return title != QStringLiteral("Earlier page") && !title.contains(QStringLiteral("/page")) && !title.isEmpty();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(pdfTitled, kTimeoutMs)) << window->windowTitle().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->PdfWorkflow().IsAutomaticPromptScheduled(); }, kTimeoutMs));
+
+    // Converted, the window shows the converted document's title.
+    window->OnMakeLexoraClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->Asked.size() == 2; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !window->PdfWorkflow().IsConversionRunning()
+                && window->MainWebViewControl()->CurrentAddressString().endsWith(QStringLiteral(".html"));
+        },
+        kTimeoutMs));
+    QString converted;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            converted = QCoro::waitFor(window->MainWebViewControl()->EvaluateScriptAsync(QStringLiteral("document.title")));
+            return !converted.isEmpty() && window->windowTitle() == converted;
+        },
+        kTimeoutMs))
+        << converted.toStdString() << " / " << window->windowTitle().toStdString() << " / " << view->title().toStdString();
 }
 
 } // namespace

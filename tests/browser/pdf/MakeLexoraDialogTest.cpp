@@ -119,3 +119,30 @@ TEST_F(MakeLexoraDialogTest, AltPlusAndMinusZoomTheContent)
 }
 
 } // namespace
+
+namespace {
+
+// Opened for a window, the dialog sits over the window's middle each time, wherever it was before.
+TEST(MakeLexoraDialogPlacementTest, OpensCentredOnItsWindowEveryTime)
+{
+    AppConfig settings;
+    QWidget owner;
+    owner.setGeometry(60, 50, 700, 500);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        QApplication::processEvents();
+        const QPoint centre = owner.mapToGlobal(owner.rect().center());
+        MakeLexoraDialog dialog(settings, QStringLiteral("/tmp/docs/Report.pdf"), &owner);
+        dialog.move(0, 0);
+        dialog.show();
+        QApplication::processEvents();
+        const QPoint shown = dialog.frameGeometry().center();
+        EXPECT_LE((shown - centre).manhattanLength(), 2) << shown.x() << "," << shown.y();
+        dialog.close();
+        owner.move(owner.pos() + QPoint(20, 10));
+    }
+}
+
+} // namespace
