@@ -345,6 +345,8 @@ void LexoraWindow::closeEvent(QCloseEvent* event)
         }
     }
     CloseDebugOverlay();
+    // A conversion still running stops at its next page: the program can end without waiting for it.
+    m_pdfWorkflow->CancelConversion();
     event->accept();
 }
 

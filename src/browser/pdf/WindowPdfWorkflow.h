@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace qzo {
 
@@ -33,6 +34,7 @@ public:
     WindowPdfWorkflow(IPdfWorkflowWindow& window, std::shared_ptr<IPdfLexoraConversionService> conversionService,
                       std::shared_ptr<IMakeLexoraConfirmation> confirmation, std::shared_ptr<PdfDownloader> downloader,
                       QString localDirectory);
+    // Cancels a running conversion, so that its worker ends at the next page.
     ~WindowPdfWorkflow() override;
 
     // IWindowPdfWorkflow.
@@ -50,6 +52,9 @@ public:
     bool TryPromptMakeLexoraForPdfOnlyAction();
     void ScheduleAutomaticMakeLexoraPromptForPdf(const QString& address);
     QCoro::Task<> ConvertPdfToLexoraHtmlAsync(QString pdfPath);
+    // The window closes: a running conversion stops at its next page and leaves no files; it ends
+    // without a failure toast or record.
+    void CancelConversion();
     // A non-PDF page became current: the next visit of a PDF offers its conversion again.
     void ForgetLastPromptedPdfAddress() { m_lastPromptedPdfAddress.clear(); }
 
@@ -83,6 +88,7 @@ private:
     std::shared_ptr<bool> m_alive;
 
     bool m_conversionRunning = false;
+    std::stop_source m_conversionStop;
     bool m_conversionDialogOpen = false;
     bool m_automaticPromptScheduled = false;
     QString m_lastPromptedPdfAddress;
