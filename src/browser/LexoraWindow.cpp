@@ -386,6 +386,8 @@ void LexoraWindow::closeEvent(QCloseEvent* event)
         }
     }
     CloseDebugOverlay();
+    // A conversion still running stops at its next page: the program can end without waiting for it.
+    m_pdfWorkflow->CancelConversion();
     event->accept();
 }
 
@@ -732,10 +734,23 @@ QCoro::Task<> LexoraWindow::RunStartupSurfaceRecovery(QString reason)
 
 // ---- Pipe commands -------------------------------------------------------------------------
 
-void LexoraWindow::HandleMessage(const QString& message)
+bool LexoraWindow::HandleMessage(const QString& message)
 {
-    UiDispatcher::Post(this, [this, message] { StartDetached(ExecutePipeCommandAsync(message), "pipe command"); },
-        UiPriority::Default);
+    const PipeCommandQueue::PushOutcome outcome = m_pipeCommands.Push(message);
+    if (outcome == PipeCommandQueue::PushOutcome::QueuedWakeReader)
+        UiDispatcher::Post(this, [this] { RunNextPipeCommand(); }, UiPriority::Default);
+    return outcome != PipeCommandQueue::PushOutcome::Refused;
+}
+
+void LexoraWindow::RunNextPipeCommand()
+{
+    // One command per turn, so that the window stays responsive while a client's lines wait;
+    // the next turn is asked for only while lines wait (else the next line wakes this again).
+    std::optional<QString> line = m_pipeCommands.TakeNext();
+    if (!line)
+        return;
+    Post([this] { RunNextPipeCommand(); }, UiPriority::Default);
+    StartDetached(ExecutePipeCommandAsync(std::move(*line)), "pipe command");
 }
 
 QCoro::Task<> LexoraWindow::ExecutePipeCommandAsync(QString line)

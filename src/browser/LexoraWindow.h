@@ -7,6 +7,7 @@
 #include "core/listeners/INavigationBarListener.h"
 #include "core/listeners/ISettingsPanelOwner.h"
 #include "core/listeners/ISettingsUpdatedCallback.h"
+#include "core/pipe/PipeCommandQueue.h"
 #include "core/messages/WebRouteChangedPayload.h"
 #include "webview/HostAwaiters.h"
 #include "webview/HostClock.h"
@@ -112,8 +113,10 @@ public:
     explicit LexoraWindow(LexoraWindowServices services = {});
     ~LexoraWindow() override;
 
-    // INamedMessageHandler: called on the pipe's thread; runs the command on the UI thread.
-    void HandleMessage(const QString& message) override;
+    // INamedMessageHandler: called on the pipe's thread; queues the command for the UI thread,
+    // which runs the waiting commands one per turn. False when the queue is full.
+    bool HandleMessage(const QString& message) override;
+    const PipeCommandQueue& PipeCommands() const { return m_pipeCommands; }
 
     // INavigationBarListener: the side menu's buttons (and the same commands from shortcuts).
     void OnColorClick() override;
@@ -429,6 +432,7 @@ private:
     void ApplyAppScaleToReadingControls();
     QCoro::Task<> DispatchJavascriptMessageAsync(QString message);
     QCoro::Task<> ExecutePipeCommandAsync(QString line);
+    void RunNextPipeCommand();
     void FocusAddressBarFromStartPage();
     QColor PageBackgroundColor() const;
     std::optional<int> BeginReadabilityLoadMaskIfEnabled();
@@ -453,6 +457,7 @@ private:
     std::unique_ptr<WindowPdfWorkflow> m_pdfWorkflow;
     bool m_pdfDocumentMode = false;
     std::unique_ptr<NamedPipeServer> m_pipeServer;
+    PipeCommandQueue m_pipeCommands;
     std::unique_ptr<IApplicationKeyCapture> m_ownKeyCapture;
     std::unique_ptr<LexoraWindowShortcutHost> m_shortcutHost;
     AsyncLock m_colorLock;

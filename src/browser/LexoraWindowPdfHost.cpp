@@ -4,13 +4,13 @@
 #include "browser/chrome/ReadingSettingsController.h"
 #include "browser/chrome/ToastPresenter.h"
 #include "core/UiDispatcher.h"
+#include "core/dialogs/DialogEndAwaiter.h"
 #include "core/languages/LanguageUtilities.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QCoro/QCoroSignal>
 
 namespace qzo {
 
@@ -154,12 +154,12 @@ QCoro::Task<std::optional<QString>> LexoraWindowPdfHost::PickDocumentFileAsync()
         typeName.clear();
     dialog->setNameFilter(typeName + QStringLiteral(" (*.pdf *.html *.htm)"));
     dialog->open();
-    const int result = co_await qCoro(dialog.get(), &QDialog::finished);
-    if (!dialog)
+    const std::optional<int> result = co_await DialogEndAwaiter(dialog.get());
+    if (!dialog || !result)
         co_return std::nullopt;
     const QStringList files = dialog->selectedFiles();
     dialog->deleteLater();
-    if (result != QDialog::Accepted || files.isEmpty())
+    if (*result != QDialog::Accepted || files.isEmpty())
         co_return std::nullopt;
     co_return files.front();
 }

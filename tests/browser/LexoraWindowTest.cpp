@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QFileInfo>
@@ -230,6 +231,33 @@ TEST_F(LexoraWindowTest, PipeRefusesScriptSourcesAndLogsOnlyTheStartOfJunk)
     ASSERT_TRUE(QTest::qWaitFor([&] { return logged(QString(200, QLatin1Char('x'))); }, 5000));
     for (const QString& line : log.Lines())
         EXPECT_LT(line.size(), 400);
+}
+
+// A flood of one pipe command waits as one stored line, within the bound of lines waiting: the
+// lines beyond it are refused (so the pipe drops their client), and the waiting ones are run.
+TEST_F(LexoraWindowTest, AFloodOfPipeCommandsWaitsWithinItsBound)
+{
+    AppConfig config;
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    const PipeCommandQueue& waiting = window->PipeCommands();
+    int accepted = 0;
+    for (int line = 0; line < 200000; ++line)
+        accepted += window->HandleMessage(QStringLiteral("--zoom")) ? 1 : 0;
+    EXPECT_EQ(accepted, waiting.MaxWaitingLines());
+    EXPECT_EQ(waiting.WaitingLines(), waiting.MaxWaitingLines());
+    EXPECT_EQ(waiting.StoredLines(), 1);
+    // One command per turn of the event loop: turned without the pauses of QTest::qWaitFor.
+    const auto drained = [&] {
+        QDeadlineTimer deadline(kPageTimeoutMs);
+        while (waiting.WaitingLines() > 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return waiting.WaitingLines() == 0;
+    };
+    EXPECT_TRUE(drained());
+    EXPECT_TRUE(window->HandleMessage(QStringLiteral("--zoomout")));
+    EXPECT_TRUE(drained());
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "core/pipe/NamedPipeServer.h"
+#include "core/pipe/PipeCommandQueue.h"
 #include "core/pipe/PipeLineDecoder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "support/QtPrinters.h"
 
@@ -30,7 +32,7 @@ namespace {
 class RecordingHandler : public INamedMessageHandler
 {
 public:
-    void HandleMessage(const QString& message) override
+    bool HandleMessage(const QString& message) override
     {
         std::lock_guard guard(m_lock);
         if (m_throwOn == message) {
@@ -38,6 +40,7 @@ public:
         }
         m_lines.push_back(message);
         m_changed.notify_all();
+        return true;
     }
 
     // Waits until at least `count` lines arrived (or a second passed) and returns them.
@@ -353,4 +356,188 @@ TEST_F(NamedPipeServerTest, RefusesAFolderOthersCanEnter)
     NamedPipeServer server(QStringLiteral("kx"), &m_handler, Options());
     server.Start();
     EXPECT_FALSE(ConnectWithin(server.SocketPath(), 200ms)->Connected());
+}
+
+TEST(PipeLineDecoderTest, ALineLongerThanTheLimitEndsTheDecoding)
+{
+    PipeLineDecoder decoder(8);
+    EXPECT_EQ(decoder.Feed("12345678\nabc"), QStringList{"12345678"});
+    EXPECT_FALSE(decoder.IsOverflowed());
+    EXPECT_TRUE(decoder.Feed("defghi").isEmpty());
+    EXPECT_TRUE(decoder.IsOverflowed());
+    // Nothing of the overlong line, nor anything after it, comes out.
+    EXPECT_TRUE(decoder.Feed("\n--zoomin\n").isEmpty());
+    EXPECT_TRUE(decoder.Finish().isEmpty());
+}
+
+TEST(PipeCommandQueueTest, KeepsOneCopyOfARepeatedLineAndRefusesBeyondItsBound)
+{
+    PipeCommandQueue queue(5);
+    using Outcome = PipeCommandQueue::PushOutcome;
+    EXPECT_EQ(queue.Push("--zoomin"), Outcome::QueuedWakeReader);
+    EXPECT_EQ(queue.Push("--zoomin"), Outcome::Queued);
+    EXPECT_EQ(queue.Push("--zoomin"), Outcome::Queued);
+    EXPECT_EQ(queue.Push("--zoomout"), Outcome::Queued);
+    EXPECT_EQ(queue.Push("--zoomin"), Outcome::Queued);
+    EXPECT_EQ(queue.WaitingLines(), 5);
+    EXPECT_EQ(queue.StoredLines(), 3);
+    EXPECT_EQ(queue.Push("--zoomin"), Outcome::Refused);
+    EXPECT_EQ(queue.WaitingLines(), 5);
+
+    QStringList taken;
+    while (const std::optional<QString> line = queue.TakeNext())
+        taken.append(*line);
+    EXPECT_EQ(taken, (QStringList{"--zoomin", "--zoomin", "--zoomin", "--zoomout", "--zoomin"}));
+    EXPECT_EQ(queue.StoredLines(), 0);
+    // The reader found nothing and sleeps: the next line wakes it, once.
+    EXPECT_EQ(queue.Push("--settings"), Outcome::QueuedWakeReader);
+    EXPECT_EQ(queue.Push("--settings"), Outcome::Queued);
+}
+
+namespace {
+
+// A handler that only queues, as the window does, and never runs anything: whatever a client
+// sends stays waiting.
+class QueueingHandler : public INamedMessageHandler
+{
+public:
+    bool HandleMessage(const QString& message) override
+    {
+        return Queue.Push(message) != PipeCommandQueue::PushOutcome::Refused;
+    }
+    PipeCommandQueue Queue{100};
+};
+
+// Collects the warnings of the pipe's log category, from any thread.
+class PipeWarnings
+{
+public:
+    PipeWarnings() { s_current = this; m_previous = qInstallMessageHandler(&PipeWarnings::Record); }
+    ~PipeWarnings() { qInstallMessageHandler(m_previous); s_current = nullptr; }
+    QStringList Messages()
+    {
+        std::lock_guard guard(m_lock);
+        return m_messages;
+    }
+
+private:
+    static void Record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (type == QtWarningMsg && qstrcmp(context.category, "qzo.core.pipe") == 0) {
+            std::lock_guard guard(s_current->m_lock);
+            s_current->m_messages.append(message);
+        }
+    }
+
+    static inline PipeWarnings* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    std::mutex m_lock;
+    QStringList m_messages;
+};
+
+// Writes until everything is sent or the server has closed the connection; the bytes sent.
+qsizetype WriteAll(int fd, const QByteArray& bytes)
+{
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const auto written = ::send(fd, bytes.constData() + sent, std::min<qsizetype>(bytes.size() - sent, 65536),
+                                    MSG_NOSIGNAL);
+        if (written <= 0) {
+            break;
+        }
+        sent += written;
+    }
+    return sent;
+}
+
+// A connected socket descriptor once the server's socket is there; -1 after five seconds.
+int RawConnect(const QString& path)
+{
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray bytes = path.toUtf8();
+        std::memcpy(address.sun_path, bytes.constData(), bytes.size() + 1);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            return fd;
+        }
+        ::close(fd);
+        if (std::chrono::steady_clock::now() > end) {
+            return -1;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+}
+
+} // namespace
+
+// A client that floods the pipe faster than its lines are run is dropped once the bound of lines
+// waiting is reached; the waiting lines stay within the bound (a repeated line kept once), the drop
+// is logged once, and the next client is served once the queue has room again.
+TEST_F(NamedPipeServerTest, AFloodingClientIsDroppedOnceItsWaitingLinesReachTheBound)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray lines;  // repeated 100,000 times: 200,000 lines
+        qsizetype stored;
+    } cases[] = {
+        {"one command repeated", "--zoomin\n--zoomin\n", 1},
+        {"two commands in turn", "--zoomin\n--zoomout\n", 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        NamedPipeServerOptions options;
+        options.SocketFolder = folder.path();
+        QueueingHandler handler;
+        PipeWarnings warnings;
+        NamedPipeServer server(QStringLiteral("kx"), &handler, options);
+        server.Start();
+
+        const int flood = RawConnect(server.SocketPath());
+        ASSERT_GE(flood, 0);
+        const QByteArray bytes = c.lines.repeated(100000);
+        EXPECT_LT(WriteAll(flood, bytes), bytes.size());
+        ::close(flood);
+        EXPECT_EQ(handler.Queue.WaitingLines(), 100);
+        EXPECT_EQ(handler.Queue.StoredLines(), c.stored);
+        EXPECT_EQ(warnings.Messages().size(), 1) << warnings.Messages().join(u'|').toStdString();
+
+        while (handler.Queue.TakeNext()) {
+        }
+        auto next = ConnectWithin(server.SocketPath());
+        ASSERT_TRUE(next->Connected());
+        next->Write("--settings\n");
+        next->Close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return handler.Queue.WaitingLines() == 1; }, 5000));
+        EXPECT_EQ(handler.Queue.TakeNext(), QStringLiteral("--settings"));
+    }
+}
+
+// A client whose line never ends is dropped once the line outgrows the limit, long before the
+// silence limit; the next client is served.
+TEST_F(NamedPipeServerTest, AClientWhoseLineOutgrowsTheLimitIsDropped)
+{
+    NamedPipeServerOptions options = Options();
+    options.MaxLineLength = 1000;
+    options.SilenceLimit = std::chrono::minutes(10);
+    PipeWarnings warnings;
+    NamedPipeServer server(QStringLiteral("kx"), &m_handler, options);
+    server.Start();
+
+    const int endless = RawConnect(server.SocketPath());
+    ASSERT_GE(endless, 0);
+    const QByteArray bytes = QByteArray("--zoomin\n") + QByteArray(1 << 20, 'x');
+    EXPECT_LT(WriteAll(endless, bytes), bytes.size());
+    ::close(endless);
+
+    auto next = ConnectWithin(server.SocketPath());
+    ASSERT_TRUE(next->Connected());
+    next->Write("--zoomout\n");
+    next->Close();
+    EXPECT_EQ(m_handler.WaitForLines(2), (QStringList{"--zoomin", "--zoomout"}));
+    EXPECT_EQ(warnings.Messages().size(), 1);
 }

@@ -1,9 +1,9 @@
 #include "browser/pdf/MakeLexoraDialogConfirmation.h"
 
 #include "browser/pdf/MakeLexoraDialog.h"
+#include "core/dialogs/DialogEndAwaiter.h"
 
 #include <QPointer>
-#include <QCoro/QCoroSignal>
 
 namespace qzo {
 
@@ -13,7 +13,8 @@ QCoro::Task<bool> MakeLexoraDialogConfirmation::ConfirmAsync(QWidget* owner, con
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->open();
-    co_await qCoro(dialog.get(), &QDialog::finished);
+    // Ends when the dialog finished (once, however often it reports it) or went with its owner.
+    co_await DialogEndAwaiter(dialog.get());
     const bool confirmed = dialog && dialog->IsConfirmed();
     if (dialog)
         dialog->deleteLater();

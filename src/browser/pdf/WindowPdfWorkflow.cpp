@@ -10,6 +10,7 @@
 #include "core/languages/LanguageUtilities.h"
 #include "pdf/convert/IPdfLexoraConversionService.h"
 #include "pdf/convert/PdfLexoraConversionLog.h"
+#include "pdf/extraction/PdfLexoraConversionCancelledError.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -79,7 +80,15 @@ WindowPdfWorkflow::WindowPdfWorkflow(IPdfWorkflowWindow& window,
 {
 }
 
-WindowPdfWorkflow::~WindowPdfWorkflow() = default;
+WindowPdfWorkflow::~WindowPdfWorkflow()
+{
+    CancelConversion();
+}
+
+void WindowPdfWorkflow::CancelConversion()
+{
+    m_conversionStop.request_stop();
+}
 
 // ---- Window hand-offs ------------------------------------------------------------------------
 
@@ -370,6 +379,8 @@ QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
 {
     const std::weak_ptr<bool> alive = m_alive;
     m_conversionRunning = true;
+    m_conversionStop = std::stop_source();
+    const std::stop_token cancellation = m_conversionStop.get_token();
     const std::optional<int> mask = m_window.BeginReadabilityLoadMaskIfEnabled();
     StartPdfWorkflowToast(QStringLiteral("MakeLexoraConverting"), 60000, true);
     QString failure;
@@ -378,7 +389,7 @@ QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
     bool converted = false;
     try {
         const PdfLexoraConversionRequest request{pdfPath, LanguageCode(m_window.Settings())};
-        const PdfLexoraConversionResult result = co_await m_conversionService->ConvertAsync(request);
+        const PdfLexoraConversionResult result = co_await m_conversionService->ConvertAsync(request, cancellation);
         converted = true;
         if (alive.expired())
             co_return;
@@ -393,6 +404,8 @@ QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
         co_await ShowPdfWorkflowToastAsync(QStringLiteral("MakeLexoraDone"), 1800);
     } catch (const WindowClosedError&) {
         throw;  // nothing is left to show or to record
+    } catch (const PdfLexoraConversionCancelledError&) {
+        // The window closed: nothing went wrong with the file.
     } catch (const std::exception& error) {
         failure = ErrorText(error);
         if (!converted)

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 namespace qzo {
 
@@ -37,6 +38,7 @@ public:
     WindowPdfWorkflow(IPdfWorkflowWindow& window, std::shared_ptr<IPdfLexoraConversionService> conversionService,
                       std::shared_ptr<IMakeLexoraConfirmation> confirmation, std::shared_ptr<PdfDownloader> downloader,
                       QString localDirectory);
+    // Cancels a running conversion, so that its worker ends at the next page.
     ~WindowPdfWorkflow() override;
 
     // IWindowPdfWorkflow.
@@ -54,6 +56,9 @@ public:
     bool TryPromptMakeLexoraForPdfOnlyAction();
     void ScheduleAutomaticMakeLexoraPromptForPdf(const QString& address);
     QCoro::Task<> ConvertPdfToLexoraHtmlAsync(QString pdfPath);
+    // The window closes: a running conversion stops at its next page and leaves no files; it ends
+    // without a failure toast or record.
+    void CancelConversion();
     // A non-PDF page became current: the next visit of a PDF offers its conversion again.
     void ForgetLastPromptedPdfAddress() { m_lastPromptedPdfAddress.clear(); }
 
@@ -92,6 +97,7 @@ private:
     bool m_pdfLookupRunning = false;
     // Why the last download of a lookup gave no file.
     PdfDownloadFailure m_lastDownloadFailure = PdfDownloadFailure::None;
+    std::stop_source m_conversionStop;
     bool m_conversionDialogOpen = false;
     bool m_automaticPromptScheduled = false;
     QString m_lastPromptedPdfAddress;

@@ -11,7 +11,9 @@ class INamedMessageHandler
 {
 public:
     virtual ~INamedMessageHandler() = default;
-    virtual void HandleMessage(const QString& message) = 0;
+    // False when the line was refused because as many lines wait as the handler may hold: the
+    // pipe then drops the client that sent it.
+    virtual bool HandleMessage(const QString& message) = 0;
 };
 
 } // namespace qzo

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -24,6 +25,8 @@
 namespace qzo {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPipe, "qzo.core.pipe")
 
 constexpr std::size_t ReadBufferSize = 1024;
 constexpr int PendingClients = 8;
@@ -117,6 +120,7 @@ NamedPipeServer::NamedPipeServer(const QString& pipeNameString, INamedMessageHan
     m_socketFolder = options.SocketFolder.isEmpty() ? DefaultSocketFolder() : options.SocketFolder;
     m_credentials = options.Credentials ? options.Credentials : std::make_shared<LinuxPeerCredentials>();
     m_silenceLimit = options.SilenceLimit;
+    m_maxLineLength = options.MaxLineLength;
 }
 
 NamedPipeServer::~NamedPipeServer()
@@ -228,13 +232,16 @@ void NamedPipeServer::ListenForClients(bool appendProcessId)
 
 bool NamedPipeServer::ServeClient(int clientSocket)
 {
-    PipeLineDecoder decoder;
+    PipeLineDecoder decoder(m_maxLineLength);
+    // False when the handler refused a line: too many of this client's lines wait already.
     const auto deliver = [this](const QStringList& lines) {
         for (const QString& line : lines) {
-            if (!line.trimmed().isEmpty()) {
-                m_handler->HandleMessage(line);
+            if (!line.trimmed().isEmpty() && !m_handler->HandleMessage(line)) {
+                qCWarning(lcPipe) << "a pipe client was dropped: more of its lines wait than the browser takes";
+                return false;
             }
         }
+        return true;
     };
     // The others wait in the queue meanwhile, so a client that goes quiet in the middle of a line
     // (or never writes one) is dropped once it has completed no line for the silence limit.
@@ -263,7 +270,13 @@ bool NamedPipeServer::ServeClient(int clientSocket)
         if (!lines.isEmpty()) {
             deadline = std::chrono::steady_clock::now() + m_silenceLimit;
         }
-        deliver(lines);
+        if (!deliver(lines)) {
+            return true;  // dropped, with whatever it still has to say
+        }
+        if (decoder.IsOverflowed()) {
+            qCWarning(lcPipe) << "a pipe client was dropped: its line grew past" << m_maxLineLength << "characters";
+            return true;
+        }
     }
 }
 

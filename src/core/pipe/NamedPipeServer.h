@@ -22,14 +22,18 @@ struct NamedPipeServerOptions
     std::shared_ptr<const IPeerCredentials> Credentials;
     // A client that completes no line for this long is dropped, so that the next one is served.
     std::chrono::milliseconds SilenceLimit = std::chrono::seconds(5);
+    // A client whose line grows past this many characters before its terminator is dropped.
+    qsizetype MaxLineLength = 64 * 1024;
 };
 
 // The command pipe of a running browser: a local socket named after the base name
 // and the process id ("kx4242") in the user's private runtime folder. It serves one
 // client at a time (others wait in the socket's queue), reads what the client writes
 // as text, and hands every line that is not blank to the handler, on its own
-// listener thread. Clients of other users are dropped unread, and a client that
-// completes no line for the silence limit is dropped. Nothing is written back.
+// listener thread. Clients of other users are dropped unread; so is a client that
+// completes no line for the silence limit, one whose unfinished line outgrows the line
+// limit, and one whose lines the handler refuses because too many of them wait (each
+// such drop is logged once). Nothing is written back.
 class NamedPipeServer
 {
 public:
@@ -68,6 +72,7 @@ private:
     QString m_socketFolder;
     std::shared_ptr<const IPeerCredentials> m_credentials;
     std::chrono::milliseconds m_silenceLimit{};
+    qsizetype m_maxLineLength = 0;
     std::string m_socketPath;
     int m_listeningSocket = -1;
     int m_wakeEvent = -1;  // written on destruction to end every wait of the listener

@@ -27,9 +27,16 @@ const std::array<ByteOrderMark, 5>& ByteOrderMarks()
 
 } // namespace
 
+PipeLineDecoder::PipeLineDecoder(qsizetype maxLineLength)
+    : m_maxLineLength(maxLineLength)
+{
+}
+
 QStringList PipeLineDecoder::Feed(QByteArrayView bytes)
 {
     QStringList lines;
+    if (m_overflowed)
+        return lines;
     if (!m_decoder) {
         m_head.append(bytes);
         if (!TryChooseEncoding(false)) {
@@ -46,6 +53,8 @@ QStringList PipeLineDecoder::Feed(QByteArrayView bytes)
 QStringList PipeLineDecoder::Finish()
 {
     QStringList lines;
+    if (m_overflowed)
+        return lines;
     if (!m_decoder) {
         TryChooseEncoding(true);
         Split(QString(m_decoder->decode(m_head)), lines);
@@ -89,6 +98,8 @@ bool PipeLineDecoder::TryChooseEncoding(bool endOfStream)
 void PipeLineDecoder::Split(QStringView text, QStringList& lines)
 {
     for (const QChar ch : text) {
+        if (m_overflowed)
+            return;
         if (m_skipLineFeed) {
             m_skipLineFeed = false;
             if (ch == u'\n') {
@@ -100,6 +111,11 @@ void PipeLineDecoder::Split(QStringView text, QStringList& lines)
             lines.push_back(m_line);
             m_line.clear();
             continue;
+        }
+        if (m_line.size() >= m_maxLineLength) {
+            m_overflowed = true;
+            m_line = QString();
+            return;
         }
         m_line += ch;
     }

@@ -4,6 +4,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <stop_token>
+
 namespace qzo {
 
 class IPdfLexoraConversionService
@@ -11,8 +13,11 @@ class IPdfLexoraConversionService
 public:
     virtual ~IPdfLexoraConversionService() = default;
 
-    // Converts on a worker thread; the task ends with the HTML path or faulted with the error.
-    virtual QCoro::Task<PdfLexoraConversionResult> ConvertAsync(PdfLexoraConversionRequest request) = 0;
+    // Converts on a worker thread; the task ends with the HTML path or faulted with the error. A
+    // stop requested on `cancellation` ends the conversion at its next page with
+    // PdfLexoraConversionCancelledError, leaving no output files.
+    virtual QCoro::Task<PdfLexoraConversionResult> ConvertAsync(PdfLexoraConversionRequest request,
+                                                                std::stop_token cancellation = {}) = 0;
 };
 
 } // namespace qzo

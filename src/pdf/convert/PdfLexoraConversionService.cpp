@@ -23,15 +23,16 @@ struct ConversionOutcome
 
 // Starts the conversion on the global thread pool.
 QFuture<ConversionOutcome> StartConversion(std::shared_ptr<const IPdfLexoraConverter> converter,
-                                           PdfLexoraConversionRequest request)
+                                           PdfLexoraConversionRequest request, std::stop_token cancellation)
 {
     auto promise = std::make_shared<QPromise<ConversionOutcome>>();
     QFuture<ConversionOutcome> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, converter = std::move(converter), request = std::move(request)] {
+    QThreadPool::globalInstance()->start([promise, converter = std::move(converter), request = std::move(request),
+                                          cancellation = std::move(cancellation)] {
         ConversionOutcome outcome;
         try {
-            outcome.HtmlPath = converter->ConvertToLexoraFile(request);
+            outcome.HtmlPath = converter->ConvertToLexoraFile(request, cancellation);
         } catch (...) {
             outcome.Error = std::current_exception();
         }
@@ -50,10 +51,11 @@ PdfLexoraConversionService::PdfLexoraConversionService(std::shared_ptr<const IPd
         throw std::invalid_argument("converterInstance");
 }
 
-QCoro::Task<PdfLexoraConversionResult> PdfLexoraConversionService::ConvertAsync(PdfLexoraConversionRequest request)
+QCoro::Task<PdfLexoraConversionResult> PdfLexoraConversionService::ConvertAsync(PdfLexoraConversionRequest request,
+                                                                              std::stop_token cancellation)
 {
     // The converter is kept alive by the task, so the service may go away while one runs.
-    const ConversionOutcome outcome = co_await StartConversion(m_converter, std::move(request));
+    const ConversionOutcome outcome = co_await StartConversion(m_converter, std::move(request), std::move(cancellation));
     if (outcome.Error)
         std::rethrow_exception(outcome.Error);
     co_return PdfLexoraConversionResult{outcome.HtmlPath};

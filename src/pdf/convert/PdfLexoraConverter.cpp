@@ -56,12 +56,14 @@ PdfLexoraConverter::PdfLexoraConverter(
 
 PdfLexoraConverter::~PdfLexoraConverter() = default;
 
-QString PdfLexoraConverter::ConvertToLexoraFile(const PdfLexoraConversionRequest& request) const
+QString PdfLexoraConverter::ConvertToLexoraFile(const PdfLexoraConversionRequest& request,
+                                               std::stop_token cancellation) const
 {
-    return ConvertToLexoraFile(request.PdfFilePath, request.LanguageCode);
+    return ConvertToLexoraFile(request.PdfFilePath, request.LanguageCode, std::move(cancellation));
 }
 
-QString PdfLexoraConverter::ConvertToLexoraFile(const QString& pdfFilePathString, const QString& languageCode) const
+QString PdfLexoraConverter::ConvertToLexoraFile(const QString& pdfFilePathString, const QString& languageCode,
+                                               std::stop_token cancellation) const
 {
     if (pdfFilePathString.trimmed().isEmpty())
         throw std::invalid_argument("PDF path is empty. (Parameter 'pdfFilePathString')");
@@ -73,13 +75,13 @@ QString PdfLexoraConverter::ConvertToLexoraFile(const QString& pdfFilePathString
     // every page at once; whether one is wanted is asked again once the output is on disk.
     if (!m_debugSink->IsEnabled()) {
         PdfLexoraConversionPageSink pages(*m_kvdConverter, *m_outputWriter, pdfFilePathString);
-        m_documentExtractor->Extract(pdfFilePathString, languageCode, pages);
+        m_documentExtractor->Extract(pdfFilePathString, languageCode, pages, cancellation);
         const QString htmlPath = pages.Finish();
         m_conversionLog->AppendSummary(pdfFilePathString, htmlPath, pages.Summary());
         return htmlPath;
     }
 
-    const PdfLexoraDocument document = m_documentExtractor->Extract(pdfFilePathString, languageCode);
+    const PdfLexoraDocument document = m_documentExtractor->Extract(pdfFilePathString, languageCode, cancellation);
     const KvdDocument kvdDocument = m_kvdConverter->Convert(document);
     const QString htmlPath = m_outputWriter->Write(pdfFilePathString, document, kvdDocument);
     m_conversionLog->AppendSummary(pdfFilePathString, htmlPath, document);

@@ -35,10 +35,13 @@ public:
                        std::shared_ptr<const PdfLexoraConversionLog> conversionLogInstance);
     ~PdfLexoraConverter() override;
 
-    QString ConvertToLexoraFile(const PdfLexoraConversionRequest& request) const override;
-    // Throws std::invalid_argument for a blank path, PdfLexoraFileNotFoundError for a missing file
-    // and the error of any stage. A failure leaves no output files behind.
-    QString ConvertToLexoraFile(const QString& pdfFilePathString, const QString& languageCode) const;
+    QString ConvertToLexoraFile(const PdfLexoraConversionRequest& request,
+                                std::stop_token cancellation = {}) const override;
+    // Throws std::invalid_argument for a blank path, PdfLexoraFileNotFoundError for a missing file,
+    // PdfLexoraConversionCancelledError once a stop was requested, and the error of any stage. A
+    // failure leaves no output files behind.
+    QString ConvertToLexoraFile(const QString& pdfFilePathString, const QString& languageCode,
+                                std::stop_token cancellation = {}) const;
 
 private:
     std::shared_ptr<const PdfLexoraDocumentExtractor> m_documentExtractor;

@@ -1,5 +1,6 @@
 #include "pdf/extraction/PdfLexoraDocumentExtractor.h"
 
+#include "pdf/extraction/PdfLexoraConversionCancelledError.h"
 #include "pdf/extraction/PdfLexoraPageAnalysisQueue.h"
 #include "pdf/extraction/PdfLexoraPageSpool.h"
 #include "pdf/parser/MuPdfParser.h"
@@ -187,16 +188,17 @@ QString PdfLexoraDocumentExtractor::NormalizeLanguageCode(const QString& code)
     return normalized.isEmpty() ? QStringLiteral("en") : normalized;
 }
 
-PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& languageCode) const
+PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& languageCode,
+                                                      std::stop_token cancellation) const
 {
     PdfLexoraDocument result;
     CollectingPageSink sink(result);
-    Extract(pdfPath, languageCode, sink);
+    Extract(pdfPath, languageCode, sink, std::move(cancellation));
     return result;
 }
 
 void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& languageCode,
-                                         IPdfLexoraPageSink& sink) const
+                                         IPdfLexoraPageSink& sink, std::stop_token cancellation) const
 {
     const QString language = NormalizeLanguageCode(languageCode);
     PdfAccessibleStrings strings = PdfAccessibleStrings::ForLanguage(language, m_translations);
@@ -207,7 +209,7 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
     std::vector<ExtractedPageData> extracted;
     // Every page, read or not, has its lines and images in the spool, in the order of extracted.
     PdfLexoraPageSpool spool;
-    ReadPages(*document, spool, extracted);
+    ReadPages(*document, cancellation, spool, extracted);
     for (const ExtractedPageData& data : extracted) {
         if (!data.ReadError.isEmpty()) {
             qCWarning(lcDocumentExtractor).noquote()
@@ -255,6 +257,8 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
     std::exception_ptr preparationError;
     const PdfLexoraPageArtifactSuppressor::TextSet* repeatedTexts = suppress ? &repeated : nullptr;
     for (const ExtractedPageData& data : extracted) {
+        // Cancelled: the pages in flight are dropped (the queue waits for those running).
+        PdfLexoraConversionCancelledError::ThrowIfRequested(cancellation);
         while (queue.IsFull())
             handOver();
         PreparedPage prepared;
@@ -274,7 +278,8 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
         std::rethrow_exception(preparationError);
 }
 
-void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexoraPageSpool& spool,
+void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, const std::stop_token& cancellation,
+                                           PdfLexoraPageSpool& spool,
                                            std::vector<ExtractedPageData>& extracted) const
 {
     // The page count comes from the file and is not trusted: it only bounds the loop.
@@ -339,6 +344,7 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, PdfLexo
     // the end are pages the count promised but the file does not hold.
     std::vector<std::pair<int, QString>> unopened;
     for (int index = 0; index < pageCount; ++index) {
+        PdfLexoraConversionCancelledError::ThrowIfRequested(cancellation);
         PdfParserPagePtr page;
         try {
             page = document.LoadPage(index);

@@ -13,6 +13,7 @@
 #include "pdf/tables/PdfLexoraTableDetector.h"
 
 #include <memory>
+#include <stop_token>
 
 namespace qzo {
 
@@ -39,12 +40,16 @@ public:
 
     // Raises PdfParserError for a file the parser cannot open. A page that cannot be read is
     // left empty with its ReadError set, the other pages are converted; when no page at all can
-    // be read, the first page's error is raised. No partial document is returned.
-    PdfLexoraDocument Extract(const QString& pdfPath, const QString& languageCode) const;
+    // be read, the first page's error is raised. No partial document is returned. A stop
+    // requested on `cancellation` ends the extraction before the next page with
+    // PdfLexoraConversionCancelledError.
+    PdfLexoraDocument Extract(const QString& pdfPath, const QString& languageCode,
+                              std::stop_token cancellation = {}) const;
     // The same analysis, handing each finished page to the sink instead of keeping it: the pages
     // read wait for the second pass in a spool, not in memory. Errors raised before BeginDocument
     // are those of Extract; an error of the sink ends the extraction with that error.
-    void Extract(const QString& pdfPath, const QString& languageCode, IPdfLexoraPageSink& sink) const;
+    void Extract(const QString& pdfPath, const QString& languageCode, IPdfLexoraPageSink& sink,
+                 std::stop_token cancellation = {}) const;
 
     // The information dictionary's title when the file sets one, else the file name.
     static QString GetTitle(const QString& pdfPath, const QString& infoTitle = {});
@@ -58,7 +63,7 @@ private:
 
     // The first pass: each page's lines and images go to the spool and its facts to `extracted`,
     // in page order. Raises the error of the first page when no page could be read.
-    void ReadPages(IPdfParserDocument& document, PdfLexoraPageSpool& spool,
+    void ReadPages(IPdfParserDocument& document, const std::stop_token& cancellation, PdfLexoraPageSpool& spool,
                    std::vector<ExtractedPageData>& extracted) const;
     // The lines of one page (index from 0), positioned or else plain, with the warnings to log
     // for them and the error that made the page unreadable; safe on any thread when the page

@@ -1,4 +1,5 @@
 #include "browser/pdf/MakeLexoraDialog.h"
+#include "browser/pdf/MakeLexoraDialogConfirmation.h"
 
 #include "core/AppConfig.h"
 
@@ -9,7 +10,12 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QCoro/QCoroTask>
+
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 using qzo::AppConfig;
 using qzo::Color;
@@ -146,3 +152,53 @@ TEST(MakeLexoraDialogPlacementTest, OpensCentredOnItsWindowEveryTime)
 }
 
 } // namespace
+
+namespace confirmation {
+
+using qzo::MakeLexoraDialogConfirmation;
+
+QCoro::Task<> Record(QCoro::Task<bool> confirm, std::optional<bool>& answer, int& ends)
+{
+    answer = co_await std::move(confirm);
+    ++ends;
+}
+
+// The dialog the confirmation opened over the owner.
+MakeLexoraDialog* OpenedDialog(QWidget& owner)
+{
+    const auto dialogs = owner.findChildren<MakeLexoraDialog*>();
+    return dialogs.isEmpty() ? nullptr : dialogs.front();
+}
+
+// The confirmation ends once, with the first answer, however often its dialog reports its end (the
+// wait used to resume through a queued call into the waiting coroutine, which the second report
+// ran on the freed frame); and it ends as declined when the dialog goes with its owner (it used
+// to wait for good).
+TEST(MakeLexoraDialogConfirmationTest, EndsOnceWhenTheDialogFinishesTwiceOrGoes)
+{
+    AppConfig config;
+    for (const bool ownerGoes : {false, true}) {
+        SCOPED_TRACE(ownerGoes ? "the owner goes" : "the dialog finishes twice");
+        auto owner = std::make_unique<QWidget>();
+        owner->show();
+        MakeLexoraDialogConfirmation confirmation;
+        std::optional<bool> answer;
+        int ends = 0;
+        QCoro::Task<> recording = Record(confirmation.ConfirmAsync(owner.get(), config, QStringLiteral("/tmp/Report.pdf")),
+                                         answer, ends);
+        MakeLexoraDialog* dialog = OpenedDialog(*owner);
+        ASSERT_NE(dialog, nullptr);
+        if (ownerGoes) {
+            owner.reset();
+        } else {
+            QTest::keyClick(dialog, Qt::Key_Return);
+            dialog->done(QDialog::Rejected);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 5000));
+        QTest::qWait(20);
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(answer, std::optional<bool>(!ownerGoes));
+    }
+}
+
+} // namespace confirmation

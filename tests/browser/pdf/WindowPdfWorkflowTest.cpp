@@ -6,7 +6,10 @@
 #include "core/AppConfig.h"
 #include "core/languages/LanguageUtilities.h"
 #include "pdf/convert/IPdfLexoraConversionService.h"
+#include "pdf/convert/IPdfLexoraConverter.h"
 #include "pdf/convert/PdfLexoraConversionLog.h"
+#include "pdf/convert/PdfLexoraConversionService.h"
+#include "pdf/extraction/PdfLexoraConversionCancelledError.h"
 #include "pdf/parser/PdfParserError.h"
 #include "support/LocalHttpServer.h"
 
@@ -14,11 +17,16 @@
 #include <QSet>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
 #include <QUrl>
 #include <QCoro/QCoroTask>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 
 namespace qzo {
@@ -117,7 +125,7 @@ public:
 class FakeService final : public IPdfLexoraConversionService
 {
 public:
-    QCoro::Task<PdfLexoraConversionResult> ConvertAsync(PdfLexoraConversionRequest request) override
+    QCoro::Task<PdfLexoraConversionResult> ConvertAsync(PdfLexoraConversionRequest request, std::stop_token) override
     {
         Requests.append(request.PdfFilePath + QLatin1Char('|') + request.LanguageCode);
         if (Fail)
@@ -130,6 +138,24 @@ public:
     std::exception_ptr Error;
     QString HtmlPath = QStringLiteral("/tmp/out/Report.html");
     QStringList Requests;
+};
+
+// A conversion of a long document: it runs (for a minute at most) until its stop is requested,
+// and then ends as the real one does at its next page.
+class LongConverter final : public IPdfLexoraConverter
+{
+public:
+    QString ConvertToLexoraFile(const PdfLexoraConversionRequest&, std::stop_token cancellation) const override
+    {
+        Started = true;
+        std::mutex lock;
+        std::condition_variable_any stopped;
+        std::unique_lock guard(lock);
+        stopped.wait_for(guard, cancellation, std::chrono::minutes(1), [] { return false; });
+        PdfLexoraConversionCancelledError::ThrowIfRequested(cancellation);
+        return QStringLiteral("/tmp/out/Long.html");
+    }
+    mutable std::atomic<bool> Started{false};
 };
 
 class WindowPdfWorkflowTest : public ::testing::Test
@@ -371,6 +397,41 @@ TEST_F(WindowPdfWorkflowTest, AStartUpPdfIsRememberedAndOpenedThroughTheAddressB
     EXPECT_EQ(m_window.Navigated, QStringList{m_pdfAddress});
     EXPECT_EQ(m_workflow.LastOpenedPdfAddress(), m_pdfAddress);
     EXPECT_TRUE(m_workflow.IsPdfDocumentActiveForAddress(m_pdfAddress.toUpper()));
+}
+
+} // namespace
+} // namespace qzo
+
+namespace qzo {
+namespace {
+
+// Closing the window cancels a running conversion: its worker ends at once instead of running on
+// (and keeping the program alive) to the end of the document, and a cancelled conversion ends
+// quietly, without a failure toast or record. Both when the window only closes and when it goes.
+TEST_F(WindowPdfWorkflowTest, ClosingTheWindowCancelsTheRunningConversion)
+{
+    for (const bool windowGoes : {false, true}) {
+        SCOPED_TRACE(windowGoes ? "the window goes" : "the window closes");
+        m_window.Toasts.clear();
+        auto converter = std::make_shared<LongConverter>();
+        auto workflow = std::make_unique<WindowPdfWorkflow>(
+            m_window, std::make_shared<PdfLexoraConversionService>(converter), m_confirmation, nullptr, m_dir.path());
+        QCoro::Task<> conversion = workflow->ConvertPdfToLexoraHtmlAsync(m_pdf);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return converter->Started.load(); }, 10000));
+        if (windowGoes)
+            workflow.reset();
+        else
+            workflow->CancelConversion();
+        EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(30000)) << "the worker ran on";
+        if (!windowGoes) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !workflow->IsConversionRunning(); }, 10000));
+            ASSERT_EQ(m_window.Toasts.size(), 1);
+            EXPECT_EQ(m_window.Toasts[0].first, Text("MakeLexoraConverting"));
+            EXPECT_EQ(m_window.HiddenMask, std::optional<int>(7));
+        }
+        EXPECT_TRUE(Log().isEmpty()) << Log().toStdString();
+        EXPECT_TRUE(m_window.Shown.isEmpty());
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "pdf/convert/PdfLexoraConversionService.h"
 #include "pdf/convert/PdfLexoraConverter.h"
 #include "pdf/convert/PdfLexoraFileNotFoundError.h"
+#include "pdf/extraction/PdfLexoraConversionCancelledError.h"
 #include "pdf/parser/PdfParserError.h"
 #include "support/TestPdfWriter.h"
 
@@ -20,6 +21,7 @@
 
 #include <optional>
 #include <sstream>
+#include <stop_token>
 
 namespace qzo {
 namespace {
@@ -604,6 +606,21 @@ TEST_F(PdfLexoraConversionTest, UnwritableLogStillReturnsTheHtmlPath)
     blocker.close();
     const QString htmlPath = Converter()->ConvertToLexoraFile(SmallPdf(), "en");
     EXPECT_TRUE(QFile::exists(htmlPath));
+}
+
+// A stop requested before a long document starts ends the conversion with the cancellation
+// error before anything is written or logged (the extractor's tests stop it mid-way).
+TEST_F(PdfLexoraConversionTest, AStopRequestedBeforehandConvertsNothing)
+{
+    TestPdfWriter pdf;
+    for (int number = 1; number <= 300; ++number)
+        pdf.AddPage().Text(72, 700, 11, QStringLiteral("Page %1 of a long generated report.").arg(number));
+    const QString path = Save(pdf, "long.pdf");
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_THROW(Converter()->ConvertToLexoraFile(path, "en", stop.get_token()), PdfLexoraConversionCancelledError);
+    EXPECT_TRUE(OutputFiles().isEmpty()) << OutputFiles().join(' ').toStdString();
+    EXPECT_FALSE(LogText().contains("Source=")) << LogText().toStdString();
 }
 
 } // namespace

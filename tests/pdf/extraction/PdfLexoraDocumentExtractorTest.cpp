@@ -1,5 +1,6 @@
 #include "pdf/convert/PdfLexoraPageKvdMapper.h"
 #include "pdf/convert/PdfToKvdConverter.h"
+#include "pdf/extraction/PdfLexoraConversionCancelledError.h"
 #include "pdf/extraction/PdfLexoraDocumentExtractor.h"
 #include "pdf/kvd/KvdXmlSerializer.h"
 #include "pdf/parser/PdfParserError.h"
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <mutex>
 #include <stdexcept>
+#include <stop_token>
 #include <thread>
 
 #include "support/PdfRecordBuilders.h"
@@ -643,6 +645,81 @@ TEST_F(PdfLexoraDocumentExtractorTest, PagesReadOnWorkersKeepTheirOrderWarningsA
                      int);
         EXPECT_TRUE(sink.Pages.empty());
         warnings.Taken();
+    }
+}
+
+// Asks for the stop when the text of one page is read (on a worker of the first pass) or when
+// a number of pages has reached the sink (in the second pass).
+class StoppingTextExtractor final : public PdfLexoraTextExtractor
+{
+public:
+    StoppingTextExtractor(std::stop_source stop, int atPage) : m_stop(std::move(stop)), m_atPage(atPage) {}
+    PdfLexoraTextLineList ExtractPositionedLines(const IPdfParserPage& page, QString& failure) const override
+    {
+        if (page.Number() == m_atPage)
+            m_stop.request_stop();
+        return PdfLexoraTextExtractor::ExtractPositionedLines(page, failure);
+    }
+
+private:
+    mutable std::stop_source m_stop;
+    int m_atPage;
+};
+
+class StoppingSink final : public IPdfLexoraPageSink
+{
+public:
+    StoppingSink(std::stop_source stop, int afterPages) : m_stop(std::move(stop)), m_afterPages(afterPages) {}
+    void BeginDocument(const PdfLexoraDocument&) override { Begun = true; }
+    void AddPage(PdfLexoraPageContent page) override
+    {
+        Pages.push_back(page.PageNumber);
+        if (int(Pages.size()) == m_afterPages)
+            m_stop.request_stop();
+    }
+    bool Begun = false;
+    std::vector<int> Pages;
+
+private:
+    std::stop_source m_stop;
+    int m_afterPages;
+};
+
+// A stop requested while a long document's pages are read, or while they reach the sink, ends
+// the extraction at the next page with the cancellation error; no more pages reach the sink.
+TEST_F(PdfLexoraDocumentExtractorTest, AStopRequestedEndsTheExtractionAtTheNextPage)
+{
+    TestPdfWriter pdf;
+    for (int number = 1; number <= 300; ++number)
+        pdf.AddPage().Text(72, 700, 12, QStringLiteral("Text of page %1").arg(number));
+    const QString path = Save(pdf);
+    const struct
+    {
+        const char* name;
+        int stopAtReadPage;     // 0: never
+        int stopAfterSinkPages; // 0: never
+    } cases[] = {
+        {"while the pages are read", 150, 0},
+        {"while the pages reach the sink", 0, 10},
+    };
+    for (const auto& c : cases) {
+        for (const int workers : {1, 3}) {
+            SCOPED_TRACE(std::string(c.name) + ", workers " + std::to_string(workers));
+            std::stop_source stop;
+            const PdfLexoraDocumentExtractor extractor(std::make_shared<StoppingTextExtractor>(stop, c.stopAtReadPage),
+                                                       std::make_shared<PdfLexoraImageExtractor>(),
+                                                       std::make_shared<PdfLexoraTableDetector>(), {}, nullptr, workers);
+            StoppingSink sink(stop, c.stopAfterSinkPages);
+            EXPECT_THROW(extractor.Extract(path, QStringLiteral("en"), sink, stop.get_token()),
+                         PdfLexoraConversionCancelledError);
+            if (c.stopAtReadPage != 0) {
+                EXPECT_FALSE(sink.Begun);
+            } else {
+                // The pages already analysed when the stop came are dropped.
+                EXPECT_GE(sink.Pages.size(), 10u);
+                EXPECT_LE(sink.Pages.size(), 10u + unsigned(workers));
+            }
+        }
     }
 }
 
