@@ -160,7 +160,7 @@ TEST_F(QzoEngineWeightSlicesText, EverySliceReadsLikeThePlainPage)
         "<ul><li>First item</li><li>Second <a href='https://example.test/two'>linked</a> item</li></ul>"
         "<p>Last paragraph, with 42 numbers.</p>")));
     const QString plain = ReadNow();
-    ASSERT_TRUE(plain.contains(QStringLiteral("https://example.test/more"))) << plain.toStdString();
+    ASSERT_TRUE(plain.contains(QStringLiteral("Reading more words here"))) << plain.toStdString();
 
     for (const QString weight : { QStringLiteral("'bioniq'"), QStringLiteral("null") }) {
         page.ClearMessages();
