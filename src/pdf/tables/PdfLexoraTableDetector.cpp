@@ -136,8 +136,9 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
         const bool whole = first == 0 && std::size_t(end) == lines.size();
         const PdfLexoraTextLineList run =
             whole ? lines : PdfLexoraTextLineList(lines.begin() + first, lines.begin() + end);
+        // The lines of a multi-line cell are joined before the filter, which judges records.
         for (const PdfLexoraTablePtr& table : m_textNetworkTableDetector->DetectTables(run))
-            network.push_back(ShiftLines(table, first));
+            network.push_back(ShiftLines(PdfLexoraTableRowRepairs::JoinCellContinuationRows(table), first));
         for (const PdfLexoraTablePtr& table : m_compactTextTableDetector.DetectTables(run))
             compact.push_back(ShiftLines(table, first));
     }
@@ -217,7 +218,8 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
                 continue;
         }
         const PdfLexoraTableScore score = m_tableCandidateScorer->Score(table, isRuled);
-        if (score.IsAccepted || (geometry && score.Score >= 0.34) || (isRuled && HasRuledRecordEvidence(table)))
+        if (score.IsAccepted || (geometry && (score.Score >= 0.34 || HasFullRecordGridEvidence(table)))
+            || (isRuled && HasRuledRecordEvidence(table)))
             kept.push_back(candidate);
     }
     return kept;

@@ -104,6 +104,9 @@ public:
     // candidate scorer, made for text candidates, cannot see: a fully ruled two-column table of
     // terms and definitions reads as sentences to it.
     static bool HasRuledRecordEvidence(const PdfLexoraTable& table);
+    // A header row over at least four body rows of four or more columns, every cell of every row
+    // filled and none a sentence: a grid of whole records (wrapped text cells, few figures).
+    static bool HasFullRecordGridEvidence(const PdfLexoraTable& table);
     static bool HasDenseSemanticTableEvidence(const PdfLexoraSemanticRegionScores& scores);
     static bool LooksLikeParagraphLineRegion(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table);
     static bool HasStrictTextTableEvidence(const PdfLexoraTable& table);

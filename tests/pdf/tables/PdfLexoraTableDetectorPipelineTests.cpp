@@ -193,6 +193,32 @@ TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsAHeaderAndNamed
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Box of text"}, {"a"}, {"b"}}, 1, 0, 2)));
 }
 
+// Records of wrapped text with few figures, every cell filled under a header row, hold as a table
+// where the scorer (made for figures) would not; gaps, sentences, a missing header or too few
+// records or columns do not.
+TEST(PdfLexoraTableDetectorPipelineTest, FullRecordGridEvidenceNeedsEveryCellOfWholeRecords)
+{
+    const std::vector<QStringList> grid{{"Project", "Purpose", "Partner", "Start"},
+                                        {"Outer breakwater", "Shelter the port", "Coastal agency", "2024"},
+                                        {"Channel markers", "Replace the buoys", "Pilot service", "2025"},
+                                        {"Ferry ramp", "Lift the ramp", "Ferry company", "2025"},
+                                        {"Quay lights", "Light the old quay", "Town council", "2026"}};
+    EXPECT_TRUE(Detector::HasFullRecordGridEvidence(*GridTable(grid, 1, 0, 4)));
+    EXPECT_FALSE(Detector::HasFullRecordGridEvidence(*GridTable(grid, 0, 0, 4)));
+    EXPECT_FALSE(Detector::HasFullRecordGridEvidence(
+        *GridTable(std::vector<QStringList>(grid.begin(), grid.end() - 1), 1, 0, 3)));
+    std::vector<QStringList> gap = grid;
+    gap[2][1] = QString();
+    EXPECT_FALSE(Detector::HasFullRecordGridEvidence(*GridTable(gap, 1, 0, 4)));
+    std::vector<QStringList> sentence = grid;
+    sentence[3][1] = QStringLiteral("The ramp is lifted for larger ferries.");
+    EXPECT_FALSE(Detector::HasFullRecordGridEvidence(*GridTable(sentence, 1, 0, 4)));
+    std::vector<QStringList> three;
+    for (const QStringList& row : grid)
+        three.push_back(row.mid(0, 3));
+    EXPECT_FALSE(Detector::HasFullRecordGridEvidence(*GridTable(three, 1, 0, 4)));
+}
+
 // Headers set flush left over figures set flush right: the header line's runs of words, as many
 // as the columns, are the column headers in order.
 TEST(PdfLexoraTableDetectorPipelineTest, HeaderRowFollowsTheRunsOfItsLine)
