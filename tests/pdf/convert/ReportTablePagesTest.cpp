@@ -97,7 +97,7 @@ QStringList PageNames()
 {
     return {"heading-paragraph-ruled", "captioned-ruled", "captioned-unruled", "two-column-ruled",
             "glossary-ruled",          "across-rules",    "shaded-bands",      "large-numeric",
-            "long-table",              "multi-line-cells", "bulleted-prose",   "chart-labels",
+            "long-table",              "spanning-header",  "multi-line-cells", "bulleted-prose",   "chart-labels",
             "numbered-headings",       "dash-list",        "two-column-page",  "three-column-page"};
 }
 
