@@ -136,8 +136,9 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
         const bool whole = first == 0 && std::size_t(end) == lines.size();
         const PdfLexoraTextLineList run =
             whole ? lines : PdfLexoraTextLineList(lines.begin() + first, lines.begin() + end);
+        // The lines of a multi-line cell are joined before the filter, which judges records.
         for (const PdfLexoraTablePtr& table : m_textNetworkTableDetector->DetectTables(run))
-            network.push_back(ShiftLines(table, first));
+            network.push_back(ShiftLines(PdfLexoraTableRowRepairs::JoinCellContinuationRows(table), first));
         for (const PdfLexoraTablePtr& table : m_compactTextTableDetector.DetectTables(run))
             compact.push_back(ShiftLines(table, first));
     }
@@ -217,7 +218,8 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
                 continue;
         }
         const PdfLexoraTableScore score = m_tableCandidateScorer->Score(table, isRuled);
-        if (score.IsAccepted || (geometry && score.Score >= 0.34) || (isRuled && HasRuledRecordEvidence(table)))
+        if (score.IsAccepted || (geometry && (score.Score >= 0.34 || HasFullRecordGridEvidence(table)))
+            || (isRuled && HasRuledRecordEvidence(table)))
             kept.push_back(candidate);
     }
     return kept;
@@ -508,6 +510,85 @@ PdfLexoraTablePtr PdfLexoraTableDetector::JoinSplitLabelColumns(const PdfLexoraT
     return PdfLexoraTable::Create(std::move(joined), table->StartLineIndex(), table->EndLineIndex());
 }
 
+PdfLexoraTablePtr PdfLexoraTableDetector::SplitTwoLineHeaderRow(const PdfLexoraTextLineList& lines,
+                                                               const PdfLexoraTablePtr& table)
+{
+    if (!table || table->Rows().size() < 3 || !table->Rows()[0].IsHeader() || table->Rows()[1].IsHeader()
+        || table->StartLineIndex() < 0 || qsizetype(table->StartLineIndex()) + 1 >= qsizetype(lines.size()))
+        return table;
+    const PdfLexoraTextLinePtr& upperLine = lines[std::size_t(table->StartLineIndex())];
+    const PdfLexoraTextLinePtr& lowerLine = lines[std::size_t(table->StartLineIndex()) + 1];
+    if (!upperLine || !lowerLine || !upperLine->HasPosition() || !lowerLine->HasPosition()
+        || upperLine->Words().empty() || lowerLine->Words().empty())
+        return table;
+    const auto ordered = [](std::vector<PdfLexoraWord> words) {
+        std::stable_sort(words.begin(), words.end(),
+                         [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+        return words;
+    };
+    const std::vector<PdfLexoraWord> upper = ordered(upperLine->Words());
+    const std::vector<PdfLexoraWord> lower = ordered(lowerLine->Words());
+    const std::vector<PdfLexoraTableCell>& header = table->Rows()[0].Cells();
+    const std::size_t columns = header.size();
+    // Each cell's words: first the upper line's next words, then the lower line's.
+    struct Part
+    {
+        QStringList Texts;
+        double Left = std::numeric_limits<double>::infinity();
+        double Right = -std::numeric_limits<double>::infinity();
+        double Centre() const { return (Left + Right) / 2.0; }
+    };
+    std::vector<Part> uppers(columns);
+    std::vector<Part> lowers(columns);
+    std::size_t u = 0;
+    std::size_t l = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+        if (header[c].IsCovered() || header[c].ColumnSpan() > 1 || header[c].RowSpan() > 1)
+            return table;
+        for (const QString& token : header[c].Text().split(u' ', Qt::SkipEmptyParts)) {
+            const bool fromUpper = u < upper.size() && upper[u].Text == token && lowers[c].Texts.isEmpty();
+            const bool fromLower = !fromUpper && l < lower.size() && lower[l].Text == token;
+            if (!fromUpper && !fromLower)
+                return table;
+            const PdfLexoraWord* word = fromUpper ? &upper[u++] : &lower[l++];
+            Part& part = fromUpper ? uppers[c] : lowers[c];
+            part.Texts << word->Text;
+            part.Left = std::min(part.Left, word->Left);
+            part.Right = std::max(part.Right, word->Right);
+        }
+    }
+    if (u != upper.size() || l != lower.size())
+        return table;
+    std::vector<PdfLexoraTableCell> top;
+    std::vector<PdfLexoraTableCell> bottom;
+    bool spanned = false;
+    for (std::size_t c = 0; c < columns;) {
+        std::size_t end = c + 1;
+        if (!uppers[c].Texts.isEmpty() && !lowers[c].Texts.isEmpty()) {
+            while (end < columns && uppers[end].Texts.isEmpty() && !lowers[end].Texts.isEmpty())
+                ++end;
+            const double middle = (lowers[c].Centre() + lowers[end - 1].Centre()) / 2.0;
+            if (end > c + 1
+                && std::abs(uppers[c].Centre() - middle) >= std::abs(uppers[c].Centre() - lowers[c].Centre()))
+                end = c + 1;
+        }
+        spanned = spanned || end > c + 1;
+        top.emplace_back(uppers[c].Texts.join(u' '), qint32(end - c), 1, false);
+        for (std::size_t k = c; k < end; ++k) {
+            if (k > c)
+                top.emplace_back(QString(), 1, 1, true);
+            bottom.emplace_back(lowers[k].Texts.join(u' '), 1, 1, false);
+        }
+        c = end;
+    }
+    if (!spanned)
+        return table;
+    RowList rows = table->Rows();
+    rows[0] = PdfLexoraTableRow(std::move(top), true);
+    rows.insert(rows.begin() + 1, PdfLexoraTableRow(std::move(bottom), true));
+    return PdfLexoraTable::Create(std::move(rows), table->StartLineIndex(), table->EndLineIndex());
+}
+
 PdfLexoraTablePtr PdfLexoraTableDetector::AlignHeaderRowWithItsRuns(const PdfLexoraTextLineList& lines,
                                                                    const PdfLexoraTablePtr& table)
 {
@@ -578,7 +659,9 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
         if (!isFramed)
             current = PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines);
         current = ApplyGuardedFinalTableImprovements(lines, current, isFramed);
-        normalized.push_back(isFramed ? current : AlignHeaderRowWithItsRuns(lines, JoinSplitLabelColumns(current)));
+        normalized.push_back(isFramed ? current
+                                      : SplitTwoLineHeaderRow(lines, AlignHeaderRowWithItsRuns(
+                                                                         lines, JoinSplitLabelColumns(current))));
     }
     SortByStart(normalized);
     return normalized;

@@ -86,6 +86,13 @@ public:
     // otherwise go to the column whose figures end nearest, gluing two headers into one cell.
     static PdfLexoraTablePtr AlignHeaderRowWithItsRuns(const PdfLexoraTextLineList& lines,
                                                         const PdfLexoraTablePtr& table);
+    // A text table's single header row set on two lines, the upper one naming groups of the lower
+    // one's columns ("2024" over "$000's" and "%"): each cell's words come from the first line and
+    // then the second, in order. The header becomes two rows; an upper name whose centre lies
+    // nearer the middle of the lower cells that follow it without a name of their own than the
+    // centre of its own lower cell spans them.
+    static PdfLexoraTablePtr SplitTwoLineHeaderRow(const PdfLexoraTextLineList& lines,
+                                                   const PdfLexoraTablePtr& table);
     // A text table whose row labels were cut in two at their word space: the first column has no
     // header, the first two columns hold no figure, and at least half the body rows fill both.
     // The two columns become one, each label's parts joined with a space.
@@ -104,6 +111,9 @@ public:
     // candidate scorer, made for text candidates, cannot see: a fully ruled two-column table of
     // terms and definitions reads as sentences to it.
     static bool HasRuledRecordEvidence(const PdfLexoraTable& table);
+    // A header row over at least four body rows of four or more columns, every cell of every row
+    // filled and none a sentence: a grid of whole records (wrapped text cells, few figures).
+    static bool HasFullRecordGridEvidence(const PdfLexoraTable& table);
     static bool HasDenseSemanticTableEvidence(const PdfLexoraSemanticRegionScores& scores);
     static bool LooksLikeParagraphLineRegion(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table);
     static bool HasStrictTextTableEvidence(const PdfLexoraTable& table);

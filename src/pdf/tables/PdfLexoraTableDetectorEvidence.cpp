@@ -219,6 +219,26 @@ bool PdfLexoraTableDetector::HasRuledRecordEvidence(const PdfLexoraTable& table)
     return body >= 2 && records >= 0.8 * body;
 }
 
+bool PdfLexoraTableDetector::HasFullRecordGridEvidence(const PdfLexoraTable& table)
+{
+    const std::vector<PdfLexoraTableRow>& rows = table.Rows();
+    const int columns = GetMaximumColumnCount(table);
+    if (rows.size() < 5 || !rows.front().IsHeader() || columns < 4)
+        return false;
+    int body = 0;
+    for (const PdfLexoraTableRow& row : rows) {
+        const std::vector<PdfLexoraTableCell>& cells = row.Cells();
+        if (int(cells.size()) != columns)
+            return false;
+        for (const PdfLexoraTableCell& cell : cells) {
+            if (cell.IsCovered() || !IsOccupied(cell) || Analyzer::HasSentencePunctuation(cell.Text()))
+                return false;
+        }
+        body += row.IsHeader() ? 0 : 1;
+    }
+    return body >= 4;
+}
+
 bool PdfLexoraTableDetector::HasStrongValueTableEvidence(const PdfLexoraTable& table)
 {
     const RowList body = GetBodyRows(table);

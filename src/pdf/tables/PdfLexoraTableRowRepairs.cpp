@@ -50,6 +50,62 @@ PdfLexoraTablePtr WithFirstRows(const PdfLexoraTable& table, qsizetype kept, qin
 
 } // namespace
 
+// --- Lines of one cell ---
+
+PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& table)
+{
+    if (!table || table->Rows().size() < 2)
+        return table;
+    RowList rows;
+    bool joined = false;
+    for (const PdfLexoraTableRow& row : table->Rows()) {
+        if (rows.empty() || !IsCellContinuationRow(rows.back(), row)) {
+            rows.push_back(row);
+            continue;
+        }
+        CellList cells = rows.back().Cells();
+        for (std::size_t c = 0; c < row.Cells().size(); ++c) {
+            const QString lower = row.Cells()[c].Text().trimmed();
+            if (!lower.isEmpty())
+                cells[c] = PdfLexoraTableCell(cells[c].Text().trimmed() + u' ' + lower, 1, 1, false);
+        }
+        rows.back() = PdfLexoraTableRow(std::move(cells), rows.back().IsHeader());
+        joined = true;
+    }
+    if (!joined)
+        return table;
+    return PdfLexoraTable::Create(std::move(rows), table->StartLineIndex(), table->EndLineIndex());
+}
+
+bool Repairs::IsCellContinuationRow(const PdfLexoraTableRow& upper, const PdfLexoraTableRow& lower)
+{
+    const CellList& above = upper.Cells();
+    const CellList& below = lower.Cells();
+    if (upper.IsHeader() != lower.IsHeader() || above.size() != below.size() || below.empty())
+        return false;
+    bool lowerCase = false;
+    bool keyLeftEmpty = false;
+    for (std::size_t c = 0; c < below.size(); ++c) {
+        if (above[c].IsCovered() || below[c].IsCovered() || above[c].ColumnSpan() > 1 || below[c].ColumnSpan() > 1
+            || above[c].RowSpan() > 1 || below[c].RowSpan() > 1)
+            return false;
+        const QString text = below[c].Text().trimmed();
+        const QString over = above[c].Text().trimmed();
+        if (text.isEmpty()) {
+            keyLeftEmpty = keyLeftEmpty || !over.isEmpty();
+            continue;
+        }
+        if (over.isEmpty() || over.endsWith(u'.') || over.endsWith(u':') || over.endsWith(u';')
+            || !text.front().isLetter())
+            return false;
+        if (text.front().isLower())
+            lowerCase = true;
+        else if (c == 0)
+            return false;
+    }
+    return lowerCase && keyLeftEmpty;
+}
+
 // --- Trailing prose ---
 
 PdfLexoraTablePtr Repairs::TrimTrailingProseRows(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines)

@@ -49,6 +49,15 @@ public:
     // A label twice followed by two values: the label with each value.
     static std::optional<std::pair<QString, QString>> TrySplitRepeatedLeadingRecordTokens(const QStringList& tokens);
 
+    // A row that only goes on with the cells of the row above (see IsCellContinuationRow) is
+    // joined into it, cell by cell, so the lines of a multi-line cell make one cell.
+    static PdfLexoraTablePtr JoinCellContinuationRows(const PdfLexoraTablePtr& table);
+    // `lower` goes on with the cells of `upper`: rows of the same kind without spans, every filled
+    // cell of `lower` under a filled cell of `upper` that ends no sentence, each starting with a
+    // letter, its first cell empty or going on in lower case, at least one cell going on in lower
+    // case, and a cell of `upper` (a key or a figure) left empty below.
+    static bool IsCellContinuationRow(const PdfLexoraTableRow& upper, const PdfLexoraTableRow& lower);
+
     static PdfLexoraTablePtr TrimDistributionShiftTailRows(const PdfLexoraTextLineList& lines,
                                                            const PdfLexoraTablePtr& table);
     // Compared with the means of the reference rows' features.

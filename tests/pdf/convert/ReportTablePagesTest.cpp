@@ -97,8 +97,8 @@ QStringList PageNames()
 {
     return {"heading-paragraph-ruled", "captioned-ruled", "captioned-unruled", "two-column-ruled",
             "glossary-ruled",          "across-rules",    "shaded-bands",      "large-numeric",
-            "long-table",              "bulleted-prose",  "chart-labels",      "numbered-headings",
-            "dash-list",               "two-column-page", "three-column-page"};
+            "long-table",              "spanning-header",  "multi-line-cells", "bulleted-prose",   "chart-labels",
+            "numbered-headings",       "dash-list",        "two-column-page",  "three-column-page"};
 }
 
 INSTANTIATE_TEST_SUITE_P(Generated, ReportTablePagesTest, ::testing::ValuesIn(PageNames()),

@@ -193,6 +193,62 @@ TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsAHeaderAndNamed
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Box of text"}, {"a"}, {"b"}}, 1, 0, 2)));
 }
 
+// Records of wrapped text with few figures, every cell filled under a header row, hold as a table
+// where the scorer (made for figures) would not; gaps, sentences, a missing header or too few
+// records or columns do not.
+TEST(PdfLexoraTableDetectorPipelineTest, FullRecordGridEvidenceNeedsEveryCellOfWholeRecords)
+{
+    const std::vector<QStringList> grid{{"Project", "Purpose", "Partner", "Start"},
+                                        {"Outer breakwater", "Shelter the port", "Coastal agency", "2024"},
+                                        {"Channel markers", "Replace the buoys", "Pilot service", "2025"},
+                                        {"Ferry ramp", "Lift the ramp", "Ferry company", "2025"},
+                                        {"Quay lights", "Light the old quay", "Town council", "2026"}};
+    EXPECT_TRUE(Detector::HasFullRecordGridEvidence(*GridTable(grid, 1, 0, 4)));
+    EXPECT_FALSE(Detector::HasFullRecordGridEvidence(*GridTable(grid, 0, 0, 4)));
+    EXPECT_FALSE(Detector::HasFullRecordGridEvidence(
+        *GridTable(std::vector<QStringList>(grid.begin(), grid.end() - 1), 1, 0, 3)));
+    std::vector<QStringList> gap = grid;
+    gap[2][1] = QString();
+    EXPECT_FALSE(Detector::HasFullRecordGridEvidence(*GridTable(gap, 1, 0, 4)));
+    std::vector<QStringList> sentence = grid;
+    sentence[3][1] = QStringLiteral("The ramp is lifted for larger ferries.");
+    EXPECT_FALSE(Detector::HasFullRecordGridEvidence(*GridTable(sentence, 1, 0, 4)));
+    std::vector<QStringList> three;
+    for (const QStringList& row : grid)
+        three.push_back(row.mid(0, 3));
+    EXPECT_FALSE(Detector::HasFullRecordGridEvidence(*GridTable(three, 1, 0, 4)));
+}
+
+// A header set on two lines, years centred over pairs of columns: the years span their pairs
+// and no column is lost; a name centred over its own column spans nothing.
+TEST(PdfLexoraTableDetectorPipelineTest, TwoLineHeaderKeepsTheSpanOfItsGroupNames)
+{
+    const std::vector<QStringList> body{{"Dredging@72", "4,151@220", "25.0@290", "4,480@360", "24.1@430"},
+                                        {"Lighthouses@72", "2,075@220", "12.5@290", "2,310@360", "12.4@430"}};
+    std::vector<QStringList> page{{"Programme@72", "2024@250", "2025@390"},
+                                  {"$000's@220", "%@300", "$000's@360", "%@440"}};
+    page.insert(page.end(), body.begin(), body.end());
+    const auto flattened = GridTable({{"Programme", "2024 $000's", "%", "2025 $000's", "%"},
+                                      {"Dredging", "4,151", "25.0", "4,480", "24.1"},
+                                      {"Lighthouses", "2,075", "12.5", "2,310", "12.4"}},
+                                     1, 0, 3);
+    EXPECT_EQ(Dump(Detector::SplitTwoLineHeaderRow(TableLines(page, 700, 16), flattened)),
+              "lines 0-3\n"
+              "H [Programme] [2024{c2}] [~] [2025{c2}] [~]\n"
+              "H [] [$000's] [%] [$000's] [%]\n"
+              "B [Dredging] [4,151] [25.0] [4,480] [24.1]\n"
+              "B [Lighthouses] [2,075] [12.5] [2,310] [12.4]");
+
+    page[0] = {"Programme@72", "2024@222", "2025@362"};
+    EXPECT_EQ(Detector::SplitTwoLineHeaderRow(TableLines(page, 700, 16), flattened), flattened);
+    // A header of one line over the body: nothing to split.
+    const auto oneLine = GridTable({{"", "$000's", "%", "$000's", "%"},
+                                    {"Dredging", "4,151", "25.0", "4,480", "24.1"},
+                                    {"Lighthouses", "2,075", "12.5", "2,310", "12.4"}},
+                                   1, 0, 2);
+    EXPECT_EQ(Detector::SplitTwoLineHeaderRow(TableLines({page[1], body[0], body[1]}, 700, 16), oneLine), oneLine);
+}
+
 // Headers set flush left over figures set flush right: the header line's runs of words, as many
 // as the columns, are the column headers in order.
 TEST(PdfLexoraTableDetectorPipelineTest, HeaderRowFollowsTheRunsOfItsLine)

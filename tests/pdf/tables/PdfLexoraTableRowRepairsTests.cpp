@@ -120,6 +120,60 @@ INSTANTIATE_TEST_SUITE_P(
                    1, "same", 3}),
     CaseName());
 
+class JoinCellContinuationRowsTest : public ::testing::TestWithParam<RepairCase>
+{
+};
+
+TEST_P(JoinCellContinuationRowsTest, Joins)
+{
+    ExpectRepair(GetParam(), Repairs::JoinCellContinuationRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoinCellContinuationRowsTest,
+    ::testing::Values(
+        RepairCase{"LinesOfOneCellMakeOneCell",
+                   {{"Project", "Purpose", "Partner", "Start"},
+                    {"Outer", "Shelter the fishing", "Coastal", "2024"},
+                    {"breakwater", "port from winter storms", "agency", ""},
+                    {"Ferry ramp", "Lift the ramp for", "Ferry", "2025"},
+                    {"", "larger ferries", "company", ""},
+                    {"", "before the summer", "", ""}},
+                   1,
+                   "lines 0-5\n"
+                   "H [Project] [Purpose] [Partner] [Start]\n"
+                   "B [Outer breakwater] [Shelter the fishing port from winter storms] [Coastal agency] [2024]\n"
+                   "B [Ferry ramp] [Lift the ramp for larger ferries before the summer] [Ferry company] [2025]",
+                   5},
+        RepairCase{"ANameGoingOnInUpperCaseJoinsBesideLowerCase",
+                   {{"Project", "Purpose", "Partner", "Start"},
+                    {"Quay lights", "Light the old quay", "Town", "2026"},
+                    {"", "at night", "Council", ""},
+                    {"Ferry ramp", "Lift the ramp", "Ferry company", "2025"}},
+                   1,
+                   "lines 0-3\n"
+                   "H [Project] [Purpose] [Partner] [Start]\n"
+                   "B [Quay lights] [Light the old quay at night] [Town Council] [2026]\n"
+                   "B [Ferry ramp] [Lift the ramp] [Ferry company] [2025]",
+                   3},
+        // A new record: a name in upper case, a row filling every column, text after a full stop,
+        // figures, a cell under an empty one, a row going on in upper case only.
+        RepairCase{"RecordsStayApart",
+                   {{"Project", "Purpose", "Partner", "Start"},
+                    {"Outer", "Shelter the port", "Coastal", "2024"},
+                    {"Channel", "markers", "pilot", ""},
+                    {"Ferry", "lift the ramp", "ferry", "2025"},
+                    {"Quay", "Light the quay.", "Town", "2026"},
+                    {"", "at night", "", ""},
+                    {"Dredging", "Deepen the berths", "Port", "2027"},
+                    {"", "12", "", ""},
+                    {"Pier", "", "Harbour", "2028"},
+                    {"", "and its steps", "", ""},
+                    {"Slipway", "Rebuild the ramp", "Boat club", "2029"},
+                    {"", "Phase One", "", ""}},
+                   1, "same", 11}),
+    CaseName());
+
 TEST(PdfLexoraTableRowRepairsTest, CellTextsSplitIntoTwoRecords)
 {
     struct Case { const char* text; const char* first; const char* second; };

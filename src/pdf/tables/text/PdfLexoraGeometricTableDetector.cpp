@@ -263,7 +263,8 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
         bodyAnchors.Columns(bodyRows, AddHeaderAnchors(bodyRows, headerRows, bodyAnchors.Anchors(bodyRows), height));
     if (columns.size() < MinimumColumns || columns.size() > MaximumColumns)
         return std::nullopt;
-    if (headerCount <= 2 && LooksLikeAdditionalHeaderRow(bodyRows.front(), columns, height))
+    if (headerCount <= 2 && LooksLikeAdditionalHeaderRow(bodyRows.front(), columns, height)
+        && !StartsMultiLineRecord(bodyRows[0], bodyRows[1], columns, height))
         return std::nullopt;
     const RecordList records = ExtendRowsAcrossGroupLabels(SegmentBodyRows(bodyRows, columns, height));
     if (records.size() <= 2)
@@ -366,6 +367,23 @@ bool PdfLexoraGeometricTableDetector::LooksLikeAdditionalHeaderRow(const VisualR
     if (row.ValueTokenShare > 0.18)
         return false;
     return row.TokenCharacters / double(row.TokenCount) <= 14.0 && !row.SentencePunctuation;
+}
+
+bool PdfLexoraGeometricTableDetector::StartsMultiLineRecord(const VisualRow& row, const VisualRow& next,
+                                                            const PdfLexoraTableColumnList& columns, double height)
+{
+    if (row.ValueLikeWordCount == 0 || next.ValueLikeWordCount != 0 || next.Words.empty())
+        return false;
+    const QString& first = next.Words.front().Word.Text;
+    if (first.isEmpty() || !first.front().isLower())
+        return false;
+    if (next.Top - row.Bottom > height)
+        return false;
+    const bool ordered = AreColumnsOrdered(columns);
+    const std::vector<int> filled = CreateRowSlice(row, columns, ordered).Columns;
+    const std::vector<int> goingOn = CreateRowSlice(next, columns, ordered).Columns;
+    return goingOn.size() < filled.size()
+        && std::includes(filled.begin(), filled.end(), goingOn.begin(), goingOn.end());
 }
 
 PdfLexoraGeometricTableDetector::RowSlice PdfLexoraGeometricTableDetector::CreateRowSlice(

@@ -123,6 +123,11 @@ private:
     static bool CanUseHeaderRows(RowSpan headerRows);
     static bool LooksLikeAdditionalHeaderRow(const VisualRow& row, const PdfLexoraTableColumnList& columns,
                                              double height);
+    // `row` is the first line of a record whose cells go on in `next`, not a header row: `row`
+    // holds a figure, `next` none, starts in lower case, lies within a line's height below and
+    // fills only some of the columns `row` fills.
+    static bool StartsMultiLineRecord(const VisualRow& row, const VisualRow& next,
+                                      const PdfLexoraTableColumnList& columns, double height);
 
     static std::vector<double> InferBodyAnchors(RowSpan bodyRows, double height);
     // The body anchors with the header positions the body supports, merged where close.

@@ -96,6 +96,29 @@ TEST(GeometricTableDetectorTest, GroupLabelOpensTheFirstCellOfTheNextRecord)
                                "B [Central] [10.0] [10.5] [11.6] [12.0]");
 }
 
+// The first line of a record whose cells go on in lower case on the next line is a body row, not
+// a second header row: only the line of column names heads the table.
+TEST(GeometricTableDetectorTest, FirstLineOfAMultiLineRecordIsNoHeaderRow)
+{
+    const std::vector<QStringList> rows{
+        {"Project@40", "Purpose@140", "Partner@300", "Start@420"},
+        {"Outer@40", "Shelter the fishing@140", "Coastal@300", "2024@430"},
+        {"breakwater@40", "port from winter storms@140", "agency@300"},
+        {"Channel@40", "Replace the buoys of@140", "Pilot@300", "2025@430"},
+        {"markers@40", "the northern channel@140", "service@300"},
+        {"Ferry ramp@40", "Lift the ramp for@140", "Ferry@300", "2025@430"},
+        {"larger ferries@140", "company@300"},
+        {"Quay lights@40", "Light the old quay@140", "Town@300", "2026@430"},
+        {"at night@140", "council@300"}};
+    const PdfLexoraTableList tables = Detector().DetectTables(Page({Prose}, rows, {Closing}));
+    ASSERT_EQ(tables.size(), 1u);
+    const std::vector<PdfLexoraTableRow>& written = tables[0]->Rows();
+    ASSERT_GE(written.size(), 5u);
+    EXPECT_TRUE(written[0].IsHeader());
+    EXPECT_FALSE(written[1].IsHeader()) << Dump(tables[0]);
+    EXPECT_EQ(written[1].Cells()[0].Text(), "Outer") << Dump(tables[0]);
+}
+
 TEST(GeometricTableDetectorTest, ParagraphRowEndsTheTable)
 {
     std::vector<QStringList> rows = QuarterRows();
