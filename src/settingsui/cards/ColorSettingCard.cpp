@@ -40,9 +40,12 @@ ColorSwatch* CreateColorFrame(QWidget* parent, ColorValueButton*& button)
     frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     frame->SetCornerRadius(8);
     frame->SetBorder(3, Color::FromArgb(0xFF333333));
+    frame->SetReadableBorder(true);
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(3, 3, 3, 3);
     button = new ColorValueButton(frame);
+    button->setProperty("FocusMarkAround", QVariant::fromValue<QObject*>(frame));
+    frame->setProperty("FocusMarkRadius", 8);
     layout->addWidget(button, 0, Qt::AlignVCenter);
     return frame;
 }

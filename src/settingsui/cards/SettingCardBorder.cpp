@@ -27,6 +27,11 @@ SettingCardBorder::SettingCardBorder(Kind kind, QWidget* parent)
     setFocusPolicy(kind == Kind::Clickable ? Qt::StrongFocus : Qt::NoFocus);
     setAttribute(Qt::WA_Hover, HasClickableLooks());
     setContentsMargins(40, 32, 40, 32);
+    setProperty("FocusMarkRadius", CornerRadius);
+    QStringList backdrops{QStringLiteral("CardBackgroundBrush")};
+    if (HasClickableLooks())
+        backdrops << QStringLiteral("CardHoverBrush") << QStringLiteral("CardActiveBrush");
+    SettingCardLook::SetBackdropBrushes(this, backdrops);
 }
 
 void SettingCardBorder::AddStyleClass(const QString& name)
@@ -88,14 +93,8 @@ QSize SettingCardBorder::minimumSizeHint() const
 void SettingCardBorder::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // The keyboard focus shows as the panel's focus mark around the card.
     BrushBox::PaintRoundedFrame(painter, rect(), CurrentBackground(), CurrentBorder(), CurrentBorderWidth(), CornerRadius);
-    if (hasFocus() && m_kind == Kind::Clickable) {
-        // The keyboard focus shows as a second ring in the accent colour inside the border.
-        QPen pen(SettingCardLook::RetrieveAccentColor(this).ToQColor(), 2, Qt::DashLine);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(6, 6, -6, -6), CornerRadius - 4, CornerRadius - 4);
-    }
 }
 
 void SettingCardBorder::keyPressEvent(QKeyEvent* event)

@@ -15,7 +15,9 @@
 #include "core/visuals/SettingsVisualUtilities.h"
 #include "settingsui/LiveRegionLabel.h"
 #include "settingsui/SettingsText.h"
+#include "settingsui/cards/ButtonKeyActivation.h"
 #include "settingsui/cards/CursorIconSettingCard.h"
+#include "settingsui/cards/FocusMarkOverlay.h"
 #include "settingsui/cards/ScaleSettingCard.h"
 #include "settingsui/cards/SettingCardLook.h"
 #include "settingsui/popups/CursorIconPickerWindow.h"
@@ -79,6 +81,7 @@ SettingsControl::SettingsControl(ISettingsPanelOwner* owner, QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
     SettingCardLook::ApplyDefaultBrushes(this);
+    SettingCardLook::SetBackdropBrushes(this, {QStringLiteral("SettingsSurfaceBrush")});
     QFont font = this->font();
     font.setFamilies(SettingsVisualUtilities::DefaultFontFamilies());
     setFont(font);
@@ -152,6 +155,9 @@ void SettingsControl::BuildLayout()
 
     m_statusText = new LiveRegionLabel(this);
     m_statusText->move(0, 0);
+    m_backButton->setProperty("FocusMarkRadius", 48);
+    m_saveButton->setProperty("FocusMarkRadius", 12);
+    m_focusMark = new FocusMarkOverlay(this);
 }
 
 // ---- Opening and rebuilding ------------------------------------------------------------------
@@ -198,6 +204,16 @@ void SettingsControl::UpdateActiveSection(SettingsSectionKind section, bool rese
     ++m_rebuildCount;
     const QPoint offset = ContentOffset();
     m_shortcutCaptureActive = false;
+    // A rebuild of the page in place keeps the focus on the same control of the same card; the
+    // panel holds it meanwhile, so the old page does not hand it along its tab chain (which
+    // scrolls the page).
+    const PageKey page = CurrentPageKey();
+    std::optional<FocusPlace> focus;
+    if (!resetViewport && m_builtPage == page)
+        focus = CurrentFocusPlace();
+    if (focus)
+        setFocus(Qt::OtherFocusReason);
+    m_builtPage = page;
     ClearContent();
     switch (section) {
     case SettingsSectionKind::Colors:
@@ -226,6 +242,51 @@ void SettingsControl::UpdateActiveSection(SettingsSectionKind section, bool rese
         RestoreContentViewport(offset);
     if (resetViewport && !scrollToBottom)
         FocusFirstContentElement();
+    if (focus)
+        RestoreFocusPlace(*focus);
+}
+
+SettingsControl::PageKey SettingsControl::CurrentPageKey() const
+{
+    return PageKey{m_activeSection, m_commonSection, m_advanced, m_selectedRule};
+}
+
+QList<QWidget*> SettingsControl::FocusableControlsOf(QWidget* element)
+{
+    QList<QWidget*> controls;
+    QList<QWidget*> candidates = element->findChildren<QWidget*>();
+    candidates.prepend(element);
+    for (QWidget* widget : candidates) {
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            controls.append(widget);
+    }
+    return controls;
+}
+
+std::optional<SettingsControl::FocusPlace> SettingsControl::CurrentFocusPlace() const
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (!focused || !m_contentPanel->isAncestorOf(focused))
+        return std::nullopt;
+    const QList<QWidget*> elements = ContentList();
+    for (int i = 0; i < elements.size(); ++i) {
+        if (elements[i] == focused || elements[i]->isAncestorOf(focused))
+            return FocusPlace{i, int(FocusableControlsOf(elements[i]).indexOf(focused))};
+    }
+    return std::nullopt;
+}
+
+void SettingsControl::RestoreFocusPlace(FocusPlace place)
+{
+    const QList<QWidget*> elements = ContentList();
+    if (place.Element < 0 || place.Element >= elements.size())
+        return;
+    const QList<QWidget*> controls = FocusableControlsOf(elements[place.Element]);
+    QWidget* target = place.Control >= 0 && place.Control < controls.size() ? controls[place.Control]
+                      : controls.isEmpty()                                   ? nullptr
+                                                                             : controls.first();
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void SettingsControl::ClearContent()
@@ -321,11 +382,18 @@ void SettingsControl::FocusInitialElement()
 
 void SettingsControl::FocusPreservingContentViewport()
 {
+    // A control of the page that holds the focus (the one that opened the popup, or the same
+    // control on the page rebuilt after the popup's choice) keeps it; otherwise the panel takes it.
+    const auto takeFocus = [this] {
+        QWidget* focused = QApplication::focusWidget();
+        if (!focused || !m_contentPanel->isAncestorOf(focused) || !focused->isVisible())
+            setFocus(Qt::OtherFocusReason);
+    };
     const QPoint offset = ContentOffset();
-    setFocus(Qt::OtherFocusReason);
+    takeFocus();
     RestoreContentViewport(offset);
-    UiDispatcher::Post(this, [this, offset] {
-        setFocus(Qt::OtherFocusReason);
+    UiDispatcher::Post(this, [this, offset, takeFocus] {
+        takeFocus();
         RestoreContentViewport(offset);
     }, UiPriority::Render);
 }
@@ -361,6 +429,10 @@ bool SettingsControl::OnSettingsKeyDown(QKeyEvent* event, QWidget* source)
     if (TryHandleArrowFocusNavigation(event, source))
         return true;
     if (TryHandleTabCycle(event, source))
+        return true;
+    // The header buttons take Enter as well as Space.
+    if ((source == m_backButton || source == m_saveButton)
+        && ButtonKeyActivation::TryActivate(static_cast<QAbstractButton*>(source), event))
         return true;
     if (event->key() != Qt::Key_Escape || HasModifiers(event))
         return false;
@@ -570,13 +642,12 @@ void SettingsControl::ApplyHeaderButtonLook()
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, surface);
     setPalette(palette);
+    // The focus shows as the panel's focus mark around each button (FocusMarkOverlay).
     m_backButton->setStyleSheet(QStringLiteral(
-        "QPushButton { border-radius: 48px; background: transparent; border: none; }"
-        "QPushButton:focus { border: 3px solid %1; }").arg(accent));
+        "QPushButton { border-radius: 48px; background: transparent; border: none; outline: none; }"));
     m_saveButton->setStyleSheet(QStringLiteral(
-        "QPushButton { border-radius: 12px; background: %1; color: #FFFFFFFF; font-size: 28px; font-weight: 600; border: none; }"
-        "QPushButton:hover { background: %1; color: #FFFFFFFF; }"
-        "QPushButton:focus { border: 3px solid #FFFFFFFF; }").arg(accent));
+        "QPushButton { border-radius: 12px; background: %1; color: #FFFFFFFF; font-size: 28px; font-weight: 600; border: none; outline: none; }"
+        "QPushButton:hover { background: %1; color: #FFFFFFFF; }").arg(accent));
 }
 
 bool SettingsControl::UseApplicationCursor() const

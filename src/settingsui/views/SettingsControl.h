@@ -24,6 +24,7 @@ class AppConfig;
 class ColorSectionPages;
 class CursorIconPickerWindow;
 class CursorIconSettingCard;
+class FocusMarkOverlay;
 class FontSectionPage;
 class NativeCommonDialogUtilities;
 class ReadingChoicePages;
@@ -102,6 +103,7 @@ public:
     QScrollArea* ContentScrollViewer() const { return m_scrollViewer; }
     QWidget* ContentPanel() const { return m_contentPanel; }
     QLabel* StatusText() const;
+    FocusMarkOverlay* FocusMark() const { return m_focusMark; }
     // The page's elements, in order.
     QList<QWidget*> ContentList() const;
     void AddContent(QWidget* element);
@@ -170,6 +172,27 @@ private:
     void RememberOverviewOffset();
     void ClearContent();
 
+    // Where the keyboard focus is on the page: the element of the content list and the control
+    // among that element's focusable controls.
+    struct FocusPlace
+    {
+        int Element = -1;
+        int Control = -1;
+    };
+    // Which page is shown: section, common sub-page, advanced flag and selected rule.
+    struct PageKey
+    {
+        SettingsSectionKind Section = SettingsSectionKind::Common;
+        CommonSettingsSectionKind Common = CommonSettingsSectionKind::Overview;
+        bool Advanced = false;
+        std::optional<int> Rule;
+        friend bool operator==(const PageKey&, const PageKey&) = default;
+    };
+    PageKey CurrentPageKey() const;
+    std::optional<FocusPlace> CurrentFocusPlace() const;
+    void RestoreFocusPlace(FocusPlace place);
+    static QList<QWidget*> FocusableControlsOf(QWidget* element);
+
     // The pages (SettingsControlPages.cpp).
     void BuildColorsSection();
     void BuildFontSection();
@@ -196,6 +219,7 @@ private:
     QPoint m_savedSchemeListOffset;
     QPoint m_savedRuleListOffset;
     int m_rebuildCount = 0;
+    std::optional<PageKey> m_builtPage;
     int m_pointerDragCount = 0;
     bool m_shortcutCaptureActive = false;
     SettingsPanelServices m_services;
@@ -210,6 +234,7 @@ private:
     QWidget* m_contentPanel = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
     LiveRegionLabel* m_statusText = nullptr;
+    FocusMarkOverlay* m_focusMark = nullptr;
 };
 
 } // namespace qzo
