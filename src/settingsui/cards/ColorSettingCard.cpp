@@ -38,6 +38,7 @@ ColorSwatch* CreateColorFrame(QWidget* parent, ColorValueButton*& button)
     auto* frame = new ColorSwatch(Color::FromArgb(0), parent);
     frame->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    frame->setFixedSize(80 + 6, 60 + 6);  // the button and the frame's border of 3 all round
     frame->SetCornerRadius(8);
     frame->SetBorder(3, Color::FromArgb(0xFF333333));
     frame->SetReadableBorder(true);

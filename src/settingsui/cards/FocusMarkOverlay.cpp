@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QPainter>
 
 namespace qzo {
@@ -92,7 +93,9 @@ void FocusMarkOverlay::Follow()
     }
     const int margin = Gap + RingWidth;
     const QWidget* outlined = Outlined();
-    const QRect target(outlined->mapTo(container, QPoint(0, 0)), outlined->size());
+    // A text goes by the box of its text, without the margin that spaces it from what follows.
+    const QRect own = qobject_cast<const QLabel*>(outlined) ? outlined->contentsRect() : outlined->rect();
+    const QRect target(outlined->mapTo(container, own.topLeft()), own.size());
     setGeometry(target.adjusted(-margin, -margin, margin, margin));
     show();
     raise();

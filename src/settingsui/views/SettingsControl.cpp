@@ -145,7 +145,10 @@ void SettingsControl::BuildLayout()
     m_contentPanel = new QWidget();
     m_contentPanel->setObjectName(QStringLiteral("ContentPanel"));
     m_contentLayout = new QVBoxLayout(m_contentPanel);
-    m_contentLayout->setContentsMargins(16, 0, 64, 0);
+    // The focus mark lies just outside a control: a little room above the first element and
+    // below the last keeps it whole.
+    const int markRoom = FocusMarkOverlay::Gap + FocusMarkOverlay::RingWidth + 1;
+    m_contentLayout->setContentsMargins(16, markRoom, 64, markRoom);
     m_contentLayout->setSpacing(0);
     m_contentLayout->setAlignment(Qt::AlignTop);
     m_scrollViewer->setWidget(m_contentPanel);
@@ -265,7 +268,8 @@ QList<QWidget*> SettingsControl::FocusableControlsOf(QWidget* element)
 
 std::optional<SettingsControl::FocusPlace> SettingsControl::CurrentFocusPlace() const
 {
-    QWidget* focused = QApplication::focusWidget();
+    // The window's own focus widget: right after a popup closed the window may not be active yet.
+    QWidget* focused = window()->focusWidget();
     if (!focused || !m_contentPanel->isAncestorOf(focused))
         return std::nullopt;
     const QList<QWidget*> elements = ContentList();
@@ -385,7 +389,7 @@ void SettingsControl::FocusPreservingContentViewport()
     // A control of the page that holds the focus (the one that opened the popup, or the same
     // control on the page rebuilt after the popup's choice) keeps it; otherwise the panel takes it.
     const auto takeFocus = [this] {
-        QWidget* focused = QApplication::focusWidget();
+        QWidget* focused = window()->focusWidget();
         if (!focused || !m_contentPanel->isAncestorOf(focused) || !focused->isVisible())
             setFocus(Qt::OtherFocusReason);
     };
@@ -467,8 +471,9 @@ bool SettingsControl::TryHandleArrowFocusNavigation(QKeyEvent* event, QWidget* s
         chosen = candidates[index];
     }
     chosen->setFocus(Qt::OtherFocusReason);
+    const int markRoom = FocusMarkOverlay::Gap + FocusMarkOverlay::RingWidth + 1;
     if (m_contentPanel->isAncestorOf(chosen))
-        m_scrollViewer->ensureWidgetVisible(chosen, 0, 0);
+        m_scrollViewer->ensureWidgetVisible(chosen, markRoom, markRoom);
     event->accept();
     return true;
 }
@@ -489,8 +494,9 @@ bool SettingsControl::TryHandleTabCycle(QKeyEvent* event, QWidget* source)
     qsizetype index = current ? candidates.indexOf(current) : (forward ? -1 : count);
     index = ((index + (forward ? 1 : -1)) % count + count) % count;
     candidates[index]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    const int markRoom = FocusMarkOverlay::Gap + FocusMarkOverlay::RingWidth + 1;
     if (m_contentPanel->isAncestorOf(candidates[index]))
-        m_scrollViewer->ensureWidgetVisible(candidates[index], 0, 0);
+        m_scrollViewer->ensureWidgetVisible(candidates[index], markRoom, markRoom);
     event->accept();
     return true;
 }

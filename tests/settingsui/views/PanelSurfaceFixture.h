@@ -56,7 +56,9 @@ protected:
         rootLayout->addWidget(m_panel);
         m_window.resize(windowSize);
         m_window.show();
+        m_window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
     }
 
     // Opens the panel afresh and goes to the page.
