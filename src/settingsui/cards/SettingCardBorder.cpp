@@ -26,7 +26,9 @@ SettingCardBorder::SettingCardBorder(Kind kind, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setFocusPolicy(kind == Kind::Clickable ? Qt::StrongFocus : Qt::NoFocus);
     setAttribute(Qt::WA_Hover, HasClickableLooks());
-    setContentsMargins(40, 32, 40, 32);
+    // The padding (40 at the sides, 32 above and below) is the margin of the card's content
+    // layout; the frame itself adds none, or the content would sit twice as far in while the size
+    // hints count it once (and be cut off at the bottom).
     setProperty("FocusMarkRadius", CornerRadius);
     QStringList backdrops{QStringLiteral("CardBackgroundBrush")};
     if (HasClickableLooks())
@@ -82,12 +84,12 @@ double SettingCardBorder::CurrentBorderWidth() const
 
 QSize SettingCardBorder::sizeHint() const
 {
-    return layout() ? layout()->sizeHint() : QSize(200, 100);
+    return layout() ? layout()->totalSizeHint() : QSize(200, 100);
 }
 
 QSize SettingCardBorder::minimumSizeHint() const
 {
-    return layout() ? layout()->minimumSize() : QSize(0, 0);
+    return layout() ? layout()->totalMinimumSize() : QSize(0, 0);
 }
 
 void SettingCardBorder::paintEvent(QPaintEvent*)

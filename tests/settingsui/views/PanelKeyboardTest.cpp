@@ -239,3 +239,28 @@ TEST_F(PanelKeyboardTest, EverySwatchStandsOutFromItsCard)
 }
 
 } // namespace
+
+namespace {
+
+// The colour scheme cards are tall enough for their preview box and swatches: neither touches the
+// card's edges, at the largest and the smallest window.
+TEST_F(PanelKeyboardTest, ColourSchemeCardsHoldTheirPreviewAndSwatches)
+{
+    for (const QSize size : {QSize(1600, 1000), QSize(1024, 768)}) {
+        m_window.resize(size);
+        Go(QStringLiteral("colour schemes"));
+        for (ColorSettingCard* card : m_panel->findChildren<ColorSettingCard*>()) {
+            QWidget* border = card->CardBorder();
+            for (QWidget* part : {static_cast<QWidget*>(card->VisualBox()), static_cast<QWidget*>(card->ForegroundColorFrame()),
+                                  static_cast<QWidget*>(card->AdvancedColorFrame())}) {
+                if (!part->isVisibleTo(card))
+                    continue;
+                const QRect inBorder(part->mapTo(border, QPoint(0, 0)), part->size());
+                EXPECT_GE(inBorder.top(), 8) << part->objectName().toStdString();
+                EXPECT_LE(inBorder.bottom(), border->height() - 8) << part->objectName().toStdString();
+            }
+        }
+    }
+}
+
+} // namespace
