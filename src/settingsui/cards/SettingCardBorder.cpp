@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace qzo {
 
 namespace {
@@ -89,7 +91,10 @@ QSize SettingCardBorder::sizeHint() const
 
 QSize SettingCardBorder::minimumSizeHint() const
 {
-    return layout() ? layout()->totalMinimumSize() : QSize(0, 0);
+    QSize minimum = layout() ? layout()->totalMinimumSize() : QSize(0, 0);
+    if (m_minimumWidth)
+        minimum.setWidth(std::min(minimum.width(), m_minimumWidth()));
+    return minimum;
 }
 
 void SettingCardBorder::paintEvent(QPaintEvent*)

@@ -19,6 +19,7 @@
 #include "settingsui/cards/CursorIconSettingCard.h"
 #include "settingsui/cards/FocusMarkOverlay.h"
 #include "settingsui/cards/ScaleSettingCard.h"
+#include "settingsui/cards/SettingCard.h"
 #include "settingsui/cards/SettingCardLook.h"
 #include "settingsui/popups/CursorIconPickerWindow.h"
 
@@ -237,6 +238,7 @@ void SettingsControl::UpdateActiveSection(SettingsSectionKind section, bool rese
     }
     RefreshAppearance();
     ApplyAppCursorFallback();
+    SettleNewPageLayout();
     if (scrollToBottom)
         ScrollContentViewportToBottom();
     else if (resetViewport)
@@ -291,6 +293,19 @@ void SettingsControl::RestoreFocusPlace(FocusPlace place)
                                                                              : controls.first();
     if (target)
         target->setFocus(Qt::OtherFocusReason);
+}
+
+void SettingsControl::SettleNewPageLayout()
+{
+    // The cards of a new page arrange themselves for their width (controls under the title on a
+    // narrow panel, wrapped titles at their full height) before the page's scroll position is
+    // restored, so the position is measured on the page as it will stay.
+    m_contentLayout->activate();
+    QEvent layoutRequest(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scrollViewer, &layoutRequest);
+    const QList<SettingCard*> cards = m_contentPanel->findChildren<SettingCard*>(Qt::FindDirectChildrenOnly);
+    for (SettingCard* card : cards)
+        card->SettleArrangement();
 }
 
 void SettingsControl::ClearContent()

@@ -171,6 +171,7 @@ private:
     void ApplyContentOffset(QPoint offset);
     void RememberOverviewOffset();
     void ClearContent();
+    void SettleNewPageLayout();
 
     // Where the keyboard focus is on the page: the element of the content list and the control
     // among that element's focusable controls.
