@@ -1,6 +1,7 @@
 #include "browser/LexoraWindow.h"
 
 #include "browser/debug/DebugOverlayController.h"
+#include "core/listeners/ISettingsPanel.h"
 
 namespace qzo {
 
@@ -11,6 +12,12 @@ void LexoraWindow::InitializeDebugOverlay()
     if (!m_debugOverlay) {
         m_debugOverlay = new DebugOverlayController(*m_config, *this, *m_clock,
             [this](QString code) { return ExecuteDebugJavaScriptAsync(std::move(code)); }, this);
+        // The console closed from its own window switched the setting off: the open settings
+        // page shows it at once.
+        m_debugOverlay->DisableApplied = [this] {
+            if (m_settingsVisible && m_settingsPanel)
+                m_settingsPanel->UpdateActiveSection(m_settingsPanel->ActiveSection(), false, false);
+        };
     }
     m_debugOverlay->Initialize();
 }

@@ -6,6 +6,13 @@
 #include "browser/chrome/ReadingSettingsTexts.h"
 #include "browser/chrome/ToastPresenter.h"
 #include "browser/debug/DebugOverlayWindow.h"
+#include "core/languages/LanguageUtilities.h"
+#include "core/listeners/ISettingsPanel.h"
+#include "settingsui/cards/CardToggleSwitch.h"
+#include "settingsui/cards/CursorIconSettingCard.h"
+#include "settingsui/cards/SettingCardBorder.h"
+#include "settingsui/cards/ToggleSettingCard.h"
+#include "settingsui/views/SettingsControl.h"
 #include "core/CustomColorScheme.h"
 #include "core/AppConfig.h"
 #include "core/AppConfigFile.h"
@@ -577,6 +584,50 @@ TEST_F(LexoraWindowTest, DebugConsoleRunsCodeInThePageAndFollowsTheWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return console.isNull(); }, 5000));
     EXPECT_EQ(window->DebugOverlay(), nullptr);
     EXPECT_TRUE(config.DebugOverlayEnabled);
+}
+
+// Closing the debug console from its own window switches the setting off and the open settings
+// page shows it at once, so one click on the Debug card brings the console back.
+TEST_F(LexoraWindowTest, ClosingTheDebugConsoleRefreshesTheOpenSettingsPage)
+{
+    AppConfig config;
+    config.DebugOverlayEnabled = true;
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->DebugOverlay() && window->DebugOverlay()->isVisible(); }, kPageTimeoutMs));
+    QCoro::waitFor(window->OpenSettings());
+    auto* panel = qobject_cast<SettingsControl*>(window->SettingsPanel()->PanelWidget());
+    ASSERT_NE(panel, nullptr);
+    // The overview's tenth card opens the advanced page.
+    QList<CursorIconSettingCard*> overview;
+    for (QWidget* element : panel->ContentList()) {
+        if (auto* card = qobject_cast<CursorIconSettingCard*>(element))
+            overview.append(card);
+    }
+    ASSERT_EQ(overview.size(), 10);
+    overview[9]->CardBorder()->click();
+    const auto debugCard = [&]() -> ToggleSettingCard* {
+        for (QWidget* element : panel->ContentList()) {
+            auto* card = qobject_cast<ToggleSettingCard*>(element);
+            if (card && card->TitleText()->text() == LanguageUtilities::GetTranslation(QStringLiteral("Debug")))
+                return card;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return debugCard() != nullptr; }, 5000));
+    const QString enabled = LanguageUtilities::GetTranslation(QStringLiteral("SettingsEnabled"));
+    const QString disabled = LanguageUtilities::GetTranslation(QStringLiteral("SettingsDisabled"));
+    ASSERT_EQ(debugCard()->ToggleLabel()->text(), enabled);
+
+    window->DebugOverlay()->close();
+    EXPECT_FALSE(config.DebugOverlayEnabled);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return debugCard() && debugCard()->ToggleLabel()->text() == disabled; }, 5000));
+    EXPECT_FALSE(debugCard()->EnableSwitch()->isChecked());
+
+    debugCard()->CardBorder()->click();
+    EXPECT_TRUE(config.DebugOverlayEnabled);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->DebugOverlay() && window->DebugOverlay()->isVisible(); }, 5000));
 }
 
 TEST_F(LexoraWindowTest, ScriptsIndicatorShowsThePatchesOfTheCurrentPageOnly)

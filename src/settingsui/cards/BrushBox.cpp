@@ -14,6 +14,7 @@ BrushBox::BrushBox(QString backgroundKey, QString borderKey, double borderWidth,
     , m_borderWidth(borderWidth)
     , m_cornerRadius(cornerRadius)
 {
+    SettingCardLook::SetBackdropBrushes(this, {m_backgroundKey});
 }
 
 void BrushBox::PaintRoundedFrame(QPainter& painter, const QRectF& rect, const QColor& background,

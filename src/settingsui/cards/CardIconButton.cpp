@@ -17,6 +17,7 @@ CardIconButton::CardIconButton(const QString& icon, QWidget* parent)
 {
     setProperty("StyleClass", QStringLiteral("IconButton"));
     setFocusPolicy(Qt::StrongFocus);
+    setProperty("FocusMarkRadius", 4);
     setAttribute(Qt::WA_Hover);
     setCursor(CursorStateUtilities::HandCursor());
     auto* layout = new QHBoxLayout(this);
@@ -100,12 +101,8 @@ void CardIconButton::PaintHoverSurface(QWidget* widget)
     const QColor background = widget->underMouse()
                                   ? SettingCardLook::BrushColor(widget, QStringLiteral("CardActiveBrush"), Qt::transparent)
                                   : QColor(Qt::transparent);
+    // The focus shows as the panel's focus mark around the button.
     BrushBox::PaintRoundedFrame(painter, widget->rect(), background, Qt::transparent, 0, 4);
-    if (widget->hasFocus()) {
-        painter.setPen(QPen(SettingCardLook::RetrieveAccentColor(widget).ToQColor(), 2, Qt::DashLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(widget->rect()).adjusted(2, 2, -2, -2), 4, 4);
-    }
 }
 
 } // namespace qzo

@@ -51,7 +51,11 @@ void CardSwitchPart::UpdateToggleText(const QString& onText, const QString& offT
 void CardSwitchPart::ShowStateText(bool checked, const QString& onText, const QString& offText)
 {
     m_label->setText(checked ? onText : offText);
-    SettingCardLook::SetTextColor(m_label, (checked ? RetrieveAccentColor() : RetrieveMutedColor()).ToQColor());
+    // The state word names its brush, so each appearance refresh colours it anew, kept readable
+    // on the card's normal, hover and active backgrounds.
+    const QString key = checked ? QStringLiteral("ApplicationAccentBrush") : QStringLiteral("SettingsMutedBrush");
+    m_label->setProperty("ForegroundBrush", key);
+    SettingCardLook::SetTextColor(m_label, SettingCardLook::ReadableBrushColor(m_label, key, SettingCardLook::RequiredTextRatio(m_label)));
 }
 
 void CardSwitchPart::ApplyToggleAccentResources(Color accent)

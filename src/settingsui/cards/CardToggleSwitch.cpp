@@ -1,6 +1,7 @@
 #include "settingsui/cards/CardToggleSwitch.h"
 
 #include "core/visuals/ResourceDictionary.h"
+#include "settingsui/cards/ButtonKeyActivation.h"
 
 #include <QPainter>
 
@@ -40,6 +41,7 @@ CardToggleSwitch::CardToggleSwitch(QWidget* parent)
     setObjectName(QStringLiteral("EnableSwitch"));
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
+    setProperty("FocusMarkRadius", NormalHeight * Enlargement / 2.0);
     setAttribute(Qt::WA_Hover);
     ResourceDictionary& resources = ResourceDictionary::Ensure(this);
     for (const SwitchColor& color : LayoutColors)
@@ -83,11 +85,12 @@ void CardToggleSwitch::paintEvent(QPaintEvent*)
     painter.setPen(isChecked() ? QPen(Qt::NoPen) : QPen(stroke, 1));
     painter.setBrush(knob);
     painter.drawEllipse(QRectF(knobX, inner.top() + 4, knobSide, knobSide));
-    if (hasFocus()) {
-        painter.setPen(QPen(stroke, 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(track, radius + 1, radius + 1);
-    }
+}
+
+void CardToggleSwitch::keyPressEvent(QKeyEvent* event)
+{
+    if (!ButtonKeyActivation::TryActivate(this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void CardToggleSwitch::enterEvent(QEnterEvent* event)

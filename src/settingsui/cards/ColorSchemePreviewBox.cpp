@@ -64,7 +64,8 @@ void ColorSchemePreviewBox::paintEvent(QPaintEvent*)
     }
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF inner = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setPen(QPen(SettingCardLook::BrushColor(this, QStringLiteral("CardBorderBrush"), QColor(0xE0, 0xE0, 0xE0)), 2));
+    const QColor border = SettingCardLook::BrushColor(this, QStringLiteral("CardBorderBrush"), QColor(0xE0, 0xE0, 0xE0));
+    painter.setPen(QPen(SettingCardLook::SwatchOutlineColor(this, border), 2));
     painter.setBrush(fill);
     painter.drawRoundedRect(inner, 7, 7);
 }

@@ -38,11 +38,15 @@ ColorSwatch* CreateColorFrame(QWidget* parent, ColorValueButton*& button)
     auto* frame = new ColorSwatch(Color::FromArgb(0), parent);
     frame->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     frame->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    frame->setFixedSize(80 + 6, 60 + 6);  // the button and the frame's border of 3 all round
     frame->SetCornerRadius(8);
     frame->SetBorder(3, Color::FromArgb(0xFF333333));
+    frame->SetReadableBorder(true);
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(3, 3, 3, 3);
     button = new ColorValueButton(frame);
+    button->setProperty("FocusMarkAround", QVariant::fromValue<QObject*>(frame));
+    frame->setProperty("FocusMarkRadius", 8);
     layout->addWidget(button, 0, Qt::AlignVCenter);
     return frame;
 }

@@ -1,5 +1,7 @@
 #include "settingsui/cards/ColorSwatch.h"
 
+#include "settingsui/cards/SettingCardLook.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -44,6 +46,18 @@ void ColorSwatch::SetBorder(double width, Color color)
     update();
 }
 
+void ColorSwatch::SetReadableBorder(bool readable)
+{
+    m_readableBorder = readable;
+    update();
+}
+
+QColor ColorSwatch::DrawnBorderColor() const
+{
+    const QColor color = m_borderColor.ToQColor();
+    return m_readableBorder ? SettingCardLook::SwatchOutlineColor(this, color) : color;
+}
+
 void ColorSwatch::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -74,7 +88,7 @@ void ColorSwatch::paintEvent(QPaintEvent*)
     if (m_borderWidth > 0) {
         const double half = m_borderWidth / 2;
         const double inner = std::max(0.0, radius - half);
-        painter.setPen(QPen(m_borderColor.ToQColor(), m_borderWidth));
+        painter.setPen(QPen(DrawnBorderColor(), m_borderWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(area.adjusted(half, half, -half, -half), inner, inner);
     }

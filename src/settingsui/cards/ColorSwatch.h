@@ -30,6 +30,11 @@ public:
     double BorderWidth() const { return m_borderWidth; }
     Color BorderColor() const { return m_borderColor; }
     void SetBorder(double width, Color color);
+    // The frame takes the given colour only where it stands out by 3:1 on the card behind the
+    // swatch; otherwise a colour of the palette that does (looked up when it paints).
+    void SetReadableBorder(bool readable);
+    // The colour the frame is drawn in now.
+    QColor DrawnBorderColor() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +46,7 @@ private:
     int m_inset = 0;
     double m_borderWidth = 0;
     Color m_borderColor;
+    bool m_readableBorder = false;
 };
 
 } // namespace qzo

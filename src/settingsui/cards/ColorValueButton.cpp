@@ -39,27 +39,9 @@ void ColorValueButton::keyPressEvent(QKeyEvent* event)
     QAbstractButton::keyPressEvent(event);
 }
 
-void ColorValueButton::focusInEvent(QFocusEvent* event)
-{
-    layout()->setContentsMargins(4, 4, 4, 4);
-    QAbstractButton::focusInEvent(event);
-}
-
-void ColorValueButton::focusOutEvent(QFocusEvent* event)
-{
-    layout()->setContentsMargins(0, 0, 0, 0);
-    QAbstractButton::focusOutEvent(event);
-}
-
 void ColorValueButton::paintEvent(QPaintEvent*)
 {
-    if (!hasFocus())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(SettingCardLook::RetrieveAccentColor(this).ToQColor(), 2, Qt::DashLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    // Only the content shows; the focus shows as the panel's focus mark around the swatch frame.
 }
 
 } // namespace qzo

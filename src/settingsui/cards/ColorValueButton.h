@@ -5,8 +5,8 @@
 namespace qzo {
 
 // The swatch button of the colour cards (style class "ColorValueButton"): 80 x 60, no frame,
-// hover or pressed look of its own; it shows only its content, which fills it. With the keyboard
-// focus the content draws in by 4 inside a ring in the accent colour.
+// hover or pressed look of its own; it shows only its content, which fills it. Its keyboard focus
+// shows as the settings' focus mark (FocusMarkOverlay) around the frame it sits in.
 class ColorValueButton : public QAbstractButton
 {
     Q_OBJECT
@@ -22,8 +22,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -37,6 +37,8 @@ CursorAccentSettingCard::CursorAccentSettingCard(QWidget* parent)
     frameLayout->setContentsMargins(5, 5, 5, 5);
     m_button = new ColorValueButton(frame);
     m_button->setObjectName(QStringLiteral("AccentColorButton"));
+    m_button->setProperty("FocusMarkAround", QVariant::fromValue<QObject*>(frame));
+    frame->setProperty("FocusMarkRadius", 8);
     m_display = new ColorSwatch(m_color);
     m_display->setObjectName(QStringLiteral("AccentColorDisplay"));
     m_display->SetCornerRadius(4);

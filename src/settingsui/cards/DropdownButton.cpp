@@ -1,6 +1,7 @@
 #include "settingsui/cards/DropdownButton.h"
 
 #include "settingsui/cards/BrushBox.h"
+#include "settingsui/cards/ButtonKeyActivation.h"
 #include "settingsui/cards/SettingCardLook.h"
 
 #include <QLayout>
@@ -17,6 +18,7 @@ DropdownButton::DropdownButton(QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setMinimumWidth(520);
     setFixedHeight(56);
+    SettingCardLook::SetBackdropBrushes(this, {QStringLiteral("SettingsInputBackgroundBrush")});
 }
 
 QSize DropdownButton::sizeHint() const
@@ -33,6 +35,12 @@ void DropdownButton::paintEvent(QPaintEvent*)
                               ? SettingCardLook::RetrieveAccentColor(this).ToQColor()
                               : SettingCardLook::BrushColor(this, QStringLiteral("CardBorderBrush"), QColor(0xE0, 0xE0, 0xE0));
     BrushBox::PaintRoundedFrame(painter, rect(), background, border, 2, 12);
+}
+
+void DropdownButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!ButtonKeyActivation::TryActivate(this, event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void DropdownButton::enterEvent(QEnterEvent* event)

@@ -36,10 +36,42 @@ protected:
     void ApplyPlainCardCursor(bool on, QWidget* button);
 
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    // As narrow as the card can rearrange itself (StackedMinimumWidth).
+    QSize minimumSizeHint() const override;
+    // True while the card is too narrow to hold its controls beside the title: they then stand in
+    // a row of their own under the icon and the title, across the card's whole width.
+    bool IsStacked() const { return m_stacked; }
+    // Brings the arrangement in step with the card's width now (normally done after each layout
+    // pass); the panel calls it before it measures the page to restore a scroll position.
+    void SettleArrangement();
+    // The width the card needs to show title and controls in one row.
+    int OneRowWidth() const;
+    // The narrowest the card can be: controls under the title, the title wrapped at its words.
+    int StackedMinimumWidth() const;
 
 private:
+    struct WrappingItem
+    {
+        QWidget* Widget = nullptr;
+        Qt::Alignment Alignment;
+    };
+    void CollectWrappingItems();
+    void UpdateArrangement();
+    int RowZeroWidth(bool forMinimum) const;
+
     SettingCardBorder* m_border = nullptr;
     QGridLayout* m_grid = nullptr;
+    QList<WrappingItem> m_wrapping;  // what stands in the third column of the first row
+    bool m_wrappingCollected = false;
+    bool m_stacked = false;
+    bool m_arrangementPending = false;
+    int m_reportedMinimumWidth = -1;
+    int m_reportedHeight = -1;
+    static constexpr int RearrangeMargin = 24;
+    int m_stackRow = 1;
 };
 
 } // namespace qzo

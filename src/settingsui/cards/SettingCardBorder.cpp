@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace qzo {
 
 namespace {
@@ -26,7 +28,14 @@ SettingCardBorder::SettingCardBorder(Kind kind, QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setFocusPolicy(kind == Kind::Clickable ? Qt::StrongFocus : Qt::NoFocus);
     setAttribute(Qt::WA_Hover, HasClickableLooks());
-    setContentsMargins(40, 32, 40, 32);
+    // The padding (40 at the sides, 32 above and below) is the margin of the card's content
+    // layout; the frame itself adds none, or the content would sit twice as far in while the size
+    // hints count it once (and be cut off at the bottom).
+    setProperty("FocusMarkRadius", CornerRadius);
+    QStringList backdrops{QStringLiteral("CardBackgroundBrush")};
+    if (HasClickableLooks())
+        backdrops << QStringLiteral("CardHoverBrush") << QStringLiteral("CardActiveBrush");
+    SettingCardLook::SetBackdropBrushes(this, backdrops);
 }
 
 void SettingCardBorder::AddStyleClass(const QString& name)
@@ -77,25 +86,22 @@ double SettingCardBorder::CurrentBorderWidth() const
 
 QSize SettingCardBorder::sizeHint() const
 {
-    return layout() ? layout()->sizeHint() : QSize(200, 100);
+    return layout() ? layout()->totalSizeHint() : QSize(200, 100);
 }
 
 QSize SettingCardBorder::minimumSizeHint() const
 {
-    return layout() ? layout()->minimumSize() : QSize(0, 0);
+    QSize minimum = layout() ? layout()->totalMinimumSize() : QSize(0, 0);
+    if (m_minimumWidth)
+        minimum.setWidth(std::min(minimum.width(), m_minimumWidth()));
+    return minimum;
 }
 
 void SettingCardBorder::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // The keyboard focus shows as the panel's focus mark around the card.
     BrushBox::PaintRoundedFrame(painter, rect(), CurrentBackground(), CurrentBorder(), CurrentBorderWidth(), CornerRadius);
-    if (hasFocus() && m_kind == Kind::Clickable) {
-        // The keyboard focus shows as a second ring in the accent colour inside the border.
-        QPen pen(SettingCardLook::RetrieveAccentColor(this).ToQColor(), 2, Qt::DashLine);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(6, 6, -6, -6), CornerRadius - 4, CornerRadius - 4);
-    }
 }
 
 void SettingCardBorder::keyPressEvent(QKeyEvent* event)

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QStringList>
 
+#include <functional>
+
 namespace qzo {
 
 // The frame of every setting card ("CardBorder", style class "InteractiveCard"): background
@@ -40,6 +42,9 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The narrowest width the frame may take, when its card can rearrange itself below the
+    // minimum width of its layout as it stands.
+    void SetMinimumWidthRule(std::function<int()> rule) { m_minimumWidth = std::move(rule); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +59,7 @@ private:
     bool IsPointerOver() const;
 
     Kind m_kind;
+    std::function<int()> m_minimumWidth;
     QStringList m_classes{QStringLiteral("InteractiveCard")};
 };
 

@@ -4,6 +4,7 @@
 #include "core/icons/FontAwesomeIcon.h"
 #include "core/visuals/ResourceDictionary.h"
 #include "settingsui/cards/BrushBox.h"
+#include "settingsui/cards/ReadableColors.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,6 +74,16 @@ void SettingCardLook::SetTextStyle(QWidget* label, int pixelSize, int weight)
 
 void SettingCardLook::SetTextColor(QWidget* label, const QColor& color)
 {
+    // Under a container with a style sheet (the browser window's magnifier has one) the toolkit
+    // neither hands palettes down nor keeps a widget's own palette when it styles the tree again:
+    // the colour also goes into the label's own style sheet, which every styling pass honours.
+    const QString sheet = QStringLiteral("color: rgba(%1, %2, %3, %4);")
+                              .arg(color.red())
+                              .arg(color.green())
+                              .arg(color.blue())
+                              .arg(color.alpha());
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
     QPalette palette = label->palette();
     if (palette.color(QPalette::WindowText) == color && palette.isBrushSet(QPalette::Active, QPalette::WindowText))
         return;
@@ -115,17 +126,68 @@ void SettingCardLook::RefreshBrushedTexts(QWidget* root)
         const QString key = widget->property("ForegroundBrush").toString();
         if (key.isEmpty())
             continue;
-        const QColor fallback = key == QStringLiteral("ApplicationAccentBrush")
-                                    ? Color::FromArgb(FallbackAccentArgb).ToQColor()
-                                    : widget->palette().color(QPalette::WindowText);
-        const QColor color = BrushColor(widget, key, fallback);
         if (auto* icon = qobject_cast<FontAwesomeIcon*>(widget)) {
+            const QColor color = ReadableBrushColor(widget, key, ReadableColors::LargeTextRatio);
             if (icon->Foreground().color() != color)
                 icon->SetForeground(color);
         } else {
-            SetTextColor(widget, color);
+            SetTextColor(widget, ReadableBrushColor(widget, key, RequiredTextRatio(widget)));
         }
     }
+}
+
+void SettingCardLook::SetBackdropBrushes(QWidget* widget, const QStringList& keys)
+{
+    widget->setProperty("BackdropBrush", keys);
+}
+
+QList<QColor> SettingCardLook::BackdropColors(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QStringList keys = w->property("BackdropBrush").toStringList();
+        QList<QColor> colors;
+        for (const QString& key : keys) {
+            if (const BrushResource* brush = ResourceDictionary::FindBrush(w, key); brush && brush->Color().alpha() > 0)
+                colors.append(brush->Color());
+        }
+        if (!colors.isEmpty())
+            return colors;
+        if (w->isWindow())
+            break;
+    }
+    return {BrushColor(widget, QStringLiteral("SettingsSurfaceBrush"), Qt::white)};
+}
+
+QColor SettingCardLook::ReadableBrushColor(const QWidget* widget, const QString& key, double ratio)
+{
+    const QColor fallback = key == QStringLiteral("ApplicationAccentBrush")
+                                ? Color::FromArgb(FallbackAccentArgb).ToQColor()
+                                : widget->palette().color(QPalette::WindowText);
+    return ReadableColors::Strengthened(BrushColor(widget, key, fallback), BackdropColors(widget->parentWidget()), ratio);
+}
+
+QColor SettingCardLook::FocusMarkColor(const QWidget* widget)
+{
+    const QColor accent = RetrieveAccentColor(widget).ToQColor();
+    const QColor foreground = BrushColor(widget, QStringLiteral("SettingsForegroundBrush"), QColor(0x33, 0x33, 0x33));
+    const QWidget* around = widget->parentWidget() ? widget->parentWidget() : widget;
+    return ReadableColors::FirstReadable({accent, foreground}, BackdropColors(around), ReadableColors::LargeTextRatio);
+}
+
+QColor SettingCardLook::SwatchOutlineColor(const QWidget* widget, const QColor& preferred)
+{
+    const QColor muted = RetrieveMutedColor(widget).ToQColor();
+    const QColor foreground = BrushColor(widget, QStringLiteral("SettingsForegroundBrush"), QColor(0x33, 0x33, 0x33));
+    return ReadableColors::FirstReadable({preferred, muted, foreground}, BackdropColors(widget),
+                                         ReadableColors::LargeTextRatio);
+}
+
+double SettingCardLook::RequiredTextRatio(const QWidget* label)
+{
+    const QFont font = label->font();
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * 96.0 / 72.0);
+    return ReadableColors::IsLargeText(pixels, font.weight()) ? ReadableColors::LargeTextRatio
+                                                               : ReadableColors::NormalTextRatio;
 }
 
 void SettingCardLook::SetNormalizedIcon(FontAwesomeIcon* icon, const QString& value)

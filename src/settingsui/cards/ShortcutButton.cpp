@@ -19,6 +19,7 @@ ShortcutButton::ShortcutButton(QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setMinimumWidth(320);
     setFixedHeight(56);
+    SettingCardLook::SetBackdropBrushes(this, {QStringLiteral("SettingsInputBackgroundBrush")});
 }
 
 void ShortcutButton::SetCapturingLook(bool capturing)

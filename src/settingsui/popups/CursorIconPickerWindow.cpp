@@ -7,6 +7,7 @@
 #include "core/languages/LanguageUtilities.h"
 #include "core/listeners/ISettingsUpdatedCallback.h"
 #include "core/visuals/SettingsVisualUtilities.h"
+#include "settingsui/cards/FocusMarkOverlay.h"
 #include "settingsui/LiveRegionLabel.h"
 #include "settingsui/SettingsText.h"
 #include "settingsui/cards/SettingCardLook.h"
@@ -108,7 +109,8 @@ CursorIconPickerWindow::CursorIconPickerWindow(const QString& icon, Color accent
     m_optionPanel->setObjectName(QStringLiteral("OptionPanel"));
     m_optionLayout = new FlowLayout(24, 24, m_optionPanel);
     // The list's padding (0, 4, 36, 12) and the panel's top margin of 4.
-    m_optionLayout->setContentsMargins(0, 8, 36, 12);
+    // The left margin leaves room for the focus mark around the tiles of the first column.
+    m_optionLayout->setContentsMargins(FocusMarkOverlay::Gap + FocusMarkOverlay::RingWidth + 1, 8, 36, 12);
     m_optionScroll->setWidget(m_optionPanel);
     grid->addWidget(m_optionScroll, 2, 0);
     grid->setRowStretch(2, 1);
@@ -140,6 +142,8 @@ CursorIconPickerWindow::CursorIconPickerWindow(const QString& icon, Color accent
         m_listWatcher.setFuture(list);
     }
     BuildOptionButtons(QString());
+
+    m_focusMark = new FocusMarkOverlay(ContentRoot());
 
     ConfigureCursorIndicator();
     ApplyCursorState();

@@ -19,6 +19,7 @@ namespace qzo {
 class CursorIconCatalog;
 class CursorIconTile;
 class FlowLayout;
+class FocusMarkOverlay;
 class ISettingsUpdatedCallback;
 class LiveRegionLabel;
 
@@ -62,6 +63,7 @@ public:
     QWidget* OptionPanel() const { return m_optionPanel; }
     QLabel* StatusText() const;
     QColor SearchBorderColor() const { return m_searchBorderColor; }
+    FocusMarkOverlay* FocusMark() const { return m_focusMark; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,6 +114,7 @@ private:
     QWidget* m_optionPanel = nullptr;
     FlowLayout* m_optionLayout = nullptr;
     LiveRegionLabel* m_statusText = nullptr;
+    FocusMarkOverlay* m_focusMark = nullptr;
 };
 
 } // namespace qzo

@@ -3,6 +3,7 @@
 #include "core/icons/FontAwesomeIcon.h"
 #include "settingsui/cards/BrushBox.h"
 #include "settingsui/cards/SettingCardLook.h"
+#include "settingsui/popups/IconTileCaption.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,7 @@ CursorIconTile::CursorIconTile(const QString& value, const QString& displayName,
     : QWidget(parent)
     , m_value(value)
     , m_current(current)
+    , m_displayName(displayName)
 {
     setFixedSize(TileWidth, TileHeight);
     setFocusPolicy(Qt::StrongFocus);
@@ -42,14 +44,32 @@ CursorIconTile::CursorIconTile(const QString& value, const QString& displayName,
     }
     box->addWidget(m_icon, 0, Qt::AlignCenter);
     stack->addWidget(m_panel, 0, Qt::AlignHCenter);
-    m_name = new QLabel(displayName, this);
+    // The caption is laid out by IconTileCaption on two lines of the label's width, so that the
+    // part of the name that tells icons apart shows; the whole name is the tool tip and the
+    // accessible name.
+    m_name = new QLabel(this);
     m_name->setProperty("StyleClass", QStringLiteral("IconNameLabel"));
     m_name->setAlignment(Qt::AlignCenter);
-    m_name->setWordWrap(true);
-    m_name->setMaximumSize(124, 48);
+    m_name->setWordWrap(false);
+    m_name->setFixedWidth(CaptionWidth);
+    m_name->setMaximumHeight(48);
     m_name->setAttribute(Qt::WA_TransparentForMouseEvents);
     SettingCardLook::SetTextStyle(m_name, 16, current ? 600 : 500);
     stack->addWidget(m_name, 0, Qt::AlignHCenter);
+    setProperty("FocusMarkRadius", 12);
+    UpdateCaption();
+}
+
+void CursorIconTile::UpdateCaption()
+{
+    m_name->setText(IconTileCaption::Compose(m_displayName, m_name->fontMetrics(), CaptionWidth));
+}
+
+void CursorIconTile::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_name)
+        UpdateCaption();
 }
 
 void CursorIconTile::ApplyLook(Color accent, const SettingsVisualPalette& palette)
@@ -57,6 +77,7 @@ void CursorIconTile::ApplyLook(Color accent, const SettingsVisualPalette& palett
     m_palette = palette;
     m_icon->SetForeground(accent.ToQColor());
     SettingCardLook::SetTextColor(m_name, palette.Foreground.ToQColor());
+    UpdateCaption();
     m_background = (m_current ? palette.CardActive : palette.CardBackground).ToQColor();
     m_border = (m_current ? accent : palette.CardBorder).ToQColor();
     update();

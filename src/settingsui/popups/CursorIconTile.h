@@ -14,7 +14,8 @@ class FontAwesomeIcon;
 
 // One tile of the cursor-icon picker: a focusable 176 x 202 card with the icon in a framed panel
 // and its display name below. The current icon's tile has a border of 4 in the accent colour and
-// the active-card background. A press with any button, or Enter or Space, chooses the tile.
+// the active-card background. A press with any button, or Enter or Space, chooses the tile. Its
+// display name shows on two lines (IconTileCaption); the tool tip holds the whole icon value.
 class CursorIconTile : public QWidget
 {
     Q_OBJECT
@@ -22,10 +23,12 @@ class CursorIconTile : public QWidget
 public:
     static constexpr int TileWidth = 176;
     static constexpr int TileHeight = 202;
+    static constexpr int CaptionWidth = 124;
 
     CursorIconTile(const QString& value, const QString& displayName, bool current, QWidget* parent = nullptr);
 
     const QString& Value() const { return m_value; }
+    const QString& DisplayName() const { return m_displayName; }
     bool IsCurrent() const { return m_current; }
     QLabel* NameText() const { return m_name; }
     FontAwesomeIcon* Icon() const { return m_icon; }
@@ -49,12 +52,15 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void ApplyHoverLook(bool hovered);
+    void UpdateCaption();
 
     QString m_value;
     bool m_current;
+    QString m_displayName;
     SettingsVisualPalette m_palette{};
     QColor m_background;
     QColor m_border;

@@ -15,8 +15,11 @@
 #include "core/visuals/SettingsVisualUtilities.h"
 #include "settingsui/LiveRegionLabel.h"
 #include "settingsui/SettingsText.h"
+#include "settingsui/cards/ButtonKeyActivation.h"
 #include "settingsui/cards/CursorIconSettingCard.h"
+#include "settingsui/cards/FocusMarkOverlay.h"
 #include "settingsui/cards/ScaleSettingCard.h"
+#include "settingsui/cards/SettingCard.h"
 #include "settingsui/cards/SettingCardLook.h"
 #include "settingsui/popups/CursorIconPickerWindow.h"
 
@@ -79,6 +82,7 @@ SettingsControl::SettingsControl(ISettingsPanelOwner* owner, QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(true);
     SettingCardLook::ApplyDefaultBrushes(this);
+    SettingCardLook::SetBackdropBrushes(this, {QStringLiteral("SettingsSurfaceBrush")});
     QFont font = this->font();
     font.setFamilies(SettingsVisualUtilities::DefaultFontFamilies());
     setFont(font);
@@ -142,7 +146,10 @@ void SettingsControl::BuildLayout()
     m_contentPanel = new QWidget();
     m_contentPanel->setObjectName(QStringLiteral("ContentPanel"));
     m_contentLayout = new QVBoxLayout(m_contentPanel);
-    m_contentLayout->setContentsMargins(16, 0, 64, 0);
+    // The focus mark lies just outside a control: a little room above the first element and
+    // below the last keeps it whole.
+    const int markRoom = FocusMarkOverlay::Gap + FocusMarkOverlay::RingWidth + 1;
+    m_contentLayout->setContentsMargins(16, markRoom, 64, markRoom);
     m_contentLayout->setSpacing(0);
     m_contentLayout->setAlignment(Qt::AlignTop);
     m_scrollViewer->setWidget(m_contentPanel);
@@ -152,6 +159,9 @@ void SettingsControl::BuildLayout()
 
     m_statusText = new LiveRegionLabel(this);
     m_statusText->move(0, 0);
+    m_backButton->setProperty("FocusMarkRadius", 48);
+    m_saveButton->setProperty("FocusMarkRadius", 12);
+    m_focusMark = new FocusMarkOverlay(this);
 }
 
 // ---- Opening and rebuilding ------------------------------------------------------------------
@@ -198,12 +208,16 @@ void SettingsControl::UpdateActiveSection(SettingsSectionKind section, bool rese
     ++m_rebuildCount;
     const QPoint offset = ContentOffset();
     m_shortcutCaptureActive = false;
-    // A card that holds the focus goes with the old page: the panel keeps the focus meanwhile (the
-    // toolkit would pass it on to the next control of the window) and gives it to the card in the
-    // same place of the new page.
-    const int focusedElement = FocusedContentIndex();
-    if (focusedElement >= 0)
+    // A rebuild of the page in place keeps the focus on the same control of the same card; the
+    // panel holds it meanwhile, so the old page does not hand it along its tab chain (which
+    // scrolls the page).
+    const PageKey page = CurrentPageKey();
+    std::optional<FocusPlace> focus;
+    if (!resetViewport && m_builtPage == page)
+        focus = CurrentFocusPlace();
+    if (focus)
         setFocus(Qt::OtherFocusReason);
+    m_builtPage = page;
     ClearContent();
     switch (section) {
     case SettingsSectionKind::Colors:
@@ -224,6 +238,7 @@ void SettingsControl::UpdateActiveSection(SettingsSectionKind section, bool rese
     }
     RefreshAppearance();
     ApplyAppCursorFallback();
+    SettleNewPageLayout();
     if (scrollToBottom)
         ScrollContentViewportToBottom();
     else if (resetViewport)
@@ -232,42 +247,65 @@ void SettingsControl::UpdateActiveSection(SettingsSectionKind section, bool rese
         RestoreContentViewport(offset);
     if (resetViewport && !scrollToBottom)
         FocusFirstContentElement();
-    else if (focusedElement >= 0)
-        FocusContentElement(focusedElement);
+    if (focus)
+        RestoreFocusPlace(*focus);
 }
 
-int SettingsControl::FocusedContentIndex() const
+SettingsControl::PageKey SettingsControl::CurrentPageKey() const
 {
-    const QWidget* focused = QApplication::focusWidget();
-    if (!focused)
-        return -1;
+    return PageKey{m_activeSection, m_commonSection, m_advanced, m_selectedRule};
+}
+
+QList<QWidget*> SettingsControl::FocusableControlsOf(QWidget* element)
+{
+    QList<QWidget*> controls;
+    QList<QWidget*> candidates = element->findChildren<QWidget*>();
+    candidates.prepend(element);
+    for (QWidget* widget : candidates) {
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+            controls.append(widget);
+    }
+    return controls;
+}
+
+std::optional<SettingsControl::FocusPlace> SettingsControl::CurrentFocusPlace() const
+{
+    // The window's own focus widget: right after a popup closed the window may not be active yet.
+    QWidget* focused = window()->focusWidget();
+    if (!focused || !m_contentPanel->isAncestorOf(focused))
+        return std::nullopt;
     const QList<QWidget*> elements = ContentList();
     for (int i = 0; i < elements.size(); ++i) {
         if (elements[i] == focused || elements[i]->isAncestorOf(focused))
-            return i;
+            return FocusPlace{i, int(FocusableControlsOf(elements[i]).indexOf(focused))};
     }
-    return -1;
+    return std::nullopt;
 }
 
-void SettingsControl::FocusContentElement(int index)
+void SettingsControl::RestoreFocusPlace(FocusPlace place)
 {
     const QList<QWidget*> elements = ContentList();
-    if (elements.isEmpty())
+    if (place.Element < 0 || place.Element >= elements.size())
         return;
-    QWidget* element = elements[std::clamp(index, 0, int(elements.size()) - 1)];
-    const auto takesFocus = [](const QWidget* widget) {
-        return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget->isEnabled() && !widget->isHidden();
-    };
-    if (takesFocus(element)) {
-        element->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    for (QWidget* widget : element->findChildren<QWidget*>()) {
-        if (takesFocus(widget)) {
-            widget->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-    }
+    const QList<QWidget*> controls = FocusableControlsOf(elements[place.Element]);
+    QWidget* target = place.Control >= 0 && place.Control < controls.size() ? controls[place.Control]
+                      : controls.isEmpty()                                   ? nullptr
+                                                                             : controls.first();
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void SettingsControl::SettleNewPageLayout()
+{
+    // The cards of a new page arrange themselves for their width (controls under the title on a
+    // narrow panel, wrapped titles at their full height) before the page's scroll position is
+    // restored, so the position is measured on the page as it will stay.
+    m_contentLayout->activate();
+    QEvent layoutRequest(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_scrollViewer, &layoutRequest);
+    const QList<SettingCard*> cards = m_contentPanel->findChildren<SettingCard*>(Qt::FindDirectChildrenOnly);
+    for (SettingCard* card : cards)
+        card->SettleArrangement();
 }
 
 void SettingsControl::ClearContent()
@@ -363,11 +401,18 @@ void SettingsControl::FocusInitialElement()
 
 void SettingsControl::FocusPreservingContentViewport()
 {
+    // A control of the page that holds the focus (the one that opened the popup, or the same
+    // control on the page rebuilt after the popup's choice) keeps it; otherwise the panel takes it.
+    const auto takeFocus = [this] {
+        QWidget* focused = window()->focusWidget();
+        if (!focused || !m_contentPanel->isAncestorOf(focused) || !focused->isVisible())
+            setFocus(Qt::OtherFocusReason);
+    };
     const QPoint offset = ContentOffset();
-    setFocus(Qt::OtherFocusReason);
+    takeFocus();
     RestoreContentViewport(offset);
-    UiDispatcher::Post(this, [this, offset] {
-        setFocus(Qt::OtherFocusReason);
+    UiDispatcher::Post(this, [this, offset, takeFocus] {
+        takeFocus();
         RestoreContentViewport(offset);
     }, UiPriority::Render);
 }
@@ -404,6 +449,10 @@ bool SettingsControl::OnSettingsKeyDown(QKeyEvent* event, QWidget* source)
         return true;
     if (TryHandleTabCycle(event, source))
         return true;
+    // The header buttons take Enter as well as Space.
+    if ((source == m_backButton || source == m_saveButton)
+        && ButtonKeyActivation::TryActivate(static_cast<QAbstractButton*>(source), event))
+        return true;
     if (event->key() != Qt::Key_Escape || HasModifiers(event))
         return false;
     event->accept();
@@ -437,8 +486,9 @@ bool SettingsControl::TryHandleArrowFocusNavigation(QKeyEvent* event, QWidget* s
         chosen = candidates[index];
     }
     chosen->setFocus(Qt::OtherFocusReason);
+    const int markRoom = FocusMarkOverlay::Gap + FocusMarkOverlay::RingWidth + 1;
     if (m_contentPanel->isAncestorOf(chosen))
-        m_scrollViewer->ensureWidgetVisible(chosen, 0, 0);
+        m_scrollViewer->ensureWidgetVisible(chosen, markRoom, markRoom);
     event->accept();
     return true;
 }
@@ -459,8 +509,9 @@ bool SettingsControl::TryHandleTabCycle(QKeyEvent* event, QWidget* source)
     qsizetype index = current ? candidates.indexOf(current) : (forward ? -1 : count);
     index = ((index + (forward ? 1 : -1)) % count + count) % count;
     candidates[index]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    const int markRoom = FocusMarkOverlay::Gap + FocusMarkOverlay::RingWidth + 1;
     if (m_contentPanel->isAncestorOf(candidates[index]))
-        m_scrollViewer->ensureWidgetVisible(candidates[index], 0, 0);
+        m_scrollViewer->ensureWidgetVisible(candidates[index], markRoom, markRoom);
     event->accept();
     return true;
 }
@@ -612,13 +663,12 @@ void SettingsControl::ApplyHeaderButtonLook()
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, surface);
     setPalette(palette);
+    // The focus shows as the panel's focus mark around each button (FocusMarkOverlay).
     m_backButton->setStyleSheet(QStringLiteral(
-        "QPushButton { border-radius: 48px; background: transparent; border: none; }"
-        "QPushButton:focus { border: 3px solid %1; }").arg(accent));
+        "QPushButton { border-radius: 48px; background: transparent; border: none; outline: none; }"));
     m_saveButton->setStyleSheet(QStringLiteral(
-        "QPushButton { border-radius: 12px; background: %1; color: #FFFFFFFF; font-size: 28px; font-weight: 600; border: none; }"
-        "QPushButton:hover { background: %1; color: #FFFFFFFF; }"
-        "QPushButton:focus { border: 3px solid #FFFFFFFF; }").arg(accent));
+        "QPushButton { border-radius: 12px; background: %1; color: #FFFFFFFF; font-size: 28px; font-weight: 600; border: none; outline: none; }"
+        "QPushButton:hover { background: %1; color: #FFFFFFFF; }").arg(accent));
 }
 
 bool SettingsControl::UseApplicationCursor() const

@@ -24,6 +24,7 @@ class AppConfig;
 class ColorSectionPages;
 class CursorIconPickerWindow;
 class CursorIconSettingCard;
+class FocusMarkOverlay;
 class FontSectionPage;
 class NativeCommonDialogUtilities;
 class ReadingChoicePages;
@@ -102,6 +103,7 @@ public:
     QScrollArea* ContentScrollViewer() const { return m_scrollViewer; }
     QWidget* ContentPanel() const { return m_contentPanel; }
     QLabel* StatusText() const;
+    FocusMarkOverlay* FocusMark() const { return m_focusMark; }
     // The page's elements, in order.
     QList<QWidget*> ContentList() const;
     void AddContent(QWidget* element);
@@ -169,10 +171,28 @@ private:
     void ApplyContentOffset(QPoint offset);
     void RememberOverviewOffset();
     void ClearContent();
-    // The place in the page of the element that holds the keyboard focus, -1 for none.
-    int FocusedContentIndex() const;
-    // Focuses the element at that place of the page (the last one when the page is shorter).
-    void FocusContentElement(int index);
+    void SettleNewPageLayout();
+
+    // Where the keyboard focus is on the page: the element of the content list and the control
+    // among that element's focusable controls.
+    struct FocusPlace
+    {
+        int Element = -1;
+        int Control = -1;
+    };
+    // Which page is shown: section, common sub-page, advanced flag and selected rule.
+    struct PageKey
+    {
+        SettingsSectionKind Section = SettingsSectionKind::Common;
+        CommonSettingsSectionKind Common = CommonSettingsSectionKind::Overview;
+        bool Advanced = false;
+        std::optional<int> Rule;
+        friend bool operator==(const PageKey&, const PageKey&) = default;
+    };
+    PageKey CurrentPageKey() const;
+    std::optional<FocusPlace> CurrentFocusPlace() const;
+    void RestoreFocusPlace(FocusPlace place);
+    static QList<QWidget*> FocusableControlsOf(QWidget* element);
 
     // The pages (SettingsControlPages.cpp).
     void BuildColorsSection();
@@ -200,6 +220,7 @@ private:
     QPoint m_savedSchemeListOffset;
     QPoint m_savedRuleListOffset;
     int m_rebuildCount = 0;
+    std::optional<PageKey> m_builtPage;
     int m_pointerDragCount = 0;
     bool m_shortcutCaptureActive = false;
     SettingsPanelServices m_services;
@@ -214,6 +235,7 @@ private:
     QWidget* m_contentPanel = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
     LiveRegionLabel* m_statusText = nullptr;
+    FocusMarkOverlay* m_focusMark = nullptr;
 };
 
 } // namespace qzo

@@ -2,6 +2,7 @@
 #include "core/languages/LanguageUtilities.h"
 #include "core/listeners/ISettingsUpdatedCallback.h"
 #include "core/visuals/SettingsVisualUtilities.h"
+#include "settingsui/cards/FocusMarkOverlay.h"
 #include "settingsui/popups/CursorIconPickerWindow.h"
 #include "settingsui/popups/CursorIconTile.h"
 #include "support/FakeIconCatalog.h"
@@ -190,6 +191,31 @@ TEST_F(CursorIconPickerWindowTest, EnterSpaceOrAClickChooseAndEscapeCloses)
     QTest::keyClick(escaped->SearchTextBox(), Qt::Key_Escape);
     EXPECT_EQ(escaped->result(), QDialog::Rejected);
     EXPECT_EQ(escaped->Result(), std::nullopt);
+}
+
+// The arrows move the focus mark from tile to tile, away from the current icon's tile, and Enter
+// chooses the tile the mark is on.
+TEST_F(CursorIconPickerWindowTest, TheFocusMarkFollowsTheArrowsAndEnterChoosesItsTile)
+{
+    auto picker = Open(QStringLiteral("fa-solid fa-arrow-pointer"), 20);
+    Show(*picker);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        Pass();
+    }
+    CursorIconTile* moved = picker->ShownTiles()[5];  // three columns: first, two right, one down
+    EXPECT_EQ(picker->FocusMark()->MarkedWidget(), moved);
+    EXPECT_TRUE(picker->FocusMark()->geometry().contains(moved->geometry()));
+    EXPECT_FALSE(moved->IsCurrent());
+    // Its caption shows whole; the whole name is its tool tip and accessible name.
+    QLabel* caption = moved->NameText();
+    EXPECT_LE(caption->sizeHint().width(), caption->width());
+    EXPECT_LE(caption->sizeHint().height(), caption->height());
+    EXPECT_EQ(moved->toolTip(), moved->Value());
+    EXPECT_TRUE(moved->accessibleName().startsWith(moved->DisplayName()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(picker->result(), QDialog::Accepted);
+    EXPECT_EQ(picker->Result(), moved->Value());
 }
 
 TEST_F(CursorIconPickerWindowTest, AltKeysCycleSchemeFontAndWeightForwardAndRecolour)

@@ -1,0 +1,124 @@
+#include "core/CustomColorScheme.h"
+#include "settingsui/LiveRegionLabel.h"
+#include "settingsui/cards/ReadableColors.h"
+#include "settingsui/cards/SettingCardLook.h"
+#include "views/PanelSurfaceFixture.h"
+
+#include <QHash>
+#include <QImage>
+#include <QLabel>
+
+#include <optional>
+
+using namespace qzo;
+using namespace qzo::test;
+
+namespace {
+
+struct SchemeCase
+{
+    const char* Name;
+    std::optional<CustomColorScheme> Added;  // a scheme of the reader's own, selected
+    const char* Selected;                     // else a built-in scheme, or none
+};
+
+// What a text looks like where it is drawn: the colour most of its box shows (what lies behind
+// it) and, of the other pixels, the one that stands out most (the glyphs' colour).
+struct DrawnText
+{
+    QColor Backdrop;
+    QColor Ink;
+    double Ratio = 21;
+};
+
+DrawnText Measure(const QImage& image, const QRect& box)
+{
+    QHash<QRgb, int> counts;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x)
+            ++counts[image.pixel(x, y) | 0xFF000000u];
+    }
+    QRgb backdrop = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            backdrop = it.key();
+        }
+    }
+    DrawnText drawn{QColor::fromRgb(backdrop), QColor::fromRgb(backdrop), 1.0};
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double ratio = ReadableColors::ContrastRatio(QColor::fromRgb(it.key()), drawn.Backdrop);
+        if (ratio > drawn.Ratio) {
+            drawn.Ratio = ratio;
+            drawn.Ink = QColor::fromRgb(it.key());
+        }
+    }
+    return drawn;
+}
+
+class PanelContrastTest : public PanelSurfaceFixture, public ::testing::TestWithParam<SchemeCase>
+{
+protected:
+    void SetUp() override
+    {
+        LanguageUtilities::LoadLanguage(QStringLiteral("en"));
+        const SchemeCase& scheme = GetParam();
+        if (scheme.Added) {
+            m_config.CustomColorSchemes.append(*scheme.Added);
+            m_config.SelectedSchemeName = scheme.Added->Name;
+        } else if (*scheme.Selected) {
+            m_config.SelectedSchemeName = QString::fromLatin1(scheme.Selected);
+        }
+        OpenPanel(QSize(1600, 1000));
+    }
+};
+
+// Every text of every card (titles, action words, state texts, colour labels) and every page
+// header is drawn in a colour that stands out from what lies behind it by 4.5:1, or 3:1 for large
+// text, whatever the colour scheme.
+TEST_P(PanelContrastTest, EveryTextOfEveryPageReachesItsContrast)
+{
+    int measured = 0;
+    for (const PanelPage& page : AllPanelPages()) {
+        ShowPage(page);
+        // The page as drawn over the panel's own surface (taken from the panel's margin).
+        const QColor surface = m_panel->grab(QRect(8, 8, 1, 1)).toImage().pixelColor(0, 0);
+        QWidget* content = m_panel->ContentPanel();
+        QImage drawnPage(content->size(), QImage::Format_ARGB32);
+        drawnPage.fill(surface);
+        content->render(&drawnPage, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (QWidget* element : m_panel->ContentList()) {
+            const QImage image = drawnPage.copy(QRect(element->mapTo(content, QPoint(0, 0)), element->size()));
+            QList<QLabel*> labels = element->findChildren<QLabel*>();
+            if (auto* own = qobject_cast<QLabel*>(element))
+                labels.prepend(own);
+            for (QLabel* label : labels) {
+                if (qobject_cast<LiveRegionLabel*>(label) || !label->isVisible() || label->text().trimmed().isEmpty()
+                    || !label->pixmap().isNull())
+                    continue;
+                const QRect box = QRect(label->mapTo(element, QPoint(0, 0)), label->size()).intersected(image.rect());
+                const DrawnText drawn = Measure(image, box);
+                const double needed = SettingCardLook::RequiredTextRatio(label);
+                EXPECT_GE(drawn.Ratio, needed - 0.01)
+                    << page.Name.toStdString() << ": \"" << label->text().toStdString() << "\" drawn in "
+                    << drawn.Ink.name().toStdString() << " on " << drawn.Backdrop.name().toStdString();
+                ++measured;
+            }
+        }
+    }
+    EXPECT_GT(measured, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Schemes, PanelContrastTest,
+    ::testing::Values(
+        SchemeCase{"NoScheme", std::nullopt, ""}, SchemeCase{"BlackOnWhite", std::nullopt, "1"},
+        SchemeCase{"WhiteOnBlack", std::nullopt, "2"}, SchemeCase{"YellowOnBlue", std::nullopt, "3"},
+        SchemeCase{"OwnPaleGreyOnWhite",
+                   CustomColorScheme(QStringLiteral("Pale"), Color::FromArgb(0xFFC8C8C8), Color::FromArgb(0xFFFFFFFF)), ""},
+        SchemeCase{"OwnBrownOnPink",
+                   CustomColorScheme(QStringLiteral("Warm"), Color::FromArgb(0xFF6B3E26), Color::FromArgb(0xFFFFD1DC)), ""}),
+    [](const ::testing::TestParamInfo<SchemeCase>& info) { return std::string(info.param.Name); });
+
+} // namespace
