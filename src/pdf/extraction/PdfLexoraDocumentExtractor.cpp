@@ -3,6 +3,7 @@
 #include "pdf/extraction/PdfLexoraPageAnalysisQueue.h"
 #include "pdf/extraction/PdfLexoraPageSpool.h"
 #include "pdf/parser/MuPdfParser.h"
+#include "pdf/parser/PdfParserError.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -204,6 +205,13 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
     // Every page, read or not, has its lines and images in the spool, in the order of extracted.
     PdfLexoraPageSpool spool;
     ReadPages(*document, spool, extracted);
+    // A file without a page to show (a count of 0 or below, a tree or cross-reference table that
+    // leads to no page) is damaged: an empty document would pass for a converted one.
+    if (extracted.empty()) {
+        throw PdfParserError(QStringLiteral("The file has no page that can be read (the file gives %1 pages).")
+                                 .arg(document->PageCount()),
+                             PdfParserErrorKind::Damaged);
+    }
     for (const ExtractedPageData& data : extracted) {
         if (!data.ReadError.isEmpty()) {
             qCWarning(lcDocumentExtractor).noquote()

@@ -4,6 +4,7 @@
 #include "pdf/parser/MuPdfContext.h"
 #include "pdf/parser/PdfParserPageText.h"
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 
@@ -26,6 +27,14 @@ public:
 
     // A page of more letters than this is unreadable: its text would take gigabytes to hold.
     static constexpr std::size_t MaxLettersPerPage = 2'000'000;
+    // The work one run of a page's content may do: drawing operations (every path, clip, group,
+    // image and run of text) and time. A page past either keeps what was read so far.
+    static constexpr std::size_t MaxOperationsPerRun = 4'000'000;
+    static constexpr std::chrono::milliseconds MaxRunTime{3000};
+    // Past these the page's drawings are given up (its tables are not looked for) and its further
+    // images are left out, one placeholder standing for them.
+    static constexpr std::size_t MaxPathsPerPage = 500'000;
+    static constexpr std::size_t MaxImagesPerPage = 500;
 
     MuPdfPage(const MuPdfPage&) = delete;
     MuPdfPage& operator=(const MuPdfPage&) = delete;
@@ -54,6 +63,8 @@ private:
         // The drawings, read in the same run as the text; null when that run could not give them
         // as a run of the page's own would. Shared with the copies of the text like it.
         std::shared_ptr<const std::vector<PdfParserPath>> Paths;
+        // Why the drawings are not to be read at all (too many paths, a run over its budget).
+        QString DrawingsRefused;
     };
 
     const TextContent& Text() const;

@@ -127,11 +127,17 @@ TEST_F(PdfLexoraDocumentExtractorTest, PagesWithoutTextOrWithoutPagesAtAll)
                    ? PdfAccessibleStrings::TranslationTable{{PdfAccessibleStrings::PageLabelKey, QStringLiteral("Seite {0}")}}
                    : PdfAccessibleStrings::TranslationTable{};
     });
-    const PdfLexoraDocument none = german.Extract(Save(empty, QStringLiteral("nothing.pdf")), QStringLiteral("DE"));
-    EXPECT_TRUE(none.Pages.empty());
-    EXPECT_EQ(none.Title, QStringLiteral("nothing"));
-    EXPECT_EQ(none.Language, QStringLiteral("de"));
-    EXPECT_EQ(none.Strings.PageLabel(3), QStringLiteral("Seite 3"));
+    // A file without any page is damaged: an empty document would pass for a converted one.
+    try {
+        german.Extract(Save(empty, QStringLiteral("nothing.pdf")), QStringLiteral("DE"));
+        ADD_FAILURE() << "a file without pages was extracted";
+    } catch (const PdfParserError& error) {
+        EXPECT_EQ(error.Kind(), PdfParserErrorKind::Damaged);
+    }
+    const PdfLexoraDocument translated = german.Extract(Save(blank, QStringLiteral("blank.pdf")), QStringLiteral("DE"));
+    EXPECT_EQ(translated.Title, QStringLiteral("blank"));
+    EXPECT_EQ(translated.Language, QStringLiteral("de"));
+    EXPECT_EQ(translated.Strings.PageLabel(3), QStringLiteral("Seite 3"));
     EXPECT_EQ(one.Strings.PageLabel(3), QStringLiteral("Page 3"));
 }
 
@@ -172,7 +178,10 @@ TEST_F(PdfLexoraDocumentExtractorTest, UnreadablePagesAndFalsePageCountsKeepTheR
     QByteArray negativeCount = threePages(false);
     negativeCount.replace("/Count 3 >>", "/Count -5>>");
     const Case cases[] = {
-        {"huge image on page 1", threePages(true), {"-", "Second page text", "Third page text"}},
+        // The inline image costs only itself: the page keeps its text.
+        {"huge image on page 1", threePages(true), {"First page text", "Second page text", "Third page text"}},
+        // A negative count is taken from the tree: its pages are there.
+        {"negative count", negativeCount, {"First page text", "Second page text", "Third page text"}},
         {"count above the pages", moreThanHeld, {"First page text", "Second page text", "Third page text"}},
         {"count of 2^31 - 1", hugeCount, {"First page text", "Second page text", "Third page text"}},
     };
@@ -189,14 +198,6 @@ TEST_F(PdfLexoraDocumentExtractorTest, UnreadablePagesAndFalsePageCountsKeepTheR
             texts << (page.ReadError.isEmpty() ? Texts(page.Lines).join(u' ') : QStringLiteral("-"));
         EXPECT_EQ(texts.join(u'|').toStdString(), c.texts.join(u'|').toStdString());
     }
-
-    // A negative count is no page at all, not a failure.
-    const QString path = m_dir.filePath(QStringLiteral("negative.pdf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(negativeCount);
-    file.close();
-    EXPECT_NO_THROW(m_extractor.Extract(path, QStringLiteral("en")));
 }
 
 TEST(PdfLexoraDocumentExtractorStaticTest, MissingCollaboratorsAreNamed)
