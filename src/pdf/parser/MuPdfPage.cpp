@@ -1086,10 +1086,20 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
     }
     fz_drop_stext_page(ctx, stext);
     content.Text = std::move(pageText);
+    // Drawings of a page over its budget or its cap on paths would be part of them: none are
+    // given, so that no table is made of a part of its rules, and none are read again.
+    QString refused;
     if (chosen.OverBudget)
-        content.DrawingsRefused = QStringLiteral("its content is over the work budget");
+        refused = QStringLiteral("its content is over the work budget");
     else if (chosen.PathsRead > MaxPathsPerPage)
-        content.DrawingsRefused = QStringLiteral("more than %1 paths").arg(MaxPathsPerPage);
+        refused = QStringLiteral("more than %1 paths").arg(MaxPathsPerPage);
+    if (!refused.isEmpty()) {
+        content.Paths = std::make_shared<const std::vector<PdfParserPath>>();
+        qCWarning(lcMuPdfPage).noquote()
+            << QStringLiteral("Page %1: its drawings are not read (%2); its tables are looked for in its text alone")
+                   .arg(m_number)
+                   .arg(refused);
+    }
     return content;
 }
 
@@ -1122,10 +1132,6 @@ std::vector<PdfParserPath> MuPdfPage::Paths() const
 {
     if (m_text && m_text->Paths)
         return *m_text->Paths;
-    if (m_text && !m_text->DrawingsRefused.isEmpty()) {
-        throw PdfParserError(
-            QStringLiteral("Could not read the drawings of page %1: %2").arg(m_number).arg(m_text->DrawingsRefused));
-    }
     fz_context* ctx = m_context->Context();
     std::vector<DrawnPath> drawn;
     const PageReading reading = ReadAllowingForImages(ctx, [&](bool withoutImages) {

@@ -63,8 +63,6 @@ private:
         // The drawings, read in the same run as the text; null when that run could not give them
         // as a run of the page's own would. Shared with the copies of the text like it.
         std::shared_ptr<const std::vector<PdfParserPath>> Paths;
-        // Why the drawings are not to be read at all (too many paths, a run over its budget).
-        QString DrawingsRefused;
     };
 
     const TextContent& Text() const;

@@ -541,6 +541,22 @@ TEST_F(PdfLexoraDocumentExtractorTest, TooMuchTextIsJudgedWithoutRunningHeads)
     }
 }
 
+// Table detection reads every line's text for each window it tries: a page of long lines is too
+// dense for it by its characters, well below the counts of lines and words.
+TEST_F(PdfLexoraDocumentExtractorTest, TooMuchTextIsJudgedByCharactersToo)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage(2000, 4000);
+    const QString line = QStringList(10, QStringLiteral("harbours")).join(QLatin1Char(' '));
+    for (int row = 0; row < 600; ++row) // 600 lines, 6,000 words, 53,400 characters
+        page.Text(20, 3980 - 6.0 * row, 4, line);
+    ExtractionWarnings warnings;
+    const auto detector = std::make_shared<RulingReadRecorder>();
+    WithWorkers(1, detector).Extract(Save(pdf), QStringLiteral("en"));
+    EXPECT_EQ(warnings.Taken(), QStringList({QStringLiteral("Page 1: too much text to look for tables; converted as text.")}));
+    EXPECT_TRUE(detector->PagesRead().empty());
+}
+
 // An error that ends the extraction (one of the sink, or an unexpected one of a page's
 // analysis) ends it after the pages before it reached the sink, with any count of workers.
 TEST_F(PdfLexoraDocumentExtractorTest, AnErrorOfOnePageEndsTheExtractionThere)

@@ -37,15 +37,15 @@ protected:
 };
 
 // Forms drawing the next one twice, 30 deep, ask for 2^30 draws: the run stops at its budget and
-// keeps the line drawn before them; with paths at the leaves the drawings are refused (their
-// tables are not looked for) rather than read again without a budget.
+// keeps the line drawn before them; its drawings are given as none (its tables are looked for in
+// its text alone) rather than read again without a budget.
 TEST_F(MuPdfHostileContentTest, FormFanOutStopsAtTheBudgetKeepingTheTextBefore)
 {
     for (const auto leaf : {HostilePdfFiles::Leaf::Nothing, HostilePdfFiles::Leaf::Path}) {
         SCOPED_TRACE(int(leaf));
         const PdfParserPagePtr page = FirstPage(HostilePdfFiles::FormFanOut(30, leaf));
         EXPECT_TRUE(Text(*page).contains(HostilePdfFiles::LineBefore())) << Text(*page).left(200).toStdString();
-        EXPECT_THROW(page->Paths(), PdfParserError);
+        EXPECT_TRUE(page->Paths().empty());
     }
 }
 
