@@ -864,11 +864,12 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
     }
     // A page whose text failed once fails the same way again: it is not read a second time.
     if (!m_textError.isEmpty())
-        throw PdfParserError(m_textError);
+        throw PdfParserError(m_textError, m_textErrorKind);
     try {
         m_text = ReadText();
     } catch (const PdfParserError& error) {
         m_textError = error.Message();
+        m_textErrorKind = error.Kind();
         throw;
     }
     return *m_text;
@@ -961,7 +962,10 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
             if (wholeLetters == 0 && bareLetters == 0) {
                 drop(whole);
                 drop(bare);
-                throw failure(whole);
+                // Content that breaks off before any text is damaged: the user is told so.
+                Attempt damagedContent = whole;
+                damagedContent.Kind = PdfParserErrorKind::Damaged;
+                throw failure(damagedContent);
             }
             damaged = true;
             damage = whole.Message;

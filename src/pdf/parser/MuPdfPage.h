@@ -80,6 +80,7 @@ private:
     double m_bottom = 0.0;
     mutable std::optional<TextContent> m_text;
     mutable QString m_textError;
+    mutable PdfParserErrorKind m_textErrorKind = PdfParserErrorKind::Unreadable;
 };
 
 } // namespace qzo

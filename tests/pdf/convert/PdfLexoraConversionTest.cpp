@@ -510,7 +510,8 @@ TEST_F(PdfLexoraConversionTest, FailuresSayWhatIsWrongWithTheFile)
         {"garbage", garbage, PdfLexoraConversionErrorKind::Damaged},
         {"corrupt", TestPdfWriter::CorruptFile(), PdfLexoraConversionErrorKind::Damaged},
         {"empty", QByteArray(), PdfLexoraConversionErrorKind::Damaged},
-        {"no-page-readable", noPageReadable.Bytes(), PdfLexoraConversionErrorKind::Unreadable},
+        // Content that breaks off before any text: the page and the file are damaged.
+        {"no-page-readable", noPageReadable.Bytes(), PdfLexoraConversionErrorKind::Damaged},
         {"missing", std::nullopt, PdfLexoraConversionErrorKind::Unreadable},
     };
     const auto converter = Converter();
