@@ -47,11 +47,13 @@ double MedianWith(const std::vector<double>& sorted, double extra)
 
 // ---- TextPool ----
 
-PdfLexoraTextPageBuilder::TextPool::TextPool(const std::vector<PdfLexoraWord>& words)
+PdfLexoraTextPageBuilder::TextPool::TextPool(std::vector<PdfLexoraWord> words)
 {
-    for (const PdfLexoraWord& word : words) {
-        m_buckets[KeyOf(word.LineY())].push_back(word);
+    for (PdfLexoraWord& word : words) {
+        const qint32 key = KeyOf(word.LineY());
+        m_buckets[key].push_back(std::move(word));
     }
+    std::vector<PdfLexoraWord>().swap(words);
     for (std::vector<PdfLexoraWord>& bucket : m_buckets) {
         std::stable_sort(bucket.begin(), bucket.end(), CompareWordsInBucket);
     }
@@ -407,7 +409,7 @@ PdfLexoraTextLineList PdfLexoraTextPageBuilder::BuildLines(const std::vector<Pdf
             usable.push_back(word);
         }
     }
-    TextPool pool(usable);
+    TextPool pool(std::move(usable));
 
     PdfLexoraTextLineList lines;
     PdfLexoraWord seed;
@@ -421,13 +423,14 @@ PdfLexoraTextLineList PdfLexoraTextPageBuilder::BuildLines(const std::vector<Pdf
             }
             const double baseline = Median(baselines);
             const double size = GetRepresentativePointSize(group);
-            std::vector<PdfLexoraWord> candidates;
             const LineProfile profile = ProfileOf(group);
-            for (const PdfLexoraWord& candidate : pool.FindNearBaseline(baseline, std::max(1.2, 0.5 * size))) {
-                if (CanShareLine(profile, candidate, baseline, size)) {
-                    candidates.push_back(candidate);
-                }
-            }
+            // Filtered where they were found: a long line is not copied once more.
+            std::vector<PdfLexoraWord> candidates = pool.FindNearBaseline(baseline, std::max(1.2, 0.5 * size));
+            candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                            [&](const PdfLexoraWord& candidate) {
+                                                return !CanShareLine(profile, candidate, baseline, size);
+                                            }),
+                             candidates.end());
             DropOverdrawnWords(group, size, candidates);
             DropStackedWords(group, baseline, size, candidates);
             if (candidates.empty()) {

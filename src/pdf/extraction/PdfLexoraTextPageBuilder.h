@@ -16,7 +16,7 @@ public:
     class TextPool
     {
     public:
-        explicit TextPool(const std::vector<PdfLexoraWord>& words);
+        explicit TextPool(std::vector<PdfLexoraWord> words);
 
         // The leftmost word of the top 16 points of remaining text, taken out of the pool.
         bool TryTakeSeed(PdfLexoraWord& seed);
