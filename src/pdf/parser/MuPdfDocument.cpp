@@ -104,17 +104,34 @@ void SplitWidePageTreeRoot(fz_context* ctx, pdf_document* document)
 
 // MuPDF climbs a page's parents only so far for what it inherits, and finds a page through its
 // tree only so deep (a tree 500 levels deep without any cycle fails as "cycle in page tree"),
-// and trusts the root's /Count (a negative one hides pages that are there). A tree deeper than
-// this, or whose root gives no pages, is rebuilt in memory as one root over its pages, walking
-// it once (each node once, so a cycle ends the walk) with what each page inherits copied onto the
-// page. MuPDF errors are thrown on.
+// and trusts the root's /Count (a negative one hides pages that are there). A tree whose first
+// page lies deeper than this, or whose root gives no pages, is rebuilt in memory as one root over
+// its pages, walking it once (each node once, so a cycle ends the walk) with what each page
+// inherits copied onto the page. MuPDF errors are thrown on.
 constexpr int kDeepPageTree = 32;
 constexpr std::size_t kMaxPageTreeNodes = 4'000'000;
+
+// How deep the tree's first page lies, following first kids only (at most `limit` + 1 levels):
+// a cheap look that reads one path, not the whole tree.
+int FirstPageDepth(fz_context* ctx, pdf_obj* root, int limit)
+{
+    int depth = 0;
+    for (pdf_obj* node = root; depth <= limit; ++depth) {
+        pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+        if (!pdf_is_array(ctx, kids) || pdf_array_len(ctx, kids) == 0)
+            break;
+        node = pdf_array_get(ctx, kids, 0);
+    }
+    return depth;
+}
 
 void FlattenPageTree(fz_context* ctx, pdf_document* document, int pageCount)
 {
     pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, document), "Root/Pages");
     if (!pdf_is_indirect(ctx, root) || !pdf_is_dict(ctx, root))
+        return;
+    // The usual tree is not walked at all.
+    if (pageCount > 0 && FirstPageDepth(ctx, root, kDeepPageTree) <= kDeepPageTree)
         return;
     // What a page inherits, from the nearest node that has it.
     static const std::array<pdf_obj*, 4> inherited = {PDF_NAME(Resources), PDF_NAME(MediaBox), PDF_NAME(CropBox),
