@@ -294,9 +294,9 @@ QByteArray HostilePdfFiles::DenseWordGrid(int lines, int words, int letters, int
 QStringList HostilePdfFiles::WriteSeeds(const QDir& folder)
 {
     QStringList paths{
-        Save(folder, QStringLiteral("one-long-line.pdf"), OneLongLine(400'000)),
+        Save(folder, QStringLiteral("one-long-line.pdf"), OneLongLine(100'000)),
         Save(folder, QStringLiteral("packed-letters.pdf"), PackedLetters(500, 180)),
-        Save(folder, QStringLiteral("packed-letters-five-squares.pdf"), PackedLetters(450, 180, 5)),
+        Save(folder, QStringLiteral("packed-letters-two-squares.pdf"), PackedLetters(450, 180, 2)),
         Save(folder, QStringLiteral("form-fan-out-empty.pdf"), FormFanOut(30, Leaf::Nothing)),
         Save(folder, QStringLiteral("form-fan-out-paths.pdf"), FormFanOut(23, Leaf::Path)),
         Save(folder, QStringLiteral("form-fan-out-words.pdf"), FormFanOut(30, Leaf::Word)),
@@ -312,8 +312,8 @@ QStringList HostilePdfFiles::WriteSeeds(const QDir& folder)
         Save(folder, QStringLiteral("no-page-huge-object-stream.pdf"), WithoutPages(NoPage::HugeObjectStream)),
         Save(folder, QStringLiteral("no-page-prev-to-itself.pdf"), WithoutPages(NoPage::PrevToItself)),
         Save(folder, QStringLiteral("dense-word-grid.pdf"), DenseWordGrid(1900, 10, 5)),
-        Save(folder, QStringLiteral("dense-word-grid-long-words.pdf"), DenseWordGrid(1900, 10, 100)),
-        Save(folder, QStringLiteral("dense-word-grid-20-pages.pdf"), DenseWordGrid(1900, 10, 5, 20)),
+        Save(folder, QStringLiteral("dense-word-grid-long-words.pdf"), DenseWordGrid(400, 10, 100)),
+        Save(folder, QStringLiteral("dense-word-grid-ten-pages.pdf"), DenseWordGrid(300, 10, 5, 10)),
     };
     paths.removeAll(QString());
     return paths;

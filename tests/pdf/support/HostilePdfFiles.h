@@ -43,8 +43,9 @@ public:
     static QString LineBefore();
     static QString LineAfter();
 
-    // Writes the fuzz seeds of all the files above, at sizes that show each fault, into the
-    // folder; returns the paths written.
+    // Writes the fuzz seeds of all the files above into the folder, at sizes that show each fault
+    // yet replay under the sanitizers within the fuzz target's time-out (the benchmark converts
+    // the larger ones); returns the paths written.
     static QStringList WriteSeeds(const QDir& folder);
 };
 
