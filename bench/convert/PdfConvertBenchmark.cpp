@@ -26,6 +26,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <utility>
 #include <cstdio>
@@ -204,7 +206,14 @@ void MeasureHostile(const QDir& folder)
     };
     const QString self = QCoreApplication::applicationFilePath();
     const QString output = folder.filePath(QStringLiteral("hostile-output.txt"));
-    std::printf("%-24s %8s %8s %8s  %s\n", "file", "bytes", "seconds", "peak MB", "result");
+    // CPU time of the child and its own children, which on a busy machine says more than the wall time.
+    const auto cpuSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+             + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    std::printf("%-24s %8s %8s %8s %8s  %s\n", "file", "bytes", "seconds", "cpu s", "peak MB", "result");
     for (const auto& [name, bytes] : files) {
         const QString path = folder.filePath(name + QStringLiteral(".pdf"));
         QFile file(path);
@@ -214,10 +223,12 @@ void MeasureHostile(const QDir& folder)
         const QString target = folder.filePath(QStringLiteral("hostile-out"));
         QDir(target).removeRecursively();
         QDir().mkpath(target);
+        const double cpuBefore = cpuSeconds();
         const Run run = Measure({self, QStringLiteral("--convert-one"), path, target}, output);
+        const double cpu = cpuSeconds() - cpuBefore;
         const qint64 pages = LoggedPages(QDir(target).filePath(QStringLiteral("PdfConversion.log")));
-        std::printf("%-24s %8lld %8.2f %8.1f  %s\n", qPrintable(name), static_cast<long long>(bytes.size()), run.Seconds,
-                    run.PeakMegabytes,
+        std::printf("%-24s %8lld %8.2f %8.2f %8.1f  %s\n", qPrintable(name), static_cast<long long>(bytes.size()),
+                    run.Seconds, cpu, run.PeakMegabytes,
                     run.Ok ? qPrintable(QStringLiteral("converted, %1 pages").arg(pages)) : "failed with an error");
         std::fflush(stdout);
     }

@@ -294,7 +294,9 @@ QByteArray HostilePdfFiles::DenseWordGrid(int lines, int words, int letters, int
 QStringList HostilePdfFiles::WriteSeeds(const QDir& folder)
 {
     QStringList paths{
-        Save(folder, QStringLiteral("one-long-line.pdf"), OneLongLine(100'000)),
+        // MuPDF grows a run of text glyph by glyph; under the sanitizers every growth copies it,
+        // so one Tj of 100,000 words takes minutes there (in MuPDF, not in our stages).
+        Save(folder, QStringLiteral("one-long-line.pdf"), OneLongLine(25'000)),
         Save(folder, QStringLiteral("packed-letters.pdf"), PackedLetters(500, 180)),
         Save(folder, QStringLiteral("packed-letters-two-squares.pdf"), PackedLetters(450, 180, 2)),
         Save(folder, QStringLiteral("form-fan-out-empty.pdf"), FormFanOut(30, Leaf::Nothing)),
