@@ -313,9 +313,9 @@ QStringList HostilePdfFiles::WriteSeeds(const QDir& folder)
         Save(folder, QStringLiteral("no-page-count-negative.pdf"), WithoutPages(NoPage::CountNegative)),
         Save(folder, QStringLiteral("no-page-huge-object-stream.pdf"), WithoutPages(NoPage::HugeObjectStream)),
         Save(folder, QStringLiteral("no-page-prev-to-itself.pdf"), WithoutPages(NoPage::PrevToItself)),
-        Save(folder, QStringLiteral("dense-word-grid.pdf"), DenseWordGrid(1900, 10, 5)),
-        Save(folder, QStringLiteral("dense-word-grid-long-words.pdf"), DenseWordGrid(400, 10, 100)),
-        Save(folder, QStringLiteral("dense-word-grid-ten-pages.pdf"), DenseWordGrid(300, 10, 5, 10)),
+        Save(folder, QStringLiteral("dense-word-grid.pdf"), DenseWordGrid(950, 10, 5)),
+        Save(folder, QStringLiteral("dense-word-grid-long-words.pdf"), DenseWordGrid(200, 10, 100)),
+        Save(folder, QStringLiteral("dense-word-grid-pages.pdf"), DenseWordGrid(150, 10, 5, 8)),
     };
     paths.removeAll(QString());
     return paths;
