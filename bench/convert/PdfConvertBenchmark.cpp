@@ -10,6 +10,7 @@
 
 #include "pdf/convert/PdfLexoraConverter.h"
 #include "support/BenchSupport.h"
+#include "support/HostilePdfFiles.h"
 #include "support/CorpusScorer.h"
 #include "support/HostileCorpus.h"
 #include "support/TableCorpus.h"
@@ -24,6 +25,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <utility>
@@ -201,6 +204,74 @@ void ScoreTables(const QDir& folder)
                 "around a table written into one of its cells.\n");
 }
 
+// Converts the generated hostile files of each kind our converter alone, each in a child process,
+// and prints wall time, peak memory and whether the conversion succeeded; the kinds whose work
+// grows with their size are converted at two or three sizes, each double the one before.
+void MeasureHostile(const QDir& folder)
+{
+    using qzo::test::HostilePdfFiles;
+    using Leaf = HostilePdfFiles::Leaf;
+    using NoPage = HostilePdfFiles::NoPage;
+    const std::vector<std::pair<QString, QByteArray>> files = {
+        {"one-line-100k", HostilePdfFiles::OneLongLine(100'000)},
+        {"one-line-200k", HostilePdfFiles::OneLongLine(200'000)},
+        {"one-line-400k", HostilePdfFiles::OneLongLine(400'000)},
+        {"packed-250x180", HostilePdfFiles::PackedLetters(250, 180)},
+        {"packed-500x180", HostilePdfFiles::PackedLetters(500, 180)},
+        {"packed-5-squares", HostilePdfFiles::PackedLetters(450, 180, 5)},
+        {"fan-out-empty-30", HostilePdfFiles::FormFanOut(30, Leaf::Nothing)},
+        {"fan-out-paths-19", HostilePdfFiles::FormFanOut(19, Leaf::Path)},
+        {"fan-out-paths-23", HostilePdfFiles::FormFanOut(23, Leaf::Path)},
+        {"fan-out-words-30", HostilePdfFiles::FormFanOut(30, Leaf::Word)},
+        {"fan-out-images-15", HostilePdfFiles::FormFanOut(15, Leaf::Image)},
+        {"image-drawn-20000", HostilePdfFiles::ImageDrawnManyTimes(20'000)},
+        {"inline-too-wide", HostilePdfFiles::BadInlineImage("/W 100000 /H 1")},
+        {"inline-negative", HostilePdfFiles::BadInlineImage("/W -10 /H 0")},
+        {"inline-unknown-filter", HostilePdfFiles::BadInlineImage("/W 4 /H 4 /F /NoSuchDecode")},
+        {"deep-arrays-300", HostilePdfFiles::DeepArrays(300)},
+        {"deep-page-tree-500", HostilePdfFiles::DeepPageTree(500)},
+        {"no-page-count-zero", HostilePdfFiles::WithoutPages(NoPage::CountZero)},
+        {"no-page-count-negative", HostilePdfFiles::WithoutPages(NoPage::CountNegative)},
+        {"no-page-object-stream", HostilePdfFiles::WithoutPages(NoPage::HugeObjectStream)},
+        {"no-page-prev-itself", HostilePdfFiles::WithoutPages(NoPage::PrevToItself)},
+        {"grid-150x10", HostilePdfFiles::DenseWordGrid(150, 10, 5)},
+        {"grid-300x10", HostilePdfFiles::DenseWordGrid(300, 10, 5)},
+        {"grid-600x10", HostilePdfFiles::DenseWordGrid(600, 10, 5)},
+        {"grid-950x10", HostilePdfFiles::DenseWordGrid(950, 10, 5)},
+        {"grid-1900x10", HostilePdfFiles::DenseWordGrid(1900, 10, 5)},
+        {"grid-1900x10-long", HostilePdfFiles::DenseWordGrid(1900, 10, 100)},
+        {"grid-1900x10-20-pages", HostilePdfFiles::DenseWordGrid(1900, 10, 5, 20)},
+    };
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString output = folder.filePath(QStringLiteral("hostile-output.txt"));
+    // CPU time of the child and its own children, which on a busy machine says more than the wall time.
+    const auto cpuSeconds = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+             + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
+    std::printf("%-24s %8s %8s %8s %8s  %s\n", "file", "bytes", "seconds", "cpu s", "peak MB", "result");
+    for (const auto& [name, bytes] : files) {
+        const QString path = folder.filePath(name + QStringLiteral(".pdf"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            continue;
+        file.close();
+        const QString target = folder.filePath(QStringLiteral("hostile-out"));
+        QDir(target).removeRecursively();
+        QDir().mkpath(target);
+        const double cpuBefore = cpuSeconds();
+        const Run run = Measure({self, QStringLiteral("--convert-one"), path, target}, output);
+        const double cpu = cpuSeconds() - cpuBefore;
+        const qint64 pages = LoggedPages(QDir(target).filePath(QStringLiteral("PdfConversion.log")));
+        std::printf("%-24s %8lld %8.2f %8.2f %8.1f  %s\n", qPrintable(name), static_cast<long long>(bytes.size()),
+                    run.Seconds, cpu, run.PeakMegabytes,
+                    run.Ok ? qPrintable(QStringLiteral("converted, %1 pages").arg(pages)) : "failed with an error");
+        std::fflush(stdout);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -230,8 +301,20 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // Writes the hostile files at the sizes the fuzz target is seeded with.
+    if (arguments.size() == 2 && arguments[0] == QLatin1String("--write-seeds")) {
+        QDir().mkpath(arguments[1]);
+        for (const QString& path : qzo::test::HostilePdfFiles::WriteSeeds(QDir(arguments[1])))
+            std::printf("%s\n", qPrintable(path));
+        return 0;
+    }
+
     QTemporaryDir work;
     const QDir folder(work.path());
+    if (arguments == QStringList{QStringLiteral("--hostile")}) {
+        MeasureHostile(folder);
+        return 0;
+    }
     if (arguments == QStringList{QStringLiteral("--tables")}) {
         ScoreTables(folder);
         return 0;

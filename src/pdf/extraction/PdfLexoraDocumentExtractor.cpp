@@ -4,6 +4,7 @@
 #include "pdf/extraction/PdfLexoraPageAnalysisQueue.h"
 #include "pdf/extraction/PdfLexoraPageSpool.h"
 #include "pdf/parser/MuPdfParser.h"
+#include "pdf/parser/PdfParserError.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -97,19 +98,26 @@ constexpr std::size_t MaxUnopenedPagesInARow = 64;
 // the first pass would only hold more pages in memory.
 constexpr int MaxLineReadingWorkers = 3;
 
-// Table detection tries windows of lines and grows faster than the page: a page far denser than
-// any real one (tens of thousands of words, a hostile file) is converted without it.
+// Table detection tries windows of lines and reads every line's text again for each of them, so
+// its work follows the page's characters as much as its lines and words: a page far denser than
+// any real one (tens of thousands of words or characters, a hostile file) is converted without it.
+// The densest real pages (small print, full tables) hold 10,000 to 25,000 characters.
 constexpr std::size_t MaxLinesForTableDetection = 2000;
 constexpr std::size_t MaxWordsForTableDetection = 20000;
+constexpr qsizetype MaxCharactersForTableDetection = 40000;
 
 bool TooDenseForTableDetection(const PdfLexoraTextLineList& lines)
 {
     if (lines.size() > MaxLinesForTableDetection)
         return true;
     std::size_t words = 0;
+    qsizetype characters = 0;
     for (const PdfLexoraTextLinePtr& line : lines) {
-        words += line ? line->Words().size() : 0;
-        if (words > MaxWordsForTableDetection)
+        if (!line)
+            continue;
+        words += line->Words().size();
+        characters += line->Text().size();
+        if (words > MaxWordsForTableDetection || characters > MaxCharactersForTableDetection)
             return true;
     }
     return false;
@@ -210,6 +218,13 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
     // Every page, read or not, has its lines and images in the spool, in the order of extracted.
     PdfLexoraPageSpool spool;
     ReadPages(*document, cancellation, spool, extracted);
+    // A file without a page to show (a count of 0 or below, a tree or cross-reference table that
+    // leads to no page) is damaged: an empty document would pass for a converted one.
+    if (extracted.empty()) {
+        throw PdfParserError(QStringLiteral("The file has no page that can be read (the file gives %1 pages).")
+                                 .arg(document->PageCount()),
+                             PdfParserErrorKind::Damaged);
+    }
     for (const ExtractedPageData& data : extracted) {
         if (!data.ReadError.isEmpty()) {
             qCWarning(lcDocumentExtractor).noquote()

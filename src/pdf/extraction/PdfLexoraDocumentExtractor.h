@@ -38,7 +38,8 @@ public:
                                PdfAccessibleStrings::TranslationsProvider translations = {},
                                std::shared_ptr<IPdfParser> parser = nullptr, int workerCount = 0);
 
-    // Raises PdfParserError for a file the parser cannot open. A page that cannot be read is
+    // Raises PdfParserError for a file the parser cannot open, and one of kind Damaged for a file
+    // without a page. A page that cannot be read is
     // left empty with its ReadError set, the other pages are converted; when no page at all can
     // be read, the first page's error is raised. No partial document is returned. A stop
     // requested on `cancellation` ends the extraction before the next page with

@@ -146,7 +146,7 @@ PdfLexoraTextLineList PdfLexoraTextExtractor::ExtractPositionedLines(const IPdfP
 {
     failure.clear();
     try {
-        const std::vector<PdfParserWord> parserWords = page.NearestNeighbourWords();
+        std::vector<PdfParserWord> parserWords = page.NearestNeighbourWords();
         std::vector<PdfLexoraWord> words;
         words.reserve(parserWords.size());
         qint32 index = 0;
@@ -166,6 +166,8 @@ PdfLexoraTextLineList PdfLexoraTextExtractor::ExtractPositionedLines(const IPdfP
                 words.push_back(std::move(word));
             }
         }
+        // The parser's words hold copies of their letters: a long page's lines are built without them.
+        std::vector<PdfParserWord>().swap(parserWords);
         std::stable_sort(words.begin(), words.end(), [](const PdfLexoraWord& a, const PdfLexoraWord& b) {
             const int byCentre = PdfLexoraNumerics::CompareDoubles(a.CenterY(), b.CenterY());
             if (byCentre != 0) {
@@ -173,7 +175,9 @@ PdfLexoraTextLineList PdfLexoraTextExtractor::ExtractPositionedLines(const IPdfP
             }
             return PdfLexoraNumerics::IsLess(a.Left, b.Left);
         });
-        return m_pageBuilder.BuildLines(RemoveDuplicateWords(words));
+        const std::vector<PdfLexoraWord> kept = RemoveDuplicateWords(words);
+        std::vector<PdfLexoraWord>().swap(words);
+        return m_pageBuilder.BuildLines(kept);
     } catch (const std::exception& error) {
         failure = QStringLiteral("Page %1: positioned text failed (%2); using plain text.")
                       .arg(page.Number())

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <QHash>
 
 namespace qzo {
 namespace {
@@ -45,11 +47,13 @@ double MedianWith(const std::vector<double>& sorted, double extra)
 
 // ---- TextPool ----
 
-PdfLexoraTextPageBuilder::TextPool::TextPool(const std::vector<PdfLexoraWord>& words)
+PdfLexoraTextPageBuilder::TextPool::TextPool(std::vector<PdfLexoraWord> words)
 {
-    for (const PdfLexoraWord& word : words) {
-        m_buckets[KeyOf(word.LineY())].push_back(word);
+    for (PdfLexoraWord& word : words) {
+        const qint32 key = KeyOf(word.LineY());
+        m_buckets[key].push_back(std::move(word));
     }
+    std::vector<PdfLexoraWord>().swap(words);
     for (std::vector<PdfLexoraWord>& bucket : m_buckets) {
         std::stable_sort(bucket.begin(), bucket.end(), CompareWordsInBucket);
     }
@@ -136,6 +140,49 @@ bool PdfLexoraTextPageBuilder::TextPool::Remove(const PdfLexoraWord& word)
     return any;
 }
 
+std::vector<bool> PdfLexoraTextPageBuilder::TextPool::RemoveEach(const std::vector<PdfLexoraWord>& words)
+{
+    std::vector<bool> removed(words.size(), false);
+    // The words to remove by bucket, in their order.
+    QHash<qint32, std::vector<std::size_t>> byBucket;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        byBucket[KeyOf(words[i].LineY())].push_back(i);
+    for (auto group = byBucket.cbegin(); group != byBucket.cend(); ++group) {
+        const auto bucket = m_buckets.find(group.key());
+        if (bucket == m_buckets.end())
+            continue;
+        // The bucket's words by source index: a word removes the ones of its index it matches
+        // that no word before it removed, as Remove one word after the other would.
+        QHash<int, std::vector<std::size_t>> bySource;
+        for (std::size_t j = 0; j < bucket->size(); ++j)
+            bySource[(*bucket)[j].SourceIndex].push_back(j);
+        std::vector<bool> gone(bucket->size(), false);
+        for (const std::size_t i : group.value()) {
+            const auto same = bySource.constFind(words[i].SourceIndex);
+            if (same == bySource.cend())
+                continue;
+            for (const std::size_t j : *same) {
+                if (!gone[j] && IsSameWord((*bucket)[j], words[i])) {
+                    gone[j] = true;
+                    removed[i] = true;
+                }
+            }
+        }
+        std::size_t next = 0;
+        for (std::size_t j = 0; j < bucket->size(); ++j) {
+            if (!gone[j]) {
+                if (next != j)
+                    (*bucket)[next] = std::move((*bucket)[j]);
+                ++next;
+            }
+        }
+        bucket->resize(next);
+        if (bucket->empty())
+            m_buckets.erase(bucket);
+    }
+    return removed;
+}
+
 // ---- Builder ----
 
 double PdfLexoraTextPageBuilder::Median(const std::vector<double>& values)
@@ -216,23 +263,62 @@ bool PdfLexoraTextPageBuilder::HasAlikeSize(const PdfLexoraWord& word, double li
     return std::max(size, lineSize) <= OverdrawSizeRatio * std::min(size, lineSize);
 }
 
+namespace {
+
+// The words of positive finite width, sorted by Left, with the largest Right of every prefix: tells
+// in a logarithmic search whether any of them overlaps a span.
+class OverlapIndex
+{
+public:
+    explicit OverlapIndex(const std::vector<const PdfLexoraWord*>& words)
+    {
+        for (const PdfLexoraWord* word : words) {
+            if (std::isfinite(word->Left) && std::isfinite(word->Right) && word->Right > word->Left)
+                m_spans.emplace_back(word->Left, word->Right);
+        }
+        std::sort(m_spans.begin(), m_spans.end());
+        m_largestRight.reserve(m_spans.size());
+        for (const auto& [left, right] : m_spans)
+            m_largestRight.push_back(m_largestRight.empty() ? right : std::max(m_largestRight.back(), right));
+    }
+
+    // Whether some word overlaps the span over more than nothing.
+    bool Overlaps(double left, double right) const
+    {
+        if (!(right > left))
+            return false;
+        const auto end = std::lower_bound(m_spans.begin(), m_spans.end(), right,
+                                          [](const std::pair<double, double>& span, double x) { return span.first < x; });
+        if (end == m_spans.begin())
+            return false;
+        return m_largestRight[std::size_t(end - m_spans.begin()) - 1] > left;
+    }
+
+private:
+    std::vector<std::pair<double, double>> m_spans;
+    std::vector<double> m_largestRight;
+};
+
+} // namespace
+
 void PdfLexoraTextPageBuilder::DropOverdrawnWords(const std::vector<PdfLexoraWord>& group, double lineSize,
                                                   std::vector<PdfLexoraWord>& candidates)
 {
+    if (std::all_of(candidates.begin(), candidates.end(),
+                    [lineSize](const PdfLexoraWord& candidate) { return HasAlikeSize(candidate, lineSize); }))
+        return;
     std::vector<const PdfLexoraWord*> alike;
+    alike.reserve(group.size() + candidates.size());
     for (const PdfLexoraWord& word : group)
         alike.push_back(&word);
     for (const PdfLexoraWord& candidate : candidates) {
         if (HasAlikeSize(candidate, lineSize))
             alike.push_back(&candidate);
     }
-    const auto overdraws = [&alike](const PdfLexoraWord& word) {
-        return std::any_of(alike.begin(), alike.end(), [&word](const PdfLexoraWord* other) {
-            return std::min(word.Right, other->Right) - std::max(word.Left, other->Left) > 0;
-        });
-    };
+    // One search per candidate of another size: a long line costs no comparison of every pair.
+    const OverlapIndex index(alike);
     const bool contested = std::any_of(candidates.begin(), candidates.end(), [&](const PdfLexoraWord& candidate) {
-        return !HasAlikeSize(candidate, lineSize) && overdraws(candidate);
+        return !HasAlikeSize(candidate, lineSize) && index.Overlaps(candidate.Left, candidate.Right);
     });
     if (!contested)
         return;
@@ -255,30 +341,61 @@ bool PdfLexoraTextPageBuilder::AreStacked(const PdfLexoraWord& a, const PdfLexor
 void PdfLexoraTextPageBuilder::DropStackedWords(const std::vector<PdfLexoraWord>& group, double baseline,
                                                 double lineSize, std::vector<PdfLexoraWord>& candidates)
 {
-    std::vector<const PdfLexoraWord*> byDistance;
-    byDistance.reserve(candidates.size());
-    for (const PdfLexoraWord& candidate : candidates)
-        byDistance.push_back(&candidate);
-    std::stable_sort(byDistance.begin(), byDistance.end(), [baseline](const PdfLexoraWord* a, const PdfLexoraWord* b) {
-        return PdfLexoraNumerics::IsLess(std::abs(a->LineY() - baseline), std::abs(b->LineY() - baseline));
+    std::vector<std::size_t> byDistance(candidates.size());
+    for (std::size_t i = 0; i < byDistance.size(); ++i)
+        byDistance[i] = i;
+    std::stable_sort(byDistance.begin(), byDistance.end(), [&](std::size_t a, std::size_t b) {
+        return PdfLexoraNumerics::IsLess(std::abs(candidates[a].LineY() - baseline),
+                                         std::abs(candidates[b].LineY() - baseline));
     });
-    std::vector<const PdfLexoraWord*> taken;
+    // The words taken so far by Left: stacked words overlap, so a candidate is compared only with
+    // the taken words that start less than the widest taken word's width before it ends. Words
+    // of no finite extent overlap nothing and are compared with all of them, as few as they are.
+    std::multimap<double, const PdfLexoraWord*> taken;
+    std::vector<const PdfLexoraWord*> unplaced;
+    double widest = 0.0;
+    const auto take = [&](const PdfLexoraWord& word) {
+        if (std::isfinite(word.Left) && std::isfinite(word.Right)) {
+            taken.emplace(word.Left, &word);
+            widest = std::max(widest, word.Right - word.Left);
+        } else {
+            unplaced.push_back(&word);
+        }
+    };
+    const auto stackedOverTaken = [&](const PdfLexoraWord& candidate) {
+        const auto isStacked = [&](const PdfLexoraWord* other) { return AreStacked(candidate, *other, lineSize); };
+        if (std::any_of(unplaced.begin(), unplaced.end(), isStacked))
+            return true;
+        if (!std::isfinite(candidate.Left) || !std::isfinite(candidate.Right)) {
+            return std::any_of(taken.begin(), taken.end(),
+                               [&](const auto& entry) { return isStacked(entry.second); });
+        }
+        const auto end = taken.lower_bound(candidate.Right);
+        for (auto it = taken.lower_bound(candidate.Left - widest); it != end; ++it) {
+            if (isStacked(it->second))
+                return true;
+        }
+        return false;
+    };
     for (const PdfLexoraWord& word : group)
-        taken.push_back(&word);
-    std::vector<const PdfLexoraWord*> dropped;
-    for (const PdfLexoraWord* candidate : byDistance) {
-        const bool stacked = std::any_of(taken.begin(), taken.end(), [&](const PdfLexoraWord* other) {
-            return AreStacked(*candidate, *other, lineSize);
-        });
-        (stacked ? dropped : taken).push_back(candidate);
+        take(word);
+    std::vector<bool> dropped(candidates.size(), false);
+    bool anyDropped = false;
+    for (const std::size_t i : byDistance) {
+        if (stackedOverTaken(candidates[i])) {
+            dropped[i] = true;
+            anyDropped = true;
+        } else {
+            take(candidates[i]);
+        }
     }
-    if (dropped.empty())
+    if (!anyDropped)
         return;
     std::vector<PdfLexoraWord> kept;
-    kept.reserve(candidates.size() - dropped.size());
-    for (const PdfLexoraWord& candidate : candidates) {
-        if (std::find(dropped.begin(), dropped.end(), &candidate) == dropped.end())
-            kept.push_back(candidate);
+    kept.reserve(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (!dropped[i])
+            kept.push_back(std::move(candidates[i]));
     }
     candidates = std::move(kept);
 }
@@ -292,7 +409,7 @@ PdfLexoraTextLineList PdfLexoraTextPageBuilder::BuildLines(const std::vector<Pdf
             usable.push_back(word);
         }
     }
-    TextPool pool(usable);
+    TextPool pool(std::move(usable));
 
     PdfLexoraTextLineList lines;
     PdfLexoraWord seed;
@@ -306,13 +423,14 @@ PdfLexoraTextLineList PdfLexoraTextPageBuilder::BuildLines(const std::vector<Pdf
             }
             const double baseline = Median(baselines);
             const double size = GetRepresentativePointSize(group);
-            std::vector<PdfLexoraWord> candidates;
             const LineProfile profile = ProfileOf(group);
-            for (const PdfLexoraWord& candidate : pool.FindNearBaseline(baseline, std::max(1.2, 0.5 * size))) {
-                if (CanShareLine(profile, candidate, baseline, size)) {
-                    candidates.push_back(candidate);
-                }
-            }
+            // Filtered where they were found: a long line is not copied once more.
+            std::vector<PdfLexoraWord> candidates = pool.FindNearBaseline(baseline, std::max(1.2, 0.5 * size));
+            candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
+                                            [&](const PdfLexoraWord& candidate) {
+                                                return !CanShareLine(profile, candidate, baseline, size);
+                                            }),
+                             candidates.end());
             DropOverdrawnWords(group, size, candidates);
             DropStackedWords(group, baseline, size, candidates);
             if (candidates.empty()) {
@@ -323,9 +441,10 @@ PdfLexoraTextLineList PdfLexoraTextPageBuilder::BuildLines(const std::vector<Pdf
                 return byLeft != 0 ? byLeft < 0 : a.SourceIndex < b.SourceIndex;
             });
             bool grew = false;
-            for (const PdfLexoraWord& candidate : candidates) {
-                if (pool.Remove(candidate)) {
-                    group.push_back(candidate);
+            const std::vector<bool> removed = pool.RemoveEach(candidates);
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                if (removed[i]) {
+                    group.push_back(std::move(candidates[i]));
                     grew = true;
                 }
             }

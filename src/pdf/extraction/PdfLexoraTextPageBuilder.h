@@ -16,12 +16,15 @@ public:
     class TextPool
     {
     public:
-        explicit TextPool(const std::vector<PdfLexoraWord>& words);
+        explicit TextPool(std::vector<PdfLexoraWord> words);
 
         // The leftmost word of the top 16 points of remaining text, taken out of the pool.
         bool TryTakeSeed(PdfLexoraWord& seed);
         std::vector<PdfLexoraWord> FindNearBaseline(double baseline, double tolerance) const;
         bool Remove(const PdfLexoraWord& word);
+        // Remove for each word in turn, in one pass over each bucket concerned: whether each word
+        // took anything out. A long line costs no pass over its bucket per word.
+        std::vector<bool> RemoveEach(const std::vector<PdfLexoraWord>& words);
         bool IsEmpty() const { return m_buckets.isEmpty(); }
 
         static qint32 KeyOf(double lineY);

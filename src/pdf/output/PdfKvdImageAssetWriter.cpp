@@ -4,6 +4,7 @@
 #include "pdf/output/PdfLexoraOutputError.h"
 #include "pdf/output/PdfLexoraOutputFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -13,18 +14,26 @@ namespace qzo {
 KvdImageSourceMap PdfKvdImageAssetWriter::WriteImages(const PdfLexoraDocument& document, const QString& htmlPath) const
 {
     QHash<QString, QString> sources;
+    QHash<QByteArray, QString> written;
     for (const PdfLexoraPageContent& page : document.Pages)
-        WritePageImages(page, htmlPath, sources);
+        WritePageImages(page, htmlPath, sources, written);
     return KvdImageSourceMap(sources);
 }
 
 void PdfKvdImageAssetWriter::WritePageImages(const PdfLexoraPageContent& page, const QString& htmlPath,
-                                             QHash<QString, QString>& sources) const
+                                             QHash<QString, QString>& sources, QHash<QByteArray, QString>& written) const
 {
     QString folder;
     for (const PdfLexoraImage& image : page.Images) {
         if (image.Data.isEmpty())
             continue;
+        const QByteArray digest = QCryptographicHash::hash(image.Data, QCryptographicHash::Sha256)
+                                  + image.FileExtension.toUtf8();
+        const auto same = written.constFind(digest);
+        if (same != written.constEnd()) {
+            sources.insert(BuildImageSourceId(page.PageNumber, image.Number), *same);
+            continue;
+        }
         if (folder.isEmpty()) {
             folder = BuildImageFolderPath(htmlPath);
             if (!QDir().mkpath(folder))
@@ -32,8 +41,9 @@ void PdfKvdImageAssetWriter::WritePageImages(const PdfLexoraPageContent& page, c
         }
         const QString fileName = BuildImageFileName(page.PageNumber, image);
         PdfLexoraOutputFile::WriteBytes(QDir(folder).filePath(fileName), image.Data);
-        sources.insert(BuildImageSourceId(page.PageNumber, image.Number),
-                       QFileInfo(folder).fileName() + QLatin1Char('/') + fileName);
+        const QString address = QFileInfo(folder).fileName() + QLatin1Char('/') + fileName;
+        sources.insert(BuildImageSourceId(page.PageNumber, image.Number), address);
+        written.insert(digest, address);
     }
 }
 

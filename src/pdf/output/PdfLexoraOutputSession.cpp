@@ -86,7 +86,7 @@ void PdfLexoraOutputSession::AddPage(const PdfLexoraPageContent& page, const Kvd
 {
     if (m_finished)
         throw std::logic_error("PdfLexoraOutputSession::AddPage after Finish");
-    m_imageAssetWriter->WritePageImages(page, m_htmlPath, m_imageSources);
+    m_imageAssetWriter->WritePageImages(page, m_htmlPath, m_imageSources, m_writtenImages);
     const QByteArray xml = m_serializer->SerializePage(kvdPage).toUtf8();
     const QByteArray html = m_renderer->RenderPage(kvdPage, KvdImageSourceMap(m_imageSources)).toUtf8();
     FindHeadingSlots(kvdPage, xml, html);

@@ -64,6 +64,8 @@ private:
     std::unique_ptr<QSaveFile> m_xml;
     std::unique_ptr<QSaveFile> m_html;
     QHash<QString, QString> m_imageSources;
+    // The address of every image file written, by its content's digest.
+    QHash<QByteArray, QString> m_writtenImages;
     std::vector<HeadingSlot> m_headings;
     bool m_finished = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -12,7 +13,10 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <cmath>
+#include <vector>
 
 namespace qzo {
 namespace {
@@ -124,6 +128,109 @@ QString ReadTitle(fz_context* ctx, fz_document* document)
     return title.simplified();
 }
 
+// MuPDF climbs a page's parents only so far for what it inherits, and finds a page through its
+// tree only so deep (a tree 500 levels deep without any cycle fails as "cycle in page tree"),
+// and trusts the root's /Count (a negative one hides pages that are there). A tree whose first
+// page lies deeper than this, or whose root gives no pages, is rebuilt in memory as one root over
+// its pages, walking it once (each node once, so a cycle ends the walk) with what each page
+// inherits copied onto the page. MuPDF errors are thrown on.
+constexpr int kDeepPageTree = 32;
+constexpr std::size_t kMaxPageTreeNodes = 4'000'000;
+
+// How deep the tree's first page lies, following first kids only (at most `limit` + 1 levels):
+// a cheap look that reads one path, not the whole tree.
+int FirstPageDepth(fz_context* ctx, pdf_obj* root, int limit)
+{
+    int depth = 0;
+    for (pdf_obj* node = root; depth <= limit; ++depth) {
+        pdf_obj* kids = pdf_dict_get(ctx, node, PDF_NAME(Kids));
+        if (!pdf_is_array(ctx, kids) || pdf_array_len(ctx, kids) == 0)
+            break;
+        node = pdf_array_get(ctx, kids, 0);
+    }
+    return depth;
+}
+
+void FlattenPageTree(fz_context* ctx, pdf_document* document, int pageCount)
+{
+    pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, document), "Root/Pages");
+    if (!pdf_is_indirect(ctx, root) || !pdf_is_dict(ctx, root))
+        return;
+    // The usual tree is not walked at all.
+    if (pageCount > 0 && FirstPageDepth(ctx, root, kDeepPageTree) <= kDeepPageTree)
+        return;
+    // What a page inherits, from the nearest node that has it.
+    static const std::array<pdf_obj*, 4> inherited = {PDF_NAME(Resources), PDF_NAME(MediaBox), PDF_NAME(CropBox),
+                                                      PDF_NAME(Rotate)};
+    struct Visit
+    {
+        pdf_obj* Node;
+        int Depth;
+        std::array<pdf_obj*, 4> Inherited;
+    };
+    std::vector<Visit> stack;
+    std::vector<std::pair<pdf_obj*, std::array<pdf_obj*, 4>>> pages;
+    QSet<int> seen;
+    int deepest = 0;
+    try {
+        stack.push_back({root, 0, {}});
+        seen.insert(pdf_to_num(ctx, root));
+        while (!stack.empty() && std::size_t(seen.size()) < kMaxPageTreeNodes) {
+            Visit visit = stack.back();
+            stack.pop_back();
+            for (std::size_t k = 0; k < inherited.size(); ++k) {
+                if (pdf_obj* value = pdf_dict_get(ctx, visit.Node, inherited[k]))
+                    visit.Inherited[k] = value;
+            }
+            pdf_obj* kids = pdf_dict_get(ctx, visit.Node, PDF_NAME(Kids));
+            if (!pdf_is_array(ctx, kids)) {
+                if (visit.Node != root)
+                    pages.emplace_back(visit.Node, visit.Inherited);
+                deepest = std::max(deepest, visit.Depth);
+                continue;
+            }
+            // Last to first, so that the first kid is walked first.
+            for (int i = pdf_array_len(ctx, kids) - 1; i >= 0; --i) {
+                pdf_obj* kid = pdf_array_get(ctx, kids, i);
+                const int number = pdf_to_num(ctx, kid);
+                if (!pdf_is_indirect(ctx, kid) || !pdf_is_dict(ctx, kid) || seen.contains(number))
+                    continue;
+                seen.insert(number);
+                stack.push_back({kid, visit.Depth + 1, visit.Inherited});
+            }
+        }
+    } catch (...) {
+        fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory while walking the page tree");
+    }
+    if (pages.empty() || (deepest <= kDeepPageTree && pageCount > 0))
+        return;
+    if (pages.size() > std::size_t(std::numeric_limits<int>::max()))
+        return;
+    pdf_obj* kids = pdf_new_array(ctx, document, int(pages.size()));
+    fz_try(ctx)
+    {
+        for (const auto& [page, values] : pages) {
+            pdf_array_push(ctx, kids, page);
+            for (std::size_t k = 0; k < inherited.size(); ++k) {
+                if (values[k] != nullptr && pdf_dict_get(ctx, page, inherited[k]) == nullptr)
+                    pdf_dict_put(ctx, page, inherited[k], values[k]);
+            }
+        }
+        for (const auto& entry : pages)
+            pdf_dict_put(ctx, entry.first, PDF_NAME(Parent), root);
+        pdf_dict_put_int(ctx, root, PDF_NAME(Count), int(pages.size()));
+        pdf_dict_put(ctx, root, PDF_NAME(Kids), kids);
+    }
+    fz_always(ctx)
+    {
+        pdf_drop_obj(ctx, kids);
+    }
+    fz_catch(ctx)
+    {
+        fz_rethrow(ctx);
+    }
+}
+
 } // namespace
 
 MuPdfDocument::MuPdfDocument(const QString& path, size_t memoryLimit)
@@ -183,6 +290,19 @@ MuPdfDocument::MuPdfDocument(const QString& path, size_t memoryLimit)
     if (needsPassword) {
         throw PdfParserError(QStringLiteral("The PDF file %1 is protected by a password.").arg(path),
                              PdfParserErrorKind::Protected);
+    }
+    // A tree too deep for MuPDF, or whose root gives no pages, is flattened; one that cannot be
+    // is read as it is.
+    if (pdf_document* pdf = pdf_document_from_fz_document(ctx, document)) {
+        fz_try(ctx)
+        {
+            FlattenPageTree(ctx, pdf, pageCount);
+            pageCount = fz_count_pages(ctx, document);
+        }
+        fz_catch(ctx)
+        {
+            fz_warn(ctx, "page tree left as it is: %s", fz_caught_message(ctx));
+        }
     }
     m_pageCount = pageCount;
     m_title = ReadTitle(ctx, document);
@@ -245,11 +365,17 @@ PdfParserPagePtr MuPdfDocument::LoadPage(int index)
     {
         ForgetUnusedObjects();
         page = fz_load_page(ctx, m_context->Document(), index);
+        // The page box is read through the page's inherited attributes: a failure there is
+        // a failure to load the page.
+        fz_bound_page(ctx, page);
     }
     fz_catch(ctx)
     {
+        fz_drop_page(ctx, page);
+        page = nullptr;
         failed = true;
-        failure = MuPdfContext::CaughtKind(ctx, failure);
+        // A page that cannot be loaded is a fault of the file's structure.
+        failure = MuPdfContext::CaughtKind(ctx, PdfParserErrorKind::Damaged);
     }
     if (failed) {
         throw PdfParserError(QStringLiteral("Could not read page %1: %2")

@@ -27,10 +27,12 @@ fz_pixmap* DecodeWhole(fz_context* ctx, fz_image* image)
 
 } // namespace
 
-MuPdfImage::MuPdfImage(MuPdfContextPtr context, fz_image* image, PdfParserRect bounds)
+MuPdfImage::MuPdfImage(MuPdfContextPtr context, fz_image* image, PdfParserRect bounds,
+                       std::shared_ptr<Conversion> conversion)
     : m_context(std::move(context))
     , m_image(fz_keep_image(m_context->Context(), image))
     , m_bounds(bounds)
+    , m_conversion(conversion ? std::move(conversion) : std::make_shared<Conversion>())
 {
 }
 
@@ -63,6 +65,19 @@ QByteArray MuPdfImage::RawStreamBytes() const
 }
 
 bool MuPdfImage::TryConvertToPng(QByteArray& png) const
+{
+    if (!m_conversion->Tried) {
+        m_conversion->Converted = Convert(m_conversion->Png);
+        m_conversion->Tried = true;
+        if (!m_conversion->Converted)
+            m_conversion->Png.clear();
+    }
+    if (m_conversion->Converted)
+        png = m_conversion->Png;
+    return m_conversion->Converted;
+}
+
+bool MuPdfImage::Convert(QByteArray& png) const
 {
     fz_context* ctx = m_context->Context();
     const double pixels = double(m_image->w) * double(m_image->h);

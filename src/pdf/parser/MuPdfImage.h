@@ -3,6 +3,8 @@
 #include "pdf/parser/IPdfParserImage.h"
 #include "pdf/parser/MuPdfContext.h"
 
+#include <memory>
+
 struct fz_image;
 
 namespace qzo {
@@ -11,8 +13,18 @@ namespace qzo {
 class MuPdfImage : public IPdfParserImage
 {
 public:
-    // Keeps its own reference to `image`.
-    MuPdfImage(MuPdfContextPtr context, fz_image* image, PdfParserRect bounds);
+    // The PNG conversion of one image, shared by the records of its draws: an image drawn many
+    // times is converted once, and their data share one buffer.
+    struct Conversion
+    {
+        bool Tried = false;
+        bool Converted = false;
+        QByteArray Png;
+    };
+
+    // Keeps its own reference to `image`. Records of one image may share `conversion`.
+    MuPdfImage(MuPdfContextPtr context, fz_image* image, PdfParserRect bounds,
+               std::shared_ptr<Conversion> conversion = nullptr);
     ~MuPdfImage() override;
 
     // Larger images are converted subsampled to at most this many pixels (more than a screen
@@ -27,9 +39,12 @@ public:
     bool TryConvertToPng(QByteArray& png) const override;
 
 private:
+    bool Convert(QByteArray& png) const;
+
     MuPdfContextPtr m_context;
     fz_image* m_image;
     PdfParserRect m_bounds;
+    std::shared_ptr<Conversion> m_conversion;
 };
 
 } // namespace qzo

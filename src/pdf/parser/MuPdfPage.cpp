@@ -1,6 +1,7 @@
 #include "pdf/parser/MuPdfPage.h"
 
 #include "pdf/parser/MuPdfImage.h"
+#include "pdf/parser/PdfContentInlineImageStripper.h"
 #include "pdf/parser/PdfParserError.h"
 #include "pdf/parser/PdfParserPageSnapshot.h"
 #include "pdf/parser/PdfWordGrouper.h"
@@ -14,6 +15,7 @@ extern "C" {
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 namespace qzo {
@@ -37,6 +39,52 @@ namespace {
 
 using DrawnPath = MuPdfDrawnPath;
 
+// The work one run of a page's content may do. A few kilobytes of content can ask for billions of
+// drawing operations (forms that each draw the next one twice, thirty deep): past the operations
+// or the time the run is stopped through the cookie and what was read so far is kept. Paths and
+// images past their caps are not passed on, as letters past theirs are not.
+struct RunBudget
+{
+    std::size_t Operations = 0;
+    std::size_t MaxOperations = 0;
+    std::chrono::steady_clock::time_point Deadline;
+    std::size_t Paths = 0;
+    std::size_t MaxPaths = 0;
+    std::size_t Images = 0;
+    std::size_t MaxImages = 0;
+    bool Exceeded = false;
+
+    static RunBudget ForPage()
+    {
+        RunBudget budget;
+        budget.MaxOperations = MuPdfPage::MaxOperationsPerRun;
+        budget.Deadline = std::chrono::steady_clock::now() + MuPdfPage::MaxRunTime;
+        budget.MaxPaths = MuPdfPage::MaxPathsPerPage;
+        budget.MaxImages = MuPdfPage::MaxImagesPerPage;
+        return budget;
+    }
+
+    std::size_t ImagesLeftOut() const { return Images > MaxImages ? Images - MaxImages : 0; }
+};
+
+// Counts one drawing operation; past the budget the run is stopped (MuPDF errors are thrown).
+void Spend(fz_context* ctx, RunBudget* budget, fz_cookie* cookie)
+{
+    if (budget == nullptr)
+        return;
+    if (!budget->Exceeded) {
+        ++budget->Operations;
+        // The clock is read once in a while: it costs more than the operation.
+        budget->Exceeded = budget->Operations > budget->MaxOperations
+                           || ((budget->Operations & 0x3FF) == 0 && std::chrono::steady_clock::now() > budget->Deadline);
+    }
+    if (budget->Exceeded) {
+        if (cookie != nullptr)
+            cookie->abort = 1;
+        fz_throw(ctx, FZ_ERROR_ABORT, "the page's content is over its work budget");
+    }
+}
+
 struct DrawingDevice
 {
     fz_device base;
@@ -45,6 +93,9 @@ struct DrawingDevice
     // Beside the text: a path that cannot be recorded drops the drawings (`lost`), not the text.
     bool besideText;
     bool lost;
+    // Run by itself: its own budget (null beside the text, where the text's device counts).
+    RunBudget* budget;
+    fz_cookie* cookie;
 };
 
 // Adds one path without letting a C++ exception cross MuPDF's C frames; false when it could not.
@@ -61,6 +112,8 @@ bool TryAppend(std::vector<DrawnPath>* paths, const DrawnPath& path)
 // A path that cannot be recorded fails the run, or beside the text loses only the drawings.
 void Record(fz_context* ctx, DrawingDevice* device, const DrawnPath& path)
 {
+    if (device->budget != nullptr && ++device->budget->Paths > device->budget->MaxPaths)
+        fz_throw(ctx, FZ_ERROR_GENERIC, "too many paths on the page");
     if (device->lost || TryAppend(device->paths, path))
         return;
     if (!device->besideText)
@@ -79,10 +132,24 @@ bool SameRect(const fz_rect& a, const fz_rect& b)
     return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
 }
 
+// Operations a drawing device run by itself counts against its budget besides its paths.
+void SpendOnClipPath(fz_context* ctx, fz_device* dev, const fz_path*, int, fz_matrix, fz_rect)
+{
+    auto* device = reinterpret_cast<DrawingDevice*>(dev);
+    Spend(ctx, device->budget, device->cookie);
+}
+
+void SpendOnPopClip(fz_context* ctx, fz_device* dev)
+{
+    auto* device = reinterpret_cast<DrawingDevice*>(dev);
+    Spend(ctx, device->budget, device->cookie);
+}
+
 void FillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int, fz_matrix ctm, fz_colorspace*,
               const float*, float, fz_color_params)
 {
     auto* device = reinterpret_cast<DrawingDevice*>(dev);
+    Spend(ctx, device->budget, device->cookie);
     const fz_rect bounds = PathBounds(ctx, path, ctm);
     Record(ctx, device, DrawnPath{bounds, fz_is_valid_rect(bounds) != 0, false, true, path});
     device->lastWasFill = true;
@@ -92,6 +159,7 @@ void StrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_s
                 fz_colorspace*, const float*, float, fz_color_params)
 {
     auto* device = reinterpret_cast<DrawingDevice*>(dev);
+    Spend(ctx, device->budget, device->cookie);
     const fz_rect bounds = PathBounds(ctx, path, ctm);
     // Fill-then-stroke of one path (B, b, B*, b*) arrives as two calls with the same path.
     if (device->lastWasFill && !device->paths->empty()) {
@@ -130,6 +198,7 @@ struct CountingTextDevice
     std::size_t glyphs;
     std::size_t limit;
     bool exceeded;
+    RunBudget* budget;
 };
 
 CountingTextDevice* Counting(fz_device* dev)
@@ -137,9 +206,94 @@ CountingTextDevice* Counting(fz_device* dev)
     return reinterpret_cast<CountingTextDevice*>(dev);
 }
 
+void SpendOn(fz_context* ctx, fz_device* dev)
+{
+    Spend(ctx, Counting(dev)->budget, Counting(dev)->cookie);
+}
+
+// Operations the text does not need, counted so that a run of nothing but them ends too.
+void CountClipPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm, fz_rect scissor)
+{
+    SpendOn(ctx, dev);
+    fz_device* target = Counting(dev)->target;
+    if (target->clip_path)
+        target->clip_path(ctx, target, path, evenOdd, ctm, scissor);
+}
+
+void CountClipStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, const fz_stroke_state* stroke,
+                         fz_matrix ctm, fz_rect scissor)
+{
+    SpendOn(ctx, dev);
+    fz_device* target = Counting(dev)->target;
+    if (target->clip_stroke_path)
+        target->clip_stroke_path(ctx, target, path, stroke, ctm, scissor);
+}
+
+void CountClipImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_matrix ctm, fz_rect scissor)
+{
+    SpendOn(ctx, dev);
+    fz_device* target = Counting(dev)->target;
+    if (target->clip_image_mask)
+        target->clip_image_mask(ctx, target, image, ctm, scissor);
+}
+
+void CountPopClip(fz_context* ctx, fz_device* dev)
+{
+    SpendOn(ctx, dev);
+    fz_device* target = Counting(dev)->target;
+    if (target->pop_clip)
+        target->pop_clip(ctx, target);
+}
+
+void CountBeginGroup(fz_context* ctx, fz_device* dev, fz_rect area, fz_colorspace* colorspace, int isolated,
+                     int knockout, int blendmode, float alpha)
+{
+    SpendOn(ctx, dev);
+    fz_device* target = Counting(dev)->target;
+    if (target->begin_group)
+        target->begin_group(ctx, target, area, colorspace, isolated, knockout, blendmode, alpha);
+}
+
+void CountEndGroup(fz_context* ctx, fz_device* dev)
+{
+    SpendOn(ctx, dev);
+    fz_device* target = Counting(dev)->target;
+    if (target->end_group)
+        target->end_group(ctx, target);
+}
+
+void CountBeginMask(fz_context* ctx, fz_device* dev, fz_rect area, int luminosity, fz_colorspace* colorspace,
+                    const float* backdrop, fz_color_params params)
+{
+    SpendOn(ctx, dev);
+    fz_device* target = Counting(dev)->target;
+    if (target->begin_mask)
+        target->begin_mask(ctx, target, area, luminosity, colorspace, backdrop, params);
+}
+
+void CountEndMask(fz_context* ctx, fz_device* dev)
+{
+    SpendOn(ctx, dev);
+    fz_device* target = Counting(dev)->target;
+    if (target->end_mask)
+        target->end_mask(ctx, target);
+}
+
+// An image past the page's cap is not passed on; it is counted as left out.
+bool TakeImage(fz_context* ctx, fz_device* dev)
+{
+    SpendOn(ctx, dev);
+    RunBudget* budget = Counting(dev)->budget;
+    if (budget == nullptr)
+        return true;
+    ++budget->Images;
+    return budget->Images <= budget->MaxImages;
+}
+
 // Past the limit the text is not passed on: the run is stopped instead.
 void CountGlyphs(fz_context* ctx, fz_device* dev, const fz_text* text)
 {
+    SpendOn(ctx, dev);
     CountingTextDevice* device = Counting(dev);
     if (!device->exceeded) {
         for (const fz_text_span* span = text->head; span != nullptr; span = span->next)
@@ -201,6 +355,7 @@ void CountIgnoreText(fz_context* ctx, fz_device* dev, const fz_text* text, fz_ma
 void ForwardFillShade(fz_context* ctx, fz_device* dev, fz_shade* shade, fz_matrix ctm, float alpha,
                       fz_color_params params)
 {
+    SpendOn(ctx, dev);
     fz_device* target = Counting(dev)->target;
     if (target->fill_shade)
         target->fill_shade(ctx, target, shade, ctm, alpha, params);
@@ -210,19 +365,32 @@ void ForwardFillImage(fz_context* ctx, fz_device* dev, fz_image* image, fz_matri
                       fz_color_params params)
 {
     fz_device* target = Counting(dev)->target;
-    if (target->fill_image)
+    if (TakeImage(ctx, dev) && target->fill_image)
         target->fill_image(ctx, target, image, ctm, alpha, params);
     if (DrawingDevice* drawings = Counting(dev)->drawings)
         OtherImage(ctx, &drawings->base, image, ctm, alpha, params);
 }
 
+// Past the page's cap on paths the drawings are given up (the text is kept): a table read from a
+// part of them would be wrong.
+DrawingDevice* PathsTaken(fz_context* ctx, fz_device* dev)
+{
+    SpendOn(ctx, dev);
+    DrawingDevice* drawings = Counting(dev)->drawings;
+    RunBudget* budget = Counting(dev)->budget;
+    if (drawings != nullptr && budget != nullptr && ++budget->Paths > budget->MaxPaths)
+        drawings->lost = true;
+    return drawings;
+}
+
 void ForwardFillPath(fz_context* ctx, fz_device* dev, const fz_path* path, int evenOdd, fz_matrix ctm,
                      fz_colorspace* colorspace, const float* color, float alpha, fz_color_params params)
 {
+    DrawingDevice* drawings = PathsTaken(ctx, dev);
     fz_device* target = Counting(dev)->target;
     if (target->fill_path)
         target->fill_path(ctx, target, path, evenOdd, ctm, colorspace, color, alpha, params);
-    if (DrawingDevice* drawings = Counting(dev)->drawings)
+    if (drawings != nullptr && !drawings->lost)
         FillPath(ctx, &drawings->base, path, evenOdd, ctm, colorspace, color, alpha, params);
 }
 
@@ -230,10 +398,11 @@ void ForwardStrokePath(fz_context* ctx, fz_device* dev, const fz_path* path, con
                        fz_matrix ctm, fz_colorspace* colorspace, const float* color, float alpha,
                        fz_color_params params)
 {
+    DrawingDevice* drawings = PathsTaken(ctx, dev);
     fz_device* target = Counting(dev)->target;
     if (target->stroke_path)
         target->stroke_path(ctx, target, path, stroke, ctm, colorspace, color, alpha, params);
-    if (DrawingDevice* drawings = Counting(dev)->drawings)
+    if (drawings != nullptr && !drawings->lost)
         StrokePath(ctx, &drawings->base, path, stroke, ctm, colorspace, color, alpha, params);
 }
 
@@ -241,7 +410,7 @@ void ForwardFillImageMask(fz_context* ctx, fz_device* dev, fz_image* image, fz_m
                           const float* color, float alpha, fz_color_params params)
 {
     fz_device* target = Counting(dev)->target;
-    if (target->fill_image_mask)
+    if (TakeImage(ctx, dev) && target->fill_image_mask)
         target->fill_image_mask(ctx, target, image, ctm, colorspace, color, alpha, params);
 }
 
@@ -253,8 +422,71 @@ void RunPageContents(fz_context* ctx, fz_page* page, fz_device* device, fz_cooki
     fz_run_page_contents(ctx, page, device, fz_identity, cookie);
 }
 
+// The bytes of a page's content streams, one after the other (MuPDF errors are thrown).
+QByteArray ContentBytes(fz_context* ctx, pdf_obj* contents)
+{
+    QByteArray bytes;
+    const auto append = [&](pdf_obj* stream) {
+        fz_buffer* buffer = pdf_load_stream(ctx, stream);
+        unsigned char* data = nullptr;
+        const size_t length = fz_buffer_storage(ctx, buffer, &data);
+        try {
+            bytes.append(reinterpret_cast<const char*>(data), qsizetype(length));
+            bytes.append('\n');
+        } catch (...) {
+            fz_drop_buffer(ctx, buffer);
+            fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory while reading the page's content");
+        }
+        fz_drop_buffer(ctx, buffer);
+    };
+    if (pdf_is_array(ctx, contents)) {
+        const int count = pdf_array_len(ctx, contents);
+        for (int i = 0; i < count; ++i) {
+            pdf_obj* part = pdf_array_get(ctx, contents, i);
+            if (pdf_is_stream(ctx, part))
+                append(part);
+        }
+    } else if (pdf_is_stream(ctx, contents)) {
+        append(contents);
+    }
+    return bytes;
+}
+
+// The page's content as a stream without its inline images, added to the document in memory for
+// this run; null when the content has none, the content itself being run then.
+pdf_obj* ContentWithoutInlineImages(fz_context* ctx, pdf_document* doc, pdf_obj* contents)
+{
+    int removed = 0;
+    QByteArray stripped;
+    try {
+        stripped = PdfContentInlineImageStripper::Strip(ContentBytes(ctx, contents), &removed);
+    } catch (...) {
+        fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory while reading the page's content");
+    }
+    if (removed == 0)
+        return nullptr;
+    fz_buffer* buffer = fz_new_buffer_from_copied_data(ctx, reinterpret_cast<const unsigned char*>(stripped.constData()),
+                                                       size_t(stripped.size()));
+    pdf_obj* stream = nullptr;
+    fz_try(ctx)
+    {
+        stream = pdf_add_stream(ctx, doc, buffer, nullptr, 0);
+    }
+    fz_always(ctx)
+    {
+        fz_drop_buffer(ctx, buffer);
+    }
+    fz_catch(ctx)
+    {
+        fz_rethrow(ctx);
+    }
+    return stream;
+}
+
 // As RunPageContents, but images (drawn XObjects and inline ones) are never loaded: an image
-// MuPDF refuses outright ("image is too wide") then costs the image, not the page's text.
+// MuPDF refuses outright ("image is too wide") then costs the image, not the page's text. The
+// interpreter reads an inline image before it asks for its operator, so those are taken out of
+// the content first.
 void RunPageContentsWithoutImages(fz_context* ctx, fz_page* page, fz_device* device, fz_cookie* cookie)
 {
     pdf_page* pdfPage = pdf_page_from_fz_page(ctx, page);
@@ -265,23 +497,29 @@ void RunPageContentsWithoutImages(fz_context* ctx, fz_page* page, fz_device* dev
     pdf_page_transform(ctx, pdfPage, &mediabox, &ctm);
     fz_default_colorspaces* colorspaces = nullptr;
     pdf_processor* processor = nullptr;
+    pdf_obj* stripped = nullptr;
     fz_var(colorspaces);
     fz_var(processor);
+    fz_var(stripped);
     fz_try(ctx)
     {
+        pdf_obj* contents = pdf_page_contents(ctx, pdfPage);
+        stripped = ContentWithoutInlineImages(ctx, pdfPage->doc, contents);
         colorspaces = pdf_load_default_colorspaces(ctx, pdfPage->doc, pdfPage);
         processor = pdf_new_run_processor(ctx, device, ctm, "View", nullptr, colorspaces, cookie);
         // Without these the interpreter passes over images without loading them.
         processor->op_Do_image = nullptr;
         processor->op_BI = nullptr;
         pdf_process_contents(ctx, processor, pdfPage->doc, pdf_page_resources(ctx, pdfPage),
-                             pdf_page_contents(ctx, pdfPage), cookie);
+                             stripped != nullptr ? stripped : contents, cookie);
         pdf_close_processor(ctx, processor);
     }
     fz_always(ctx)
     {
         pdf_drop_processor(ctx, processor);
         fz_drop_default_colorspaces(ctx, colorspaces);
+        // The stream added stays in the document in memory, unused, until it is closed.
+        pdf_drop_obj(ctx, stripped);
     }
     fz_catch(ctx)
     {
@@ -290,11 +528,18 @@ void RunPageContentsWithoutImages(fz_context* ctx, fz_page* page, fz_device* dev
 }
 
 // Makes the device that collects a page's paths into `drawn`.
-DrawingDevice* NewDrawingDevice(fz_context* ctx, std::vector<DrawnPath>* drawn, bool besideText)
+DrawingDevice* NewDrawingDevice(fz_context* ctx, std::vector<DrawnPath>* drawn, bool besideText,
+                                RunBudget* budget = nullptr, fz_cookie* cookie = nullptr)
 {
     DrawingDevice* device = fz_new_derived_device(ctx, DrawingDevice);
     device->paths = drawn;
     device->besideText = besideText;
+    device->budget = budget;
+    device->cookie = cookie;
+    if (budget != nullptr) {
+        device->base.clip_path = SpendOnClipPath;
+        device->base.pop_clip = SpendOnPopClip;
+    }
     device->base.fill_path = FillPath;
     device->base.stroke_path = StrokePath;
     device->base.fill_image = OtherImage;
@@ -332,22 +577,40 @@ bool RunAnnotationsAndWidgets(fz_context* ctx, fz_page* page, DrawingDevice* dev
     return ran && !device->lost;
 }
 
-// The structured text of a page, read through a counting device: as MuPDF reads it for text
-// extraction (page contents only), but stopped once the page has more than `limit` glyphs.
-// Returns null when the limit was passed; MuPDF errors are thrown on. With `drawings`, the
-// page's paths are collected in the same run.
-fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext_options& options, std::size_t limit,
-                                  ContentRunner run, DrawingsBesideText* drawings)
+// What one run of a page's content gave the structured text.
+struct StructuredText
 {
+    // Null when the letter limit was passed; else what was read, all of it unless the run failed
+    // or went over its budget.
+    fz_stext_page* Page = nullptr;
+    bool OverBudget = false;
+    // The run stopped at an error of the content: Page holds what was read before it.
+    bool Failed = false;
+    QString Failure;
+    std::size_t ImagesLeftOut = 0;
+    std::size_t PathsRead = 0;
+};
+
+// The structured text of a page, read through a counting device: as MuPDF reads it for text
+// extraction (page contents only), but stopped once the page has more than `limit` glyphs or its
+// run is over `budget`. An error of the content ends the run with what was read before it kept;
+// an error of memory, or one before the run, is thrown on. With `drawings`, the page's paths are
+// collected in the same run.
+StructuredText ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext_options& options, std::size_t limit,
+                                  ContentRunner run, DrawingsBesideText* drawings, RunBudget& budget)
+{
+    StructuredText result;
     fz_stext_page* stext = fz_new_stext_page(ctx, fz_bound_page(ctx, page));
     fz_device* textDevice = nullptr;
     CountingTextDevice* counter = nullptr;
     DrawingDevice* drawingDevice = nullptr;
     fz_cookie cookie = {};
     bool exceeded = false;
+    bool failed = false;
     fz_var(textDevice);
     fz_var(counter);
     fz_var(drawingDevice);
+    fz_var(failed);
     if (drawings != nullptr) {
         drawings->Complete = false;
         drawings->Drawn->clear();
@@ -361,6 +624,7 @@ fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext
         counter->target = textDevice;
         counter->cookie = &cookie;
         counter->limit = limit;
+        counter->budget = &budget;
         counter->base.fill_text = CountFillText;
         counter->base.stroke_text = CountStrokeText;
         counter->base.clip_text = CountClipText;
@@ -369,28 +633,47 @@ fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext
         counter->base.fill_shade = ForwardFillShade;
         counter->base.fill_image = ForwardFillImage;
         counter->base.fill_image_mask = ForwardFillImageMask;
+        counter->base.clip_path = CountClipPath;
+        counter->base.clip_stroke_path = CountClipStrokePath;
+        counter->base.clip_image_mask = CountClipImageMask;
+        counter->base.pop_clip = CountPopClip;
+        counter->base.begin_group = CountBeginGroup;
+        counter->base.end_group = CountEndGroup;
+        counter->base.begin_mask = CountBeginMask;
+        counter->base.end_mask = CountEndMask;
         if (drawings != nullptr) {
             drawingDevice = NewDrawingDevice(ctx, drawings->Drawn, true);
             counter->drawings = drawingDevice;
         }
-        // Paths go on to whichever device takes them.
-        if (drawingDevice != nullptr || textDevice->fill_path != nullptr)
-            counter->base.fill_path = ForwardFillPath;
-        if (drawingDevice != nullptr || textDevice->stroke_path != nullptr)
-            counter->base.stroke_path = ForwardStrokePath;
+        counter->base.fill_path = ForwardFillPath;
+        counter->base.stroke_path = ForwardStrokePath;
         fz_try(ctx)
         {
             run(ctx, page, &counter->base, &cookie);
         }
         fz_catch(ctx)
         {
-            if (!counter->exceeded)
-                fz_rethrow(ctx);
+            if (!counter->exceeded && !budget.Exceeded) {
+                // Memory is not the content's fault: the page fails as it always did.
+                if (fz_caught(ctx) == FZ_ERROR_MEMORY)
+                    fz_rethrow(ctx);
+                failed = true;
+                result.Failure = MuPdfContext::CaughtMessage(ctx);
+            }
         }
         exceeded = counter->exceeded;
-        fz_close_device(ctx, textDevice);
-        if (drawingDevice != nullptr && !exceeded && cookie.errors == 0 && cookie.incomplete == 0
-            && drawings->Context->Messages() == before) {
+        // Closing ends the line the run was in, where it stopped early too.
+        fz_try(ctx)
+        {
+            fz_close_device(ctx, textDevice);
+        }
+        fz_catch(ctx)
+        {
+            if (!failed && !budget.Exceeded && !exceeded)
+                fz_rethrow(ctx);
+        }
+        if (drawingDevice != nullptr && !exceeded && !failed && !budget.Exceeded && cookie.errors == 0
+            && cookie.incomplete == 0 && drawings->Context->Messages() == before) {
             drawings->Complete =
                 RunAnnotationsAndWidgets(ctx, page, drawingDevice) && drawings->Context->Messages() == before;
         }
@@ -406,11 +689,16 @@ fz_stext_page* ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext
         fz_drop_stext_page(ctx, stext);
         fz_rethrow(ctx);
     }
+    result.OverBudget = budget.Exceeded;
+    result.Failed = failed;
+    result.ImagesLeftOut = budget.ImagesLeftOut();
+    result.PathsRead = budget.Paths;
     if (exceeded) {
         fz_drop_stext_page(ctx, stext);
-        return nullptr;
+        return result;
     }
-    return stext;
+    result.Page = stext;
+    return result;
 }
 
 void RunWholePage(fz_context* ctx, fz_page* page, fz_device* device, fz_cookie* cookie)
@@ -422,11 +710,13 @@ void RunWholePage(fz_context* ctx, fz_page* page, fz_device* device, fz_cookie* 
 void CollectDrawings(fz_context* ctx, fz_page* page, std::vector<DrawnPath>* drawn, ContentRunner run)
 {
     DrawingDevice* device = nullptr;
+    RunBudget budget = RunBudget::ForPage();
+    fz_cookie cookie = {};
     fz_var(device);
     fz_try(ctx)
     {
-        device = NewDrawingDevice(ctx, drawn, false);
-        run(ctx, page, &device->base, nullptr);
+        device = NewDrawingDevice(ctx, drawn, false, &budget, &cookie);
+        run(ctx, page, &device->base, &cookie);
         fz_close_device(ctx, &device->base);
     }
     fz_always(ctx)
@@ -495,6 +785,23 @@ PageReading ReadAllowingForImages(fz_context* ctx, const Read& read)
     return reading;
 }
 
+// The letters of a structured text.
+std::size_t CountLetters(const fz_stext_page* stext)
+{
+    std::size_t count = 0;
+    if (stext == nullptr)
+        return 0;
+    for (const fz_stext_block* block = stext->first_block; block != nullptr; block = block->next) {
+        if (block->type != FZ_STEXT_BLOCK_TEXT)
+            continue;
+        for (const fz_stext_line* line = block->u.t.first_line; line != nullptr; line = line->next) {
+            for (const fz_stext_char* ch = line->first_char; ch != nullptr; ch = ch->next)
+                ++count;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 MuPdfPage::MuPdfPage(MuPdfContextPtr context, fz_page* page, int number)
@@ -557,11 +864,12 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
     }
     // A page whose text failed once fails the same way again: it is not read a second time.
     if (!m_textError.isEmpty())
-        throw PdfParserError(m_textError);
+        throw PdfParserError(m_textError, m_textErrorKind);
     try {
         m_text = ReadText();
     } catch (const PdfParserError& error) {
         m_textError = error.Message();
+        m_textErrorKind = error.Kind();
         throw;
     }
     return *m_text;
@@ -570,31 +878,127 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
 MuPdfPage::TextContent MuPdfPage::ReadText() const
 {
     fz_context* ctx = m_context->Context();
-    fz_stext_page* stext = nullptr;
     // The drawings come from the same run when the page reads as a whole: a page read without
     // its images leaves them to Paths(), which reads them as it always does.
     std::vector<DrawnPath> drawn;
     DrawingsBesideText drawings{&drawn, m_context.get()};
-    const PageReading reading = ReadAllowingForImages(ctx, [&](bool withoutImages) {
-        fz_stext_options options = {};
-        // Images come with the text, in content order, so the page is interpreted once.
-        options.flags = withoutImages ? 0 : FZ_STEXT_PRESERVE_IMAGES;
-        const ContentRunner run = withoutImages ? RunPageContentsWithoutImages : RunPageContents;
-        stext = ReadStructuredText(ctx, m_page, options, MaxLettersPerPage, run, withoutImages ? nullptr : &drawings);
-    });
-    if (reading.Failed) {
-        throw PdfParserError(
-            QStringLiteral("Could not read the text of page %1: %2").arg(m_number).arg(reading.Message), reading.Kind);
+
+    // One run; an error thrown before it got going (or of memory) in `threw`.
+    struct Attempt
+    {
+        StructuredText Read;
+        bool Threw = false;
+        PdfParserErrorKind Kind = PdfParserErrorKind::Unreadable;
+        QString Message;
+    };
+    const auto attempt = [&](bool withoutImages) {
+        Attempt result;
+        RunBudget budget = RunBudget::ForPage();
+        fz_try(ctx)
+        {
+            fz_stext_options options = {};
+            // Images come with the text, in content order, so the page is interpreted once.
+            options.flags = withoutImages ? 0 : FZ_STEXT_PRESERVE_IMAGES;
+            const ContentRunner run = withoutImages ? RunPageContentsWithoutImages : RunPageContents;
+            result.Read = ReadStructuredText(ctx, m_page, options, MaxLettersPerPage, run,
+                                             withoutImages ? nullptr : &drawings, budget);
+        }
+        fz_catch(ctx)
+        {
+            result.Threw = true;
+            result.Kind = MuPdfContext::CaughtKind(ctx, PdfParserErrorKind::Unreadable);
+            result.Message = MuPdfContext::CaughtMessage(ctx);
+        }
+        if (!result.Threw && result.Read.Failed)
+            result.Message = result.Read.Failure;
+        return result;
+    };
+    const auto tooMuchText = [&] {
+        return PdfParserError(QStringLiteral("Could not read the text of page %1: too much text (over %2 letters)")
+                                  .arg(m_number)
+                                  .arg(MaxLettersPerPage),
+                              PdfParserErrorKind::TooLarge);
+    };
+    const auto failure = [&](const Attempt& failed) {
+        return PdfParserError(QStringLiteral("Could not read the text of page %1: %2").arg(m_number).arg(failed.Message),
+                              failed.Kind);
+    };
+    const auto drop = [ctx](Attempt& read) {
+        fz_drop_stext_page(ctx, read.Read.Page);
+        read.Read.Page = nullptr;
+    };
+
+    Attempt whole = attempt(false);
+    if (whole.Threw && whole.Kind == PdfParserErrorKind::TooLarge)
+        throw failure(whole);
+    if (!whole.Threw && whole.Read.Page == nullptr)
+        throw tooMuchText();
+    bool withoutImages = false;
+    bool damaged = false;
+    QString damage;
+    StructuredText chosen = whole.Read;
+    if (whole.Threw || whole.Read.Failed) {
+        // An image MuPDF refuses outright ("image is too wide") stops the whole page: read again
+        // without images, it costs the images, not the page.
+        Attempt bare = attempt(true);
+        if (bare.Threw && bare.Kind == PdfParserErrorKind::TooLarge) {
+            drop(whole);
+            throw failure(bare);
+        }
+        if (!bare.Threw && bare.Read.Page == nullptr) {
+            drop(whole);
+            throw tooMuchText();
+        }
+        if (!bare.Threw && !bare.Read.Failed) {
+            drop(whole);
+            chosen = bare.Read;
+            withoutImages = true;
+            damage = whole.Message;
+        } else {
+            // Damaged either way (nesting past MuPDF's limits, a broken operator): what was read
+            // before the damage is kept, from the run that read more.
+            const std::size_t wholeLetters = whole.Threw ? 0 : CountLetters(whole.Read.Page);
+            const std::size_t bareLetters = bare.Threw ? 0 : CountLetters(bare.Read.Page);
+            if (wholeLetters == 0 && bareLetters == 0) {
+                drop(whole);
+                drop(bare);
+                // Content that breaks off before any text is damaged: the user is told so.
+                Attempt damagedContent = whole;
+                damagedContent.Kind = PdfParserErrorKind::Damaged;
+                throw failure(damagedContent);
+            }
+            damaged = true;
+            damage = whole.Message;
+            if (bareLetters > wholeLetters) {
+                drop(whole);
+                chosen = bare.Read;
+                withoutImages = true;
+            } else {
+                drop(bare);
+            }
+        }
     }
-    if (reading.WithoutImages) {
+    fz_stext_page* stext = chosen.Page;
+    if (damaged) {
         qCWarning(lcMuPdfPage).noquote()
-            << QStringLiteral("Page %1: read without its images: %2").arg(m_number).arg(reading.Message);
+            << QStringLiteral("Page %1 is damaged; the text read before the damage is kept: %2").arg(m_number).arg(damage);
+    } else if (withoutImages) {
+        qCWarning(lcMuPdfPage).noquote()
+            << QStringLiteral("Page %1: read without its images: %2").arg(m_number).arg(damage);
     }
-    if (stext == nullptr) {
-        throw PdfParserError(QStringLiteral("Could not read the text of page %1: too much text (over %2 letters)")
-                                 .arg(m_number)
-                                 .arg(MaxLettersPerPage),
-                             PdfParserErrorKind::TooLarge);
+    if (chosen.OverBudget) {
+        qCWarning(lcMuPdfPage).noquote()
+            << QStringLiteral("Page %1: its content asks for more work than a page may take (over %2 operations or "
+                              "%3 seconds); the text read so far is kept")
+                   .arg(m_number)
+                   .arg(MaxOperationsPerRun)
+                   .arg(std::chrono::duration_cast<std::chrono::seconds>(MaxRunTime).count());
+    }
+    if (chosen.ImagesLeftOut > 0) {
+        qCWarning(lcMuPdfPage).noquote() << QStringLiteral("Page %1: %2 images past the first %3 are left out")
+                                                .arg(m_number)
+                                                .arg(chosen.ImagesLeftOut)
+                                                .arg(MaxImagesPerPage);
     }
 
     TextContent content;
@@ -633,15 +1037,20 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
                                  PdfParserErrorKind::TooLarge);
         }
         // The page's images could not be read: one placeholder stands for them.
-        if (reading.WithoutImages)
+        if (withoutImages)
             content.Images.push_back(nullptr);
+        // An image drawn many times is converted once: its draws share the conversion.
+        QHash<const fz_image*, std::shared_ptr<MuPdfImage::Conversion>> conversions;
         pageText->Letters.reserve(count);
         pageText->LineStarts.reserve(count);
         for (fz_stext_block* block = stext->first_block; block != nullptr; block = block->next) {
             if (block->type == FZ_STEXT_BLOCK_IMAGE) {
                 const fz_rect b = fz_transform_rect(fz_unit_rect, block->u.i.transform);
-                content.Images.push_back(
-                    std::make_shared<MuPdfImage>(m_context, block->u.i.image, ToUserSpace(b.x0, b.y0, b.x1, b.y1)));
+                std::shared_ptr<MuPdfImage::Conversion>& conversion = conversions[block->u.i.image];
+                if (!conversion)
+                    conversion = std::make_shared<MuPdfImage::Conversion>();
+                content.Images.push_back(std::make_shared<MuPdfImage>(
+                    m_context, block->u.i.image, ToUserSpace(b.x0, b.y0, b.x1, b.y1), conversion));
                 continue;
             }
             if (block->type != FZ_STEXT_BLOCK_TEXT) {
@@ -672,12 +1081,29 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
                 }
             }
         }
+        // The images past the page's cap: one placeholder stands for them.
+        if (chosen.ImagesLeftOut > 0)
+            content.Images.push_back(nullptr);
     } catch (...) {
         fz_drop_stext_page(ctx, stext);
         throw;
     }
     fz_drop_stext_page(ctx, stext);
     content.Text = std::move(pageText);
+    // Drawings of a page over its budget or its cap on paths would be part of them: none are
+    // given, so that no table is made of a part of its rules, and none are read again.
+    QString refused;
+    if (chosen.OverBudget)
+        refused = QStringLiteral("its content is over the work budget");
+    else if (chosen.PathsRead > MaxPathsPerPage)
+        refused = QStringLiteral("more than %1 paths").arg(MaxPathsPerPage);
+    if (!refused.isEmpty()) {
+        content.Paths = std::make_shared<const std::vector<PdfParserPath>>();
+        qCWarning(lcMuPdfPage).noquote()
+            << QStringLiteral("Page %1: its drawings are not read (%2); its tables are looked for in its text alone")
+                   .arg(m_number)
+                   .arg(refused);
+    }
     return content;
 }
 

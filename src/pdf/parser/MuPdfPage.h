@@ -4,6 +4,7 @@
 #include "pdf/parser/MuPdfContext.h"
 #include "pdf/parser/PdfParserPageText.h"
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 
@@ -26,6 +27,14 @@ public:
 
     // A page of more letters than this is unreadable: its text would take gigabytes to hold.
     static constexpr std::size_t MaxLettersPerPage = 2'000'000;
+    // The work one run of a page's content may do: drawing operations (every path, clip, group,
+    // image and run of text) and time. A page past either keeps what was read so far.
+    static constexpr std::size_t MaxOperationsPerRun = 4'000'000;
+    static constexpr std::chrono::milliseconds MaxRunTime{3000};
+    // Past these the page's drawings are given up (its tables are not looked for) and its further
+    // images are left out, one placeholder standing for them.
+    static constexpr std::size_t MaxPathsPerPage = 500'000;
+    static constexpr std::size_t MaxImagesPerPage = 500;
 
     MuPdfPage(const MuPdfPage&) = delete;
     MuPdfPage& operator=(const MuPdfPage&) = delete;
@@ -71,6 +80,7 @@ private:
     double m_bottom = 0.0;
     mutable std::optional<TextContent> m_text;
     mutable QString m_textError;
+    mutable PdfParserErrorKind m_textErrorKind = PdfParserErrorKind::Unreadable;
 };
 
 } // namespace qzo

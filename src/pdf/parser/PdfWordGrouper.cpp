@@ -20,6 +20,12 @@ constexpr double kMaxSizeRatio = 1.2;        // larger / smaller point size of l
 constexpr double kZeroWidth = 0.02;          // of the letter size: a box this narrow has no width
 constexpr double kLigatureReach = 0.15;      // of the letter size: how far from its base a tail starts
 constexpr double kSameBaseline = 0.02;       // of the letter size: letters drawn on one baseline
+// Letters packed closer than any text sets them (hundreds in one point) would make both searches
+// compare every pair of them: each letter looks at no more than this many others, after which
+// it is kept as it is (no overprint) or takes the best neighbour seen so far. Real text never
+// comes near: a cell of the overprint grid holds a few letters, a neighbour scan a few dozen.
+constexpr size_t kMaxOverprintComparisons = 64;
+constexpr size_t kMaxNeighbourComparisons = 256;
 
 double LetterSize(const PdfParserLetter& letter)
 {
@@ -132,17 +138,19 @@ std::vector<bool> FindOverprints(const PageLetters& page)
         const qint32 cy = PdfLexoraNumerics::FloorToInt32Saturating(letter.OriginY);
         const double tolerance = kOverprintTolerance * LetterSize(letter);
         bool duplicate = false;
+        size_t comparisons = 0;
         // Neighbour cells past the saturated ends of the grid do not exist.
         const auto inGrid = [](qint64 c) { return c >= std::numeric_limits<qint32>::min() && c <= std::numeric_limits<qint32>::max(); };
-        for (qint64 dx = -1; dx <= 1 && !duplicate; ++dx) {
-            for (qint64 dy = -1; dy <= 1 && !duplicate; ++dy) {
+        for (qint64 dx = -1; dx <= 1 && !duplicate && comparisons < kMaxOverprintComparisons; ++dx) {
+            for (qint64 dy = -1; dy <= 1 && !duplicate && comparisons < kMaxOverprintComparisons; ++dy) {
                 if (!inGrid(cx + dx) || !inGrid(cy + dy))
                     continue;
                 const auto found = cells.constFind({qint32(cx + dx), qint32(cy + dy)});
                 if (found == cells.constEnd()) {
                     continue;
                 }
-                for (size_t j = *found; j != none; j = earlierInCell[j]) {
+                for (size_t j = *found; j != none && comparisons < kMaxOverprintComparisons; j = earlierInCell[j]) {
+                    ++comparisons;
                     const PdfParserLetter& earlier = letters[j];
                     if (earlier.HasSameText(letter) && AreAlike(page, earlier, letter)
                         && std::abs(earlier.OriginX - letter.OriginX) <= tolerance
@@ -301,6 +309,7 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const PdfParser
         const double tolerance = kBaselineTolerance * std::max(size, 1.0) * 4.0;
         const qint32 lowest = BandOf(letter.OriginY - tolerance);
         const qint32 highest = BandOf(letter.OriginY + tolerance);
+        size_t comparisons = 0;
         for (auto band = std::lower_bound(bands.begin(), bandsEnd, lowest,
                                           [](const std::pair<qint32, size_t>& b, qint32 key) { return b.first < key; });
              band != bandsEnd && band->first <= highest; ++band) {
@@ -310,6 +319,11 @@ std::vector<PdfParserWord> PdfWordGrouper::GroupNearestNeighbour(const PdfParser
                 return PdfLexoraNumerics::IsLess(letters[id].OriginX, x);
             });
             for (; it != idsEnd && letters[*it].OriginX <= reach; ++it) {
+                // Further right than the best so far: nothing later in this band can take its place.
+                if (best != none && letters[*it].OriginX > letters[best].OriginX)
+                    break;
+                if (++comparisons > kMaxNeighbourComparisons)
+                    break;
                 const size_t j = *it;
                 const PdfParserLetter& other = letters[j];
                 // Only letters further right, or at the same x and drawn later, can follow.

@@ -1,3 +1,4 @@
+#include "pdf/convert/PdfLexoraConversionErrorClassifier.h"
 #include "pdf/convert/PdfLexoraConverter.h"
 
 #include <QDir>
@@ -17,8 +18,9 @@ QDir FuzzFolder(const QString& name)
 }
 
 // The fuzz target's seeds (small hostile files: a huge image, page counts above the pages, of
-// 2^31 - 1 and negative, far origins, many words) all convert; its findings, once fixed, are kept
-// under fuzz/crashes and must convert or fail with an error, never crash.
+// 2^31 - 1 and negative, far origins, many words, and the generated hostile files) all convert,
+// but for those without any page ("no-page-*"), which fail as damaged files; its findings, once
+// fixed, are kept under fuzz/crashes and must convert or fail with an error, never crash.
 TEST(PdfFuzzCorpusReplayTest, SeedsConvertAndFindingsFailCleanly)
 {
     const QStringList seeds = FuzzFolder(QStringLiteral("seeds")).entryList({QStringLiteral("*.pdf")}, QDir::Files);
@@ -27,9 +29,19 @@ TEST(PdfFuzzCorpusReplayTest, SeedsConvertAndFindingsFailCleanly)
         SCOPED_TRACE(seed.toStdString());
         QTemporaryDir out;
         const PdfLexoraConverter converter(out.path(), out.path(), {});
+        const QString path = FuzzFolder(QStringLiteral("seeds")).filePath(seed);
+        if (seed.startsWith(QStringLiteral("no-page-"))) {
+            try {
+                converter.ConvertToLexoraFile(path, QStringLiteral("en"));
+                ADD_FAILURE() << "converted";
+            } catch (const std::exception& error) {
+                EXPECT_EQ(PdfLexoraConversionErrorClassifier::Classify(error), PdfLexoraConversionErrorKind::Damaged)
+                    << error.what();
+            }
+            continue;
+        }
         QString html;
-        EXPECT_NO_THROW(html = converter.ConvertToLexoraFile(FuzzFolder(QStringLiteral("seeds")).filePath(seed),
-                                                             QStringLiteral("en")));
+        EXPECT_NO_THROW(html = converter.ConvertToLexoraFile(path, QStringLiteral("en")));
         EXPECT_TRUE(QFileInfo::exists(html));
     }
     const QDir crashes = FuzzFolder(QStringLiteral("crashes"));

@@ -444,9 +444,9 @@ TEST_F(PdfLexoraConversionTest, UnreadablePageIsLeftEmptyAndNotedWhileTheOthersC
 {
     TestPdfWriter pdf;
     TestPdfWriter::Page& first = pdf.AddPage();
+    // Arrays nested deeper than the interpreter goes: the page breaks off before any text.
+    first.Raw(QByteArray(300, '['));
     first.Text(72, 700, 12, "Lost in the noise");
-    // An inline image declared far too large to decode: MuPDF stops the page at it.
-    first.Raw("q 200 0 0 200 72 300 cm BI /W 100000 /H 100000 /CS /RGB /BPC 8 ID \x40\x40\x40 EI Q\n");
     pdf.AddPage().Text(72, 700, 12, "Harbour pilots meet every morning.");
     const QString path = Save(pdf, "damaged.pdf");
 
@@ -458,7 +458,7 @@ TEST_F(PdfLexoraConversionTest, UnreadablePageIsLeftEmptyAndNotedWhileTheOthersC
     EXPECT_FALSE(html.contains("Lost in the noise"));
     const QString log = LogText();
     EXPECT_TRUE(log.contains(QRegularExpression("  Page 1: Lines=0 Images=0 RenderableImages=0 Tables=0 "
-                                                "Unreadable=[^\r\n]*image is too wide\r\n")))
+                                                "Unreadable=[^\r\n]*stack overflow[^\r\n]*\r\n")))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QRegularExpression("  Page 2: Lines=1 Images=0 RenderableImages=0 Tables=0\r\n")));
     ASSERT_EQ(sink->Reports.size(), 1);
@@ -512,7 +512,7 @@ TEST_F(PdfLexoraConversionTest, FailuresSayWhatIsWrongWithTheFile)
     locked.AddPage().Text(72, 700, 12, "secret");
     locked.SetPasswordProtected(true);
     TestPdfWriter noPageReadable;
-    noPageReadable.AddPage().Raw("BI /W 100000 /H 100000 /CS /RGB /BPC 8 ID \x40\x40\x40 EI\n");
+    noPageReadable.AddPage().Raw(QByteArray(300, '[')).Text(72, 700, 12, "never read");
     QByteArray garbage(4096, '\0');
     for (int i = 0; i < garbage.size(); ++i)
         garbage[i] = char((i * 7919 + 13) % 251);
@@ -528,7 +528,8 @@ TEST_F(PdfLexoraConversionTest, FailuresSayWhatIsWrongWithTheFile)
         {"garbage", garbage, PdfLexoraConversionErrorKind::Damaged},
         {"corrupt", TestPdfWriter::CorruptFile(), PdfLexoraConversionErrorKind::Damaged},
         {"empty", QByteArray(), PdfLexoraConversionErrorKind::Damaged},
-        {"no-page-readable", noPageReadable.Bytes(), PdfLexoraConversionErrorKind::Unreadable},
+        // Content that breaks off before any text: the page and the file are damaged.
+        {"no-page-readable", noPageReadable.Bytes(), PdfLexoraConversionErrorKind::Damaged},
         {"missing", std::nullopt, PdfLexoraConversionErrorKind::Unreadable},
     };
     const auto converter = Converter();

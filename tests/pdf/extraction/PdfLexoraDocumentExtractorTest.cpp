@@ -129,11 +129,17 @@ TEST_F(PdfLexoraDocumentExtractorTest, PagesWithoutTextOrWithoutPagesAtAll)
                    ? PdfAccessibleStrings::TranslationTable{{PdfAccessibleStrings::PageLabelKey, QStringLiteral("Seite {0}")}}
                    : PdfAccessibleStrings::TranslationTable{};
     });
-    const PdfLexoraDocument none = german.Extract(Save(empty, QStringLiteral("nothing.pdf")), QStringLiteral("DE"));
-    EXPECT_TRUE(none.Pages.empty());
-    EXPECT_EQ(none.Title, QStringLiteral("nothing"));
-    EXPECT_EQ(none.Language, QStringLiteral("de"));
-    EXPECT_EQ(none.Strings.PageLabel(3), QStringLiteral("Seite 3"));
+    // A file without any page is damaged: an empty document would pass for a converted one.
+    try {
+        german.Extract(Save(empty, QStringLiteral("nothing.pdf")), QStringLiteral("DE"));
+        ADD_FAILURE() << "a file without pages was extracted";
+    } catch (const PdfParserError& error) {
+        EXPECT_EQ(error.Kind(), PdfParserErrorKind::Damaged);
+    }
+    const PdfLexoraDocument translated = german.Extract(Save(blank, QStringLiteral("blank.pdf")), QStringLiteral("DE"));
+    EXPECT_EQ(translated.Title, QStringLiteral("blank"));
+    EXPECT_EQ(translated.Language, QStringLiteral("de"));
+    EXPECT_EQ(translated.Strings.PageLabel(3), QStringLiteral("Seite 3"));
     EXPECT_EQ(one.Strings.PageLabel(3), QStringLiteral("Page 3"));
 }
 
@@ -174,7 +180,10 @@ TEST_F(PdfLexoraDocumentExtractorTest, UnreadablePagesAndFalsePageCountsKeepTheR
     QByteArray negativeCount = threePages(false);
     negativeCount.replace("/Count 3 >>", "/Count -5>>");
     const Case cases[] = {
-        {"huge image on page 1", threePages(true), {"-", "Second page text", "Third page text"}},
+        // The inline image costs only itself: the page keeps its text.
+        {"huge image on page 1", threePages(true), {"First page text", "Second page text", "Third page text"}},
+        // A negative count is taken from the tree: its pages are there.
+        {"negative count", negativeCount, {"First page text", "Second page text", "Third page text"}},
         {"count above the pages", moreThanHeld, {"First page text", "Second page text", "Third page text"}},
         {"count of 2^31 - 1", hugeCount, {"First page text", "Second page text", "Third page text"}},
     };
@@ -191,14 +200,6 @@ TEST_F(PdfLexoraDocumentExtractorTest, UnreadablePagesAndFalsePageCountsKeepTheR
             texts << (page.ReadError.isEmpty() ? Texts(page.Lines).join(u' ') : QStringLiteral("-"));
         EXPECT_EQ(texts.join(u'|').toStdString(), c.texts.join(u'|').toStdString());
     }
-
-    // A negative count is no page at all, not a failure.
-    const QString path = m_dir.filePath(QStringLiteral("negative.pdf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(negativeCount);
-    file.close();
-    EXPECT_NO_THROW(m_extractor.Extract(path, QStringLiteral("en")));
 }
 
 TEST(PdfLexoraDocumentExtractorStaticTest, MissingCollaboratorsAreNamed)
@@ -540,6 +541,22 @@ TEST_F(PdfLexoraDocumentExtractorTest, TooMuchTextIsJudgedWithoutRunningHeads)
         else
             EXPECT_EQ(Kvd(document), one);
     }
+}
+
+// Table detection reads every line's text for each window it tries: a page of long lines is too
+// dense for it by its characters, well below the counts of lines and words.
+TEST_F(PdfLexoraDocumentExtractorTest, TooMuchTextIsJudgedByCharactersToo)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage(2000, 4000);
+    const QString line = QStringList(10, QStringLiteral("harbours")).join(QLatin1Char(' '));
+    for (int row = 0; row < 600; ++row) // 600 lines, 6,000 words, 53,400 characters
+        page.Text(20, 3980 - 6.0 * row, 4, line);
+    ExtractionWarnings warnings;
+    const auto detector = std::make_shared<RulingReadRecorder>();
+    WithWorkers(1, detector).Extract(Save(pdf), QStringLiteral("en"));
+    EXPECT_EQ(warnings.Taken(), QStringList({QStringLiteral("Page 1: too much text to look for tables; converted as text.")}));
+    EXPECT_TRUE(detector->PagesRead().empty());
 }
 
 // An error that ends the extraction (one of the sink, or an unexpected one of a page's

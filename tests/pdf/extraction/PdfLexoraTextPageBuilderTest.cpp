@@ -42,6 +42,35 @@ TEST_F(PdfLexoraTextPageBuilderTest, WordsOnOneBaselineJoinHoweverFarApart)
     EXPECT_DOUBLE_EQ(lines[0]->RightEdge(), 330);
 }
 
+// A word stacked over a word of the line on another baseline, and a word of clearly another size
+// drawn over one of the line, wait for lines of their own; a word beside them joins.
+TEST_F(PdfLexoraTextPageBuilderTest, StackedAndOverdrawnWordsWaitForTheirOwnLines)
+{
+    const auto stacked = m_builder.BuildLines({Word(QStringLiteral("alpha"), 72, 100, 100, 110, 0),
+                                               Word(QStringLiteral("beta"), 110, 100, 130, 110, 1),
+                                               Word(QStringLiteral("gamma"), 75, 103, 98, 113, 2)});
+    EXPECT_EQ(Texts(stacked), QStringList({"gamma", "alpha beta"}));
+
+    const auto overdrawn = m_builder.BuildLines({Word(QStringLiteral("alpha"), 72, 100, 100, 110, 0),
+                                                 Word(QStringLiteral("beta"), 110, 100, 130, 110, 1),
+                                                 Word(QStringLiteral("HEAD"), 80, 101, 140, 121, 2)});
+    EXPECT_EQ(Texts(overdrawn), QStringList({"HEAD", "alpha beta"}));
+}
+
+// One Tj of two-letter words running far past the page's edge: hundreds of thousands of words on
+// one baseline are one line, built without comparing every pair of them.
+TEST_F(PdfLexoraTextPageBuilderTest, LongBaselineOfManyWordsIsOneLine)
+{
+    constexpr int count = 200'000;
+    std::vector<PdfLexoraWord> words;
+    words.reserve(count);
+    for (int i = 0; i < count; ++i)
+        words.push_back(Word(QStringLiteral("ab"), 72 + 15.0 * i, 100, 82 + 15.0 * i, 110, i));
+    const auto lines = m_builder.BuildLines(words);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]->WordCount(), count);
+}
+
 TEST_F(PdfLexoraTextPageBuilderTest, BaselineAndBoxTolerancesOfTenPointText)
 {
     // The line: a 10-point word with its baseline at 100 and its box from 98 to 108.

@@ -273,9 +273,7 @@ TEST_F(PdfParserPageSnapshotTest, DrawingsReadWithTheTextTakeInAnnotationsAndFie
 TEST_F(PdfParserPageSnapshotTest, UnreadableTextRaisesTheReadError)
 {
     TestPdfWriter pdf;
-    pdf.AddPage()
-        .Text(72, 700, 12, QStringLiteral("Text"))
-        .Raw("BI /W 100000 /H 100000 /CS /RGB /BPC 8 ID \x40\x40\x40 EI\n");
+    pdf.AddPage().Raw(QByteArray(300, '[')).Text(72, 700, 12, QStringLiteral("Text"));
     const auto document = Open(pdf);
     const PdfParserPagePtr page = document->LoadPage(0);
     std::string snapshotError;

@@ -113,6 +113,25 @@ INSTANTIATE_TEST_SUITE_P(
                      {Ucs4(0x110000) + QStringLiteral("b")}, {Ucs4(0x110000) + QStringLiteral("b"), Ucs4(0x4110000)}}),
     [](const ::testing::TestParamInfo<GroupingCase>& info) { return std::to_string(info.index); });
 
+// Hundreds of thousands of letters packed into one point (lines of letters in a 0.01-point font,
+// too far apart to be overprints of each other) are grouped without comparing every pair of them.
+TEST(PdfWordGrouperPackedTest, LettersPackedIntoOnePointAreGroupedInBoundedWork)
+{
+    constexpr int lines = 625;
+    constexpr int perLine = 720;
+    std::vector<PdfParserLetter> letters;
+    letters.reserve(lines * perLine);
+    for (int line = 0; line < lines; ++line) {
+        for (int i = 0; i < perLine; ++i)
+            letters.push_back(L(char32_t('a' + i % 26), 100.05 + 0.00125 * i, 700.99 - 0.00155 * line, 0.00125, 0.01));
+    }
+    const PdfParserPageText text = Page(letters);
+    std::size_t grouped = 0;
+    for (const PdfParserWord& word : PdfWordGrouper::GroupNearestNeighbour(text))
+        grouped += word.Letters.size();
+    EXPECT_EQ(grouped, letters.size());
+}
+
 TEST(PdfWordGrouperWordTest, WordCarriesLettersBoxAndFirstFont)
 {
     PdfParserLetter a = L(U'a', 10, 100);
