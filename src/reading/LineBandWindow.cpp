@@ -64,6 +64,10 @@ bool LineBandWindow::DrawsOver(const QWidget& widget, const QRect& area)
         return true;
     if (container)
         return false;  // only its children draw, and none of them here
+    // A plain widget without a background of its own (a layer that only holds other widgets, such
+    // as the window's cursor canvas) paints nothing itself.
+    if (widget.metaObject() == &QWidget::staticMetaObject)
+        return false;
     // A bare layer that lets the pointer through and has no background of its own draws nothing.
     return !(widget.testAttribute(Qt::WA_TransparentForMouseEvents) && widget.testAttribute(Qt::WA_NoSystemBackground));
 }

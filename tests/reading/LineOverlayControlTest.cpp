@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPaintEvent>
 #include <QTest>
 
@@ -183,11 +184,12 @@ TEST_F(LineOverlayControlTest, TheBandWindowGivesWayToWidgetsOverTheLine)
     frames = frameSource.get();
     auto* line = new LineOverlayControl(clock, std::move(frameSource), &host);
     line->setGeometry(host.rect());
-    auto* layer = new QWidget(&host);  // like the host's cursor layer, above the reading views
+    // Like the window's cursor canvas: a plain layer over the whole window, above the reading views,
+    // that only holds the cursor.
+    auto* layer = new QWidget(&host);
     layer->setAttribute(Qt::WA_TransparentForMouseEvents);
-    layer->setAttribute(Qt::WA_NoSystemBackground);
     layer->setGeometry(host.rect());
-    auto* cursor = new QWidget(layer);
+    auto* cursor = new QLabel(QStringLiteral("+"), layer);  // draws itself, like the cursor indicator
     cursor->setGeometry(290, 190, 28, 28);
     cursor->hide();
     auto* panel = new QWidget(&host);
