@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -513,6 +514,9 @@ private:
     QDateTime m_backStamp;
     QDateTime m_forwardStamp;
     bool m_preserveScrollOnNextSource = false;
+    // The read mode that a source change to this address keeps in place of the default one (a
+    // converted document replacing its PDF); used once.
+    std::optional<std::pair<QString, ReadModes>> m_readModeKeptForSource;
     bool m_addressBarTypingSession = false;
     bool m_addressBarSubmitted = false;
     bool m_controlMode = false;

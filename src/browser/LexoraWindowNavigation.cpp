@@ -147,7 +147,12 @@ void LexoraWindow::RunSourcePipeline(const QString& address)
         m_preserveScrollOnNextSource = false;
     else
         m_webView->ResetScrollPosition();
-    m_config->SelectedAccessibilityReadMode = ReadModes::Default;
+    if (m_readModeKeptForSource && m_readModeKeptForSource->first.compare(address, Qt::CaseInsensitive) == 0) {
+        m_config->SelectedAccessibilityReadMode = m_readModeKeptForSource->second;
+        m_readModeKeptForSource.reset();
+    } else {
+        m_config->SelectedAccessibilityReadMode = ReadModes::Default;
+    }
     m_webView->SwitchBuffer(PageBackgroundColor());
     ColorMediaControlBar();
     SetMediaControlBarVisible(false);

@@ -1,6 +1,7 @@
 #include "browser/LexoraWindowPdfHost.h"
 
 #include "browser/LexoraWindow.h"
+#include "core/AppConfig.h"
 #include "browser/chrome/ReadingSettingsController.h"
 #include "browser/chrome/ToastPresenter.h"
 #include "core/UiDispatcher.h"
@@ -81,8 +82,10 @@ QCoro::Task<> LexoraWindowPdfHost::NavigateToAddressAsync(QString address)
     co_await m_window.m_webView->RenderHTMLCore(std::move(address), true, true);
 }
 
-QCoro::Task<> LexoraWindowPdfHost::ShowInFreshWebViewAsync(QString path)
+QCoro::Task<> LexoraWindowPdfHost::ShowInFreshWebViewAsync(QString path, bool keepReadMode)
 {
+    if (keepReadMode)
+        m_window.m_readModeKeptForSource = std::make_pair(path, m_window.m_config->SelectedAccessibilityReadMode);
     co_await m_window.m_webView->RenderHTMLWithFreshWebView(std::move(path), false, true);
 }
 

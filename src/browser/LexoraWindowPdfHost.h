@@ -22,7 +22,7 @@ public:
     bool IsAddressBarTyping() const override;
     void ShowAddressInAddressBar(const QString& address) override;
     QCoro::Task<> NavigateToAddressAsync(QString address) override;
-    QCoro::Task<> ShowInFreshWebViewAsync(QString path) override;
+    QCoro::Task<> ShowInFreshWebViewAsync(QString path, bool keepReadMode) override;
     void UpdatePdfViewerHotKeyStateForAddress(const QString& address) override;
     QCoro::Task<> ApplyCurrentSettingsAsync() override;
     std::optional<int> BeginReadabilityLoadMaskIfEnabled() override;

@@ -32,7 +32,9 @@ public:
     // Opens the address in the web view (PDFs in its own viewer).
     virtual QCoro::Task<> NavigateToAddressAsync(QString address) = 0;
     // Shows a local file in a fresh web view, without adding to the history, scrolled to the top.
-    virtual QCoro::Task<> ShowInFreshWebViewAsync(QString path) = 0;
+    // With keepReadMode the read mode chosen now stays chosen across this navigation (a converted
+    // document replaces its PDF); otherwise a new page starts in the default mode.
+    virtual QCoro::Task<> ShowInFreshWebViewAsync(QString path, bool keepReadMode) = 0;
     virtual void UpdatePdfViewerHotKeyStateForAddress(const QString& address) = 0;
     // Re-applies all reading settings, the read mode included.
     virtual QCoro::Task<> ApplyCurrentSettingsAsync() = 0;

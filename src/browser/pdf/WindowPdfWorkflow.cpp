@@ -189,7 +189,7 @@ QCoro::Task<> WindowPdfWorkflow::OpenPdfDocumentAsync()
         StartPdfWorkflowToast(QStringLiteral("OpenPdfFailed"), 2500);
         co_return;
     }
-    co_await m_window.ShowInFreshWebViewAsync(address);
+    co_await m_window.ShowInFreshWebViewAsync(address, false);
     if (!alive.expired())
         m_window.UpdatePdfViewerHotKeyStateForAddress(address);
 }
@@ -394,7 +394,7 @@ QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
         if (alive.expired())
             co_return;
         const QString address = QUrl::fromLocalFile(result.HtmlFilePath).toString();
-        co_await m_window.ShowInFreshWebViewAsync(address);
+        co_await m_window.ShowInFreshWebViewAsync(address, true);
         if (alive.expired())
             co_return;
         m_window.UpdatePdfViewerHotKeyStateForAddress(result.HtmlFilePath);

@@ -9,6 +9,9 @@
 #include "core/SharedDataPaths.h"
 #include "core/languages/LanguageUtilities.h"
 #include "browser/chrome/ToastPresenter.h"
+#include "reading/MediaControlBar.h"
+#include "webview/IReadingSession.h"
+#include "webview/WebViewControl.h"
 #include "pdf/support/TestPdfWriter.h"
 #include "support/LocalHttpServer.h"
 
@@ -250,6 +253,55 @@ TEST(LexoraWindowPdfTest, APdfFromTheWebAndItsConversionTitleTheWindow)
         },
         kTimeoutMs))
         << converted.toStdString() << " / " << window->windowTitle().toStdString() << " / " << view->title().toStdString();
+}
+
+// The read mode chosen when the conversion starts is on for the converted document, although
+// showing it is a navigation of its own (a new page otherwise starts in the default mode).
+TEST(LexoraWindowPdfTest, AReadModeThatWasOnIsOnAgainForTheConvertedDocument)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    SharedDataPaths::SetDataDirectory(data.path());
+    const QString pdf = QDir(data.path()).filePath(QStringLiteral("Leaflet.pdf"));
+    test::TestPdfWriter writer;
+    writer.AddPage()
+        .Text(72, 720, 24, QStringLiteral("Garden leaflet"), test::TestPdfWriter::Font::HelveticaBold)
+        .Text(72, 680, 12, QStringLiteral("Water the roses in the morning and the beans at night."));
+    ASSERT_TRUE(writer.Save(pdf));
+
+    auto confirmation = std::make_shared<ScriptedConfirmation>();
+    confirmation->Answers = {false, true};
+    AppConfig config;
+    config.CustomHtmlSources = {pdf};
+    config.EnabledAccessibilityReadModes = QList<ReadModes>{ReadModes::SingleWord};
+    auto window = OpenWindow(config, data, confirmation);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->Asked.size() == 1; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->PdfWorkflow().IsAutomaticPromptScheduled(); }, kTimeoutMs));
+
+    // Focus chosen while the engine's viewer shows the PDF, which keeps the reading views off.
+    config.SelectedAccessibilityReadMode = ReadModes::SingleWord;
+    ASSERT_EQ(window->MainWebViewControl()->ReadingSession().ActiveReadingMode(), 0);
+    // Whether the reading views come back on by themselves after a navigation races with the
+    // loading page; the chosen mode must not drop to the default one at any step.
+    QList<ReadModes> modesAfterSourceChanges;
+    QObject::connect(window.get(), &LexoraWindow::SourcePipelineFinished, window.get(),
+        [&] { modesAfterSourceChanges.append(config.SelectedAccessibilityReadMode); });
+
+    window->OnMakeLexoraClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->Asked.size() == 2; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !window->PdfWorkflow().IsConversionRunning()
+                && window->MainWebViewControl()->CurrentAddressString().endsWith(QStringLiteral(".html"));
+        },
+        kTimeoutMs));
+    auto& reading = window->MainWebViewControl()->ReadingSession();
+    EXPECT_EQ(modesAfterSourceChanges, QList<ReadModes>{ReadModes::SingleWord});
+    EXPECT_EQ(config.SelectedAccessibilityReadMode, ReadModes::SingleWord);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return reading.ActiveReadingMode() == 2 && reading.IsFocusOverlayVisible() && window->MainMediaControlBar()->isVisible(); },
+        kTimeoutMs))
+        << "active reading mode " << reading.ActiveReadingMode();
 }
 
 } // namespace

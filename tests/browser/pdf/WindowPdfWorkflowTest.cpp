@@ -54,7 +54,7 @@ public:
         Navigated.append(address);
         co_return;
     }
-    QCoro::Task<> ShowInFreshWebViewAsync(QString path) override
+    QCoro::Task<> ShowInFreshWebViewAsync(QString path, bool) override
     {
         if (FailShowing)
             throw std::runtime_error("the view is gone");
