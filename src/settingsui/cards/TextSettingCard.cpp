@@ -44,6 +44,7 @@ TextSettingCard::TextSettingCard(QWidget* parent)
 
     auto* frame = new BrushBox(QStringLiteral("SettingsInputBackgroundBrush"), QStringLiteral("CardBorderBrush"), 2, 12, CardBorder());
     frame->setProperty("StyleClass", QStringLiteral("ValueInputFrame"));
+    frame->SetControlBorder(true);
     frame->setMinimumWidth(520);
     frame->setFixedHeight(56);
     auto* frameLayout = new QHBoxLayout(frame);
