@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <optional>
 
@@ -148,6 +149,28 @@ TEST_P(PanelContrastTest, EveryInputBorderStandsOutFromItsCard)
     }
     // Text boxes (in their frame), select boxes and shortcut boxes were all seen.
     EXPECT_EQ(kinds.size(), 3) << kinds.values().join(QLatin1Char(' ')).toStdString();
+}
+
+// The text the reader types into the address box is drawn readable on the box's own background
+// (the box used to paint the toolkit's white base under the scheme's light text).
+TEST_P(PanelContrastTest, TheTypedAddressIsReadable)
+{
+    m_config.StartupPage = StartupPageKind::CustomUrl;
+    m_config.StartupCustomUrl = QStringLiteral("https://example.org/a-long-address");
+    for (const PanelPage& page : AllPanelPages()) {
+        if (page.Name == QStringLiteral("personalisation"))
+            ShowPage(page);
+    }
+    const QList<QLineEdit*> boxes = m_panel->ContentPanel()->findChildren<QLineEdit*>(QStringLiteral("ValueTextBox"));
+    ASSERT_EQ(boxes.size(), 1);
+    QLineEdit* box = boxes.first();
+    m_panel->setFocus();  // unfocused: no selection, no caret
+    Settle(2);
+    QWidget* frame = box->parentWidget();
+    const QImage drawn = frame->grab().toImage();
+    const DrawnText text = Measure(drawn, QRect(box->mapTo(frame, QPoint(0, 0)), box->size()).intersected(drawn.rect()));
+    EXPECT_GE(text.Ratio, ReadableColors::NormalTextRatio)
+        << text.Ink.name().toStdString() << " on " << text.Backdrop.name().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
