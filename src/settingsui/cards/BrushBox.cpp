@@ -32,7 +32,8 @@ void BrushBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QColor background = SettingCardLook::BrushColor(this, m_backgroundKey, Qt::transparent);
-    const QColor border = SettingCardLook::BrushColor(this, m_borderKey, Qt::transparent);
+    const QColor border = m_controlBorder ? SettingCardLook::ControlBorderColor(this, m_borderKey)
+                                          : SettingCardLook::BrushColor(this, m_borderKey, Qt::transparent);
     PaintRoundedFrame(painter, rect(), background, border, m_borderWidth, m_cornerRadius);
 }
 

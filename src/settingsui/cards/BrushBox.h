@@ -17,6 +17,10 @@ public:
     BrushBox(QString backgroundKey, QString borderKey, double borderWidth, double cornerRadius,
              QWidget* parent = nullptr);
 
+    // The box is the frame of an input control: its border stands out by 3:1 on what lies around
+    // it (SettingCardLook::ControlBorderColor).
+    void SetControlBorder(bool on) { m_controlBorder = on; update(); }
+
     // A rounded rectangle filled with the background and outlined inside the rectangle.
     static void PaintRoundedFrame(QPainter& painter, const QRectF& rect, const QColor& background,
                                   const QColor& border, double borderWidth, double cornerRadius);
@@ -29,6 +33,7 @@ private:
     QString m_borderKey;
     double m_borderWidth;
     double m_cornerRadius;
+    bool m_controlBorder = false;
 };
 
 } // namespace qzo

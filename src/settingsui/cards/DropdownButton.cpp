@@ -31,9 +31,8 @@ void DropdownButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QColor background = SettingCardLook::BrushColor(this, QStringLiteral("SettingsInputBackgroundBrush"), Qt::white);
-    const QColor border = underMouse() || hasFocus()
-                              ? SettingCardLook::RetrieveAccentColor(this).ToQColor()
-                              : SettingCardLook::BrushColor(this, QStringLiteral("CardBorderBrush"), QColor(0xE0, 0xE0, 0xE0));
+    const QColor border = SettingCardLook::ControlBorderColor(
+        this, underMouse() || hasFocus() ? QStringLiteral("ApplicationAccentBrush") : QStringLiteral("CardBorderBrush"));
     BrushBox::PaintRoundedFrame(painter, rect(), background, border, 2, 12);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/UiDispatcher.h"
 #include "core/cursors/CursorStateUtilities.h"
+#include "core/dialogs/DialogEndAwaiter.h"
 #include "core/icons/FontAwesomeIcon.h"
 #include "core/languages/LanguageUtilities.h"
 #include "core/listeners/ISettingsPanelOwner.h"
@@ -11,7 +12,6 @@
 #include "settingsui/cards/SettingCardLook.h"
 #include "settingsui/popups/SelectSettingPickerWindow.h"
 
-#include <QCoro/QCoroSignal>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -220,7 +220,8 @@ QCoro::Task<> SelectSettingCard::OpenPickerWindowAsync()
     QPointer<SelectSettingCard> self(this);
     QPointer<QWidget> ownerGuard(owner);
     picker->open();
-    co_await qCoro(picker.data(), &QDialog::finished);
+    // Ends once, also when the picker finishes twice or goes unfinished (then nothing is chosen).
+    co_await DialogEndAwaiter(picker.data());
     const std::optional<int> result = picker ? picker->Result() : std::nullopt;
     if (picker)
         picker->deleteLater();

@@ -166,6 +166,11 @@ QColor SettingCardLook::ReadableBrushColor(const QWidget* widget, const QString&
     return ReadableColors::Strengthened(BrushColor(widget, key, fallback), BackdropColors(widget->parentWidget()), ratio);
 }
 
+QColor SettingCardLook::ControlBorderColor(const QWidget* control, const QString& key)
+{
+    return ReadableBrushColor(control, key, ReadableColors::LargeTextRatio);
+}
+
 QColor SettingCardLook::FocusMarkColor(const QWidget* widget)
 {
     const QColor accent = RetrieveAccentColor(widget).ToQColor();

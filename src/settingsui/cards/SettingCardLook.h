@@ -59,6 +59,10 @@ public:
     // The named brush's colour when it reaches the ratio on the widget's backdrops, else that
     // colour strengthened until it does (ReadableColors::Strengthened).
     static QColor ReadableBrushColor(const QWidget* widget, const QString& key, double ratio);
+    // The border of an input control (text box, select box, shortcut box): the named brush's
+    // colour where it stands out by 3:1 on the card around the control, else that colour
+    // strengthened until it does.
+    static QColor ControlBorderColor(const QWidget* control, const QString& key);
     // The colour of the keyboard focus mark drawn just outside the widget: the accent where it
     // reaches 3:1 on the backdrop around the widget, else the foreground, else black or white.
     static QColor FocusMarkColor(const QWidget* widget);

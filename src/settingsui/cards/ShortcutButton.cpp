@@ -37,9 +37,9 @@ QSize ShortcutButton::sizeHint() const
 
 QColor ShortcutButton::CurrentBorder() const
 {
-    if (m_capturing || underMouse() || hasFocus())
-        return SettingCardLook::RetrieveAccentColor(this).ToQColor();
-    return SettingCardLook::BrushColor(this, QStringLiteral("CardBorderBrush"), QColor(0xE0, 0xE0, 0xE0));
+    const bool active = m_capturing || underMouse() || hasFocus();
+    return SettingCardLook::ControlBorderColor(
+        this, active ? QStringLiteral("ApplicationAccentBrush") : QStringLiteral("CardBorderBrush"));
 }
 
 void ShortcutButton::paintEvent(QPaintEvent*)

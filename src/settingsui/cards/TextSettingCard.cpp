@@ -3,6 +3,7 @@
 #include "core/cursors/CursorStateUtilities.h"
 #include "core/icons/FontAwesomeIcon.h"
 #include "settingsui/cards/BrushBox.h"
+#include "settingsui/cards/ReadableColors.h"
 #include "settingsui/cards/SettingCardLook.h"
 
 #include <QEvent>
@@ -44,6 +45,7 @@ TextSettingCard::TextSettingCard(QWidget* parent)
 
     auto* frame = new BrushBox(QStringLiteral("SettingsInputBackgroundBrush"), QStringLiteral("CardBorderBrush"), 2, 12, CardBorder());
     frame->setProperty("StyleClass", QStringLiteral("ValueInputFrame"));
+    frame->SetControlBorder(true);
     frame->setMinimumWidth(520);
     frame->setFixedHeight(56);
     auto* frameLayout = new QHBoxLayout(frame);
@@ -69,13 +71,27 @@ void TextSettingCard::ApplyInputColors()
 {
     QPalette palette = m_box->palette();
     const QColor background = SettingCardLook::BrushColor(m_box, QStringLiteral("SettingsInputBackgroundBrush"), Qt::white);
-    const QColor foreground = SettingCardLook::BrushColor(m_box, QStringLiteral("SettingsInputForegroundBrush"), QColor(0x11, 0x11, 0x11));
+    // The typed text stays readable on the box (a scheme's pale foreground on the white box).
+    const QColor foreground = ReadableColors::Strengthened(
+        SettingCardLook::BrushColor(m_box, QStringLiteral("SettingsInputForegroundBrush"), QColor(0x11, 0x11, 0x11)),
+        {background}, ReadableColors::NormalTextRatio);
     const QColor selection = SettingCardLook::BrushColor(m_box, QStringLiteral("SettingsInputSelectionBrush"), QColor::fromRgba(0x3355A012));
     palette.setColor(QPalette::Base, background);
     palette.setColor(QPalette::Text, foreground);
     palette.setColor(QPalette::Highlight, selection);
     palette.setColor(QPalette::HighlightedText, foreground);
     m_box->setPalette(palette);
+    // Also in the box's own style sheet: under a style-sheeted container (the browser window's
+    // magnifier) the toolkit does not keep a widget's own palette when it styles the tree again,
+    // and the box fell back to the white base under the scheme's light text.
+    const auto rgba = [](const QColor& color) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+    };
+    const QString sheet = QStringLiteral("QLineEdit { color: %1; background: %2; border: none; selection-background-color: %3;"
+                                         " selection-color: %1; }")
+                              .arg(rgba(foreground), rgba(background), rgba(selection));
+    if (m_box->styleSheet() != sheet)
+        m_box->setStyleSheet(sheet);
 }
 
 void TextSettingCard::Setup(const QString& title, const QString& icon, const QString& text, const QString& placeholder,

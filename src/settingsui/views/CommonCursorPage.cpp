@@ -2,6 +2,7 @@
 
 #include "core/AppConfig.h"
 #include "core/NumberRounding.h"
+#include "core/dialogs/DialogEndAwaiter.h"
 #include "core/icons/CursorIconCatalog.h"
 #include "core/listeners/ISettingsUpdatedCallback.h"
 #include "settingsui/cards/CursorAccentSettingCard.h"
@@ -12,7 +13,6 @@
 #include "settingsui/views/CommonPageSupport.h"
 #include "settingsui/views/SettingsControl.h"
 
-#include <QCoro/QCoroSignal>
 #include <QLabel>
 #include <QLoggingCategory>
 
@@ -177,7 +177,8 @@ QCoro::Task<> CommonCursorPage::ChooseCursorIconAsync(QPointer<SettingsControl> 
     panel->SetOpenPickerWindow(picker);
     picker->ApplySettingsAppearance();
     picker->open();
-    co_await qCoro(picker.data(), &QDialog::finished);
+    // Ends once, also when the picker finishes twice or goes unfinished (then nothing is chosen).
+    co_await DialogEndAwaiter(picker.data());
     const std::optional<QString> result = picker ? picker->Result() : std::nullopt;
     if (picker)
         picker->deleteLater();

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -135,6 +136,45 @@ TEST_F(SelectSettingCardTest, EscapeInThePickerAppliesNothing)
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(m_card->SelectedLabel()->text(), QStringLiteral("URL"));
     EXPECT_GE(m_owner.Restored, 1);
+}
+
+// The wait for the picker ends once: a picker that reports its end twice applies its first answer
+// once (the second report used to resume the finished wait), and a picker that goes unfinished
+// counts as cancelled (the wait used to last for good and never gave the keyboard back).
+TEST_F(SelectSettingCardTest, TheWaitForThePickerEndsOnceWhenItFinishesTwiceOrGoes)
+{
+    for (const bool goes : {false, true}) {
+        SCOPED_TRACE(goes ? "the picker goes unfinished" : "the picker finishes twice");
+        Setup(1);
+        QSignalSpy changed(m_card, &SelectSettingCard::SelectionIndexChanged);
+        m_owner.Restored = 0;
+        m_owner.show();
+        m_owner.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_owner));
+        m_card->PickerBorder()->setFocus();
+        QTest::keyClick(m_card->PickerBorder(), Qt::Key_Down, Qt::ShiftModifier);
+        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<SelectSettingPickerWindow*>(QApplication::activeModalWidget()); }, 2000));
+        QPointer<SelectSettingPickerWindow> picker = qobject_cast<SelectSettingPickerWindow*>(QApplication::activeModalWidget());
+        Settle();
+        if (goes) {
+            delete picker.data();
+        } else {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : picker.data(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : picker.data(), Qt::Key_Return);
+            ASSERT_FALSE(picker.isNull());
+            picker->done(QDialog::Rejected);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([this] { return m_owner.Restored > 0; }, 2000)) << "the wait ended";
+        Settle(4);
+        if (goes) {
+            EXPECT_EQ(changed.count(), 0);
+            EXPECT_EQ(m_card->SelectedLabel()->text(), QStringLiteral("Help"));
+        } else {
+            ASSERT_EQ(changed.count(), 1);
+            EXPECT_EQ(changed.at(0).at(1).toInt(), 2);
+        }
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
 }
 
 TEST_F(SelectSettingCardTest, TheApplicationCursorHidesTheHandOverTheButton)

@@ -1,12 +1,17 @@
 #include "core/CustomColorScheme.h"
 #include "settingsui/LiveRegionLabel.h"
+#include "settingsui/cards/BrushBox.h"
+#include "settingsui/cards/DropdownButton.h"
 #include "settingsui/cards/ReadableColors.h"
 #include "settingsui/cards/SettingCardLook.h"
+#include "settingsui/cards/ShortcutButton.h"
 #include "views/PanelSurfaceFixture.h"
 
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <optional>
 
@@ -108,6 +113,64 @@ TEST_P(PanelContrastTest, EveryTextOfEveryPageReachesItsContrast)
         }
     }
     EXPECT_GT(measured, 100);
+}
+
+// The border of every input control (text box, select box, shortcut box) stands out from the card
+// around it by 3:1, whatever the colour scheme.
+TEST_P(PanelContrastTest, EveryInputBorderStandsOutFromItsCard)
+{
+    m_config.StartupPage = StartupPageKind::CustomUrl;  // shows the address text box
+    QSet<QString> kinds;
+    for (const PanelPage& page : AllPanelPages()) {
+        ShowPage(page);
+        QList<QWidget*> controls;
+        for (QWidget* widget : m_panel->ContentPanel()->findChildren<QWidget*>()) {
+            const bool input = qobject_cast<DropdownButton*>(widget) || qobject_cast<ShortcutButton*>(widget)
+                               || widget->property("StyleClass").toString() == QStringLiteral("ValueInputFrame");
+            if (input && widget->isVisible())
+                controls.append(widget);
+        }
+        for (QWidget* control : controls) {
+            QWidget* card = control->parentWidget();
+            while (card && !qobject_cast<SettingCardBorder*>(card))
+                card = card->parentWidget();
+            ASSERT_NE(card, nullptr);
+            ASSERT_FALSE(control->hasFocus());
+            const QImage drawn = card->grab().toImage();
+            const QPoint origin = control->mapTo(card, QPoint(0, 0));
+            const QColor cardColor = drawn.pixelColor(origin + QPoint(-6, control->height() / 2));
+            const QColor border = drawn.pixelColor(origin + QPoint(1, control->height() / 2));
+            EXPECT_GE(ReadableColors::ContrastRatio(border, cardColor), 3.0)
+                << page.Name.toStdString() << ": " << control->metaObject()->className() << " "
+                << control->objectName().toStdString() << " border " << border.name().toStdString() << " on "
+                << cardColor.name().toStdString();
+            kinds.insert(QString::fromLatin1(control->metaObject()->className()));
+        }
+    }
+    // Text boxes (in their frame), select boxes and shortcut boxes were all seen.
+    EXPECT_EQ(kinds.size(), 3) << kinds.values().join(QLatin1Char(' ')).toStdString();
+}
+
+// The text the reader types into the address box is drawn readable on the box's own background
+// (the box used to paint the toolkit's white base under the scheme's light text).
+TEST_P(PanelContrastTest, TheTypedAddressIsReadable)
+{
+    m_config.StartupPage = StartupPageKind::CustomUrl;
+    m_config.StartupCustomUrl = QStringLiteral("https://example.org/a-long-address");
+    for (const PanelPage& page : AllPanelPages()) {
+        if (page.Name == QStringLiteral("personalisation"))
+            ShowPage(page);
+    }
+    const QList<QLineEdit*> boxes = m_panel->ContentPanel()->findChildren<QLineEdit*>(QStringLiteral("ValueTextBox"));
+    ASSERT_EQ(boxes.size(), 1);
+    QLineEdit* box = boxes.first();
+    m_panel->setFocus();  // unfocused: no selection, no caret
+    Settle(2);
+    QWidget* frame = box->parentWidget();
+    const QImage drawn = frame->grab().toImage();
+    const DrawnText text = Measure(drawn, QRect(box->mapTo(frame, QPoint(0, 0)), box->size()).intersected(drawn.rect()));
+    EXPECT_GE(text.Ratio, ReadableColors::NormalTextRatio)
+        << text.Ink.name().toStdString() << " on " << text.Backdrop.name().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
