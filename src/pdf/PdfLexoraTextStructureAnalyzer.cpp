@@ -1,5 +1,7 @@
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 
+#include "pdf/PdfLexoraPageTokenCache.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -134,6 +136,13 @@ void PdfLexoraTextStructureAnalyzer::ForEachCleanedToken(const QString& text, Vi
 }
 
 QStringList PdfLexoraTextStructureAnalyzer::Tokenize(const QString& text)
+{
+    if (PdfLexoraPageTokenCache* cache = PdfLexoraPageTokenCache::Current())
+        return cache->Tokens(text, &TokenizeOnce);
+    return TokenizeOnce(text);
+}
+
+QStringList PdfLexoraTextStructureAnalyzer::TokenizeOnce(const QString& text)
 {
     QStringList tokens;
     ForEachCleanedToken(text, [&](QStringView cleaned) {
