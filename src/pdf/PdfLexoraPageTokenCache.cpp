@@ -34,11 +34,16 @@ PdfLexoraPageTokenCache* PdfLexoraPageTokenCache::Current()
     return current;
 }
 
-QStringList PdfLexoraPageTokenCache::Tokens(const QString& text, QStringList (*tokenize)(const QString&))
+void PdfLexoraPageTokenCache::Read(const QString& text)
 {
     m_visited += std::max<qint64>(1, text.size());
     if (m_visited > m_budget)
         throw WorkExceeded(m_budget);
+}
+
+QStringList PdfLexoraPageTokenCache::Tokens(const QString& text, QStringList (*tokenize)(const QString&))
+{
+    Read(text);
     const auto found = m_tokens.constFind(text);
     if (found != m_tokens.constEnd())
         return found.value();

@@ -11,7 +11,8 @@ namespace qzo {
 // While one exists on a thread, PdfLexoraTextStructureAnalyzer::Tokenize splits each text once and
 // gives every later window of the same page the stored tokens. It also bounds the page's work: every
 // text handed to Tokenize counts its characters, found or not, and past the budget Tokenize throws
-// WorkExceeded, which ends the page's table detection (its text stays text).
+// WorkExceeded, which ends the page's table detection (its text stays text). CountTokens counts its
+// texts the same way.
 class PdfLexoraPageTokenCache
 {
 public:
@@ -34,6 +35,8 @@ public:
     static PdfLexoraPageTokenCache* Current();
 
     QStringList Tokens(const QString& text, QStringList (*tokenize)(const QString&));
+    // Counts a text read without splitting it into strings (PdfLexoraTextStructureAnalyzer::CountTokens).
+    void Read(const QString& text);
     qint64 CharactersVisited() const { return m_visited; }
 
 private:

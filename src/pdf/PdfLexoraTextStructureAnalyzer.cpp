@@ -171,6 +171,8 @@ QStringView PdfLexoraTextStructureAnalyzer::CleanTokenView(QStringView token)
 
 PdfLexoraTextStructureAnalyzer::TokenCounts PdfLexoraTextStructureAnalyzer::CountTokens(const QString& text)
 {
+    if (PdfLexoraPageTokenCache* cache = PdfLexoraPageTokenCache::Current())
+        cache->Read(text);
     TokenCounts counts;
     // The token Tokenize keeps is the cleaned part; IsValueLikeToken cleans it once more.
     ForEachCleanedToken(text, [&counts](QStringView cleaned) {
