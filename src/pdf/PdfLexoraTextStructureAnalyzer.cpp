@@ -1,5 +1,7 @@
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 
+#include "pdf/PdfLexoraPageTokenCache.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -135,6 +137,13 @@ void PdfLexoraTextStructureAnalyzer::ForEachCleanedToken(const QString& text, Vi
 
 QStringList PdfLexoraTextStructureAnalyzer::Tokenize(const QString& text)
 {
+    if (PdfLexoraPageTokenCache* cache = PdfLexoraPageTokenCache::Current())
+        return cache->Tokens(text, &TokenizeOnce);
+    return TokenizeOnce(text);
+}
+
+QStringList PdfLexoraTextStructureAnalyzer::TokenizeOnce(const QString& text)
+{
     QStringList tokens;
     ForEachCleanedToken(text, [&](QStringView cleaned) {
         tokens.append(cleaned.size() == text.size() ? text : cleaned.toString());
@@ -162,6 +171,8 @@ QStringView PdfLexoraTextStructureAnalyzer::CleanTokenView(QStringView token)
 
 PdfLexoraTextStructureAnalyzer::TokenCounts PdfLexoraTextStructureAnalyzer::CountTokens(const QString& text)
 {
+    if (PdfLexoraPageTokenCache* cache = PdfLexoraPageTokenCache::Current())
+        cache->Read(text);
     TokenCounts counts;
     // The token Tokenize keeps is the cleaned part; IsValueLikeToken cleans it once more.
     ForEachCleanedToken(text, [&counts](QStringView cleaned) {

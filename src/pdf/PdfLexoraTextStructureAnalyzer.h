@@ -14,6 +14,7 @@ public:
     PdfLexoraTextStructureAnalyzer() = delete;
 
     // Splits at space, tab, CR and LF only; cleans every part and drops the empty ones.
+    // Within a PdfLexoraPageTokenCache, each text is split once and the work is counted.
     static QStringList Tokenize(const QString& text);
     // Trims white space, then the cleaning set (, . ; : ( ) [ ] { } " ') from both ends.
     static QString CleanToken(const QString& token);
@@ -65,6 +66,9 @@ private:
     static QString GetTokenShapeSignature(const QString& token);
     static QChar GetCharacterClass(QChar character);
     static int CalculateLevenshteinDistance(const QString& first, const QString& second);
+
+private:
+    static QStringList TokenizeOnce(const QString& text);
 };
 
 } // namespace qzo

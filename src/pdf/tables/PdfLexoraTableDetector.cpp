@@ -96,6 +96,12 @@ PdfLexoraTableDetector::PdfLexoraTableDetector()
 {
 }
 
+PdfLexoraTableDetector::PdfLexoraTableDetector(qint64 maxCharactersVisited)
+    : PdfLexoraTableDetector()
+{
+    m_maxCharactersVisited = maxCharactersVisited;
+}
+
 PdfLexoraTableDetector::PdfLexoraTableDetector(
     std::shared_ptr<const PdfLexoraRuledTableDetector> ruledTableDetectorInstance,
     std::shared_ptr<const PdfLexoraTextNetworkTableDetector> textNetworkTableDetectorInstance,
@@ -124,6 +130,9 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const IPdfParserPage& pa
 PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLexoraTableRuling>& rulings,
                                                         const PdfLexoraTextLineList& lines) const
 {
+    // Every window of the page shares one tokenising of each line and cell; past the page's work
+    // budget the detection ends with PdfLexoraPageTokenCache::WorkExceeded.
+    PdfLexoraPageTokenCache tokens(m_maxCharactersVisited);
     PdfLexoraTableList ruled = m_ruledTableDetector->DetectTables(rulings, lines);
     ruled = ScoreAndFilterTables(ruled, true, lines);
     ruled = AttachAcceptedTableHeaders(lines, ruled, ruled);

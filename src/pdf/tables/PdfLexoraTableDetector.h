@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/PdfLexoraPageTokenCache.h"
 #include "pdf/model/PdfLexoraTable.h"
 #include "pdf/model/PdfLexoraTextLine.h"
 #include "pdf/parser/IPdfParserPage.h"
@@ -34,6 +35,9 @@ public:
                            std::shared_ptr<const PdfLexoraTextNetworkTableDetector> textNetworkTableDetectorInstance,
                            std::shared_ptr<const PdfLexoraTableCandidateScorer> tableCandidateScorerInstance,
                            std::shared_ptr<const PdfLexoraTableStructureNormalizer> tableStructureNormalizerInstance);
+    // Ends a page's detection once its windows have read this many characters of line and cell
+    // texts (PdfLexoraPageTokenCache::WorkExceeded).
+    explicit PdfLexoraTableDetector(qint64 maxCharactersVisited);
     virtual ~PdfLexoraTableDetector() = default;
 
     // A new list of tables whose line ranges index `lines`, sorted by first line; empty when the
@@ -196,6 +200,7 @@ private:
     PdfLexoraSemanticRegionClassifier m_semanticRegionClassifier;
     PdfLexoraTextFlowAnalyzer m_textFlowAnalyzer;
     PdfLexoraCompactTextTableDetector m_compactTextTableDetector;
+    qint64 m_maxCharactersVisited = PdfLexoraPageTokenCache::DefaultMaxCharactersVisited;
 
     // The page lines of the table's range; false for a range that does not fit the lines.
     static bool TryGetRegionLines(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table,

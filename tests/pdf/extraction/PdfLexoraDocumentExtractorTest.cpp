@@ -5,6 +5,7 @@
 #include "pdf/kvd/KvdXmlSerializer.h"
 #include "pdf/parser/PdfParserError.h"
 #include "pdf/parser/PdfParserPageSnapshot.h"
+#include "support/ReportTablePages.h"
 #include "support/TestPdfWriter.h"
 
 #include <QFile>
@@ -557,6 +558,40 @@ TEST_F(PdfLexoraDocumentExtractorTest, TooMuchTextIsJudgedByCharactersToo)
     WithWorkers(1, detector).Extract(Save(pdf), QStringLiteral("en"));
     EXPECT_EQ(warnings.Taken(), QStringList({QStringLiteral("Page 1: too much text to look for tables; converted as text.")}));
     EXPECT_TRUE(detector->PagesRead().empty());
+}
+
+// A page whose table detection reads more text than its budget allows is converted as text: its
+// table's cells stay lines of the page and the log names the skip.
+TEST_F(PdfLexoraDocumentExtractorTest, TableDetectionPastItsWorkBudgetLeavesThePageAsText)
+{
+    const QList<test::ReportTablePage> pages = test::ReportTablePages();
+    const auto page = std::find_if(pages.begin(), pages.end(), [](const test::ReportTablePage& candidate) {
+        return candidate.Name == QStringLiteral("captioned-unruled");
+    });
+    ASSERT_NE(page, pages.end());
+    TestPdfWriter pdf;
+    page->Draw(pdf);
+    const QString path = Save(pdf);
+    ExtractionWarnings warnings;
+
+    const PdfLexoraDocument detected =
+        WithWorkers(1, std::make_shared<PdfLexoraTableDetector>()).Extract(path, QStringLiteral("en"));
+    ASSERT_EQ(detected.Pages.size(), 1u);
+    EXPECT_EQ(detected.Pages[0].Tables.size(), 1u);
+    EXPECT_TRUE(warnings.Taken().isEmpty());
+
+    const PdfLexoraDocument skipped =
+        WithWorkers(1, std::make_shared<PdfLexoraTableDetector>(2000)).Extract(path, QStringLiteral("en"));
+    ASSERT_EQ(skipped.Pages.size(), 1u);
+    EXPECT_TRUE(skipped.Pages[0].Tables.empty());
+    const QString text = Texts(skipped.Pages[0].Lines).join(u' ');
+    for (const QStringList& row : page->Tables.front())
+        for (const QString& cell : row)
+            if (cell != QStringLiteral("<") && cell != QStringLiteral("^"))
+                EXPECT_TRUE(text.contains(cell)) << cell.toStdString();
+    EXPECT_EQ(warnings.Taken(),
+              QStringList({QStringLiteral("Page 1: tables not detected: its text asks for more work than table "
+                                          "detection may take (over 2000 characters read); converted as text")}));
 }
 
 // An error that ends the extraction (one of the sink, or an unexpected one of a page's
