@@ -63,6 +63,7 @@ class NamedPipeServer;
 class NavigationBar;
 class ReadingSettingsController;
 class RootScrollViewer;
+class ZoomStepCover;
 class ToastPresenter;
 class WebViewReadabilityHost;
 
@@ -241,6 +242,7 @@ public:
     // at its edges (LexoraWindowAppZoom.cpp).
     double ApplicationZoom() const;
     RootScrollViewer* RootScroll() const { return m_rootScrollViewer; }
+    ZoomStepCover* AppZoomStepCover() const { return m_zoomStepCover; }
     void ApplyAppZoomCenter(double oldZoom, double newZoom);
     void UpdateWebViewApplicationZoom();
     void ClampRootScrollOffset();
@@ -547,6 +549,9 @@ private:
     QWidget* m_appRootGrid = nullptr;
     RootScrollViewer* m_rootScrollViewer = nullptr;
     QTimer* m_edgeScrollTimer = nullptr;
+    ZoomStepCover* m_zoomStepCover = nullptr;
+    void CoverWebViewForZoomStep();
+    void DismissZoomStepCover();
     QWidget* m_appCursorCanvas = nullptr;
     ApplicationCursorIndicator* m_appCursorIndicator = nullptr;
     QObject* m_pointerEvents = nullptr;

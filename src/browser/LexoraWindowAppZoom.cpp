@@ -5,7 +5,9 @@
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/ReadingSettingsController.h"
 #include "browser/chrome/RootScrollViewer.h"
+#include "browser/chrome/ZoomStepCover.h"
 #include "core/AppConfig.h"
+#include "webview/WebViewControl.h"
 
 #include <QTimer>
 
@@ -21,6 +23,8 @@ namespace qzo {
 namespace {
 
 constexpr int EdgeScrollIntervalMs = 16;
+// The engine draws a heavy page at its new size within a few hundred milliseconds.
+constexpr int ZoomStepCoverTimeoutMs = 1000;
 
 } // namespace
 
@@ -49,8 +53,12 @@ void LexoraWindow::ApplyAppZoomCenter(double oldZoom, double newZoom)
     const QPointF offset = m_rootScrollViewer->Offset();
     // The window may hold less magnification than asked for; the centre is kept for what it shows.
     const double shownBefore = std::min(std::max(1.0, oldZoom), m_rootScrollViewer->EffectiveZoom());
+    const double effectiveBefore = m_rootScrollViewer->EffectiveZoom();
+    CoverWebViewForZoomStep();
     m_rootScrollViewer->SetZoom(newZoom);
     const double shownAfter = m_rootScrollViewer->EffectiveZoom();
+    if (std::abs(shownAfter - effectiveBefore) < 1e-9 && m_zoomStepCover)
+        m_zoomStepCover->Dismiss(); // nothing grew: the engine's frame is already right
     m_rootScrollViewer->SetOffset(RootScrollViewer::CenteredOffset(client, offset, shownBefore, shownAfter));
 
     ApplyChromeMagnification();
@@ -58,6 +66,27 @@ void LexoraWindow::ApplyAppZoomCenter(double oldZoom, double newZoom)
     UpdateAppCursorIndicator(m_lastPointerPosition);
     UpdateEdgeScrollTimerState();
     Post([this] { RefreshWindowLayoutViewport(); }, UiPriority::Input);
+}
+
+void LexoraWindow::CoverWebViewForZoomStep()
+{
+    if (!m_webView || !m_webView->isVisible())
+        return;
+    // The reading views keep a band window of their own that must not be drawn over; while a
+    // reading mode is on, the step is shown as the engine draws it.
+    if (m_webView->ReadingSession().ActiveReadingMode() != 0) {
+        DismissZoomStepCover();
+        return;
+    }
+    if (!m_zoomStepCover)
+        m_zoomStepCover = new ZoomStepCover(ZoomStepCoverTimeoutMs, m_webView);
+    m_zoomStepCover->CoverStep(m_webView);
+}
+
+void LexoraWindow::DismissZoomStepCover()
+{
+    if (m_zoomStepCover)
+        m_zoomStepCover->Dismiss();
 }
 
 void LexoraWindow::ApplyChromeMagnification()

@@ -131,6 +131,7 @@ void LexoraWindow::MainWebViewControl_SourceChanged(const QString& address)
 
 void LexoraWindow::OnSourceChanged(const QString& address)
 {
+    DismissZoomStepCover();
     Post([this, address] { RunSourcePipeline(address); }, UiPriority::Default);
 }
 

@@ -170,6 +170,7 @@ void LexoraWindow::UpdatedCrashPrevention()
 void LexoraWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    DismissZoomStepCover();
     if (m_readingSettings)
         m_readingSettings->OnAvailableSizeChanged();
     if (m_webView)

@@ -30,6 +30,8 @@ void LexoraWindow::InitializeReadingModeHandlers()
 
 QCoro::Task<> LexoraWindow::ApplyReadModeAsync(ReadModes mode, bool restoreFocus, bool refreshAfterLeaving)
 {
+    // The reading views must not lie under the stretched frame of a zoom step.
+    DismissZoomStepCover();
     QPointer<LexoraWindow> guard(this);
     IReadingSession& reading = m_webView->ReadingSession();
     const bool wasReading = mode == ReadModes::Default && reading.ActiveReadingMode() != 0;

@@ -4,6 +4,7 @@
 #include "browser/chrome/ApplicationCursorIndicator.h"
 #include "browser/chrome/ReadingSettingsController.h"
 #include "browser/chrome/RootScrollViewer.h"
+#include "browser/chrome/ZoomStepCover.h"
 #include "core/icons/CursorIconCatalog.h"
 #include "core/AppConfig.h"
 #include "reading/MediaControlBar.h"
@@ -384,6 +385,16 @@ TEST_F(LexoraWindowModesTest, ApplicationZoomMagnifiesTheWindowAndThePointerAtAn
     EXPECT_EQ(root->Extent(), client);
     EXPECT_FALSE(window->IsEdgeScrollRunning());
     EXPECT_NEAR(view->ApplicationZoomFactor(), 1.0, 1e-9);
+
+    // Right after a step the page's last frame, stretched to the view's new size, covers the view
+    // while the engine catches up (no empty band on the right and at the bottom), and goes.
+    window->ReadingSettings().IncreaseAppZoom();
+    ZoomStepCover* cover = window->AppZoomStepCover();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_TRUE(cover->IsCovering());
+    EXPECT_EQ(cover->geometry(), view->rect());
+    EXPECT_GT(view->width(), client.width()) << "the view has its new size already";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cover->IsCovering(); }, 5000)) << "the cover does not stay";
 }
 
 TEST_F(LexoraWindowModesTest, DrawnPointerFollowsWhatLiesUnderThePointer)
