@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -40,19 +41,44 @@ namespace {
 // still fits many times over.
 constexpr size_t kStoreBytes = 16u << 20;
 
-// Every block MuPDF asks for carries its size in a header, so the budget knows what a free or a
-// resize gives back. The header keeps the block aligned as malloc's own.
-constexpr size_t kHeaderBytes = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t) : sizeof(size_t);
+// Every block MuPDF asks for carries its size and the room it was given in a header, so the
+// budget knows what a free or a resize gives back. The header keeps the block aligned as malloc's
+// own.
+constexpr size_t kHeaderBytes = std::max(alignof(std::max_align_t), 2 * sizeof(size_t));
+
+struct BlockHeader
+{
+    size_t Size;
+    size_t Room;
+};
+
+BlockHeader ReadHeader(const unsigned char* block)
+{
+    BlockHeader header{};
+    std::memcpy(&header, block, sizeof(header));
+    return header;
+}
+
+void WriteHeader(unsigned char* block, size_t size, size_t room)
+{
+    const BlockHeader header{size, room};
+    std::memcpy(block, &header, sizeof(header));
+}
+
+bool FitsBudget(const MuPdfContext::MemoryBudget& budget, size_t more)
+{
+    return more <= budget.Limit - std::min(budget.Limit, budget.Used);
+}
 
 void* BudgetMalloc(void* opaque, size_t size)
 {
     auto* budget = static_cast<MuPdfContext::MemoryBudget*>(opaque);
-    if (size > budget->Limit - std::min(budget->Limit, budget->Used))
+    if (size > SIZE_MAX - kHeaderBytes || !FitsBudget(*budget, size))
         return nullptr; // MuPDF empties its cache and tries again, then reports out of memory
     auto* block = static_cast<unsigned char*>(std::malloc(size + kHeaderBytes));
     if (block == nullptr)
         return nullptr;
-    std::memcpy(block, &size, sizeof(size));
+    WriteHeader(block, size, size);
     budget->Used += size;
     return block + kHeaderBytes;
 }
@@ -63,27 +89,39 @@ void BudgetFree(void* opaque, void* pointer)
         return;
     auto* budget = static_cast<MuPdfContext::MemoryBudget*>(opaque);
     unsigned char* block = static_cast<unsigned char*>(pointer) - kHeaderBytes;
-    size_t size = 0;
-    std::memcpy(&size, block, sizeof(size));
-    budget->Used -= size;
+    budget->Used -= ReadHeader(block).Room;
     std::free(block);
 }
 
+// MuPDF grows some arrays by a fixed step (the glyphs of one text run among them): a block that
+// grows is given half as much room again, so a long run costs a few copies instead of one per
+// step, whatever the C library's realloc does in place.
 void* BudgetRealloc(void* opaque, void* pointer, size_t size)
 {
     if (pointer == nullptr)
         return BudgetMalloc(opaque, size);
     auto* budget = static_cast<MuPdfContext::MemoryBudget*>(opaque);
     unsigned char* block = static_cast<unsigned char*>(pointer) - kHeaderBytes;
-    size_t old = 0;
-    std::memcpy(&old, block, sizeof(old));
-    if (size > old && size - old > budget->Limit - std::min(budget->Limit, budget->Used))
+    const BlockHeader old = ReadHeader(block);
+    if (size <= old.Room && size >= old.Room / 2) {
+        WriteHeader(block, size, old.Room);
+        return pointer;
+    }
+    if (size > SIZE_MAX - kHeaderBytes)
         return nullptr;
-    auto* resized = static_cast<unsigned char*>(std::realloc(block, size + kHeaderBytes));
+    size_t room = size;
+    if (size > old.Room) {
+        const size_t grown = old.Room + old.Room / 2;
+        if (grown > size && grown <= SIZE_MAX - kHeaderBytes && FitsBudget(*budget, grown - old.Room))
+            room = grown;
+        else if (!FitsBudget(*budget, size - old.Room))
+            return nullptr;
+    }
+    auto* resized = static_cast<unsigned char*>(std::realloc(block, room + kHeaderBytes));
     if (resized == nullptr)
         return nullptr;
-    std::memcpy(resized, &size, sizeof(size));
-    budget->Used = budget->Used - old + size;
+    WriteHeader(resized, size, room);
+    budget->Used = budget->Used - old.Room + room;
     return resized + kHeaderBytes;
 }
 
