@@ -565,6 +565,12 @@ bool ReadingSession::HandleCleanKey(int key)
     case Qt::Key_Down:
         m_cleanOverlay.Scroll(true, false);
         return true;
+    case Qt::Key_Home:
+        m_cleanOverlay.ScrollToEdge(false);
+        return true;
+    case Qt::Key_End:
+        m_cleanOverlay.ScrollToEdge(true);
+        return true;
     default:
         return false;
     }

@@ -122,6 +122,13 @@ void SimplifyOverlayControl::Scroll(bool down, bool page)
     m_scrollViewer->verticalScrollBar()->setValue(std::clamp(VerticalOffset() + step, 0, maximum));
 }
 
+void SimplifyOverlayControl::ScrollToEdge(bool end)
+{
+    const int maximum = std::max(0, m_host->height() - m_scrollViewer->viewport()->height());
+    m_scrollViewer->horizontalScrollBar()->setValue(0);
+    m_scrollViewer->verticalScrollBar()->setValue(end ? maximum : 0);
+}
+
 void SimplifyOverlayControl::UpdateAppearance(const QColor& foreground, const QColor& background,
     double sizeFactor, const std::optional<QString>& fontFamily, ViewerWeights weight)
 {

@@ -35,6 +35,7 @@ public:
     void SetTextContent(const std::optional<ReadingTextContent>& content);
     void SetTopInset(double inset);
     void Scroll(bool down, bool page);
+    void ScrollToEdge(bool end);
     void UpdateAppearance(const QColor& foreground, const QColor& background, double sizeFactor,
         const std::optional<QString>& fontFamily, ViewerWeights weight);
     void ApplyApplicationCursor(bool on) override;

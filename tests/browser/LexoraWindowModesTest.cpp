@@ -10,6 +10,7 @@
 #include "reading/MediaControlBar.h"
 #include "reading/ReadingSession.h"
 #include "reading/ReadingTabOverlayWindow.h"
+#include "reading/SimplifyOverlayControl.h"
 #include "reading/SingleWordManipulator.h"
 #include "core/SharedDataPaths.h"
 #include "settingsui/views/SettingsControl.h"
@@ -510,6 +511,33 @@ TEST_F(LexoraWindowModesTest, FocusFromTheReadModeButtonIsDrivenFromTheMediaBarA
     Q_EMIT host->ReadingModeEscapeCloseRequested();
     QTest::qWait(1500);
     EXPECT_EQ(completed.count(), 0);
+}
+
+TEST_F(LexoraWindowModesTest, HomeAndEndKeysTakeTheCleanViewToTheStartAndTheEnd)
+{
+    QByteArray body;
+    for (int i = 0; i < 120; ++i)
+        body += "<p>Paragraph " + QByteArray::number(i) + " of a page long enough to scroll.</p>";
+    m_server.AddPage(QStringLiteral("/long"), "<!DOCTYPE html><html><body>" + body + "</body></html>");
+    m_config.CustomHtmlSources = {m_server.Url(QStringLiteral("/long")).toString()};
+    m_config.EnabledAccessibilityReadModes = QList<ReadModes>{ReadModes::Simplify};
+    auto window = OpenReadyWindow();
+    auto& reading = dynamic_cast<ReadingSession&>(window->MainWebViewControl()->ReadingSession());
+    auto* clean = window->findChild<SimplifyOverlayControl*>();
+    ASSERT_NE(clean, nullptr);
+
+    window->OnReadModeClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return reading.ActiveReadingMode() == 1 && clean->CurrentText().contains(QStringLiteral("Paragraph 119"));
+    }, kPageTimeoutMs));
+    QTest::qWait(200);
+    const int end = clean->TextHost()->height() - clean->ScrollViewer()->viewport()->height();
+    ASSERT_GT(end, 0);
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_End);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clean->VerticalOffset() == end; }, 2000));
+    QTest::keyClick(window->windowHandle(), Qt::Key_Home);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clean->VerticalOffset() == 0; }, 2000));
 }
 
 // ---- What a new user meets first -------------------------------------------------------------

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 using namespace std::chrono_literals;
@@ -251,6 +253,27 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReadingSessionKeyTest,
         KeyCase{"MarqueeSpace", 3, Qt::Key_Space, true}, KeyCase{"MarqueeLeft", 3, Qt::Key_Left, true},
         KeyCase{"MarqueePageUp", 3, Qt::Key_PageUp, true}, KeyCase{"MarqueeA", 3, Qt::Key_A, false}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(ReadingSessionTest, HomeAndEndTakeTheCleanViewToTheStartAndTheEndOfItsText)
+{
+    clean.resize(800, 600);
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines.append(QStringLiteral("line %1").arg(i));
+    Run(session.OpenReadingTextAsync(ReadingSession::CleanMode, lines.join(u'\n'), false, 0));
+    const int end = clean.TextHost()->height() - clean.ScrollViewer()->viewport()->height();
+    ASSERT_GT(end, 600);
+
+    EXPECT_TRUE(session.HandleMediaKey(Qt::Key_End));
+    EXPECT_EQ(clean.VerticalOffset(), end);
+    session.HandleMediaKey(Qt::Key_PageUp);
+    EXPECT_LT(clean.VerticalOffset(), end);
+    EXPECT_TRUE(session.HandleMediaKey(Qt::Key_Home));
+    EXPECT_EQ(clean.VerticalOffset(), 0);
+
+    Run(session.OpenReadingTextAsync(ReadingSession::FocusMode, QStringLiteral("one two"), false, 0));
+    EXPECT_FALSE(session.HandleMediaKey(Qt::Key_Home));  // Focus and Marquee leave Home and End alone
+}
 
 TEST_F(ReadingSessionTest, FocusKeysSteerTheWordReaderAndEachSpeedStepReportsBothSpeeds)
 {

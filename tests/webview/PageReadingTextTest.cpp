@@ -131,6 +131,28 @@ TEST_F(PageReadingTextTest, SentencesStayWholeAcrossLinksAndEmphasisAndBlocksAre
     EXPECT_EQ(content.Links->at(1).Url, server.Url("/one").toString());
 }
 
+TEST_F(PageReadingTextTest, InlinePiecesDrawnApartAreSeparatedAndPiecesThatTouchStayOneWord)
+{
+    // A menu of links written without white space, laid out with gaps, with a line break or as
+    // a flex row reads word by word; a link and the comma after it, a word set in two styles and
+    // a word broken at its hyphen read as the page shows them.
+    server.AddPage("/apart", Page("<nav><a href='/h'>Home</a><a href='/l' style='margin-left:12px'>Long read</a>"
+                                  "<a href='/t' style='padding-left:1em'>Live ticker</a></nav>"
+                                  "<p>See <a href='/a'>the atlas</a>, then <b>bold</b>er and <i>it</i><b>alic</b>.</p>"
+                                  "<p>First line<br>second line</p>"
+                                  "<div style='width:7ch;font-family:monospace'>well-<b>known</b></div>"
+                                  "<div style='display:flex;gap:20px'><span>Left</span><span>Right</span></div>"));
+    ASSERT_TRUE(Open("/apart"));
+    const QString expected = QStringLiteral("Home Long read Live ticker\n\nSee the atlas, then bolder and italic."
+                                            "\n\nFirst line second line\n\nwell-known\n\nLeft\n\nRight");
+    EXPECT_EQ(PlainText(), expected);
+    const ReadingTextContent content = Content();
+    EXPECT_EQ(content.Text, expected);
+    ASSERT_EQ(content.Links->size(), 4);
+    EXPECT_EQ(content.Text->mid(content.Links->at(1).StartIndex, content.Links->at(1).Length), QStringLiteral("Long read"));
+    EXPECT_EQ(content.Text->mid(content.Links->at(2).StartIndex, content.Links->at(2).Length), QStringLiteral("Live ticker"));
+}
+
 TEST_F(PageReadingTextTest, TextFieldValuesComeFirstAndPasswordsAreNeverRead)
 {
     server.AddPage("/fields", Page("<p>Body words</p><input type='text' id='t' value='initial'>"

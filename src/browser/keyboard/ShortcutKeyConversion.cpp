@@ -104,6 +104,10 @@ int ShortcutKeyConversion::ConvertWebNavigationKey(const WebKeyboardShortcutPayl
         return Qt::Key_PageUp;
     if (key == QLatin1String("PageDown"))
         return Qt::Key_PageDown;
+    if (key == QLatin1String("Home"))
+        return Qt::Key_Home;
+    if (key == QLatin1String("End"))
+        return Qt::Key_End;
     if (key == QLatin1String("ArrowUp"))
         return Qt::Key_Up;
     if (key == QLatin1String("ArrowDown"))

@@ -132,6 +132,72 @@
       return ch === ' ' || ch === '\t' || ch === '\f' || ch === '\v';
     };
 
+    // The boxes the text of a text node is drawn in (its glyphs only, never an element's
+    // padding or border), the drawn ones only.
+    var textBoxes = function (node) {
+      var drawn = [];
+      try {
+        var range = (node.ownerDocument || document).createRange();
+        range.selectNodeContents(node);
+        var rects = range.getClientRects();
+        for (var i = 0; i < rects.length; i++) {
+          if (rects[i].width > 0 && rects[i].height > 0) {
+            drawn.push(rects[i]);
+          }
+        }
+      } catch (error) {
+      }
+      return drawn;
+    };
+
+    // The first and the last box the text of a piece is drawn in, or null: a text node's own,
+    // or those of the first and the last text drawn inside an element (a link, a bioniq span).
+    var boxesOf = function (node) {
+      if (node.nodeType !== 1) {
+        var own = textBoxes(node);
+        return own.length ? { first: own[0], last: own[own.length - 1] } : null;
+      }
+      var first = null;
+      var last = null;
+      try {
+        var walker = (node.ownerDocument || document).createTreeWalker(node, showText, null);
+        for (var text = walker.nextNode(); text; text = walker.nextNode()) {
+          var boxes = textBoxes(text);
+          if (boxes.length) {
+            first = first || boxes[0];
+            last = boxes[boxes.length - 1];
+          }
+        }
+      } catch (error) {
+        return null;
+      }
+      return first ? { first: first, last: last } : null;
+    };
+
+    // Whether two pieces that the page writes without white space between them still stand
+    // apart as it draws them: a gap on the line (links of a menu side by side) or a new line
+    // (a line break that is not a word broken at its hyphen). Pieces that touch (a link and
+    // the comma after it) are one word.
+    var standApart = function (before, after, beforeText) {
+      if (!before.node || !after.node || before.node === after.node) {
+        return false;
+      }
+      var left = boxesOf(before.node);
+      var right = boxesOf(after.node);
+      if (!left || !right) {
+        return false;
+      }
+      var a = left.last;
+      var b = right.first;
+      var overlap = Math.min(a.bottom, b.bottom) - Math.max(a.top, b.top);
+      var height = Math.min(a.height, b.height);
+      if (overlap < height / 2) {
+        return !/[-\u00AD\u2010]$/.test(beforeText);
+      }
+      var gap = Math.max(b.left - a.right, a.left - b.right);
+      return gap > Math.max(1.5, height * 0.15);
+    };
+
     // The gathered pieces as one text, white space folded as `normalize` does, with the link
     // ranges moved along; then taken against the limits of the call.
     var flush = function () {
@@ -145,6 +211,7 @@
       var out = '';
       var links = [];
       var newlines = 0;
+      var lastDrawn = null;
       for (var i = 0; i < pieces.length; i++) {
         var text = String(pieces[i].text).replace(/\u00A0/g, ' ').replace(/\r\n?/g, '\n');
         var start = -1;
@@ -165,7 +232,12 @@
             out += ' ';
           } else {
             if (start < 0) {
+              var previous = out.charAt(out.length - 1);
+              if (lastDrawn && previous !== ' ' && previous !== '\n' && standApart(lastDrawn, pieces[i], out)) {
+                out += ' ';
+              }
               start = out.length;
+              lastDrawn = pieces[i];
             }
             out += ch;
             end = out.length;
@@ -206,7 +278,7 @@
     };
 
     // A piece of the block `owner`; a piece of another block ends the one gathered so far.
-    var take = function (raw, address, owner) {
+    var take = function (raw, address, owner, drawn) {
       if (done) {
         return;
       }
@@ -221,7 +293,7 @@
         }
         block = owner;
       }
-      segments.push({ text: text, address: address || '' });
+      segments.push({ text: text, address: address || '', node: drawn || null });
       // Enough gathered for what is left: the block is cut here.
       pendingLength += text.length;
       if (taken + pendingLength >= maxCharacters) {
@@ -293,7 +365,7 @@
           var address = linkAddress(link);
           var raw = link.textContent || '';
           var read = normalize(raw) ? raw : linkText('', address);
-          take(read, address, blockOf(link));
+          take(read, address, blockOf(link), link);
         }
         return;
       }
@@ -301,11 +373,11 @@
       if (wrapper) {
         if (!seenWrappers.has(wrapper)) {
           seenWrappers.add(wrapper);
-          take(wrapperText(wrapper), '', blockOf(wrapper));
+          take(wrapperText(wrapper), '', blockOf(wrapper), wrapper);
         }
         return;
       }
-      take(node.nodeValue, '', blockOf(parent));
+      take(node.nodeValue, '', blockOf(parent), node);
     };
 
     var bionicWrapperOf = function (parent) {
