@@ -410,5 +410,48 @@ TEST_F(LexoraWindowKeyboardTest, ALocalSocketClientDrivesTheWindowWithEveryPipeC
     EXPECT_EQ(config.CustomHtmlSources, QStringList{other});
 }
 
+// Help prints the zoom keys as "Ctrl + +" and "Alt + +"; pressed as printed on a US layout (with
+// Shift, which the plus sign needs) they act as the unshifted keys do, unless a binding of the
+// shifted form claims them.
+TEST_F(LexoraWindowKeyboardTest, PlusAndMinusPressedWithShiftActAsHelpPrintsThem)
+{
+    AppConfig config;
+    config.ZoomFactor = 1.2;
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    const auto pageZoom = [&config](double expected) {
+        return [&config, expected](LexoraWindow&) { return qAbs(config.ZoomFactor - expected) < 1e-9; };
+    };
+    const std::vector<KeyCase> cases = {
+        {"Ctrl+Shift+= (Ctrl + +)", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, pageZoom(1.3), {}},
+        {"Ctrl+Shift+- (Ctrl + -)", Qt::Key_Underscore, Qt::ControlModifier | Qt::ShiftModifier, pageZoom(1.2), {}},
+        {"Alt+Shift+= (Alt + +)", Qt::Key_Plus, Qt::AltModifier | Qt::ShiftModifier,
+         [](LexoraWindow& w) { return qAbs(w.ApplicationZoom() - 1.1) < 1e-9; }, {}},
+        {"Alt+Shift+- (Alt + -)", Qt::Key_Underscore, Qt::AltModifier | Qt::ShiftModifier,
+         [](LexoraWindow& w) { return qAbs(w.ApplicationZoom() - 1.0) < 1e-9; }, {}},
+    };
+    {
+        SCOPED_TRACE("page");
+        PressEach(*window, cases, [&] { return PageInput(*window); });
+    }
+    {
+        SCOPED_TRACE("address bar");
+        PressEach(*window, cases, [&] { return window->WebUrlBox(); });
+    }
+
+    // A binding of the shifted form wins over the unshifted one.
+    AppShortcutBinding& help = config.GetShortcutBinding(QStringLiteral("Settings"));
+    help.Key = QStringLiteral("OemPlus");
+    help.Alt = false;
+    help.Control = true;
+    help.Shift = true;
+    QWidget* input = PageInput(*window);
+    input->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(input, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->IsSettingsVisible(); }, 5000));
+    EXPECT_NEAR(config.ZoomFactor, 1.2, 1e-9) << "the page zoom is not the shifted key's";
+}
+
 } // namespace
 } // namespace qzo
