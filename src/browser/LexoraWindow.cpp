@@ -201,6 +201,7 @@ void LexoraWindow::InitializeReadingSettings()
         ApplyAppScaleToReadingControls();
     };
     m_readingSettings->AppZoomApplied = [this](double oldZoom, double newZoom) { ApplyAppZoomCenter(oldZoom, newZoom); };
+    m_readingSettings->ShowsPdfViewer = [this] { return m_pdfDocumentMode; };
     m_navigationBar->SetListener(this);
     m_navigationBar->IsFontButtonAvailable = true;
     m_navigationBar->ApplyNavigationModeAvailability();

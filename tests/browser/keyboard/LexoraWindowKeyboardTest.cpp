@@ -2,6 +2,8 @@
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/NavigationBarButton.h"
 #include "browser/chrome/ReadingSettingsController.h"
+#include "browser/chrome/ToastPresenter.h"
+#include "core/languages/LanguageUtilities.h"
 #include "core/listeners/ISettingsPanel.h"
 #include "core/pipe/NamedPipeServer.h"
 #include "browser/pdf/IMakeLexoraConfirmation.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -325,7 +328,7 @@ TEST_F(LexoraWindowKeyboardTest, APageScriptCannotActAsTheReadersKeyboard)
     window->SwitchTrueFullscreen(false);
 }
 
-TEST_F(LexoraWindowKeyboardTest, InThePdfViewerShortcutsOfferTheConversionAndZoomThePage)
+TEST_F(LexoraWindowKeyboardTest, InThePdfViewerShortcutsOfferTheConversionAndTellThatPageZoomDoesNotApply)
 {
     const QString pdf = QDir(m_data.path()).filePath(QStringLiteral("Report.pdf"));
     test::TestPdfWriter writer;
@@ -344,11 +347,27 @@ TEST_F(LexoraWindowKeyboardTest, InThePdfViewerShortcutsOfferTheConversionAndZoo
         {"Color", Qt::Key_C, Qt::AltModifier, [this](LexoraWindow&) { return m_confirmation->Asked == 2; }, {}},
         {"ReadMode", Qt::Key_R, Qt::AltModifier | Qt::ShiftModifier,
          [this](LexoraWindow&) { return m_confirmation->Asked == 3; }, {}},
-        {"ZoomIn", Qt::Key_Equal, Qt::ControlModifier,
-         [&config](LexoraWindow&) { return qAbs(config.ZoomFactor - 1.1) < 1e-9; }, {}},
     };
     PressEach(*window, cases, [&] { return PageInput(*window); });
     EXPECT_EQ(config.SelectedSchemeName, scheme);
+
+    // Page zoom does not reach the viewer's own zoom: the toast says so, pressed as Help prints it
+    // or not, and the application zoom still steps.
+    const QString notApplied = LanguageUtilities::GetTranslation(QStringLiteral("ScalingIncrease")) + QStringLiteral(": ")
+        + LanguageUtilities::GetTranslation(QStringLiteral("ScalingPdfViewer"));
+    const auto toldNotApplied = [&config, notApplied](LexoraWindow& w) {
+        return qAbs(config.ZoomFactor - 1.0) < 1e-9 && w.Toast()->IsToastVisible()
+            && w.Toast()->ToastTextBlock()->text() == notApplied;
+    };
+    const auto hideToast = [](LexoraWindow& w) { w.ReadingSettings().CancelAndHideToast(); };
+    cases = {
+        {"ZoomIn", Qt::Key_Equal, Qt::ControlModifier, toldNotApplied, hideToast},
+        {"ZoomIn as printed", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, toldNotApplied, hideToast},
+        {"ContextZoomIn", Qt::Key_Equal, Qt::AltModifier,
+         [](LexoraWindow& w) { return qAbs(w.ApplicationZoom() - 1.1) < 1e-9; }, {}},
+    };
+    PressEach(*window, cases, [&] { return PageInput(*window); });
+    EXPECT_EQ(m_confirmation->Asked, 3) << "the zoom keys offer no conversion";
 }
 
 TEST_F(LexoraWindowKeyboardTest, ALocalSocketClientDrivesTheWindowWithEveryPipeCommand)
