@@ -116,8 +116,8 @@ bool LexoraAddressUtilities::LooksLikeHostnameOrAddress(const QString& text)
     return part.contains(QLatin1Char('.')) || part.contains(QLatin1Char(':'));
 }
 
-std::optional<AddressBarNavigationTarget>
-LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(const QString& text, SearchEngines engine)
+std::optional<AddressBarNavigationTarget> LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(
+    const QString& text, SearchEngines engine, const SchemelessAddressPolicy& policy)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
@@ -125,22 +125,22 @@ LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(const QString& 
     const QFileInfo file(trimmed);
     if (file.exists() && file.isFile())
         return AddressBarNavigationTarget{QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded), false};
-    if (const std::optional<QString> address = ResolveStoredStartAddress(trimmed))
-        return AddressBarNavigationTarget{*address, false};
+    if (const std::optional<SchemelessAddressPolicy::Resolution> address = ResolveStoredStartAddress(trimmed, policy))
+        return AddressBarNavigationTarget{address->Address, false, address->InsecureFallbackAddress};
     return AddressBarNavigationTarget{SearchEngineUtilities::BuildSearchUrl(engine, trimmed), true};
 }
 
-std::optional<QString> LexoraAddressUtilities::ResolveStoredStartAddress(const QString& text)
+std::optional<SchemelessAddressPolicy::Resolution>
+LexoraAddressUtilities::ResolveStoredStartAddress(const QString& text, const SchemelessAddressPolicy& policy)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
     QString address;
     if (TryResolveSupportedAbsoluteUrl(trimmed, address))
-        return address;
-    if (LooksLikeHostnameOrAddress(trimmed)
-        && TryResolveSupportedAbsoluteUrl(QStringLiteral("https://") + trimmed, address))
-        return address;
+        return SchemelessAddressPolicy::Resolution{address, QString()};
+    if (LooksLikeHostnameOrAddress(trimmed))
+        return policy.Resolve(trimmed);
     return std::nullopt;
 }
 

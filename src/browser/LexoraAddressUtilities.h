@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/SchemelessAddressPolicy.h"
 #include "core/search/SearchEngineUtilities.h"
 
 #include <QString>
@@ -15,15 +16,18 @@ struct AddressBarNavigationTarget
 {
     QString Address;
     bool IsSearch = false;
+    // For a host typed without a scheme and opened over https: its http form, to open once
+    // when the secure connection cannot be made. Empty otherwise.
+    QString InsecureFallbackAddress;
 };
 
 class LexoraAddressUtilities
 {
 public:
     // An existing file, a web or file address, a host name typed without a scheme (opened over
-    // https), else a search with the engine; none for a blank text.
-    static std::optional<AddressBarNavigationTarget> ResolveAddressBarInputToNavigationTarget(const QString& text,
-                                                                                                SearchEngines engine);
+    // http or https as the policy says), else a search with the engine; none for a blank text.
+    static std::optional<AddressBarNavigationTarget> ResolveAddressBarInputToNavigationTarget(
+        const QString& text, SearchEngines engine, const SchemelessAddressPolicy& policy = SchemelessAddressPolicy());
     // An absolute address with the scheme http, https or file (any letter case), in its
     // absolute form (scheme and host in lower case, "/" as the path of a bare web address).
     static bool TryResolveSupportedAbsoluteUrl(const QString& text, QString& address);
@@ -33,8 +37,9 @@ public:
     static bool LooksLikeHostnameOrAddress(const QString& text);
 
     // The address a stored start address opens: the text itself when it is a supported
-    // absolute address, else "https://" in front of a bare host name; none otherwise.
-    static std::optional<QString> ResolveStoredStartAddress(const QString& text);
+    // absolute address, else a bare host name with the scheme the policy gives it; none otherwise.
+    static std::optional<SchemelessAddressPolicy::Resolution> ResolveStoredStartAddress(
+        const QString& text, const SchemelessAddressPolicy& policy = SchemelessAddressPolicy());
 
     // A file address inside the data folder whose file name begins with "start_",
     // "manual_", "settings_" or "invalid_" (letter case ignored).

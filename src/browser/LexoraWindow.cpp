@@ -1,6 +1,7 @@
 #include "browser/LexoraWindow.h"
 
 #include "browser/LexoraAddressUtilities.h"
+#include "browser/SecureConnectionFallback.h"
 #include "browser/StartupPageChooser.h"
 #include "browser/WindowPlacement.h"
 #include "browser/LexoraWindowPdfHost.h"
@@ -103,6 +104,7 @@ LexoraWindow::LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, Le
     : m_ownConfig(std::move(own))
     , m_config(shared ? shared : m_ownConfig.get())
     , m_services(std::move(services))
+    , m_schemelessAddresses(m_services.PlainHttpHosts)
 {
     if (m_services.Clock) {
         m_clock = m_services.Clock;
@@ -119,6 +121,7 @@ LexoraWindow::LexoraWindow(AppConfig* shared, std::unique_ptr<AppConfig> own, Le
     InitializePdfWorkflow();
 
     InitializeComponent();
+    m_secureFallback = new SecureConnectionFallback(*m_webView, this);
     FitFirstPlacement();
     InitializeReadingSettings();
     InitializeMediaControlBar();
@@ -198,6 +201,7 @@ void LexoraWindow::InitializeReadingSettings()
         ApplyAppScaleToReadingControls();
     };
     m_readingSettings->AppZoomApplied = [this](double oldZoom, double newZoom) { ApplyAppZoomCenter(oldZoom, newZoom); };
+    m_readingSettings->ShowsPdfViewer = [this] { return m_pdfDocumentMode; };
     m_navigationBar->SetListener(this);
     m_navigationBar->IsFontButtonAvailable = true;
     m_navigationBar->ApplyNavigationModeAvailability();
@@ -520,7 +524,7 @@ void LexoraWindow::WireAddressBar()
 QCoro::Task<> LexoraWindow::OpenInitialCustomHtmlSource(QString source, bool startup)
 {
     using Kind = StartupPageChooser::InitialSource::Kind;
-    const StartupPageChooser::InitialSource initial = StartupPageChooser::ClassifyInitialSource(source);
+    const StartupPageChooser::InitialSource initial = StartupPageChooser::ClassifyInitialSource(source, m_schemelessAddresses);
     if (startup)
         m_webView->SetRefreshSurfaceAfterNextNavigation(true);
     if (initial.Source == Kind::Address) {
@@ -528,6 +532,7 @@ QCoro::Task<> LexoraWindow::OpenInitialCustomHtmlSource(QString source, bool sta
             co_await m_pdfWorkflow->OpenPdfThroughAddressBarNavigationAsync(*pdf);
         } else {
             m_pdfWorkflow->ForgetRememberedPdf();
+            m_secureFallback->Expect(initial.Text, initial.InsecureFallbackAddress);
             co_await m_webView->RenderHTMLCore(initial.Text, true, true);
         }
         co_return;
@@ -567,11 +572,13 @@ QCoro::Task<> LexoraWindow::OpenInitialCustomHtmlSource(QString source, bool sta
 QCoro::Task<> LexoraWindow::OpenConfiguredStartupPage(bool startup)
 {
     using Kind = StartupPageChooser::ConfiguredChoice::Kind;
-    const StartupPageChooser::ConfiguredChoice choice = StartupPageChooser::ChooseConfiguredStartupPage(*m_config);
+    const StartupPageChooser::ConfiguredChoice choice =
+        StartupPageChooser::ChooseConfiguredStartupPage(*m_config, m_schemelessAddresses);
     if (choice.Page == Kind::HelpPage) {
         co_await OpenMyManual(startup);
     } else if (choice.Page == Kind::Address) {
         QPointer<LexoraWindow> guard(this);
+        m_secureFallback->Expect(choice.Address, choice.InsecureFallbackAddress);
         if (!co_await TryOpenStartupAddressAsync(choice.Address, startup) && guard)
             co_await OpenStartPage(startup);
     } else {
@@ -581,12 +588,16 @@ QCoro::Task<> LexoraWindow::OpenConfiguredStartupPage(bool startup)
 
 QCoro::Task<bool> LexoraWindow::TryOpenStartupAddressAsync(QString address, bool startup)
 {
-    const std::optional<QString> resolved = LexoraAddressUtilities::ResolveStoredStartAddress(address);
+    const std::optional<SchemelessAddressPolicy::Resolution> resolved =
+        LexoraAddressUtilities::ResolveStoredStartAddress(address, m_schemelessAddresses);
     if (!resolved)
         co_return false;
     if (startup)
         m_webView->SetRefreshSurfaceAfterNextNavigation(true);
-    co_await m_webView->RenderHTMLCore(*resolved, false, true);
+    // A stored address comes here resolved already; its fallback is expected by the caller then.
+    if (!resolved->InsecureFallbackAddress.isEmpty())
+        m_secureFallback->Expect(resolved->Address, resolved->InsecureFallbackAddress);
+    co_await m_webView->RenderHTMLCore(resolved->Address, false, true);
     co_return true;
 }
 
@@ -795,7 +806,7 @@ QCoro::Task<> LexoraWindow::ExecutePipeCommandAsync(QString line)
         if (source.isEmpty())
             co_return;
         using Kind = StartupPageChooser::InitialSource::Kind;
-        const Kind kind = StartupPageChooser::ClassifyInitialSource(source).Source;
+        const Kind kind = StartupPageChooser::ClassifyInitialSource(source, m_schemelessAddresses).Source;
         if (kind == Kind::Refused) {
             qCWarning(lcWindow) << "pipe source refused:" << LogExcerpt(source);
         } else if (kind != Kind::Invalid) {

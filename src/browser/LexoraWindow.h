@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/AsyncLock.h"
+#include "browser/SchemelessAddressPolicy.h"
 #include "browser/chrome/AddressBarPipedText.h"
 #include "core/WindowWaits.h"
 #include "core/listeners/INamedMessageHandler.h"
@@ -62,6 +63,7 @@ class MediaControlBar;
 class NamedPipeServer;
 class NavigationBar;
 class ReadingSettingsController;
+class SecureConnectionFallback;
 class RootScrollViewer;
 class ZoomStepCover;
 class ToastPresenter;
@@ -83,6 +85,9 @@ struct LexoraWindowServices
     // The favicon of an address's origin, for the search engine's icon; the shared favicon cache
     // when empty.
     std::function<QFuture<std::optional<QImage>>(const QString& address)> SearchEngineFavicons;
+    // Which hosts typed without a scheme open over http; SchemelessAddressPolicy's own rule when
+    // empty.
+    SchemelessAddressPolicy::PlainHttpHostRule PlainHttpHosts;
 };
 
 // The browser's main window: the web view host with the side menu beside it, the address bar
@@ -456,6 +461,8 @@ private:
     LexoraWindowServices m_services;
     std::unique_ptr<QtHostClock> m_ownClock;
     IHostClock* m_clock = nullptr;
+    SchemelessAddressPolicy m_schemelessAddresses;
+    SecureConnectionFallback* m_secureFallback = nullptr;
     std::unique_ptr<LexoraWindowPdfHost> m_pdfHost;
     std::unique_ptr<WindowPdfWorkflow> m_pdfWorkflow;
     bool m_pdfDocumentMode = false;

@@ -1,6 +1,7 @@
 #include "browser/LexoraWindow.h"
 
 #include "browser/LexoraAddressUtilities.h"
+#include "browser/SecureConnectionFallback.h"
 #include "browser/chrome/AddressBarAttentionFade.h"
 #include "browser/chrome/AddressBarIcons.h"
 #include "browser/chrome/FaviconDownloader.h"
@@ -93,7 +94,7 @@ void LexoraWindow::InitializeAddressBar()
 QCoro::Task<> LexoraWindow::SubmitAddressBarTextAsync(QString text, bool freshWebView)
 {
     const std::optional<AddressBarNavigationTarget> target =
-        LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(text, m_config->SearchEngine);
+        LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(text, m_config->SearchEngine, m_schemelessAddresses);
     RestoreWebViewFocusFromBrowserChrome();
     QPointer<LexoraWindow> guard(this);
     if (m_settingsVisible) {
@@ -102,6 +103,7 @@ QCoro::Task<> LexoraWindow::SubmitAddressBarTextAsync(QString text, bool freshWe
             co_return;
     }
     if (target && !target->Address.isEmpty()) {
+        m_secureFallback->Expect(target->Address, target->InsecureFallbackAddress);
         // A local PDF opens through the PDF workflow, as from the command line.
         if (const std::optional<QString> pdf = m_pdfWorkflow->TryResolveLocalPdfPath(target->Address)) {
             co_await m_pdfWorkflow->OpenPdfThroughAddressBarNavigationAsync(*pdf);

@@ -57,8 +57,9 @@ struct ToastEndAwaiter
 
 } // namespace
 
-LexoraWindowPdfHost::LexoraWindowPdfHost(LexoraWindow& window)
+LexoraWindowPdfHost::LexoraWindowPdfHost(LexoraWindow& window, OpenDialogStartFolder startFolder)
     : m_window(window)
+    , m_startFolder(std::move(startFolder))
 {
 }
 
@@ -156,6 +157,7 @@ QCoro::Task<std::optional<QString>> LexoraWindowPdfHost::PickDocumentFileAsync()
     if (typeName == QStringLiteral("OpenPdfFileType"))
         typeName.clear();
     dialog->setNameFilter(typeName + QStringLiteral(" (*.pdf *.html *.htm)"));
+    dialog->setDirectory(m_startFolder.StartFolder());
     dialog->open();
     const std::optional<int> result = co_await DialogEndAwaiter(dialog.get());
     if (!dialog || !result)
@@ -164,6 +166,7 @@ QCoro::Task<std::optional<QString>> LexoraWindowPdfHost::PickDocumentFileAsync()
     dialog->deleteLater();
     if (*result != QDialog::Accepted || files.isEmpty())
         co_return std::nullopt;
+    m_startFolder.RememberChosenFile(files.front());
     co_return files.front();
 }
 

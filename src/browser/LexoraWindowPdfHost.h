@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/OpenDialogStartFolder.h"
 #include "browser/pdf/IPdfWorkflowWindow.h"
 
 namespace qzo {
@@ -10,7 +11,7 @@ class LexoraWindow;
 class LexoraWindowPdfHost final : public IPdfWorkflowWindow
 {
 public:
-    explicit LexoraWindowPdfHost(LexoraWindow& window);
+    explicit LexoraWindowPdfHost(LexoraWindow& window, OpenDialogStartFolder startFolder = OpenDialogStartFolder());
 
     const AppConfig& Settings() const override;
     QWidget* DialogOwner() override;
@@ -38,6 +39,7 @@ public:
 private:
     LexoraWindow& m_window;
     bool m_modalCursor = false;
+    OpenDialogStartFolder m_startFolder;
 };
 
 } // namespace qzo

@@ -7,31 +7,56 @@
 
 namespace qzo {
 
-StartupPageChooser::ConfiguredChoice StartupPageChooser::ChooseConfiguredStartupPage(const AppConfig& config)
+namespace {
+
+// "localhost:8080/a", "127.0.0.1/a" or "example.org": a host name or address, without a scheme,
+// that is not a file. A colon after the host must begin a port, so "mailto:a@b.org" and other
+// addresses with a scheme of their own stay what they are.
+bool IsHostWithoutScheme(const QString& text)
+{
+    if (text.isEmpty() || text.contains(QStringLiteral("://")) || QFileInfo::exists(text))
+        return false;
+    if (!LexoraAddressUtilities::LooksLikeHostnameOrAddress(text))
+        return false;
+    if (!LexoraAddressUtilities::IsWellFormedAbsoluteAddress(text))
+        return true;
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    return colon > 0 && colon + 1 < text.size() && text.at(colon + 1).isDigit();
+}
+
+} // namespace
+
+StartupPageChooser::ConfiguredChoice StartupPageChooser::ChooseConfiguredStartupPage(const AppConfig& config,
+                                                                                     const SchemelessAddressPolicy& policy)
 {
     using Kind = ConfiguredChoice::Kind;
-    std::optional<QString> address;
+    std::optional<SchemelessAddressPolicy::Resolution> address;
     switch (config.StartupPage) {
     case StartupPageKind::Help:
         return {Kind::HelpPage, {}};
     case StartupPageKind::LastVisited:
-        address = LexoraAddressUtilities::ResolveStoredStartAddress(config.LastVisitedUrl);
+        address = LexoraAddressUtilities::ResolveStoredStartAddress(config.LastVisitedUrl, policy);
         break;
     case StartupPageKind::CustomUrl:
-        address = LexoraAddressUtilities::ResolveStoredStartAddress(config.StartupCustomUrl);
+        address = LexoraAddressUtilities::ResolveStoredStartAddress(config.StartupCustomUrl, policy);
         break;
     default:
         break;
     }
     if (address)
-        return {Kind::Address, *address};
+        return {Kind::Address, address->Address, address->InsecureFallbackAddress};
     return {Kind::StartPage, {}};
 }
 
-StartupPageChooser::InitialSource StartupPageChooser::ClassifyInitialSource(const QString& source)
+StartupPageChooser::InitialSource StartupPageChooser::ClassifyInitialSource(const QString& source,
+                                                                           const SchemelessAddressPolicy& policy)
 {
     using Kind = InitialSource::Kind;
     const QString text = LexoraAddressUtilities::TrimSourceText(source);
+    if (IsHostWithoutScheme(text)) {
+        if (const std::optional<SchemelessAddressPolicy::Resolution> address = policy.Resolve(text))
+            return {Kind::Address, address->Address, false, address->InsecureFallbackAddress};
+    }
     if (LexoraAddressUtilities::IsWellFormedAbsoluteAddress(text)) {
         QString address = text;
         address.remove(QStringLiteral("kx://"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/SchemelessAddressPolicy.h"
+
 #include <QString>
 
 namespace qzo {
@@ -16,6 +18,7 @@ public:
         enum class Kind { StartPage, HelpPage, Address };
         Kind Page = Kind::StartPage;
         QString Address; // the resolved address for Kind::Address
+        QString InsecureFallbackAddress; // see SchemelessAddressPolicy::Resolution
     };
 
     struct InitialSource
@@ -25,14 +28,18 @@ public:
         Kind Source = Kind::Invalid;
         QString Text;       // the address with "kx://" removed, or the file name as given
         bool IsPdfFile = false;
+        QString InsecureFallbackAddress; // for a host given without a scheme, see SchemelessAddressPolicy
     };
 
     // The help page, a stored address (last visited or custom) that resolves, else the start page.
-    static ConfiguredChoice ChooseConfiguredStartupPage(const AppConfig& config);
+    static ConfiguredChoice ChooseConfiguredStartupPage(const AppConfig& config,
+                                                        const SchemelessAddressPolicy& policy = SchemelessAddressPolicy());
 
-    // A well-formed absolute address that a source may open, an existing file, a refused
-    // address, or neither (the error page).
-    static InitialSource ClassifyInitialSource(const QString& source);
+    // A well-formed absolute address that a source may open, an existing file, a host given
+    // without a scheme ("localhost:8080/a", "example.org/a"), a refused address, or none of
+    // these (the error page).
+    static InitialSource ClassifyInitialSource(const QString& source,
+                                               const SchemelessAddressPolicy& policy = SchemelessAddressPolicy());
 };
 
 } // namespace qzo

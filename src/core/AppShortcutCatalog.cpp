@@ -133,12 +133,16 @@ QString AppShortcutCatalog::FormatKeyText(const QString& keyName)
         return QStringLiteral("→");
     case Key::Down:
         return QStringLiteral("↓");
-    case Key::Add:
     case Key::OemPlus:
         return QStringLiteral("+");
-    case Key::Subtract:
     case Key::OemMinus:
         return QStringLiteral("-");
+    // The keypad's own keys are told apart from the main ones: both may be bound, to different
+    // actions.
+    case Key::Add:
+        return QStringLiteral("Num +");
+    case Key::Subtract:
+        return QStringLiteral("Num -");
     default:
         return KeyNames::ToName(key);
     }

@@ -178,12 +178,16 @@ void WebViewControl::ConfigureNativeWebView(QWebEngineView* view, HostWebPage* p
     connect(page, &QWebEnginePage::loadingChanged, this, [this, page](const QWebEngineLoadingInfo& info) {
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadSucceededStatus:
-            OnNativeNavigationCompleted(page, true);
+            OnNativeNavigationCompleted(page, WebViewControlNavigationCompletedEventArgs{true, info.url().toString()});
             break;
         case QWebEngineLoadingInfo::LoadFailedStatus:
-        case QWebEngineLoadingInfo::LoadStoppedStatus:
-            OnNativeNavigationCompleted(page, false);
+        case QWebEngineLoadingInfo::LoadStoppedStatus: {
+            const bool noAnswer = info.status() == QWebEngineLoadingInfo::LoadFailedStatus
+                && (info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain
+                    || info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain);
+            OnNativeNavigationCompleted(page, WebViewControlNavigationCompletedEventArgs{false, info.url().toString(), noAnswer});
             break;
+        }
         case QWebEngineLoadingInfo::LoadStartedStatus:
             break;
         }
@@ -502,8 +506,9 @@ void WebViewControl::OnNativeNavigationStarted(HostWebPage* sender, const QUrl& 
     Q_EMIT SourceChanged(address);
 }
 
-void WebViewControl::OnNativeNavigationCompleted(HostWebPage* sender, bool success)
+void WebViewControl::OnNativeNavigationCompleted(HostWebPage* sender, const WebViewControlNavigationCompletedEventArgs& args)
 {
+    const bool success = args.IsSuccess;
     if (!IsCurrentPage(sender))
         return;
     // A failed navigation shows its error page at once: its own mask goes (other masks stay).
@@ -531,7 +536,7 @@ void WebViewControl::OnNativeNavigationCompleted(HostWebPage* sender, bool succe
     }
 
     PreloadQzoEngineAsync();
-    Q_EMIT NavigationCompleted(WebViewControlNavigationCompletedEventArgs{success});
+    Q_EMIT NavigationCompleted(args);
 }
 
 void WebViewControl::OnNativeNewWindowRequested(HostWebPage* sender, const QUrl& url)

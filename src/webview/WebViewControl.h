@@ -281,7 +281,7 @@ private:
     QWebEngineView* CreateNativeWebView();
     void ConfigureNativeWebView(QWebEngineView* view, HostWebPage* page);
     void OnNativeNavigationStarted(HostWebPage* sender, const QUrl& url);
-    void OnNativeNavigationCompleted(HostWebPage* sender, bool success);
+    void OnNativeNavigationCompleted(HostWebPage* sender, const WebViewControlNavigationCompletedEventArgs& args);
     void OnNativeNewWindowRequested(HostWebPage* sender, const QUrl& url);
     void RefreshNativeWebView(const QString& address);
     QCoro::Task<> ShowHistoryEntryAsync(std::optional<QString> entry);

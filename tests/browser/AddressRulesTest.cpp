@@ -53,8 +53,8 @@ TEST(LexoraAddressUtilities, AddressBarTextBecomesAFileAnAddressAHostOrASearch)
     const Case cases[] = {
         {QStringLiteral("  example.org  "), SearchEngines::DuckDuckGo, "https://example.org/", false},
         {QStringLiteral("HTTP://Example.org/a?b=1"), SearchEngines::Google, "http://example.org/a?b=1", false},
-        {QStringLiteral("localhost:8080/x"), SearchEngines::DuckDuckGo, "https://localhost:8080/x", false},
-        {QStringLiteral("192.168.1.20"), SearchEngines::DuckDuckGo, "https://192.168.1.20/", false},
+        {QStringLiteral("localhost:8080/x"), SearchEngines::DuckDuckGo, "http://localhost:8080/x", false},
+        {QStringLiteral("192.168.1.20"), SearchEngines::DuckDuckGo, "http://192.168.1.20/", false},
         {QStringLiteral("two words"), SearchEngines::DuckDuckGo, "https://duckduckgo.com/?q=two%20words", true},
         {QStringLiteral("two words"), SearchEngines::Google, "https://www.google.com/search?q=two%20words", true},
         {QStringLiteral("dyslexia"), SearchEngines::Bing, "https://www.bing.com/search?q=dyslexia", true},
@@ -74,6 +74,61 @@ TEST(LexoraAddressUtilities, AddressBarTextBecomesAFileAnAddressAHostOrASearch)
     EXPECT_EQ(QUrl(local->Address).toLocalFile(), file);
     EXPECT_FALSE(local->IsSearch);
     EXPECT_FALSE(LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(QStringLiteral(" \t "), SearchEngines::Google));
+}
+
+// Without a typed scheme, hosts on this machine, in a private network and of one label open over
+// http; any other host over https, with its http form to fall back on.
+TEST(LexoraAddressUtilities, TypedHostsGetTheSchemeTheirNetworkSpeaks)
+{
+    struct Case { const char* text; const char* address; const char* fallback; };
+    const Case cases[] = {
+        {"127.0.0.1:8841/page.html", "http://127.0.0.1:8841/page.html", ""},
+        {"localhost:8841/doc.pdf", "http://localhost:8841/doc.pdf", ""},
+        {"LocalHost", "http://localhost/", ""},
+        {"app.localhost:3000", "http://app.localhost:3000/", ""},
+        {"127.45.6.7", "http://127.45.6.7/", ""},
+        {"[::1]:8080/x", "http://[::1]:8080/x", ""},
+        {"10.0.0.5/admin", "http://10.0.0.5/admin", ""},
+        {"172.16.0.1", "http://172.16.0.1/", ""},
+        {"172.31.255.254:81", "http://172.31.255.254:81/", ""},
+        {"192.168.178.1/?a=b", "http://192.168.178.1/?a=b", ""},
+        {"[fd12:3456::1]/x", "http://[fd12:3456::1]/x", ""},
+        {"[fe80::1]:8000", "http://[fe80::1]:8000/", ""},
+        {"intranet:3000/wiki", "http://intranet:3000/wiki", ""},
+        {"nas.:5000", "http://nas.:5000/", ""},
+        {"example.org/a?b=1", "https://example.org/a?b=1", "http://example.org/a?b=1"},
+        {"Example.org:8443", "https://example.org:8443/", "http://example.org:8443/"},
+        {"172.32.0.1", "https://172.32.0.1/", "http://172.32.0.1/"},
+        {"172.15.0.1", "https://172.15.0.1/", "http://172.15.0.1/"},
+        {"11.0.0.1", "https://11.0.0.1/", "http://11.0.0.1/"},
+        {"192.169.0.1", "https://192.169.0.1/", "http://192.169.0.1/"},
+        {"[2001:db8::1]:8080", "https://[2001:db8::1]:8080/", "http://[2001:db8::1]:8080/"},
+        {"localhost.example.org", "https://localhost.example.org/", "http://localhost.example.org/"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<AddressBarNavigationTarget> target = LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(
+            QString::fromUtf8(c.text), SearchEngines::DuckDuckGo);
+        ASSERT_TRUE(target.has_value()) << c.text;
+        EXPECT_FALSE(target->IsSearch) << c.text;
+        EXPECT_EQ(target->Address.toStdString(), c.address) << c.text;
+        EXPECT_EQ(target->InsecureFallbackAddress.toStdString(), c.fallback) << c.text;
+        // A start-up address resolves the same way.
+        const auto stored = LexoraAddressUtilities::ResolveStoredStartAddress(QString::fromUtf8(c.text));
+        ASSERT_TRUE(stored.has_value()) << c.text;
+        EXPECT_EQ(stored->Address.toStdString(), c.address) << c.text;
+        EXPECT_EQ(stored->InsecureFallbackAddress.toStdString(), c.fallback) << c.text;
+    }
+    // A typed scheme is kept as it is, and nothing falls back from it.
+    const auto typed = LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(
+        QStringLiteral("https://localhost:8841/doc.pdf"), SearchEngines::DuckDuckGo);
+    EXPECT_EQ(typed->Address, QStringLiteral("https://localhost:8841/doc.pdf"));
+    EXPECT_TRUE(typed->InsecureFallbackAddress.isEmpty());
+    // The rule deciding which hosts speak plain http can be given.
+    const SchemelessAddressPolicy allSecure([](const QString&) { return false; });
+    const auto secured = LexoraAddressUtilities::ResolveAddressBarInputToNavigationTarget(
+        QStringLiteral("127.0.0.1:8841/page.html"), SearchEngines::DuckDuckGo, allSecure);
+    EXPECT_EQ(secured->Address, QStringLiteral("https://127.0.0.1:8841/page.html"));
+    EXPECT_EQ(secured->InsecureFallbackAddress, QStringLiteral("http://127.0.0.1:8841/page.html"));
 }
 
 TEST(LexoraAddressUtilities, RecognisesHostNamesTypedWithoutScheme)
@@ -130,6 +185,8 @@ TEST(StartupPageChooser, ChoosesTheConfiguredStartPage)
         {StartupPageKind::LastVisited, "", "https://b.org/", Kind::StartPage, ""},
         {StartupPageKind::LastVisited, "reading notes", "", Kind::StartPage, ""},
         {StartupPageKind::CustomUrl, "", "news.example.org", Kind::Address, "https://news.example.org/"},
+        {StartupPageKind::CustomUrl, "", "localhost:8841/doc.pdf", Kind::Address, "http://localhost:8841/doc.pdf"},
+        {StartupPageKind::LastVisited, "127.0.0.1:8841/page.html", "", Kind::Address, "http://127.0.0.1:8841/page.html"},
         {StartupPageKind::CustomUrl, "", "my start page", Kind::StartPage, ""},
         {StartupPageKind::CustomUrl, "", "   ", Kind::StartPage, ""},
         {static_cast<StartupPageKind>(9), "https://a.org/", "", Kind::StartPage, ""},
@@ -173,12 +230,25 @@ TEST(StartupPageChooser, ClassifiesCommandLineSources)
     EXPECT_EQ(source.Source, Kind::File);
     EXPECT_TRUE(source.IsPdfFile);
 
+    // A host given without a scheme: a local one over http, any other over https with a fallback.
+    source = StartupPageChooser::ClassifyInitialSource(QStringLiteral("127.0.0.1:8841/page.html"));
+    EXPECT_EQ(source.Source, Kind::Address);
+    EXPECT_EQ(source.Text, QStringLiteral("http://127.0.0.1:8841/page.html"));
+    EXPECT_TRUE(source.InsecureFallbackAddress.isEmpty());
+    source = StartupPageChooser::ClassifyInitialSource(QStringLiteral("localhost:8841/doc.pdf"));
+    EXPECT_EQ(source.Source, Kind::Address);
+    EXPECT_EQ(source.Text, QStringLiteral("http://localhost:8841/doc.pdf"));
+    source = StartupPageChooser::ClassifyInitialSource(QStringLiteral("example.org/a"));
+    EXPECT_EQ(source.Source, Kind::Address);
+    EXPECT_EQ(source.Text, QStringLiteral("https://example.org/a"));
+    EXPECT_EQ(source.InsecureFallbackAddress, QStringLiteral("http://example.org/a"));
+
     for (const QString& invalid : {QStringLiteral("not a page"), dir.filePath(QStringLiteral("missing.html")),
              dir.path(), QStringLiteral("https://exa mple.org"), QString()})
         EXPECT_EQ(StartupPageChooser::ClassifyInitialSource(invalid).Source, Kind::Invalid) << invalid.toStdString();
 
     // Only web addresses and files open: script, data and other schemes are refused.
-    for (const QString& refused : {QStringLiteral("javascript:alert(document.domain)"),
+    for (const QString& refused : {QStringLiteral("javascript:alert(document.domain)"), QStringLiteral("mailto:a@b.org"),
              QStringLiteral("data:text/html;base64,PGI+eDwvYj4="), QStringLiteral("DATA:text/plain,x"),
              QStringLiteral("ftp://example.org/a"),
              QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.html"))).toString()})

@@ -1,11 +1,13 @@
 #include "browser/pages/BuiltInPageWriter.h"
 #include "core/AppConfig.h"
 #include "core/assets/AppAssets.h"
+#include "core/languages/LanguageUtilities.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -170,6 +172,31 @@ TEST(BuiltInPageWriter, HelpPageListsTheBoundShortcutsEncoded)
     for (AppShortcutBinding& binding : config.ShortcutBindings)
         binding.Key.clear();
     EXPECT_TRUE(BuiltInPageWriter::BuildShortcutCards(config).isEmpty());
+}
+
+// Each card shows its own binding: the keypad's plus (application zoom) is not the main plus key
+// (lens zoom), though both are read as "+".
+TEST(BuiltInPageWriter, HelpPageTellsEveryDefaultBindingApart)
+{
+    AppConfig config;
+    const QString cards = BuiltInPageWriter::BuildShortcutCards(config);
+    const auto card = [](const char* key, const char* id) {
+        return QStringLiteral("<span class=\"shortcut-key\">%1</span><span class=\"shortcut-title\">%2</span>")
+            .arg(QString::fromUtf8(key), LanguageUtilities::GetTranslation(QString::fromUtf8(id)));
+    };
+    EXPECT_TRUE(cards.contains(card("Alt + Num +", "ShortcutAppZoomIn"))) << cards.toStdString();
+    EXPECT_TRUE(cards.contains(card("Alt + +", "ShortcutContextZoomIn")));
+    EXPECT_TRUE(cards.contains(card("Alt + Num -", "ShortcutAppZoomOut")));
+    EXPECT_TRUE(cards.contains(card("Alt + -", "ShortcutContextZoomOut")));
+    EXPECT_TRUE(cards.contains(card("Ctrl + +", "ShortcutZoomIn")));
+    // No two cards print the same keys.
+    static const QRegularExpression keyText(QStringLiteral("<span class=\"shortcut-key\">([^<]*)</span>"));
+    QStringList keys;
+    for (const QRegularExpressionMatch& match : keyText.globalMatch(cards))
+        keys.append(match.captured(1));
+    EXPECT_EQ(keys.size(), 28);
+    keys.removeDuplicates();
+    EXPECT_EQ(keys.size(), 28);
 }
 
 TEST(BuiltInPageWriter, APageWithoutResourceRemovesTheOldFileAndWritesNothing)

@@ -56,7 +56,12 @@ TEST(AppShortcutCatalogTest, FormatsShortcutTexts)
     const struct { AppShortcutBinding binding; const char* text; } cases[] = {
         {DefaultOf("Settings"), "Alt + S"},
         {DefaultOf("ZoomIn"), "Ctrl + +"},
-        {DefaultOf("AppZoomOut"), "Alt + -"},
+        {DefaultOf("ZoomOut"), "Ctrl + -"},
+        // The keypad's plus and minus are not the main keys: application and lens zoom differ.
+        {DefaultOf("AppZoomIn"), "Alt + Num +"},
+        {DefaultOf("AppZoomOut"), "Alt + Num -"},
+        {DefaultOf("ContextZoomIn"), "Alt + +"},
+        {DefaultOf("ContextZoomOut"), "Alt + -"},
         {DefaultOf("PreviousAltLeft"), "Alt + ←"},
         {DefaultOf("NavigationNext"), "Alt + ↓"},
         {DefaultOf("Reload"), "F5"},

@@ -111,6 +111,15 @@ void LocalHttpServer::Serve(QTcpSocket* socket)
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
         buffer->append(socket->readAll());
+        // A TLS handshake (a record of type 22): answered as a plain HTTP server answers it, which
+        // the client takes for a failed secure connection.
+        if (buffer->startsWith('\x16')) {
+            ++m_secureAttempts;
+            buffer->clear();
+            socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
         // Requests without a body: each ends at its blank line.
         for (qsizetype end = buffer->indexOf("\r\n\r\n"); end >= 0; end = buffer->indexOf("\r\n\r\n")) {
             const QList<QByteArray> lines = buffer->left(end).split('\n');

@@ -53,6 +53,8 @@ public:
     QUrl Url(const QString& target) const { return QUrl(BaseUrl() + target); }
     quint16 Port() const { return m_server.serverPort(); }
     const QList<Request>& Requests() const { return m_requests; }
+    // Connections that began with a TLS handshake (answered with "400 Bad Request" and closed).
+    int SecureAttempts() const { return m_secureAttempts; }
     int RequestCount(const QString& target) const;
 
 private:
@@ -73,6 +75,7 @@ private:
     qint64 m_streamedBytes = 0;
     int m_openStreams = 0;
     QList<Request> m_requests;
+    int m_secureAttempts = 0;
 };
 
 } // namespace qzo::test

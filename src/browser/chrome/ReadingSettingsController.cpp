@@ -178,6 +178,12 @@ QCoro::Task<> ReadingSettingsController::DecreaseZoom()
 
 QCoro::Task<> ReadingSettingsController::StepZoom(bool increase)
 {
+    // The engine's PDF viewer keeps a zoom of its own that the page zoom does not reach: the toast
+    // says so instead of naming a zoom that did not happen, and the stored zoom stays.
+    if (ShowsPdfViewer && ShowsPdfViewer()) {
+        ShowToastMessage(ReadingSettingsTexts::PdfViewerZoomToastText(increase), ReadingSettingsTexts::SentenceToastDuration);
+        co_return;
+    }
     ClampConfiguredPageZoom();
     const QList<double> levels = ZoomLevelUtilities::GenerateZoomLevels(
         ZoomLevelUtilities::PageZoomMinimum, ZoomLevelUtilities::PageZoomMaximum, ZoomLevelUtilities::ZoomStepFactor);

@@ -36,6 +36,7 @@ public:
     std::function<QSizeF()> AvailableSize;                  // the window's size for the scale limit
     std::function<void(double)> AppScaleApplied;            // the chrome takes the new scale
     std::function<void(double, double)> AppZoomApplied;    // old and new application zoom
+    std::function<bool()> ShowsPdfViewer;                   // the engine's PDF viewer shows the page
 
     ReadingSettingsApplier& Applier() { return *m_applier; }
 

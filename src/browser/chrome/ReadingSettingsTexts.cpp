@@ -106,6 +106,11 @@ QString ReadingSettingsTexts::ZoomToastText(double zoomFactor, bool increase)
     return Labelled(increase ? "ScalingIncrease" : "ScalingDecrease", FormatNumber(zoomFactor));
 }
 
+QString ReadingSettingsTexts::PdfViewerZoomToastText(bool increase)
+{
+    return Labelled(increase ? "ScalingIncrease" : "ScalingDecrease", Tr("ScalingPdfViewer"));
+}
+
 QString ReadingSettingsTexts::AppZoomToastText(double appZoom, bool increase)
 {
     return Labelled(increase ? "ZoomIn" : "ZoomOut", FormatNumber(appZoom));

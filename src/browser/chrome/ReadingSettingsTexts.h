@@ -23,6 +23,8 @@ public:
     static constexpr int WeightToastDuration = 2500;
     static constexpr int ModeToastDuration = 1500;
     static constexpr int ShortToastDuration = 1500;
+    // A sentence to read rather than a value to glance at.
+    static constexpr int SentenceToastDuration = 3000;
 
     // The first scheme named SelectedSchemeName, enabled or not; null without a name.
     static const CustomColorScheme* RetrieveSelectedColorScheme(const AppConfig& settings);
@@ -40,6 +42,8 @@ public:
     static QString ModeToastText(const AppConfig& settings);
     static QString HelpToastText();
     static QString ZoomToastText(double zoomFactor, bool increase);
+    // Page zoom asked for while the engine's PDF viewer shows the page: it does not reach the viewer.
+    static QString PdfViewerZoomToastText(bool increase);
     static QString AppZoomToastText(double appZoom, bool increase);
     static QString AppScaleToastText(double appScale);
 };

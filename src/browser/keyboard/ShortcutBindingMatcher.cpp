@@ -35,6 +35,11 @@ constexpr std::array<const char*, 19> SettingsSwallowed = {
     "ReadMode",
 };
 
+bool IsPlusOrMinusKey(Key key)
+{
+    return key == Key::OemPlus || key == Key::OemMinus || key == Key::Add || key == Key::Subtract;
+}
+
 } // namespace
 
 ShortcutBindingMatcher::ShortcutBindingMatcher(BindingLookup lookup)
@@ -48,11 +53,32 @@ bool ShortcutBindingMatcher::IsCycleAction(const QString& id)
         || id == QLatin1String("ReadMode");
 }
 
-bool ShortcutBindingMatcher::IsMatch(const QString& id, const ShortcutChord& chord) const
+bool ShortcutBindingMatcher::IsExactMatch(const QString& id, const ShortcutChord& chord) const
 {
     if (chord.Pressed == Key::None)
         return false;
     return AppShortcutCatalog::IsMatch(m_lookup(id), chord.Pressed, chord.Alt, chord.Control, chord.Shift);
+}
+
+bool ShortcutBindingMatcher::IsClaimedAsPressed(const ShortcutChord& chord) const
+{
+    for (const char* name : DispatchOrder) {
+        const QString id = QLatin1String(name);
+        if (IsCycleAction(id) ? IsShortcutAllowingCycleReverse(id, chord) : IsExactMatch(id, chord))
+            return true;
+    }
+    return false;
+}
+
+bool ShortcutBindingMatcher::IsMatch(const QString& id, const ShortcutChord& chord) const
+{
+    if (IsExactMatch(id, chord))
+        return true;
+    if (!chord.Shift || !IsPlusOrMinusKey(chord.Pressed))
+        return false;
+    ShortcutChord unshifted = chord;
+    unshifted.Shift = false;
+    return IsExactMatch(id, unshifted) && !IsClaimedAsPressed(chord);
 }
 
 bool ShortcutBindingMatcher::IsShortcutAllowingCycleReverse(const QString& id, const ShortcutChord& chord) const

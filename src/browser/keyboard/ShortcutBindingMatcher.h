@@ -34,7 +34,9 @@ public:
 
     explicit ShortcutBindingMatcher(BindingLookup lookup);
 
-    // The key parses to the binding's key and Alt, Control and Shift equal the binding's.
+    // The key parses to the binding's key and Alt, Control and Shift equal the binding's. A binding
+    // of the plus or minus key (main or keypad) without Shift also answers the key typed with
+    // Shift, as "+" is typed on many layouts, unless another binding claims that shifted form.
     bool IsMatch(const QString& id, const ShortcutChord& chord) const;
     // As IsMatch, but an added Shift on a binding without Shift matches too (it reverses a cycle).
     bool IsShortcutAllowingCycleReverse(const QString& id, const ShortcutChord& chord) const;
@@ -55,6 +57,10 @@ public:
     static bool IsCycleAction(const QString& id);
 
 private:
+    bool IsExactMatch(const QString& id, const ShortcutChord& chord) const;
+    // Some binding answers the chord as it is, Shift included.
+    bool IsClaimedAsPressed(const ShortcutChord& chord) const;
+
     BindingLookup m_lookup;
 };
 

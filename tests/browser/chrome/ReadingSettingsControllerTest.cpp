@@ -205,6 +205,29 @@ TEST_F(ReadingSettingsControllerTest, PageZoomStepsThroughTheLadder)
     EXPECT_EQ(ToastText(), QStringLiteral("%1: 5").arg(LanguageUtilities::GetTranslation(QStringLiteral("ScalingIncrease"))));
 }
 
+// The engine's PDF viewer keeps its own zoom: page zoom says that it does not reach it, and
+// neither claims nor stores a zoom.
+TEST_F(ReadingSettingsControllerTest, PageZoomOnThePdfViewerSaysItDoesNotApply)
+{
+    bool pdf = true;
+    controller.ShowsPdfViewer = [&pdf] { return pdf; };
+    settings.ZoomFactor = 1.5;
+    controller.IncreaseZoom();
+    EXPECT_DOUBLE_EQ(settings.ZoomFactor, 1.5);
+    EXPECT_TRUE(host.Calls.filter(QStringLiteral("Zoom")).isEmpty());
+    EXPECT_EQ(ToastText(), QStringLiteral("Page zoom in: does not apply to the PDF viewer (App zoom still works)"));
+    controller.DecreaseZoom();
+    EXPECT_DOUBLE_EQ(settings.ZoomFactor, 1.5);
+    EXPECT_EQ(ToastText(), QStringLiteral("Page zoom out: does not apply to the PDF viewer (App zoom still works)"));
+    controller.IncreaseAppZoom();
+    EXPECT_EQ(controller.AppZoom(), 1.1) << "application zoom still works";
+
+    pdf = false;
+    controller.IncreaseZoom();
+    EXPECT_DOUBLE_EQ(settings.ZoomFactor, 1.6);
+    EXPECT_EQ(ToastText(), QStringLiteral("Page zoom in: 1.6"));
+}
+
 TEST_F(ReadingSettingsControllerTest, ApplicationZoomAndScaleHoldTheirLimits)
 {
     for (int i = 0; i < 40; ++i) {

@@ -2,6 +2,8 @@
 #include "browser/chrome/NavigationBar.h"
 #include "browser/chrome/NavigationBarButton.h"
 #include "browser/chrome/ReadingSettingsController.h"
+#include "browser/chrome/ToastPresenter.h"
+#include "core/languages/LanguageUtilities.h"
 #include "core/listeners/ISettingsPanel.h"
 #include "core/pipe/NamedPipeServer.h"
 #include "browser/pdf/IMakeLexoraConfirmation.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QTemporaryDir>
@@ -325,7 +328,7 @@ TEST_F(LexoraWindowKeyboardTest, APageScriptCannotActAsTheReadersKeyboard)
     window->SwitchTrueFullscreen(false);
 }
 
-TEST_F(LexoraWindowKeyboardTest, InThePdfViewerShortcutsOfferTheConversionAndZoomThePage)
+TEST_F(LexoraWindowKeyboardTest, InThePdfViewerShortcutsOfferTheConversionAndTellThatPageZoomDoesNotApply)
 {
     const QString pdf = QDir(m_data.path()).filePath(QStringLiteral("Report.pdf"));
     test::TestPdfWriter writer;
@@ -344,11 +347,27 @@ TEST_F(LexoraWindowKeyboardTest, InThePdfViewerShortcutsOfferTheConversionAndZoo
         {"Color", Qt::Key_C, Qt::AltModifier, [this](LexoraWindow&) { return m_confirmation->Asked == 2; }, {}},
         {"ReadMode", Qt::Key_R, Qt::AltModifier | Qt::ShiftModifier,
          [this](LexoraWindow&) { return m_confirmation->Asked == 3; }, {}},
-        {"ZoomIn", Qt::Key_Equal, Qt::ControlModifier,
-         [&config](LexoraWindow&) { return qAbs(config.ZoomFactor - 1.1) < 1e-9; }, {}},
     };
     PressEach(*window, cases, [&] { return PageInput(*window); });
     EXPECT_EQ(config.SelectedSchemeName, scheme);
+
+    // Page zoom does not reach the viewer's own zoom: the toast says so, pressed as Help prints it
+    // or not, and the application zoom still steps.
+    const QString notApplied = LanguageUtilities::GetTranslation(QStringLiteral("ScalingIncrease")) + QStringLiteral(": ")
+        + LanguageUtilities::GetTranslation(QStringLiteral("ScalingPdfViewer"));
+    const auto toldNotApplied = [&config, notApplied](LexoraWindow& w) {
+        return qAbs(config.ZoomFactor - 1.0) < 1e-9 && w.Toast()->IsToastVisible()
+            && w.Toast()->ToastTextBlock()->text() == notApplied;
+    };
+    const auto hideToast = [](LexoraWindow& w) { w.ReadingSettings().CancelAndHideToast(); };
+    cases = {
+        {"ZoomIn", Qt::Key_Equal, Qt::ControlModifier, toldNotApplied, hideToast},
+        {"ZoomIn as printed", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, toldNotApplied, hideToast},
+        {"ContextZoomIn", Qt::Key_Equal, Qt::AltModifier,
+         [](LexoraWindow& w) { return qAbs(w.ApplicationZoom() - 1.1) < 1e-9; }, {}},
+    };
+    PressEach(*window, cases, [&] { return PageInput(*window); });
+    EXPECT_EQ(m_confirmation->Asked, 3) << "the zoom keys offer no conversion";
 }
 
 TEST_F(LexoraWindowKeyboardTest, ALocalSocketClientDrivesTheWindowWithEveryPipeCommand)
@@ -408,6 +427,49 @@ TEST_F(LexoraWindowKeyboardTest, ALocalSocketClientDrivesTheWindowWithEveryPipeC
     send(QStringLiteral("--source neither-a-uri-nor-a-file"));
     QTest::qWait(500);
     EXPECT_EQ(config.CustomHtmlSources, QStringList{other});
+}
+
+// Help prints the zoom keys as "Ctrl + +" and "Alt + +"; pressed as printed on a US layout (with
+// Shift, which the plus sign needs) they act as the unshifted keys do, unless a binding of the
+// shifted form claims them.
+TEST_F(LexoraWindowKeyboardTest, PlusAndMinusPressedWithShiftActAsHelpPrintsThem)
+{
+    AppConfig config;
+    config.ZoomFactor = 1.2;
+    config.CustomHtmlSources = {m_server.Url(QStringLiteral("/article")).toString()};
+    auto window = OpenWindow(config);
+    ASSERT_TRUE(WaitForPage(*window, QStringLiteral("/article")));
+    const auto pageZoom = [&config](double expected) {
+        return [&config, expected](LexoraWindow&) { return qAbs(config.ZoomFactor - expected) < 1e-9; };
+    };
+    const std::vector<KeyCase> cases = {
+        {"Ctrl+Shift+= (Ctrl + +)", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, pageZoom(1.3), {}},
+        {"Ctrl+Shift+- (Ctrl + -)", Qt::Key_Underscore, Qt::ControlModifier | Qt::ShiftModifier, pageZoom(1.2), {}},
+        {"Alt+Shift+= (Alt + +)", Qt::Key_Plus, Qt::AltModifier | Qt::ShiftModifier,
+         [](LexoraWindow& w) { return qAbs(w.ApplicationZoom() - 1.1) < 1e-9; }, {}},
+        {"Alt+Shift+- (Alt + -)", Qt::Key_Underscore, Qt::AltModifier | Qt::ShiftModifier,
+         [](LexoraWindow& w) { return qAbs(w.ApplicationZoom() - 1.0) < 1e-9; }, {}},
+    };
+    {
+        SCOPED_TRACE("page");
+        PressEach(*window, cases, [&] { return PageInput(*window); });
+    }
+    {
+        SCOPED_TRACE("address bar");
+        PressEach(*window, cases, [&] { return window->WebUrlBox(); });
+    }
+
+    // A binding of the shifted form wins over the unshifted one.
+    AppShortcutBinding& help = config.GetShortcutBinding(QStringLiteral("Settings"));
+    help.Key = QStringLiteral("OemPlus");
+    help.Alt = false;
+    help.Control = true;
+    help.Shift = true;
+    QWidget* input = PageInput(*window);
+    input->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(input, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->IsSettingsVisible(); }, 5000));
+    EXPECT_NEAR(config.ZoomFactor, 1.2, 1e-9) << "the page zoom is not the shifted key's";
 }
 
 } // namespace
