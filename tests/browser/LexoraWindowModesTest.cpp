@@ -661,7 +661,7 @@ TEST_F(LexoraWindowModesTest, AfterAClickOnOneOfItsButtonsTheMenuHidesOnEveryWay
 TEST_F(LexoraWindowModesTest, NoLightBarLiesOverADarkPageUnderTheTopPanel)
 {
     m_server.AddPage(QStringLiteral("/dark"), R"(<!DOCTYPE html><html><head><style>
-html, body { margin: 0; height: 100%; background: #000; color: #fff; }</style></head><body><p>Dark</p></body></html>)");
+html, body { margin: 0; height: 100%; overflow: hidden; background: #000; color: #fff; }</style></head><body><p>Dark</p></body></html>)");
     m_config.CustomHtmlSources = {m_server.Url(QStringLiteral("/dark")).toString()};
     auto window = OpenReadyWindow();
     window->resize(1024, 700);
@@ -670,13 +670,13 @@ html, body { margin: 0; height: 100%; background: #000; color: #fff; }</style></
     QWidget* page = window->MainWebViewControl();
     ASSERT_TRUE(window->SideMenu()->isHidden());
 
-    // The band where the page meets the top panel, over the middle of the window, as the window draws it.
+    // The band where the page meets the top panel, across the window, as the window draws it.
     const QPoint pageTop = page->mapTo(window.get(), QPoint(0, 0));
     const auto brightestInBand = [&] {
         const QImage shot = window->grab().toImage();
         int brightest = 0;
         for (int y = pageTop.y(); y < pageTop.y() + 8; ++y) {
-            for (int x = window->width() / 2 - 200; x < window->width() / 2 + 200; ++x) {
+            for (int x = 0; x < window->width(); ++x) {
                 const QColor colour = shot.pixelColor(x, y);
                 brightest = std::max({brightest, colour.red(), colour.green(), colour.blue()});
             }
@@ -685,6 +685,11 @@ html, body { margin: 0; height: 100%; background: #000; color: #fff; }</style></
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return brightestInBand() < 60; }, 10000))
         << "brightest " << brightestInBand() << " right under the top panel";
+    // Nor while the menu shows: its own line lies inside its panel.
+    window->ShowNavigationWindow();
+    QTest::qWait(50);
+    EXPECT_LT(brightestInBand(), 60) << "with the menu shown";
+    window->HideNavigationWindow(false);
 
     // The hint that the menu comes from there lies inside the top panel.
     QWidget* hint = window->MenuHintSeparator();

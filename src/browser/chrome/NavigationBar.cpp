@@ -44,6 +44,9 @@ const ButtonSpec kButtons[] = {
 };
 
 constexpr int ButtonMargin = 5;
+// Room above and below the decorative line over the buttons.
+constexpr int SeparatorTop = 15;
+constexpr int SeparatorBottom = 5;
 constexpr int HighlightZ = 10;
 // Free space kept between a highlighted button and the labels of its neighbours.
 constexpr int LabelClearance = 2;
@@ -157,12 +160,14 @@ void NavigationBar::SetScale(double scale)
 {
     m_scale = std::isfinite(scale) && scale >= 0.1 ? scale : 1.0;
     m_separator->setFixedSize(Scaled(200, m_scale), std::max(1, Scaled(2, m_scale)));
+    // The line lies inside the dark panel, a little below its top edge, never as a bar right
+    // under the window's top panel.
     if (auto* dock = qobject_cast<QVBoxLayout*>(layout())) {
-        dock->setContentsMargins(0, 0, 0, 0);
+        dock->setContentsMargins(0, Scaled(SeparatorTop, m_scale), 0, 0);
+        dock->setSpacing(Scaled(SeparatorBottom, m_scale));
         dock->setStretch(1, 1);
     }
     m_separator->setContentsMargins(0, 0, 0, 0);
-    m_separator->parentWidget()->layout()->setSpacing(0);
     for (NavigationBarButton* button : m_buttons) {
         button->SetScale(m_scale);
     }
@@ -174,7 +179,7 @@ QSize NavigationBar::FitInto(QSize area, int minimumWidth)
 {
     const int height = std::max(1, area.height());
     const int widest = std::max(1, area.width());
-    const int above = m_separator->height();
+    const int above = m_separator->height() + Scaled(SeparatorTop, m_scale) + Scaled(SeparatorBottom, m_scale);
     const int step = std::max(8, Scaled(20, m_scale));
     int width = std::min(std::max(1, minimumWidth), widest);
     while (width < widest && m_panel->heightForWidth(width) + above > height)
