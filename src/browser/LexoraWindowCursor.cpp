@@ -146,6 +146,9 @@ void LexoraWindow::OnPagePointerPressed()
         SwitchWebViewAccessible();
         return;
     }
+    // A press on the page is done with the menu, however it came up.
+    if (IsNavigationWindowVisible())
+        HideNavigationWindow(false);
     if (!m_isInteractiveStartupComplete)
         return;
     if (IsBeforeHostTransitionDeadline())

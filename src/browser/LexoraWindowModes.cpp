@@ -30,12 +30,16 @@ namespace {
 constexpr std::chrono::milliseconds ModeSwitchGuard{250};
 constexpr std::chrono::milliseconds ControlFocusRetryDelay{120};
 constexpr int ModeToastDurationMs = 1500;
+// The top panel's height at scale 1, which the hint line grows with.
+constexpr double TopPanelBaseHeight = 45;
 
 } // namespace
 
 void LexoraWindow::InitializeNavigationWindow()
 {
-    m_menuHintSeparator = new QFrame(m_contentGrid);
+    // The hint line lies in the dark top panel, where the pointer brings the menu up; never over
+    // the page, where it would show as a stray white bar on a dark page.
+    m_menuHintSeparator = new QFrame(m_topPanel);
     m_menuHintSeparator->setObjectName(QStringLiteral("MenuHintSeparator"));
     m_menuHintSeparator->setStyleSheet(QStringLiteral("#MenuHintSeparator { background: #FFFFFF; }"));
     m_menuHintSeparator->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -46,7 +50,7 @@ void LexoraWindow::InitializeNavigationWindow()
     m_topPanel->setMouseTracking(true);
 
     auto* hook = new WidgetEventHook(this, [this](QObject* watched, QEvent* event) {
-        if (watched == m_contentGrid && event->type() == QEvent::Resize) {
+        if ((watched == m_contentGrid || watched == m_topPanel) && event->type() == QEvent::Resize) {
             PlaceNavigationWindow();
         } else if (watched == m_topPanel && event->type() == QEvent::MouseMove) {
             return OnTopPanelPointerMoved(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -79,10 +83,12 @@ void LexoraWindow::PlaceNavigationWindow()
         return;
     const QSize area = m_contentGrid->size();
     m_navigationBar->setGeometry(QRect(QPoint(0, 0), m_navigationBar->FitInto(area, SideMenuMinimumWidth())));
-    const double scale = std::max(0.5, m_config->AppScaleFactor);
-    const int hintWidth = std::min(area.width(), int(std::lround(200 * scale)));
-    const int hintHeight = std::max(2, int(std::lround(2 * scale)));
-    m_menuHintSeparator->setGeometry((area.width() - hintWidth) / 2, 0, hintWidth, hintHeight);
+    // Centred in the top panel, growing with it.
+    const QSize top = m_topPanel->size();
+    const double scale = std::max(0.5, top.height() / TopPanelBaseHeight);
+    const int hintWidth = std::min(top.width(), int(std::lround(200 * scale)));
+    const int hintHeight = std::max(2, int(std::lround(3 * scale)));
+    m_menuHintSeparator->setGeometry((top.width() - hintWidth) / 2, (top.height() - hintHeight) / 2, hintWidth, hintHeight);
     m_navigationBar->raise();
 }
 
@@ -120,8 +126,11 @@ void LexoraWindow::HideHoverMenuIfPointerLeft(std::optional<QPointF> globalPoint
 
 void LexoraWindow::LocalNavigationBar_PointerExited()
 {
+    // A menu the keyboard drives stays while the pointer wanders off; one the pointer used (a
+    // button clicked included) goes with it.
     QWidget* focused = QApplication::focusWidget();
-    if (focused && (focused == m_navigationBar || m_navigationBar->isAncestorOf(focused)))
+    if (focused && (focused == m_navigationBar || m_navigationBar->isAncestorOf(focused))
+        && m_navigationBar->IsKeyboardSelectionActive())
         return;
     HideNavigationWindow(false);
 }

@@ -629,6 +629,103 @@ TEST_F(LexoraWindowModesTest, TheMenuShownByTheTopPanelHidesWhenThePointerLeaves
     EXPECT_TRUE(menu->isVisible());
 }
 
+TEST_F(LexoraWindowModesTest, AfterAClickOnOneOfItsButtonsTheMenuHidesOnEveryWayOut)
+{
+    auto window = OpenReadyWindow();
+    window->resize(1400, 900);
+    QTest::qWait(50);
+    NavigationBar* menu = window->SideMenu();
+    auto* top = window->findChild<QWidget*>(QStringLiteral("TopPanel"));
+    ASSERT_NE(top, nullptr);
+    QWidget* content = menu->parentWidget();
+    QWidget* page = PageInput(*window);
+
+    // Brought up by the top panel, then a button clicked with the pointer, as a reader does.
+    int hoverX = top->width() / 2;
+    const auto showAndClick = [&](NavigationBarButton* button) {
+        QTest::mouseMove(top, QPoint(hoverX, top->height() / 2));
+        hoverX += 10; // each hover moves: the toolkit drops a move that goes nowhere
+        if (!QTest::qWaitFor([&] { return menu->isVisible(); }, 2000))
+            return false;
+        QTest::mouseMove(button, button->rect().center());
+        QTest::qWait(50);
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        QTest::qWait(300);
+        return menu->isVisible();
+    };
+    // A spot of the page right of the menu.
+    const auto pageSpot = [&] {
+        const QPoint inContent(std::min(content->width() - 40, menu->geometry().right() + 80), content->height() / 2);
+        return page->mapFromGlobal(content->mapToGlobal(inContent));
+    };
+
+    // Colour: the pointer goes from the menu into the page.
+    ASSERT_TRUE(showAndClick(menu->EyeButton()));
+    QTest::mouseMove(page, pageSpot());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isHidden(); }, 2000)) << "menu to page after Color";
+
+    // Weight: a click in the page, with no move before it.
+    ASSERT_TRUE(showAndClick(menu->TextButton()));
+    QTest::mouseClick(page, Qt::LeftButton, {}, pageSpot());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isHidden(); }, 2000)) << "click in the page after Weight";
+
+    // Zoom In: the pointer leaves the window from the menu.
+    ASSERT_TRUE(showAndClick(menu->ZoomInButton()));
+    QCursor::setPos(window->mapToGlobal(QPoint(-200, -200)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isHidden(); }, 2000)) << "out of the window after Zoom In";
+
+    // A click leaves the keyboard with the page: a key typed next does not press the button again.
+    const double zoom = window->Config().ZoomFactor;
+    ASSERT_TRUE(showAndClick(menu->ZoomInButton()));
+    EXPECT_FALSE(HasFocusWithin(menu));
+    QTest::qWait(400);
+    const double afterClick = window->Config().ZoomFactor;
+    EXPECT_GT(afterClick, zoom);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+    QTest::qWait(400);
+    EXPECT_EQ(window->Config().ZoomFactor, afterClick);
+}
+
+TEST_F(LexoraWindowModesTest, NoLightBarLiesOverADarkPageUnderTheTopPanel)
+{
+    m_server.AddPage(QStringLiteral("/dark"), R"(<!DOCTYPE html><html><head><style>
+html, body { margin: 0; height: 100%; overflow: hidden; background: #000; color: #fff; }</style></head><body><p>Dark</p></body></html>)");
+    m_config.CustomHtmlSources = {m_server.Url(QStringLiteral("/dark")).toString()};
+    auto window = OpenReadyWindow();
+    window->resize(1024, 700);
+    auto* top = window->findChild<QWidget*>(QStringLiteral("TopPanel"));
+    ASSERT_NE(top, nullptr);
+    QWidget* page = window->MainWebViewControl();
+    ASSERT_TRUE(window->SideMenu()->isHidden());
+
+    // The band where the page meets the top panel, across the window, as the window draws it.
+    const QPoint pageTop = page->mapTo(window.get(), QPoint(0, 0));
+    const auto brightestInBand = [&] {
+        const QImage shot = window->grab().toImage();
+        int brightest = 0;
+        for (int y = pageTop.y(); y < pageTop.y() + 8; ++y) {
+            for (int x = 0; x < window->width(); ++x) {
+                const QColor colour = shot.pixelColor(x, y);
+                brightest = std::max({brightest, colour.red(), colour.green(), colour.blue()});
+            }
+        }
+        return brightest;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return brightestInBand() < 60; }, 10000))
+        << "brightest " << brightestInBand() << " right under the top panel";
+    // Nor while the menu shows: its own line lies inside its panel.
+    window->ShowNavigationWindow();
+    QTest::qWait(50);
+    EXPECT_LT(brightestInBand(), 60) << "with the menu shown";
+    window->HideNavigationWindow(false);
+
+    // The hint that the menu comes from there lies inside the top panel.
+    QWidget* hint = window->MenuHintSeparator();
+    EXPECT_TRUE(hint->isVisible());
+    ASSERT_TRUE(top->isAncestorOf(hint));
+    EXPECT_TRUE(top->rect().contains(QRect(hint->mapTo(top, QPoint(0, 0)), hint->size())));
+}
+
 TEST_F(LexoraWindowModesTest, ReleasingAltAfterSteppingThroughTheMenuGivesThePageTheFocus)
 {
     auto window = OpenReadyWindow();

@@ -44,7 +44,12 @@ const ButtonSpec kButtons[] = {
 };
 
 constexpr int ButtonMargin = 5;
+// Room above and below the decorative line over the buttons.
+constexpr int SeparatorTop = 15;
+constexpr int SeparatorBottom = 5;
 constexpr int HighlightZ = 10;
+// Free space kept between a highlighted button and the labels of its neighbours.
+constexpr int LabelClearance = 2;
 constexpr double AnchorTolerance = 4.0;
 constexpr double SlotKeepMargin = 10.0;
 constexpr qint64 PressRepeatMs = 100;
@@ -95,6 +100,9 @@ NavigationBar::NavigationBar(QWidget* parent)
 
     m_scroll = new QScrollArea(this);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // Only the buttons take the keyboard, and only by keys: a click on the menu leaves the focus
+    // where it was.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
@@ -152,12 +160,14 @@ void NavigationBar::SetScale(double scale)
 {
     m_scale = std::isfinite(scale) && scale >= 0.1 ? scale : 1.0;
     m_separator->setFixedSize(Scaled(200, m_scale), std::max(1, Scaled(2, m_scale)));
+    // The line lies inside the dark panel, a little below its top edge, never as a bar right
+    // under the window's top panel.
     if (auto* dock = qobject_cast<QVBoxLayout*>(layout())) {
-        dock->setContentsMargins(0, 0, 0, 0);
+        dock->setContentsMargins(0, Scaled(SeparatorTop, m_scale), 0, 0);
+        dock->setSpacing(Scaled(SeparatorBottom, m_scale));
         dock->setStretch(1, 1);
     }
     m_separator->setContentsMargins(0, 0, 0, 0);
-    m_separator->parentWidget()->layout()->setSpacing(0);
     for (NavigationBarButton* button : m_buttons) {
         button->SetScale(m_scale);
     }
@@ -169,7 +179,7 @@ QSize NavigationBar::FitInto(QSize area, int minimumWidth)
 {
     const int height = std::max(1, area.height());
     const int widest = std::max(1, area.width());
-    const int above = m_separator->height();
+    const int above = m_separator->height() + Scaled(SeparatorTop, m_scale) + Scaled(SeparatorBottom, m_scale);
     const int step = std::max(8, Scaled(20, m_scale));
     int width = std::min(std::max(1, minimumWidth), widest);
     while (width < widest && m_panel->heightForWidth(width) + above > height)
@@ -294,13 +304,61 @@ void NavigationBar::ResetButtonsExcept(NavigationBarButton* keep)
     }
 }
 
+QRect NavigationBar::HighlightRoom(const NavigationBarButton* button) const
+{
+    const QRect slot = ButtonSlot(button);
+    int left = 0, top = 0, right = m_panel->width() - 1, bottom = m_panel->height() - 1;
+    QList<QRect> labels;
+    for (const NavigationBarButton* other : m_buttons) {
+        const QRect otherSlot = ButtonSlot(other);
+        if (other == button || other->isHidden() || otherSlot.isNull())
+            continue;
+        const QRect label = other->LabelRectInSlot().translated(otherSlot.topLeft());
+        labels.append(label.adjusted(-LabelClearance, -LabelClearance, LabelClearance, LabelClearance));
+    }
+    // The labels beside the button bound it sideways; those of the rows above and below, where
+    // they lie within that width, bound it up and down.
+    for (const QRect& label : labels) {
+        if (label.bottom() < slot.top() || label.top() > slot.bottom())
+            continue;
+        if (label.right() < slot.left())
+            left = std::max(left, label.right() + 1);
+        else if (label.left() > slot.right())
+            right = std::min(right, label.left() - 1);
+    }
+    for (const QRect& label : labels) {
+        if (label.right() < left || label.left() > right)
+            continue;
+        if (label.bottom() < slot.top())
+            top = std::max(top, label.bottom() + 1);
+        else if (label.top() > slot.bottom())
+            bottom = std::min(bottom, label.top() - 1);
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom)).united(slot);
+}
+
 void NavigationBar::ApplyButtonScale(NavigationBarButton* button)
 {
-    button->SetHighlighted(true);
+    // The button grows about its slot's centre as far as the room free of the other labels lets
+    // it, up to the full highlight zoom, and is moved into that room where it would stick out.
     const QRect slot = ButtonSlot(button);
-    const QSize enlarged = button->sizeHint().expandedTo(slot.size() * NavigationBarButton::HighlightZoom);
-    QRect geometry(QPoint(0, 0), enlarged);
+    const QRect room = HighlightRoom(button);
+    double zoom = NavigationBarButton::HighlightZoom;
+    if (slot.width() > 0 && slot.height() > 0) {
+        zoom = std::min({zoom, double(room.width()) / slot.width(), double(room.height()) / slot.height()});
+    }
+    zoom = std::max(1.0, zoom);
+    button->SetHighlighted(true, zoom);
+    QRect geometry(QPoint(0, 0), QSize(int(slot.width() * zoom), int(slot.height() * zoom)));
     geometry.moveCenter(slot.center());
+    if (geometry.left() < room.left())
+        geometry.moveLeft(room.left());
+    if (geometry.right() > room.right())
+        geometry.moveRight(room.right());
+    if (geometry.top() < room.top())
+        geometry.moveTop(room.top());
+    if (geometry.bottom() > room.bottom())
+        geometry.moveBottom(room.bottom());
     button->setGeometry(geometry);
     button->raise();
 }
@@ -398,7 +456,11 @@ void NavigationBar::AdjustButtonColor(Color foreground, std::optional<Color> bac
     for (NavigationBarButton* button : m_buttons) {
         button->Label()->setStyleSheet(style);
     }
-    MakeLexoraButton()->Picture()->SetForeground(QBrush(text));
+    // The pictures lie on the dark panel itself, not on the labels' backgrounds: they all keep the
+    // panel's foreground, whatever the scheme (a black scheme text would vanish there).
+    for (NavigationBarButton* button : m_buttons) {
+        button->Picture()->SetForeground(QBrush(QColor::fromRgba(PanelForeground)));
+    }
 }
 
 void NavigationBar::ApplyApplicationCursor(bool on)

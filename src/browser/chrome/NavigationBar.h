@@ -32,6 +32,8 @@ public:
     // The dock panel behind the buttons: black, nearly opaque, so that the white pictures stand
     // out over any page.
     static constexpr QRgb PanelBackground = 0xF0000000;
+    // What is drawn straight on the panel (the pictures of the buttons).
+    static constexpr QRgb PanelForeground = 0xFFFFFFFF;
 
     void SetListener(INavigationBarListener* listener) { m_listener = listener; }
     INavigationBarListener* Listener() const { return m_listener; }
@@ -93,6 +95,8 @@ private:
     void SetPointerButton(NavigationBarButton* button);
     void ClearPointerButton();
     void ResetButtonsExcept(NavigationBarButton* keep);
+    // The part of the panel a highlighted button may cover: clear of every other label.
+    QRect HighlightRoom(const NavigationBarButton* button) const;
     void ApplyButtonScale(NavigationBarButton* button);
     void ResetButtonScale(NavigationBarButton* button);
     bool ShouldSuppressPointerHover(QPointF position);

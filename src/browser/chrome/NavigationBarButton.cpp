@@ -1,5 +1,6 @@
 #include "browser/chrome/NavigationBarButton.h"
 
+#include "browser/chrome/NavigationBar.h"
 #include "core/icons/FontAwesomeIcon.h"
 
 #include <QFont>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qzo {
@@ -29,13 +31,16 @@ NavigationBarButton::NavigationBarButton(const QString& objectName, const QStrin
     : QAbstractButton(parent)
 {
     setObjectName(objectName);
-    setFocusPolicy(Qt::StrongFocus);
+    // The keyboard reaches the buttons by Tab and by the window's selection keys; a pointer press
+    // leaves the focus where it was (mostly the page), so a click does not tie the menu to the
+    // keyboard.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_picture = new FontAwesomeIcon(icon, this);
-    m_picture->SetForeground(QBrush(Qt::white));
+    m_picture->SetForeground(QBrush(QColor::fromRgba(NavigationBar::PanelForeground)));
     m_picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_label = new QLabel(label, this);
     m_label->setAlignment(Qt::AlignHCenter);
@@ -53,19 +58,21 @@ void NavigationBarButton::SetScale(double scale)
     ApplySizes();
 }
 
-void NavigationBarButton::SetHighlighted(bool highlighted)
+void NavigationBarButton::SetHighlighted(bool highlighted, double zoom)
 {
-    if (m_highlighted == highlighted) {
+    zoom = std::isfinite(zoom) ? std::clamp(zoom, 1.0, HighlightZoom) : HighlightZoom;
+    if (m_highlighted == highlighted && (!highlighted || m_highlightZoom == zoom)) {
         return;
     }
     m_highlighted = highlighted;
+    m_highlightZoom = zoom;
     ApplySizes();
     update();
 }
 
 void NavigationBarButton::ApplySizes()
 {
-    const double s = m_scale * (m_highlighted ? HighlightZoom : 1.0);
+    const double s = m_scale * HighlightedZoom();
     m_picture->setFixedSize(Scaled(PictureWidth, s), Scaled(PictureHeight, s));
     m_picture->SetFontSize(IconSize * s);
     QFont font = m_label->font();
@@ -82,6 +89,16 @@ QSize NavigationBarButton::SlotSize() const
     const QFontMetrics metrics(font);
     const int labelWidth = metrics.horizontalAdvance(m_label->text());
     return {std::max(Scaled(PictureWidth, m_scale), labelWidth), Scaled(PictureHeight, m_scale) + metrics.height()};
+}
+
+QRect NavigationBarButton::LabelRectInSlot() const
+{
+    QFont font = m_label->font();
+    font.setPixelSize(std::max(1, Scaled(LabelSize, m_scale)));
+    const QFontMetrics metrics(font);
+    const QSize slot = SlotSize();
+    const int width = std::min(slot.width(), metrics.horizontalAdvance(m_label->text()));
+    return {(slot.width() - width) / 2, Scaled(PictureHeight, m_scale), width, metrics.height()};
 }
 
 QSize NavigationBarButton::sizeHint() const

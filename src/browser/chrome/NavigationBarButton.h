@@ -15,6 +15,8 @@ class NavigationBarButton : public QAbstractButton
     Q_OBJECT
 
 public:
+    // The most a highlighted button grows; the menu may give it less, so that it leaves its
+    // neighbours' labels uncovered.
     static constexpr double HighlightZoom = 1.6;
 
     NavigationBarButton(const QString& objectName, const QString& icon, const QString& label, QWidget* parent);
@@ -27,8 +29,12 @@ public:
     // The size of the button's layout slot at the current scale.
     QSize SlotSize() const;
 
-    void SetHighlighted(bool highlighted);
+    void SetHighlighted(bool highlighted, double zoom = HighlightZoom);
     bool IsHighlighted() const { return m_highlighted; }
+    // The zoom of the highlighted drawing; 1 when not highlighted.
+    double HighlightedZoom() const { return m_highlighted ? m_highlightZoom : 1.0; }
+    // Where the label lies in the button's layout slot, at the button's normal size.
+    QRect LabelRectInSlot() const;
 
     QSize sizeHint() const override;
 
@@ -42,6 +48,7 @@ private:
     QLabel* m_label = nullptr;
     double m_scale = 1.0;
     bool m_highlighted = false;
+    double m_highlightZoom = HighlightZoom;
 };
 
 }  // namespace qzo
