@@ -22,7 +22,7 @@ struct NamedPipeServerOptions
     QString SocketFolder;
     // Empty means the kernel's answer (SO_PEERCRED).
     std::shared_ptr<const IPeerCredentials> Credentials;
-    // A client that completes no line for this long is dropped, so that the next one is served.
+    // A client that completes no line for this long is dropped.
     std::chrono::milliseconds SilenceLimit = std::chrono::seconds(5);
     // A client whose line grows past this many characters before its terminator is dropped.
     qsizetype MaxLineLength = 64 * 1024;
@@ -34,10 +34,11 @@ struct NamedPipeServerOptions
 // and the process id ("kx4242") in the user's private runtime folder. It serves its
 // clients side by side on its own listener thread, reads what each writes as text, and
 // hands every line that is not blank to the handler, one line of each client in turn,
-// so a slow client never holds back another's command. Clients of other users are dropped unread; so is a client that
-// completes no line for the silence limit, one whose unfinished line outgrows the line
-// limit, and one whose lines the handler refuses because too many of them wait (each
-// such drop is logged once). Nothing is written back.
+// so a slow client never holds back another's command. Clients of other users are
+// dropped unread; so is a client that completes no line for the silence limit, one
+// whose unfinished line outgrows the line limit, and one whose lines the handler
+// refuses because too many of them wait (each such drop is logged once). Nothing is
+// written back.
 class NamedPipeServer
 {
 public:
