@@ -392,6 +392,8 @@ void LexoraWindow::closeEvent(QCloseEvent* event)
     CloseDebugOverlay();
     // A conversion still running stops at its next page: the program can end without waiting for it.
     m_pdfWorkflow->CancelConversion();
+    // So does a PDF download, leaving no file behind.
+    m_pdfWorkflow->CancelDownloads();
     event->accept();
 }
 

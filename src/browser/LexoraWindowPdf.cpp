@@ -23,7 +23,7 @@ void LexoraWindow::InitializePdfWorkflow()
     if (!m_services.PdfConfirmation)
         m_services.PdfConfirmation = std::make_shared<MakeLexoraDialogConfirmation>();
     m_pdfWorkflow = std::make_unique<WindowPdfWorkflow>(*m_pdfHost, CreatePdfLexoraConversionService(),
-        m_services.PdfConfirmation, std::make_shared<PdfDownloader>(localFolder), localFolder);
+        m_services.PdfConfirmation, std::make_shared<PdfDownloader>(localFolder, PdfDownloadLimits{}, m_clock), localFolder);
 }
 
 std::shared_ptr<IPdfLexoraConversionService> LexoraWindow::CreatePdfLexoraConversionService()
@@ -53,10 +53,10 @@ void LexoraWindow::UpdatePdfViewerHotKeyStateForAddress(const QString& address)
 {
     const bool pdf = PdfAddressResolver::IsPdfAddressLike(address);
     m_pdfDocumentMode = pdf;
+    // Each PDF address is offered by itself once in the window's life, also when the reader comes
+    // back to it from another page.
     if (pdf)
         m_pdfWorkflow->ScheduleAutomaticMakeLexoraPromptForPdf(address);
-    else
-        m_pdfWorkflow->ForgetLastPromptedPdfAddress();
     SetPdfDocumentMode(pdf);
 }
 

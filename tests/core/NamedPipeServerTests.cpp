@@ -13,11 +13,13 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <iostream>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -123,6 +125,17 @@ public:
         const auto written = ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         std::this_thread::sleep_for(20ms);  // so that the server reads each write on its own
         return written == bytes.size();
+    }
+
+    // True once the server has closed the connection, waiting at most `limit`.
+    bool WaitUntilClosedByServer(std::chrono::milliseconds limit)
+    {
+        pollfd watched{m_fd, POLLIN, 0};
+        if (::poll(&watched, 1, static_cast<int>(limit.count())) <= 0) {
+            return false;
+        }
+        char byte = 0;
+        return ::recv(m_fd, &byte, 1, 0) == 0;
     }
 
     void Close()
@@ -268,33 +281,74 @@ TEST_F(NamedPipeServerTest, ClientsOfAnotherUserAreDroppedUnread)
     EXPECT_EQ(m_handler.WaitForLines(1), QStringList{"--zoomout"});
 }
 
-TEST_F(NamedPipeServerTest, ServesOneClientAtATimeInTheOrderTheyConnected)
+// Clients are served side by side: a client that keeps its connection and writes a line now and
+// then never holds back another client's command, and a client of another user connected meanwhile
+// is still dropped unread.
+TEST_F(NamedPipeServerTest, ASlowClientNeverHoldsBackAnotherClientsCommand)
 {
-    NamedPipeServer server(QStringLiteral("kx"), &m_handler, Options());
+    NamedPipeServer server(QStringLiteral("kx"), &m_handler, Options({geteuid(), geteuid() + 1}));
+    server.Start();
+
+    auto slow = ConnectWithin(server.SocketPath());
+    ASSERT_TRUE(slow->Connected());
+    slow->Write("--zoomin\n");
+    ASSERT_EQ(m_handler.WaitForLines(1).size(), 1);
+    // One line every 800 ms for about six seconds, each well within the silence limit.
+    std::thread slowWriter([&] {
+        for (int i = 0; i < 8; ++i) {
+            std::this_thread::sleep_for(800ms);
+            slow->TryWrite("--zoomin\n");
+        }
+        slow->Close();
+    });
+
+    auto stranger = ConnectWithin(server.SocketPath());
+    ASSERT_TRUE(stranger->Connected());
+    stranger->TryWrite("--settings\n");
+
+    Client quick(server.SocketPath());
+    ASSERT_TRUE(quick.Connected());
+    const auto sent = std::chrono::steady_clock::now();
+    quick.Write("--zoomout\n");
+    quick.Close();
+    const auto handled = [&] { return m_handler.Lines().contains(QStringLiteral("--zoomout")); };
+    EXPECT_TRUE(QTest::qWaitFor(handled, 20000));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    RecordProperty("QuickCommandWaitedMs", static_cast<int>(waited.count()));
+    std::cout << "the quick client's command was handled after " << waited.count() << " ms\n";
+    EXPECT_LT(waited, 1s);
+
+    slowWriter.join();
+    const QStringList lines = m_handler.WaitForLines(10);
+    EXPECT_EQ(lines.count(QStringLiteral("--zoomin")), 9) << lines.join(u'|').toStdString();
+    EXPECT_FALSE(lines.contains(QStringLiteral("--settings"))) << "the other user's line was read";
+}
+
+// The clients served at once are bounded: one more makes the longest connected one go, so a new
+// client is always served.
+TEST_F(NamedPipeServerTest, BeyondItsClientsTheLongestConnectedOneMakesRoom)
+{
+    NamedPipeServerOptions options = Options();
+    options.MaxClients = 2;
+    NamedPipeServer server(QStringLiteral("kx"), &m_handler, options);
     server.Start();
 
     auto first = ConnectWithin(server.SocketPath());
-    ASSERT_TRUE(first->Connected());
     first->Write("--zoomin\n");
     ASSERT_EQ(m_handler.WaitForLines(1).size(), 1);
-
-    // A second client waits while the first stays connected ...
     Client second(server.SocketPath());
-    ASSERT_TRUE(second.Connected());
     second.Write("--zoomout\n");
-    second.Close();
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(m_handler.Lines().size(), 1);
-
-    // ... and is served once the first has gone.
-    first->Write("--settings\n");
-    first->Close();
-    const QStringList expected{"--zoomin", "--settings", "--zoomout"};
-    EXPECT_EQ(m_handler.WaitForLines(3), expected);
+    ASSERT_EQ(m_handler.WaitForLines(2).size(), 2);
+    Client third(server.SocketPath());
+    third.Write("--settings\n");
+    EXPECT_EQ(m_handler.WaitForLines(3), (QStringList{"--zoomin", "--zoomout", "--settings"}));
+    EXPECT_TRUE(first->WaitUntilClosedByServer(2s));
+    EXPECT_FALSE(second.WaitUntilClosedByServer(100ms));
 }
 
-// A client that connects and stops in the middle of a line (or never writes) holds the pipe for
-// the silence limit at most; its unfinished line is dropped and the next client is served.
+// A client that connects and stops in the middle of a line (or never writes) is dropped once it
+// has completed no line for the silence limit; its unfinished line is never delivered, and other
+// clients are served meanwhile.
 TEST_F(NamedPipeServerTest, DropsAClientThatCompletesNoLineWithinFiveSeconds)
 {
     NamedPipeServer server(QStringLiteral("kx"), &m_handler, Options());
@@ -302,16 +356,19 @@ TEST_F(NamedPipeServerTest, DropsAClientThatCompletesNoLineWithinFiveSeconds)
 
     auto silent = ConnectWithin(server.SocketPath());
     ASSERT_TRUE(silent->Connected());
+    const auto connected = std::chrono::steady_clock::now();
     silent->Write("--zoom");
     Client second(server.SocketPath());
     ASSERT_TRUE(second.Connected());
-    const auto sent = std::chrono::steady_clock::now();
     second.Write("--zoomout\n");
     second.Close();
     EXPECT_EQ(m_handler.WaitForLines(1), QStringList{"--zoomout"});
-    const auto waited = std::chrono::steady_clock::now() - sent;
-    EXPECT_GE(waited, 4500ms);
-    EXPECT_LT(waited, 6s);
+    EXPECT_LT(std::chrono::steady_clock::now() - connected, 1s);
+
+    EXPECT_TRUE(silent->WaitUntilClosedByServer(8s));
+    const auto dropped = std::chrono::steady_clock::now() - connected;
+    EXPECT_GE(dropped, 4500ms);
+    EXPECT_LT(dropped, 6500ms);
     // The silent client's half line never arrives, also when it ends later.
     silent->TryWrite("in\n");
     silent->Close();

@@ -3,6 +3,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace qzo::test {
@@ -50,6 +51,12 @@ void LocalHttpServer::AddEndlessStream(const QString& target, const QByteArray& 
     m_streams.insert(target, Stream{head, contentType, announcedLength});
 }
 
+void LocalHttpServer::AddTrickle(const QString& target, const QByteArray& head, int intervalMs,
+                                 const QByteArray& contentType)
+{
+    m_streams.insert(target, Stream{head, contentType, -1, std::max(intervalMs, 1)});
+}
+
 void LocalHttpServer::StartStream(QTcpSocket* socket, const QString& target)
 {
     const Stream stream = m_streams.value(target);
@@ -64,6 +71,17 @@ void LocalHttpServer::StartStream(QTcpSocket* socket, const QString& target)
     m_streamedBytes += stream.Head.size();
     ++m_openStreams;
     connect(socket, &QObject::destroyed, this, [this] { --m_openStreams; });
+    if (stream.TrickleIntervalMs > 0) {
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [this, socket] {
+            if (socket->state() == QAbstractSocket::ConnectedState) {
+                socket->write("x");
+                ++m_streamedBytes;
+            }
+        });
+        timer->start(stream.TrickleIntervalMs);
+        return;
+    }
     const QByteArray filler(64 * 1024, 'x');
     const auto topUp = [this, socket, filler] {
         while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * filler.size()) {
@@ -100,6 +118,7 @@ QByteArray LocalHttpServer::Answer(const QString& target, int& delayMs) const
     QByteArray response = "HTTP/1.1 " + QByteArray::number(route.Status) + ' ' + ReasonPhrase(route.Status) + "\r\n";
     if (!route.ContentType.isEmpty())
         response += "Content-Type: " + route.ContentType + "\r\n";
+    response += route.ExtraHeaders;
     response += "Cache-Control: " + route.CacheControl + "\r\nContent-Length: " + QByteArray::number(route.Body.size())
         + "\r\n\r\n";
     return response + route.Body;

@@ -26,6 +26,7 @@ public:
         int DelayMs = 0;
         QByteArray ContentType;  // no header when empty
         QByteArray CacheControl = QByteArrayLiteral("no-store");
+        QByteArray ExtraHeaders;  // further header lines, each ending in CR LF
     };
     struct Request
     {
@@ -45,6 +46,8 @@ public:
     // client reads it until the client goes. Without a length, or announcing `announcedLength`.
     void AddEndlessStream(const QString& target, const QByteArray& head, const QByteArray& contentType = {},
                           qint64 announcedLength = -1);
+    // A "200 OK" whose body is `head` followed by one byte every `intervalMs`, without end.
+    void AddTrickle(const QString& target, const QByteArray& head, int intervalMs, const QByteArray& contentType = {});
     // Body bytes written by the endless streams so far, and how many of them are still open.
     qint64 StreamedBytes() const { return m_streamedBytes; }
     int OpenStreams() const { return m_openStreams; }
@@ -70,6 +73,7 @@ private:
         QByteArray Head;
         QByteArray ContentType;
         qint64 AnnouncedLength = -1;
+        int TrickleIntervalMs = 0;  // 0: as fast as the client reads
     };
     QHash<QString, Stream> m_streams;
     qint64 m_streamedBytes = 0;

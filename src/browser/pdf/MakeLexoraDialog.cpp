@@ -52,7 +52,8 @@ QLabel* MakeText(const QString& name, QWidget* parent, bool focusable)
 
 } // namespace
 
-MakeLexoraDialog::MakeLexoraDialog(const AppConfig& settings, const QString& pdfPath, QWidget* owner)
+MakeLexoraDialog::MakeLexoraDialog(const AppConfig& settings, const QString& pdfPath, QWidget* owner,
+                                   const QString& documentName)
     : QDialog(owner)
     , m_settings(settings)
     , m_pdfPath(pdfPath)
@@ -62,7 +63,10 @@ MakeLexoraDialog::MakeLexoraDialog(const AppConfig& settings, const QString& pdf
     m_title->setText(windowTitle());
     m_description->setText(LanguageUtilities::GetTranslation(QStringLiteral("MakeLexoraDescription")));
     m_fileLabel->setText(LanguageUtilities::GetTranslation(QStringLiteral("MakeLexoraFile")));
-    m_fileName->setText(pdfPath.trimmed().isEmpty() ? QString() : QFileInfo(pdfPath).fileName());
+    if (!documentName.trimmed().isEmpty())
+        m_fileName->setText(documentName);
+    else
+        m_fileName->setText(pdfPath.trimmed().isEmpty() ? QString() : QFileInfo(pdfPath).fileName());
     m_cancel->setText(LanguageUtilities::GetTranslation(QStringLiteral("MakeLexoraCancel")));
     m_confirm->setText(LanguageUtilities::GetTranslation(QStringLiteral("MakeLexoraConfirm")));
     connect(m_confirm, &QPushButton::clicked, this, [this] { Close(true); });
@@ -99,6 +103,8 @@ void MakeLexoraDialog::BuildLayout()
     boxLayout->setSpacing(4);
     m_fileLabel = MakeText(QStringLiteral("FileLabelTextBlock"), box, false);
     m_fileName = MakeText(QStringLiteral("FileNameTextBlock"), box, true);
+    // A web PDF is named by its server: the name is shown as it is, never read as markup.
+    m_fileName->setTextFormat(Qt::PlainText);
     boxLayout->addWidget(m_fileLabel);
     boxLayout->addWidget(m_fileName);
     auto* buttons = new QGridLayout();

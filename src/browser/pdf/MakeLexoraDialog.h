@@ -26,7 +26,9 @@ public:
     static constexpr double MaximumZoom = 5.0;
     static constexpr double ZoomStep = 0.1;
 
-    MakeLexoraDialog(const AppConfig& settings, const QString& pdfPath, QWidget* owner = nullptr);
+    // documentName: the name shown for the PDF; empty means the file name of the path.
+    MakeLexoraDialog(const AppConfig& settings, const QString& pdfPath, QWidget* owner = nullptr,
+                     const QString& documentName = QString());
 
     bool IsConfirmed() const { return m_confirmed; }
     double Zoom() const { return m_zoom; }

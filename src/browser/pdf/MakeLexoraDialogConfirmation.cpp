@@ -7,9 +7,10 @@
 
 namespace qzo {
 
-QCoro::Task<bool> MakeLexoraDialogConfirmation::ConfirmAsync(QWidget* owner, const AppConfig& settings, QString pdfPath)
+QCoro::Task<bool> MakeLexoraDialogConfirmation::ConfirmAsync(QWidget* owner, const AppConfig& settings, QString pdfPath,
+                                                             QString documentName)
 {
-    QPointer<MakeLexoraDialog> dialog = new MakeLexoraDialog(settings, pdfPath, owner);
+    QPointer<MakeLexoraDialog> dialog = new MakeLexoraDialog(settings, pdfPath, owner, documentName);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->open();

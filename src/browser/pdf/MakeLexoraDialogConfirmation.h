@@ -8,7 +8,8 @@ namespace qzo {
 class MakeLexoraDialogConfirmation final : public IMakeLexoraConfirmation
 {
 public:
-    QCoro::Task<bool> ConfirmAsync(QWidget* owner, const AppConfig& settings, QString pdfPath) override;
+    QCoro::Task<bool> ConfirmAsync(QWidget* owner, const AppConfig& settings, QString pdfPath,
+                                   QString documentName) override;
 };
 
 } // namespace qzo

@@ -1,9 +1,14 @@
 #include "browser/pdf/PdfDownloader.h"
 
 #include "browser/pdf/PdfAddressResolver.h"
+#include "browser/pdf/PdfDocumentName.h"
+#include "browser/pdf/ReplyEndAwaiter.h"
 #include "pdf/convert/PdfLexoraConversionLog.h"
+#include "webview/HostClock.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -11,9 +16,11 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QUrl>
-#include <QCoro/QCoroSignal>
 
+#include <algorithm>
+#include <deque>
 #include <stdexcept>
+#include <utility>
 
 namespace qzo {
 
@@ -106,6 +113,101 @@ private:
 
 } // namespace
 
+// One running download, shared by its coroutine, the reply's handlers and the pace checks.
+struct PdfDownloadTransfer
+{
+    QPointer<QNetworkReply> Reply;
+    // Where the body goes while the coroutine holds it; null once the coroutine let it go.
+    BodySink* Sink = nullptr;
+    qint64 Received = 0;
+    QDateTime Started;
+    // (time, bytes received by then), oldest first: what the least rate is measured against.
+    std::deque<std::pair<QDateTime, qint64>> Samples;
+    PdfDownloadFailure StoppedFor = PdfDownloadFailure::None;
+    QString StopText;
+    QByteArray ContentDisposition;
+
+    // Ends the download for that reason; the first reason given stays.
+    void Stop(PdfDownloadFailure why, const QString& text)
+    {
+        if (StoppedFor != PdfDownloadFailure::None)
+            return;
+        StoppedFor = why;
+        StopText = text;
+        if (Reply && !Reply->isFinished())
+            Reply->abort();
+    }
+};
+
+namespace {
+
+// Looks at the download's pace now and then: past the whole time allowed, or slower than the least
+// rate over the last window, it ends.
+void CheckPace(std::weak_ptr<PdfDownloadTransfer> weak, std::shared_ptr<bool> downloaderAlive, IHostClock* clock,
+               PdfDownloadLimits limits)
+{
+    const std::shared_ptr<PdfDownloadTransfer> transfer = weak.lock();
+    if (!*downloaderAlive || !transfer || transfer->StoppedFor != PdfDownloadFailure::None || !transfer->Reply
+        || transfer->Reply->isFinished())
+        return;
+    const QDateTime now = clock->UtcNow();
+    const std::chrono::milliseconds elapsed(transfer->Started.msecsTo(now));
+    if (elapsed >= limits.Total) {
+        transfer->Stop(PdfDownloadFailure::TooSlow,
+                       QStringLiteral("The download did not finish within %1 seconds.").arg(limits.Total.count() / 1000.0));
+        return;
+    }
+    transfer->Samples.emplace_back(now, transfer->Received);
+    // The latest look that lies a whole window back or more.
+    const QDateTime windowStart = now.addMSecs(-limits.RateWindow.count());
+    auto reference = transfer->Samples.end();
+    for (auto sample = transfer->Samples.begin(); sample != transfer->Samples.end() && sample->first <= windowStart; ++sample)
+        reference = sample;
+    if (reference != transfer->Samples.end()) {
+        const qint64 spanMs = reference->first.msecsTo(now);
+        const qint64 bytes = transfer->Received - reference->second;
+        if (spanMs > 0 && bytes * 1000 < limits.LeastBytesPerSecond * spanMs) {
+            transfer->Stop(PdfDownloadFailure::TooSlow,
+                           QStringLiteral("The download came at %1 bytes a second over %2 seconds, less than the %3 it must reach.")
+                               .arg(bytes * 1000 / spanMs)
+                               .arg(spanMs / 1000.0)
+                               .arg(limits.LeastBytesPerSecond));
+            return;
+        }
+        transfer->Samples.erase(transfer->Samples.begin(), reference);
+    }
+    const std::chrono::milliseconds step = std::max(std::chrono::milliseconds(1), std::min(limits.RateWindow, limits.Total) / 6);
+    const std::chrono::milliseconds next = std::max(std::chrono::milliseconds(1), std::min(step, limits.Total - elapsed));
+    clock->Schedule(next, [weak, downloaderAlive, clock, limits] { CheckPace(weak, downloaderAlive, clock, limits); });
+}
+
+// On every way out of a download: the body is no longer taken, a reply still running is left and
+// goes soon after.
+class TransferRelease
+{
+public:
+    explicit TransferRelease(std::shared_ptr<PdfDownloadTransfer> transfer)
+        : m_transfer(std::move(transfer))
+    {
+    }
+    ~TransferRelease()
+    {
+        m_transfer->Sink = nullptr;
+        if (QNetworkReply* reply = m_transfer->Reply.data()) {
+            if (!reply->isFinished())
+                reply->abort();
+            reply->deleteLater();
+        }
+    }
+    TransferRelease(const TransferRelease&) = delete;
+    TransferRelease& operator=(const TransferRelease&) = delete;
+
+private:
+    std::shared_ptr<PdfDownloadTransfer> m_transfer;
+};
+
+} // namespace
+
 std::unique_ptr<QNetworkAccessManager> PdfDownloader::CreatePdfDownloadHttpClient()
 {
     auto client = std::make_unique<QNetworkAccessManager>();
@@ -113,19 +215,49 @@ std::unique_ptr<QNetworkAccessManager> PdfDownloader::CreatePdfDownloadHttpClien
     return client;
 }
 
-PdfDownloader::PdfDownloader(QString localDirectory, std::chrono::milliseconds timeout, qint64 maxBytes)
+PdfDownloader::PdfDownloader(QString localDirectory, PdfDownloadLimits limits, IHostClock* clock)
     : m_localDirectory(std::move(localDirectory))
-    , m_timeout(timeout)
-    , m_maxBytes(maxBytes)
+    , m_limits(limits)
+    , m_ownClock(clock ? nullptr : std::make_unique<QtHostClock>())
+    , m_clock(clock ? clock : m_ownClock.get())
     , m_client(CreatePdfDownloadHttpClient())
 {
 }
 
-PdfDownloader::~PdfDownloader() = default;
+PdfDownloader::~PdfDownloader()
+{
+    *m_alive = false;
+    // A download still waiting for its reply ends now, its partial file removed, while all it
+    // uses is still here.
+    m_waits.Abandon();
+    for (const QString& path : std::as_const(m_downloaded))
+        QFile::remove(path);
+}
 
 QString PdfDownloader::DownloadFolder() const
 {
     return QDir(m_localDirectory).filePath(FolderName);
+}
+
+qint64 PdfDownloader::ReceivedBytes() const
+{
+    qint64 received = 0;
+    for (const auto& transfer : m_transfers)
+        received += transfer->Received;
+    return received;
+}
+
+void PdfDownloader::CancelDownloads()
+{
+    const auto transfers = m_transfers;
+    for (const auto& transfer : transfers)
+        transfer->Stop(PdfDownloadFailure::Cancelled, QStringLiteral("The download was called off."));
+}
+
+void PdfDownloader::Discard(const QString& path)
+{
+    if (m_downloaded.remove(path))
+        QFile::remove(path);
 }
 
 QCoro::Task<std::optional<QString>> PdfDownloader::DownloadRemotePdfAsync(QString address)
@@ -136,10 +268,18 @@ QCoro::Task<std::optional<QString>> PdfDownloader::DownloadRemotePdfAsync(QStrin
 
 QCoro::Task<PdfDownloadResult> PdfDownloader::DownloadAsync(QString address)
 {
+    // Read before the wait: the downloader may be gone when the download ends.
+    const QString localDirectory = m_localDirectory;
+    const std::shared_ptr<bool> alive = m_alive;
+    auto transfer = std::make_shared<PdfDownloadTransfer>();
+    m_transfers.push_back(transfer);
     QString errorText;
     PdfDownloadFailure kind = PdfDownloadFailure::Failed;
+    std::optional<QString> path;
     try {
-        co_return PdfDownloadResult{co_await DownloadOrThrowAsync(address), PdfDownloadFailure::None};
+        path = co_await DownloadOrThrowAsync(address, transfer);
+    } catch (const WindowClosedError&) {
+        kind = PdfDownloadFailure::Cancelled;
     } catch (const PdfDownloadError& error) {
         errorText = QString::fromUtf8(error.what());
         kind = error.Kind();
@@ -148,11 +288,21 @@ QCoro::Task<PdfDownloadResult> PdfDownloader::DownloadAsync(QString address)
     } catch (...) {
         errorText = QStringLiteral("Unknown error.");
     }
-    PdfLexoraConversionLog(m_localDirectory).AppendFailure(QStringLiteral("download"), address, errorText);
-    co_return PdfDownloadResult{std::nullopt, kind};
+    if (*alive)
+        m_transfers.remove(transfer);
+    if (path) {
+        if (*alive)
+            m_downloaded.insert(*path);
+        const QString name = PdfDocumentName::Choose(transfer->ContentDisposition, QUrl(address))
+                                 .value_or(QFileInfo(*path).fileName());
+        co_return PdfDownloadResult{path, PdfDownloadFailure::None, name};
+    }
+    if (kind != PdfDownloadFailure::Cancelled)
+        PdfLexoraConversionLog(localDirectory).AppendFailure(QStringLiteral("download"), address, errorText);
+    co_return PdfDownloadResult{std::nullopt, kind, {}};
 }
 
-QCoro::Task<QString> PdfDownloader::DownloadOrThrowAsync(QString address)
+QCoro::Task<QString> PdfDownloader::DownloadOrThrowAsync(QString address, std::shared_ptr<PdfDownloadTransfer> transfer)
 {
     const QString folder = DownloadFolder();
     if (!QDir().mkpath(folder))
@@ -172,46 +322,45 @@ QCoro::Task<QString> PdfDownloader::DownloadOrThrowAsync(QString address)
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("QzoLexora/1.0"));
     request.setRawHeader("Accept", "application/pdf");
-    request.setTransferTimeout(static_cast<int>(m_timeout.count()));
+    request.setTransferTimeout(static_cast<int>(m_limits.Silence.count()));
 
     BodySink sink(target);
     sink.Open();
-    QPointer<QNetworkReply> reply = m_client->get(request);
+    const qint64 maxBytes = m_limits.MaxBytes;
+    const QString tooLarge = QStringLiteral("The document is larger than %1 bytes, the most that is downloaded.").arg(maxBytes);
+    QNetworkReply* const reply = m_client->get(request);
+    transfer->Reply = reply;
+    transfer->Sink = &sink;
+    const TransferRelease release(transfer);
     // Never more than a few pieces wait in memory: each is written out as it comes.
     reply->setReadBufferSize(256 * 1024);
-    bool notPdf = false;
-    bool tooLarge = false;
-    const qint64 maxBytes = m_maxBytes;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&tooLarge, reply, maxBytes] {
-        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (!tooLarge && announced.isValid() && announced.toLongLong() > maxBytes) {
-            tooLarge = true;
-            reply->abort();
-        }
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [transfer, maxBytes, tooLarge] {
+        const QVariant announced = transfer->Reply ? transfer->Reply->header(QNetworkRequest::ContentLengthHeader) : QVariant();
+        if (announced.isValid() && announced.toLongLong() > maxBytes)
+            transfer->Stop(PdfDownloadFailure::TooLarge, tooLarge);
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&sink, &notPdf, &tooLarge, reply, maxBytes] {
-        if (notPdf || tooLarge || !reply || reply->error() != QNetworkReply::NoError
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [transfer, maxBytes, tooLarge] {
+        QNetworkReply* const reply = transfer->Reply.data();
+        if (!transfer->Sink || !reply || transfer->StoppedFor != PdfDownloadFailure::None
+            || reply->error() != QNetworkReply::NoError
             || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() / 100 != 2)
             return;
-        if (!sink.Take(*reply)) {
-            notPdf = true;
-            reply->abort();
-        } else if (sink.Received() > maxBytes) {
-            tooLarge = true;
-            reply->abort();
-        }
+        const bool pdf = transfer->Sink->Take(*reply);
+        transfer->Received = transfer->Sink->Received();
+        if (!pdf)
+            transfer->Stop(PdfDownloadFailure::NotPdf, kNotPdf);
+        else if (transfer->Received > maxBytes)
+            transfer->Stop(PdfDownloadFailure::TooLarge, tooLarge);
     });
-    if (!reply->isFinished())
-        co_await qCoro(reply.get(), &QNetworkReply::finished);
-    if (!reply)
+    transfer->Started = m_clock->UtcNow();
+    CheckPace(transfer, m_alive, m_clock, m_limits);
+
+    // Ends when the reply finished or went; when this downloader goes, at once, by an error.
+    co_await ReplyEndAwaiter(reply, m_waits, m_alive);
+    if (!transfer->Reply)
         Fail(PdfDownloadFailure::Failed, QStringLiteral("The download was cut off."));
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> release(reply.get(), [](QNetworkReply* r) { r->deleteLater(); });
-    if (tooLarge) {
-        Fail(PdfDownloadFailure::TooLarge,
-             QStringLiteral("The document is larger than %1 bytes, the most that is downloaded.").arg(maxBytes));
-    }
-    if (notPdf)
-        Fail(PdfDownloadFailure::NotPdf, kNotPdf);
+    if (transfer->StoppedFor != PdfDownloadFailure::None)
+        Fail(transfer->StoppedFor, transfer->StopText);
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 0 && (status < 200 || status > 299))
         Fail(PdfDownloadFailure::Refused, QStringLiteral("The server answered with status %1.").arg(status));
@@ -219,12 +368,11 @@ QCoro::Task<QString> PdfDownloader::DownloadOrThrowAsync(QString address)
         Fail(PdfDownloadFailure::Failed, QStringLiteral("The download failed: ") + reply->errorString());
     if (!sink.Take(*reply))
         Fail(PdfDownloadFailure::NotPdf, kNotPdf);
-    if (sink.Received() > maxBytes) {
-        Fail(PdfDownloadFailure::TooLarge,
-             QStringLiteral("The document is larger than %1 bytes, the most that is downloaded.").arg(maxBytes));
-    }
+    if (sink.Received() > maxBytes)
+        Fail(PdfDownloadFailure::TooLarge, tooLarge);
     if (!sink.IsPdf())
         Fail(PdfDownloadFailure::NotPdf, kNotPdf);
+    transfer->ContentDisposition = reply->rawHeader("Content-Disposition");
     sink.Commit();
     co_return target;
 }

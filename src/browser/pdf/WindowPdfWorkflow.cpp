@@ -13,6 +13,7 @@
 #include "pdf/extraction/PdfLexoraConversionCancelledError.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QLoggingCategory>
 #include <QUrl>
 
@@ -82,12 +83,22 @@ WindowPdfWorkflow::WindowPdfWorkflow(IPdfWorkflowWindow& window,
 
 WindowPdfWorkflow::~WindowPdfWorkflow()
 {
+    // Work that resumes from here on finds the workflow gone and ends without touching it.
+    m_alive.reset();
     CancelConversion();
+    // A download still running ends now, its partial file and any downloaded PDF removed.
+    m_downloader.reset();
 }
 
 void WindowPdfWorkflow::CancelConversion()
 {
     m_conversionStop.request_stop();
+}
+
+void WindowPdfWorkflow::CancelDownloads()
+{
+    if (m_downloader)
+        m_downloader->CancelDownloads();
 }
 
 // ---- Window hand-offs ------------------------------------------------------------------------
@@ -228,7 +239,11 @@ QCoro::Task<std::optional<QString>> WindowPdfWorkflow::TryResolvePdfAddressAsync
         co_return std::nullopt;
     const std::weak_ptr<bool> alive = m_alive;
     const PdfDownloadResult result = co_await m_downloader->DownloadAsync(*remote);
-    if (!alive.expired() && !result.Path)
+    if (alive.expired())
+        co_return std::nullopt;
+    if (result.Path)
+        m_lookupDownload = result;
+    else
         m_lastDownloadFailure = result.Failure;
     co_return result.Path;
 }
@@ -262,12 +277,20 @@ void WindowPdfWorkflow::WritePdfWorkflowFailure(const QString& stage, const QStr
 
 QCoro::Task<bool> WindowPdfWorkflow::PromptMakeCurrentPdfLexoraAsync(std::optional<QString> address)
 {
-    // A second request while the PDF is still being downloaded starts no second download.
-    if (m_conversionRunning || m_conversionDialogOpen || m_pdfLookupRunning)
+    if (m_pdfLookupRunning) {
+        // A second request while the PDF is still being downloaded starts no second download; it
+        // is told how far the download has come.
+        if (m_downloader && m_downloader->IsDownloading())
+            StartDownloadRunningToast();
+        co_return false;
+    }
+    if (m_conversionRunning || m_conversionDialogOpen)
         co_return false;
     const std::weak_ptr<bool> alive = m_alive;
+    const QString promptAddress = ResolvePdfPromptAddress(address);
     m_pdfLookupRunning = true;
     m_lastDownloadFailure = PdfDownloadFailure::None;
+    m_lookupDownload.reset();
     std::optional<QString> path;
     std::exception_ptr lookupFailure;
     try {
@@ -278,10 +301,23 @@ QCoro::Task<bool> WindowPdfWorkflow::PromptMakeCurrentPdfLexoraAsync(std::option
     if (alive.expired())
         co_return false;
     m_pdfLookupRunning = false;
+    // A PDF downloaded for this offer is gone once the offer is declined or its conversion ended.
+    std::optional<QString> downloaded;
+    QString documentName = path ? QFileInfo(*path).fileName() : QString();
+    if (m_lookupDownload && path && *m_lookupDownload->Path == *path) {
+        downloaded = path;
+        documentName = m_lookupDownload->DocumentName;
+    }
+    m_lookupDownload.reset();
     if (lookupFailure)
         std::rethrow_exception(lookupFailure);
     m_automaticPromptScheduled = false;
     if (!path) {
+        if (m_lastDownloadFailure == PdfDownloadFailure::Cancelled) {
+            // Called off as the window closes: nothing to tell.
+            m_window.SchedulePendingStartupSurfaceRecoveryAfterModalDialogs();
+            co_return false;
+        }
         // A failed download says why, with time to read it.
         const bool downloadFailed = m_lastDownloadFailure != PdfDownloadFailure::None;
         co_await ShowPdfWorkflowToastAsync(MissingPdfTextKey(m_lastDownloadFailure), downloadFailed ? 4000 : 2500);
@@ -296,7 +332,7 @@ QCoro::Task<bool> WindowPdfWorkflow::PromptMakeCurrentPdfLexoraAsync(std::option
     std::exception_ptr failure;
     try {
         QWidget* owner = m_window.DialogOwner();
-        confirmed = co_await m_confirmation->ConfirmAsync(owner, m_window.Settings(), *path);
+        confirmed = co_await m_confirmation->ConfirmAsync(owner, m_window.Settings(), *path, documentName);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -304,13 +340,60 @@ QCoro::Task<bool> WindowPdfWorkflow::PromptMakeCurrentPdfLexoraAsync(std::option
         co_return false;
     m_conversionDialogOpen = false;
     m_automaticPromptScheduled = false;
+    RememberOfferedPdfAddress(promptAddress);
     m_window.SetModalDialogCursor(false);
     m_window.SchedulePendingStartupSurfaceRecoveryAfterModalDialogs();
-    if (failure)
-        std::rethrow_exception(failure);
-    if (confirmed)
+    if (failure || !confirmed) {
+        DiscardDownloadedPdf(downloaded);
+        if (failure)
+            std::rethrow_exception(failure);
+        co_return true;
+    }
+    try {
         co_await ConvertPdfToLexoraHtmlAsync(*path);
+    } catch (...) {
+        if (!alive.expired())
+            DiscardDownloadedPdf(downloaded);
+        throw;
+    }
+    if (!alive.expired())
+        DiscardDownloadedPdf(downloaded);
     co_return true;
+}
+
+void WindowPdfWorkflow::DiscardDownloadedPdf(const std::optional<QString>& path)
+{
+    if (path && m_downloader)
+        m_downloader->Discard(*path);
+}
+
+void WindowPdfWorkflow::RememberOfferedPdfAddress(const QString& address)
+{
+    if (address.trimmed().isEmpty())
+        return;
+    m_lastPromptedPdfAddress = address;
+    const QString key = address.toCaseFolded();
+    if (m_offeredPdfAddresses.contains(key))
+        return;
+    // The oldest address is forgotten when the list is full; it may be offered once more.
+    if (m_offeredPdfAddressOrder.size() >= MaximumRememberedOffers)
+        m_offeredPdfAddresses.remove(m_offeredPdfAddressOrder.takeFirst());
+    m_offeredPdfAddresses.insert(key);
+    m_offeredPdfAddressOrder.append(key);
+}
+
+bool WindowPdfWorkflow::WasOffered(const QString& address) const
+{
+    return m_offeredPdfAddresses.contains(address.toCaseFolded());
+}
+
+void WindowPdfWorkflow::StartDownloadRunningToast()
+{
+    const QString size = QLocale(LanguageCode(m_window.Settings()))
+                             .formattedDataSize(m_downloader->ReceivedBytes(), 1, QLocale::DataSizeSIFormat);
+    QString text = LanguageUtilities::GetTranslation(QStringLiteral("PdfDownloadRunning"));
+    text.replace(QStringLiteral("{0}"), size);
+    RunDetached(m_window.ShowToastAsync(text, 2500, false), "the PDF toast");
 }
 
 bool WindowPdfWorkflow::TryPromptMakeLexoraForPdfOnlyAction()
@@ -326,8 +409,7 @@ void WindowPdfWorkflow::ScheduleAutomaticMakeLexoraPromptForPdf(const QString& a
 {
     if (!m_conversionRunning && !m_conversionDialogOpen && !m_automaticPromptScheduled && !m_window.IsSettingsPanelOpen()) {
         const QString prompt = ResolvePdfPromptAddress(address);
-        if (!prompt.trimmed().isEmpty() && PdfAddressResolver::IsPdfAddressLike(prompt)
-            && !SameText(prompt, m_lastPromptedPdfAddress)) {
+        if (!prompt.trimmed().isEmpty() && PdfAddressResolver::IsPdfAddressLike(prompt) && !WasOffered(prompt)) {
             if (!m_window.IsInteractiveStartupComplete()) {
                 // Offered once start-up has handed the window to the user.
                 m_heldBackOfferAddress = prompt;
@@ -352,22 +434,20 @@ QCoro::Task<> WindowPdfWorkflow::RunDelayedAutomaticPromptAsync(QString address)
     if (alive.expired())
         co_return;
     if (m_conversionRunning || m_conversionDialogOpen || m_window.IsSettingsPanelOpen() || !IsCurrentPdfDocumentActive()
-        || SameText(address, m_lastPromptedPdfAddress)) {
+        || WasOffered(address)) {
         m_automaticPromptScheduled = false;
         m_window.SchedulePendingStartupSurfaceRecoveryAfterModalDialogs();
         co_return;
     }
     std::exception_ptr failure;
-    bool shown = false;
     try {
-        shown = co_await PromptMakeCurrentPdfLexoraAsync(address);
+        // A shown offer remembers its address itself.
+        co_await PromptMakeCurrentPdfLexoraAsync(address);
     } catch (...) {
         failure = std::current_exception();
     }
     if (alive.expired())
         co_return;
-    if (shown)
-        m_lastPromptedPdfAddress = address;
     m_automaticPromptScheduled = false;
     if (failure)
         std::rethrow_exception(failure);
@@ -438,6 +518,9 @@ QString WindowPdfWorkflow::MissingPdfTextKey(PdfDownloadFailure failure)
         return QStringLiteral("PdfDownloadRefused");
     case PdfDownloadFailure::Failed:
         return QStringLiteral("PdfDownloadFailed");
+    case PdfDownloadFailure::TooSlow:
+        return QStringLiteral("PdfDownloadTooSlow");
+    case PdfDownloadFailure::Cancelled:
     case PdfDownloadFailure::None:
         break;
     }

@@ -4,7 +4,9 @@
 #include "browser/pdf/PdfDownloader.h"
 #include "pdf/convert/PdfLexoraConversionErrorClassifier.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QCoro/QCoroTask>
 
 #include <chrono>
@@ -27,6 +29,8 @@ class WindowPdfWorkflow final : public IWindowPdfWorkflow
 {
 public:
     static constexpr std::chrono::milliseconds AutomaticPromptDelay{250};
+    // Addresses whose offer was shown, each not offered again by itself.
+    static constexpr qsizetype MaximumRememberedOffers = 1000;
 
     // The UI text key of the failure toast that says what went wrong; "MakeLexoraFailed" when
     // nothing more can be said.
@@ -59,8 +63,8 @@ public:
     // The window closes: a running conversion stops at its next page and leaves no files; it ends
     // without a failure toast or record.
     void CancelConversion();
-    // A non-PDF page became current: the next visit of a PDF offers its conversion again.
-    void ForgetLastPromptedPdfAddress() { m_lastPromptedPdfAddress.clear(); }
+    // The window closes: a running download ends, leaving no file, without a toast or record.
+    void CancelDownloads();
 
     bool IsCurrentPdfDocumentActive() const;
     QString ResolvePdfPromptAddress(const std::optional<QString>& address) const;
@@ -85,6 +89,12 @@ private:
     // The same toast, left to run on while the workflow goes on.
     void StartPdfWorkflowToast(const QString& key, int durationMs, bool progress = false);
     void RememberOpenedPdf(const QString& path);
+    // The offer was shown for the address: it is not offered by itself again.
+    void RememberOfferedPdfAddress(const QString& address);
+    bool WasOffered(const QString& address) const;
+    void DiscardDownloadedPdf(const std::optional<QString>& path);
+    // Says that the PDF is still downloading, with the bytes received so far.
+    void StartDownloadRunningToast();
 
     IPdfWorkflowWindow& m_window;
     std::shared_ptr<IPdfLexoraConversionService> m_conversionService;
@@ -97,10 +107,14 @@ private:
     bool m_pdfLookupRunning = false;
     // Why the last download of a lookup gave no file.
     PdfDownloadFailure m_lastDownloadFailure = PdfDownloadFailure::None;
+    // The download that gave the running lookup its PDF.
+    std::optional<PdfDownloadResult> m_lookupDownload;
     std::stop_source m_conversionStop;
     bool m_conversionDialogOpen = false;
     bool m_automaticPromptScheduled = false;
     QString m_lastPromptedPdfAddress;
+    QSet<QString> m_offeredPdfAddresses;  // case-folded
+    QStringList m_offeredPdfAddressOrder;
     QString m_lastOpenedPdfPath;
     QString m_lastOpenedPdfAddress;
     QString m_heldBackOfferAddress;

@@ -1,7 +1,7 @@
 #include "core/pipe/NamedPipeServer.h"
 
 #include "core/pipe/LinuxPeerCredentials.h"
-#include "core/pipe/PipeLineDecoder.h"
+#include "core/pipe/PipeClientSession.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <optional>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -28,7 +30,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPipe, "qzo.core.pipe")
 
-constexpr std::size_t ReadBufferSize = 1024;
 constexpr int PendingClients = 8;
 
 // The listener's way out: any failure ends it for good.
@@ -43,36 +44,6 @@ public:
     throw ListenerFailure(std::string(what) + ": " + std::strerror(errno));
 }
 
-enum class WaitResult { Readable, Woken, TimedOut };
-
-// Waits until the descriptor is readable, the wake event fires or the deadline (if any) passes.
-WaitResult WaitReadable(int descriptor, int wakeEvent,
-                        std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt)
-{
-    pollfd fds[2] = {{descriptor, POLLIN, 0}, {wakeEvent, POLLIN, 0}};
-    for (;;) {
-        int timeoutMs = -1;
-        if (deadline) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
-            timeoutMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
-        }
-        const int ready = poll(fds, 2, timeoutMs);
-        if (ready < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            FailWithErrno("poll");
-        }
-        if (fds[1].revents != 0) {
-            return WaitResult::Woken;
-        }
-        if (ready == 0) {
-            return WaitResult::TimedOut;
-        }
-        return WaitResult::Readable;
-    }
-}
-
 // The folder must belong to this user and be closed to everyone else.
 void CheckPrivateFolder(const std::string& folder, uid_t owner)
 {
@@ -84,24 +55,6 @@ void CheckPrivateFolder(const std::string& folder, uid_t owner)
         throw ListenerFailure("the socket folder is not private to this user");
     }
 }
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 } // namespace
 
@@ -121,6 +74,7 @@ NamedPipeServer::NamedPipeServer(const QString& pipeNameString, INamedMessageHan
     m_credentials = options.Credentials ? options.Credentials : std::make_shared<LinuxPeerCredentials>();
     m_silenceLimit = options.SilenceLimit;
     m_maxLineLength = options.MaxLineLength;
+    m_maxClients = std::max(options.MaxClients, 1);
 }
 
 NamedPipeServer::~NamedPipeServer()
@@ -201,28 +155,7 @@ void NamedPipeServer::ListenForClients(bool appendProcessId)
             FailWithErrno("listen");
         }
 
-        // One client at a time; a client that connects meanwhile waits in the
-        // socket's queue and is served when the current one has gone.
-        for (;;) {
-            if (WaitReadable(m_listeningSocket, m_wakeEvent) == WaitResult::Woken) {
-                break;
-            }
-            const int client = ::accept4(m_listeningSocket, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client < 0) {
-                if (errno == EINTR || errno == ECONNABORTED) {
-                    continue;
-                }
-                FailWithErrno("accept");
-            }
-            Descriptor connection(client);
-            const std::optional<uid_t> peer = m_credentials->PeerUserId(client);
-            if (!peer || *peer != ownUser) {
-                continue;  // another user's program: dropped without reading
-            }
-            if (!ServeClient(client)) {
-                break;
-            }
-        }
+        ServeClients(ownUser);
         CloseListeningSocket();
     } catch (...) {
         // Whatever failed ends the listener for good; Start will not revive it.
@@ -230,52 +163,87 @@ void NamedPipeServer::ListenForClients(bool appendProcessId)
     }
 }
 
-bool NamedPipeServer::ServeClient(int clientSocket)
+void NamedPipeServer::ServeClients(uid_t ownUser)
 {
-    PipeLineDecoder decoder(m_maxLineLength);
-    // False when the handler refused a line: too many of this client's lines wait already.
-    const auto deliver = [this](const QStringList& lines) {
-        for (const QString& line : lines) {
-            if (!line.trimmed().isEmpty() && !m_handler->HandleMessage(line)) {
-                qCWarning(lcPipe) << "a pipe client was dropped: more of its lines wait than the browser takes";
-                return false;
-            }
-        }
-        return true;
-    };
-    // The others wait in the queue meanwhile, so a client that goes quiet in the middle of a line
-    // (or never writes one) is dropped once it has completed no line for the silence limit.
-    auto deadline = std::chrono::steady_clock::now() + m_silenceLimit;
-    char buffer[ReadBufferSize];
+    using Clock = PipeClientSession::Clock;
+    // Side by side: each turn hands over at most one line of every client that has one and reads
+    // every other client that wrote something, so no client waits for another beyond one line.
+    std::vector<std::unique_ptr<PipeClientSession>> clients;
+    std::vector<pollfd> fds;
     for (;;) {
-        const WaitResult wait = WaitReadable(clientSocket, m_wakeEvent, deadline);
-        if (wait == WaitResult::Woken) {
-            return false;  // shutting down
+        const Clock::time_point now = Clock::now();
+        bool linesWaiting = false;
+        Clock::time_point nextDeadline = Clock::time_point::max();
+        fds.assign({{m_wakeEvent, POLLIN, 0}, {m_listeningSocket, POLLIN, 0}});
+        for (const auto& client : clients) {
+            linesWaiting = linesWaiting || client->HasLines();
+            const bool read = !client->HasLines() && !client->IsEnded();
+            fds.push_back({read ? client->Socket() : -1, POLLIN, 0});
+            if (read)
+                nextDeadline = std::min(nextDeadline, client->Deadline());
         }
-        if (wait == WaitResult::TimedOut) {
-            return true;  // dropped; its unfinished line is never delivered
+        int timeoutMs = -1;
+        if (linesWaiting) {
+            timeoutMs = 0;
+        } else if (nextDeadline != Clock::time_point::max()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextDeadline - now);
+            timeoutMs = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
         }
-        const ssize_t count = ::read(clientSocket, buffer, sizeof buffer);
-        if (count < 0) {
+        if (::poll(fds.data(), fds.size(), timeoutMs) < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            FailWithErrno("read");
+            FailWithErrno("poll");
         }
-        if (count == 0) {
-            deliver(decoder.Finish());
-            return true;
+        if (fds[0].revents != 0) {
+            return;  // shutting down
         }
-        const QStringList lines = decoder.Feed(QByteArrayView(buffer, count));
-        if (!lines.isEmpty()) {
-            deadline = std::chrono::steady_clock::now() + m_silenceLimit;
+
+        const Clock::time_point turn = Clock::now();
+        std::vector<std::unique_ptr<PipeClientSession>> kept;
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            PipeClientSession& client = *clients[i];
+            bool keep = true;
+            if (std::optional<QString> line = client.TakeLine()) {
+                if (!m_handler->HandleMessage(*line)) {
+                    qCWarning(lcPipe) << "a pipe client was dropped: more of its lines wait than the browser takes";
+                    keep = false;
+                }
+            } else if (fds[i + 2].revents != 0) {
+                if (client.Read(turn) == PipeClientSession::ReadOutcome::LineTooLong) {
+                    qCWarning(lcPipe) << "a pipe client was dropped: its line grew past" << m_maxLineLength << "characters";
+                }
+            } else if (!client.IsEnded() && turn >= client.Deadline()) {
+                keep = false;  // silent too long; its unfinished line is never delivered
+            }
+            if (keep && (client.HasLines() || !client.IsEnded())) {
+                kept.push_back(std::move(clients[i]));
+            }
         }
-        if (!deliver(lines)) {
-            return true;  // dropped, with whatever it still has to say
-        }
-        if (decoder.IsOverflowed()) {
-            qCWarning(lcPipe) << "a pipe client was dropped: its line grew past" << m_maxLineLength << "characters";
-            return true;
+        clients = std::move(kept);
+
+        if (fds[1].revents != 0) {
+            const int socket = ::accept4(m_listeningSocket, nullptr, nullptr, SOCK_CLOEXEC);
+            if (socket < 0) {
+                if (errno == EINTR || errno == ECONNABORTED) {
+                    continue;
+                }
+                FailWithErrno("accept");
+            }
+            auto client = std::make_unique<PipeClientSession>(socket, m_maxLineLength, m_silenceLimit, turn);
+            const std::optional<uid_t> peer = m_credentials->PeerUserId(socket);
+            if (!peer || *peer != ownUser) {
+                continue;  // another user's program: dropped without reading
+            }
+            if (static_cast<int>(clients.size()) >= m_maxClients) {
+                // Full: the client that has held its place longest makes room for the new one.
+                const auto oldest = std::min_element(clients.begin(), clients.end(), [](const auto& a, const auto& b) {
+                    return a->ConnectedAt() < b->ConnectedAt();
+                });
+                qCWarning(lcPipe) << "a pipe client was dropped: as many clients as the pipe serves were connected";
+                clients.erase(oldest);
+            }
+            clients.push_back(std::move(client));
         }
     }
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -20,20 +22,23 @@ struct NamedPipeServerOptions
     QString SocketFolder;
     // Empty means the kernel's answer (SO_PEERCRED).
     std::shared_ptr<const IPeerCredentials> Credentials;
-    // A client that completes no line for this long is dropped, so that the next one is served.
+    // A client that completes no line for this long is dropped.
     std::chrono::milliseconds SilenceLimit = std::chrono::seconds(5);
     // A client whose line grows past this many characters before its terminator is dropped.
     qsizetype MaxLineLength = 64 * 1024;
+    // Clients served at the same time; when one more connects, the longest connected one goes.
+    int MaxClients = 16;
 };
 
 // The command pipe of a running browser: a local socket named after the base name
-// and the process id ("kx4242") in the user's private runtime folder. It serves one
-// client at a time (others wait in the socket's queue), reads what the client writes
-// as text, and hands every line that is not blank to the handler, on its own
-// listener thread. Clients of other users are dropped unread; so is a client that
-// completes no line for the silence limit, one whose unfinished line outgrows the line
-// limit, and one whose lines the handler refuses because too many of them wait (each
-// such drop is logged once). Nothing is written back.
+// and the process id ("kx4242") in the user's private runtime folder. It serves its
+// clients side by side on its own listener thread, reads what each writes as text, and
+// hands every line that is not blank to the handler, one line of each client in turn,
+// so a slow client never holds back another's command. Clients of other users are
+// dropped unread; so is a client that completes no line for the silence limit, one
+// whose unfinished line outgrows the line limit, and one whose lines the handler
+// refuses because too many of them wait (each such drop is logged once). Nothing is
+// written back.
 class NamedPipeServer
 {
 public:
@@ -60,8 +65,8 @@ public:
 
 private:
     void ListenForClients(bool appendProcessId);
-    // Reads the client until it disconnects; false when the server is shutting down.
-    bool ServeClient(int clientSocket);
+    // Serves the clients of this user until the server shuts down.
+    void ServeClients(uid_t ownUser);
     void CloseListeningSocket();
 
     QString m_pipeName;
@@ -73,6 +78,7 @@ private:
     std::shared_ptr<const IPeerCredentials> m_credentials;
     std::chrono::milliseconds m_silenceLimit{};
     qsizetype m_maxLineLength = 0;
+    int m_maxClients = 1;
     std::string m_socketPath;
     int m_listeningSocket = -1;
     int m_wakeEvent = -1;  // written on destruction to end every wait of the listener

@@ -88,7 +88,7 @@ const QByteArray kArticle = R"(<!DOCTYPE html><html><head><title>Article</title>
 class CountingConfirmation final : public IMakeLexoraConfirmation
 {
 public:
-    QCoro::Task<bool> ConfirmAsync(QWidget*, const AppConfig&, QString) override
+    QCoro::Task<bool> ConfirmAsync(QWidget*, const AppConfig&, QString, QString) override
     {
         ++Asked;
         co_return false;

@@ -37,14 +37,16 @@ constexpr int kTimeoutMs = 60000;
 class ScriptedConfirmation final : public IMakeLexoraConfirmation
 {
 public:
-    QCoro::Task<bool> ConfirmAsync(QWidget*, const AppConfig&, QString pdfPath) override
+    QCoro::Task<bool> ConfirmAsync(QWidget*, const AppConfig&, QString pdfPath, QString documentName) override
     {
         Asked.append(pdfPath);
+        Names.append(documentName);
         const bool answer = Answers.isEmpty() ? false : Answers.takeFirst();
         co_return answer;
     }
     QList<bool> Answers;
     QStringList Asked;
+    QStringList Names;
 };
 
 // A shown window on the data folder, asking the scripted confirmation.
@@ -302,6 +304,57 @@ TEST(LexoraWindowPdfTest, AReadModeThatWasOnIsOnAgainForTheConvertedDocument)
         [&] { return reading.ActiveReadingMode() == 2 && reading.IsFocusOverlayVisible() && window->MainMediaControlBar()->isVisible(); },
         kTimeoutMs))
         << "active reading mode " << reading.ActiveReadingMode();
+}
+
+// A web PDF's offer names the document as its server does, not by its download's file name; once
+// declined, the download is gone, and coming back to the PDF from another page offers nothing.
+TEST(LexoraWindowPdfTest, ADeclinedWebPdfIsNamedByItsServerAndNotOfferedAgainOnTheWayBack)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    SharedDataPaths::SetDataDirectory(data.path());
+    const QString pdf = QDir(data.path()).filePath(QStringLiteral("source.pdf"));
+    test::TestPdfWriter writer;
+    writer.AddPage().Text(72, 720, 24, QStringLiteral("Minutes"), test::TestPdfWriter::Font::HelveticaBold);
+    ASSERT_TRUE(writer.Save(pdf));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    test::LocalHttpServer server;
+    server.AddPage(QStringLiteral("/page"), "<!DOCTYPE html><html><head><title>Earlier page</title></head><body><p>Text</p></body></html>");
+    test::LocalHttpServer::Route document;
+    document.Body = file.readAll();
+    document.ContentType = "application/pdf";
+    document.ExtraHeaders = "Content-Disposition: inline; filename=\"Minutes 2025.pdf\"\r\n";
+    server.SetRoute(QStringLiteral("/files/doc-c53355a4.pdf"), document);
+
+    auto confirmation = std::make_shared<ScriptedConfirmation>();
+    AppConfig config;
+    const QString page = server.Url(QStringLiteral("/page")).toString();
+    config.CustomHtmlSources = {page};
+    auto window = OpenWindow(config, data, confirmation);
+    const auto shows = [&](const QString& address) {
+        return QTest::qWaitFor([&] { return window->MainWebViewControl()->CurrentAddressString() == address; }, kTimeoutMs);
+    };
+    ASSERT_TRUE(shows(page));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsInteractiveStartupComplete(); }, kTimeoutMs));
+
+    const QString pdfAddress = server.Url(QStringLiteral("/files/doc-c53355a4.pdf")).toString();
+    QCoro::waitFor(window->SubmitAddressBarTextAsync(pdfAddress));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->Asked.size() == 1; }, kTimeoutMs)) << "the automatic offer";
+    EXPECT_EQ(confirmation->Names.front(), QStringLiteral("Minutes 2025.pdf"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->PdfWorkflow().IsAutomaticPromptScheduled(); }, kTimeoutMs));
+    const QDir downloads(QDir(SharedDataPaths::LocalDataDirectory()).filePath(QStringLiteral("DownloadedPdfs")));
+    EXPECT_TRUE(downloads.entryList(QDir::Files | QDir::Hidden).isEmpty()) << "the declined download stayed";
+
+    QCoro::waitFor(window->SubmitAddressBarTextAsync(page));
+    ASSERT_TRUE(shows(page));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsPdfDocumentMode(); }, kTimeoutMs));
+    QCoro::waitFor(window->PreviousUrl());
+    ASSERT_TRUE(shows(pdfAddress));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsPdfDocumentMode(); }, kTimeoutMs));
+    QTest::qWait(2000);
+    EXPECT_EQ(confirmation->Asked.size(), 1) << "offered again on the way back";
+    EXPECT_FALSE(window->PdfWorkflow().IsAutomaticPromptScheduled());
 }
 
 } // namespace

@@ -42,6 +42,19 @@ TEST(MakeLexoraDialogRulesTest, ZoomStepsInExactTenthsWithinItsLimits)
     EXPECT_EQ(MakeLexoraDialog::NextZoom(1.0, -MakeLexoraDialog::ZoomStep), 1.0);
 }
 
+// The PDF is named as the caller says (a web PDF's own name in place of its download's file name),
+// as plain text whatever the name holds; without a name, by the file's name.
+TEST(MakeLexoraDialogNameTest, ShowsTheGivenNameAsPlainTextElseTheFileName)
+{
+    AppConfig settings;
+    MakeLexoraDialog named(settings, QStringLiteral("/cache/DownloadedPdfs/doc-c53355a4e10b32b1.pdf"), nullptr,
+                           QStringLiteral("<b>Annual</b> report.pdf"));
+    EXPECT_EQ(named.FileNameTextBlock()->text(), QStringLiteral("<b>Annual</b> report.pdf"));
+    EXPECT_EQ(named.FileNameTextBlock()->textFormat(), Qt::PlainText);
+    MakeLexoraDialog unnamed(settings, QStringLiteral("/tmp/docs/Report.pdf"));
+    EXPECT_EQ(unnamed.FileNameTextBlock()->text(), QStringLiteral("Report.pdf"));
+}
+
 class MakeLexoraDialogTest : public ::testing::Test
 {
 protected:
@@ -184,7 +197,7 @@ TEST(MakeLexoraDialogConfirmationTest, EndsOnceWhenTheDialogFinishesTwiceOrGoes)
         MakeLexoraDialogConfirmation confirmation;
         std::optional<bool> answer;
         int ends = 0;
-        QCoro::Task<> recording = Record(confirmation.ConfirmAsync(owner.get(), config, QStringLiteral("/tmp/Report.pdf")),
+        QCoro::Task<> recording = Record(confirmation.ConfirmAsync(owner.get(), config, QStringLiteral("/tmp/Report.pdf"), {}),
                                          answer, ends);
         MakeLexoraDialog* dialog = OpenedDialog(*owner);
         ASSERT_NE(dialog, nullptr);

@@ -2,6 +2,7 @@
 
 #include "browser/pdf/PdfAddressResolver.h"
 #include "support/LocalHttpServer.h"
+#include "ManualHostClock.h"
 #include "pdf/convert/PdfLexoraConversionLog.h"
 
 #include <QDir>
@@ -28,6 +29,8 @@ protected:
         m_server.SetRoute(QStringLiteral("/stalled.pdf"), {200, "%PDF-1.4\n", 3000});
         m_server.AddEndlessStream(QStringLiteral("/endless.pdf"), "%PDF-1.4\n", "application/pdf");
         m_server.AddEndlessStream(QStringLiteral("/huge.pdf"), "%PDF-1.4\n", "application/pdf", 2500LL * 1000 * 1000);
+        m_server.SetRoute(QStringLiteral("/other.pdf"), {200, "%PDF-1.4\n%%EOF\n", 0});
+        m_server.AddTrickle(QStringLiteral("/trickle.pdf"), "%PDF-1.4\n", 50, "application/pdf");
     }
 
     std::optional<QString> Download(const QString& target)
@@ -46,9 +49,17 @@ protected:
         return QDir(m_downloader.DownloadFolder()).entryList(QDir::Files | QDir::Hidden);
     }
 
+    static qzo::PdfDownloadLimits ShortLimits()
+    {
+        qzo::PdfDownloadLimits limits;
+        limits.Silence = std::chrono::milliseconds(400);
+        limits.MaxBytes = 1000 * 1000;
+        return limits;
+    }
+
     QTemporaryDir m_local;
     LocalHttpServer m_server;
-    PdfDownloader m_downloader{m_local.path(), std::chrono::milliseconds(400), 1000 * 1000};
+    PdfDownloader m_downloader{m_local.path(), ShortLimits()};
 };
 
 TEST_F(PdfDownloaderTest, APdfIsSavedUnderItsSafeNameInTheDownloadFolder)
@@ -104,6 +115,74 @@ TEST_F(PdfDownloaderTest, AnAddressThatIsNotOnTheWebIsRefusedWithARecord)
 {
     EXPECT_FALSE(QCoro::waitFor(m_downloader.DownloadRemotePdfAsync(QStringLiteral("file:///etc/passwd.pdf"))));
     EXPECT_TRUE(Log().contains(QStringLiteral("Stage=download")));
+}
+
+// Downloaded files are the downloader's: one is removed once it has served (other files are left
+// alone), and the rest go with the downloader, as the program ends.
+TEST_F(PdfDownloaderTest, DownloadedFilesGoOnceTheyHaveServedAndWithTheDownloader)
+{
+    auto downloader = std::make_unique<PdfDownloader>(m_local.path());
+    const std::optional<QString> first =
+        QCoro::waitFor(downloader->DownloadRemotePdfAsync(m_server.BaseUrl() + QStringLiteral("/docs/file.pdf?x=1")));
+    const std::optional<QString> second = QCoro::waitFor(downloader->DownloadRemotePdfAsync(m_server.BaseUrl() + QStringLiteral("/other.pdf")));
+    ASSERT_TRUE(first && second);
+    const QString foreign = QDir(downloader->DownloadFolder()).filePath(QStringLiteral("kept.pdf"));
+    QFile file(foreign);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    downloader->Discard(foreign);
+    EXPECT_TRUE(QFile::exists(foreign));
+    downloader->Discard(*first);
+    EXPECT_FALSE(QFile::exists(*first));
+    EXPECT_TRUE(QFile::exists(*second));
+    downloader.reset();
+    EXPECT_FALSE(QFile::exists(*second));
+    EXPECT_TRUE(QFile::exists(foreign));
+}
+
+// The whole time and the least rate bound a download, on the downloader's clock: a server that
+// trickles ends it once its rate falls short over the window, or (without a least rate) once the
+// whole time is up, and not a moment before.
+TEST_F(PdfDownloaderTest, ATricklingDownloadEndsWhenTooSlowOrWhenItsTimeIsUp)
+{
+    using namespace std::chrono_literals;
+    const struct
+    {
+        const char* Name;
+        qint64 LeastBytesPerSecond;
+        std::chrono::milliseconds StillRunningAt;
+        std::chrono::milliseconds EndedAt;
+        QString LogText;
+    } cases[] = {
+        {"slower than the least rate over a minute", 10 * 1000, 59s, 60s, QStringLiteral("bytes a second over 60 seconds")},
+        {"past ten minutes in all", 0, 599s, 600s, QStringLiteral("did not finish within 600 seconds")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QTemporaryDir local;
+        qzo::test::ManualHostClock clock;
+        qzo::PdfDownloadLimits limits;
+        limits.LeastBytesPerSecond = c.LeastBytesPerSecond;
+        PdfDownloader downloader(local.path(), limits, &clock);
+        QCoro::Task<qzo::PdfDownloadResult> download = downloader.DownloadAsync(m_server.BaseUrl() + QStringLiteral("/trickle.pdf"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return downloader.ReceivedBytes() > 9; }, 5000));
+        clock.Advance(c.StillRunningAt);
+        QTest::qWait(50);
+        EXPECT_FALSE(download.isReady());
+        EXPECT_TRUE(downloader.IsDownloading());
+        clock.Advance(c.EndedAt - c.StillRunningAt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return download.isReady(); }, 5000));
+        const qzo::PdfDownloadResult result = QCoro::waitFor(std::move(download));
+        EXPECT_FALSE(result.Path);
+        EXPECT_EQ(result.Failure, qzo::PdfDownloadFailure::TooSlow);
+        QFile log(qzo::PdfLexoraConversionLog(local.path()).FilePath());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        EXPECT_TRUE(text.contains(c.LogText)) << text.toStdString();
+        EXPECT_TRUE(QDir(downloader.DownloadFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_server.OpenStreams() == 0; }, 5000)) << "the streams were left";
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include "support/LocalHttpServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iostream>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -113,13 +117,17 @@ public:
 class FakeConfirmation final : public IMakeLexoraConfirmation
 {
 public:
-    QCoro::Task<bool> ConfirmAsync(QWidget*, const AppConfig&, QString pdfPath) override
+    QCoro::Task<bool> ConfirmAsync(QWidget*, const AppConfig&, QString pdfPath, QString documentName) override
     {
         Asked.append(pdfPath);
+        Names.append(documentName);
+        FileThereWhenAsked.append(QFileInfo::exists(pdfPath));
         co_return Answer;
     }
     bool Answer = true;
     QStringList Asked;
+    QStringList Names;
+    QList<bool> FileThereWhenAsked;
 };
 
 class FakeService final : public IPdfLexoraConversionService
@@ -262,7 +270,10 @@ TEST_F(WindowPdfWorkflowTest, OneDownloadAtATimeAndAFailedOneSaysWhy)
 {
     test::LocalHttpServer server;
     server.AddEndlessStream(QStringLiteral("/endless.pdf"), "%PDF-1.4\n", "application/pdf");
-    auto downloader = std::make_shared<PdfDownloader>(m_dir.path(), std::chrono::milliseconds(5000), 1000 * 1000);
+    PdfDownloadLimits limits;
+    limits.Silence = std::chrono::milliseconds(5000);
+    limits.MaxBytes = 1000 * 1000;
+    auto downloader = std::make_shared<PdfDownloader>(m_dir.path(), limits);
     WindowPdfWorkflow workflow{m_window, m_service, m_confirmation, downloader, m_dir.path()};
     m_window.Address = server.BaseUrl() + QStringLiteral("/endless.pdf");
 
@@ -273,15 +284,18 @@ TEST_F(WindowPdfWorkflowTest, OneDownloadAtATimeAndAFailedOneSaysWhy)
     EXPECT_FALSE(workflow.IsPdfLookupRunning());
     EXPECT_EQ(server.RequestCount(QStringLiteral("/endless.pdf")), 1);
     EXPECT_TRUE(m_confirmation->Asked.isEmpty());
-    ASSERT_EQ(m_window.Toasts.size(), 1);
-    EXPECT_EQ(m_window.Toasts[0], qMakePair(Text("PdfDownloadTooLarge"), 4000));
+    ASSERT_EQ(m_window.Toasts.size(), 2);
+    EXPECT_TRUE(m_window.Toasts[0].first.startsWith(Text("PdfDownloadRunning").section(QStringLiteral("{0}"), 0, 0)))
+        << m_window.Toasts[0].first.toStdString();
+    EXPECT_EQ(m_window.Toasts[1], qMakePair(Text("PdfDownloadTooLarge"), 4000));
     EXPECT_TRUE(QDir(downloader->DownloadFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(WindowPdfWorkflowTextsTest, EveryDownloadFailureHasItsOwnTextInEveryLanguage)
 {
     using Failure = PdfDownloadFailure;
-    const Failure failures[] = {Failure::None, Failure::TooLarge, Failure::NotPdf, Failure::Refused, Failure::Failed};
+    const Failure failures[] = {Failure::None,    Failure::TooLarge, Failure::NotPdf,
+                                Failure::Refused, Failure::Failed,   Failure::TooSlow};
     EXPECT_EQ(WindowPdfWorkflow::MissingPdfTextKey(Failure::None), QStringLiteral("MakeLexoraNoPdf"));
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("de"), QStringLiteral("nl")}) {
         const TextTable table = LanguageUtilities::GetTranslationsForLanguage(language);
@@ -292,6 +306,7 @@ TEST(WindowPdfWorkflowTextsTest, EveryDownloadFailureHasItsOwnTextInEveryLanguag
             texts.insert(table.value(key));
         }
         EXPECT_EQ(texts.size(), int(std::size(failures))) << language.toStdString() << ": two failures share a text";
+        EXPECT_TRUE(table.value(QStringLiteral("PdfDownloadRunning")).contains(QStringLiteral("{0}"))) << language.toStdString();
     }
 }
 
@@ -326,7 +341,9 @@ TEST_F(WindowPdfWorkflowTest, ReadingActionsAreTakenOverOnlyInPdfModeWithoutTheS
     EXPECT_EQ(m_confirmation->Asked, QStringList{m_pdf});
 }
 
-TEST_F(WindowPdfWorkflowTest, TheAutomaticOfferComesOncePerAddressUntilAnotherPageIsShown)
+// Each address is offered by itself once: coming back to a PDF whose offer was declined (from
+// another page, in another letter case) offers nothing, while another PDF is offered.
+TEST_F(WindowPdfWorkflowTest, TheAutomaticOfferComesOncePerAddress)
 {
     m_confirmation->Answer = false;
     m_window.PdfMode = true;
@@ -345,14 +362,28 @@ TEST_F(WindowPdfWorkflowTest, TheAutomaticOfferComesOncePerAddressUntilAnotherPa
     EXPECT_EQ(m_workflow.LastPromptedPdfAddress(), m_pdfAddress);
     EXPECT_FALSE(m_workflow.IsAutomaticPromptScheduled());
 
-    m_workflow.ScheduleAutomaticMakeLexoraPromptForPdf(m_pdfAddress.toUpper());
-    EXPECT_TRUE(m_window.Posted.isEmpty());
+    // An HTML page in between, then Back to the PDF.
+    m_window.PdfMode = false;
+    m_window.Address = QStringLiteral("https://example.com/page.html");
+    m_window.PdfMode = true;
+    m_window.Address = m_pdfAddress;
+    for (const QString& again : {m_pdfAddress, m_pdfAddress.toUpper()}) {
+        m_workflow.ScheduleAutomaticMakeLexoraPromptForPdf(again);
+        m_window.RunPosted();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_confirmation->Asked.size(), 1) << again.toStdString();
+    }
 
-    m_workflow.ForgetLastPromptedPdfAddress();
-    m_workflow.ScheduleAutomaticMakeLexoraPromptForPdf(m_pdfAddress);
+    const QString other = QDir(m_dir.path()).filePath(QStringLiteral("Other.pdf"));
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4\n");
+    file.close();
+    m_window.Address = QUrl::fromLocalFile(other).toString();
+    m_workflow.ScheduleAutomaticMakeLexoraPromptForPdf(m_window.Address);
     m_window.RunPosted();
     QCoreApplication::processEvents();
-    EXPECT_EQ(m_confirmation->Asked.size(), 2);
+    EXPECT_EQ(m_confirmation->Asked, (QStringList{m_pdf, other}));
 }
 
 TEST_F(WindowPdfWorkflowTest, AnOfferBeforeStartUpEndsWaitsForIt)
@@ -432,6 +463,144 @@ TEST_F(WindowPdfWorkflowTest, ClosingTheWindowCancelsTheRunningConversion)
         EXPECT_TRUE(Log().isEmpty()) << Log().toStdString();
         EXPECT_TRUE(m_window.Shown.isEmpty());
     }
+}
+
+} // namespace
+} // namespace qzo
+
+namespace qzo {
+namespace {
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden);
+}
+
+// Files in the folder that this process holds open (also ones without a name yet).
+int OpenFilesIn(const QString& folder)
+{
+    int open = 0;
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& name : descriptors.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString target = QFileInfo(descriptors.filePath(name)).symLinkTarget();
+        open += target.startsWith(QDir(folder).canonicalPath() + QLatin1Char('/')) ? 1 : 0;
+    }
+    return open;
+}
+
+// A web PDF that trickles in ends, at the latest when its (here scaled) time is up, with a message
+// of its own; a press meanwhile says how far the download has come instead of nothing. No file is
+// left behind.
+TEST_F(WindowPdfWorkflowTest, ATricklingDownloadEndsWithItsMessageAndAPressMeanwhileSaysHowFarItCame)
+{
+    test::LocalHttpServer server;
+    server.AddTrickle(QStringLiteral("/slow.pdf"), "%PDF-1.4\n", 100, "application/pdf");
+    PdfDownloadLimits limits;
+    limits.Total = std::chrono::milliseconds(3000);
+    limits.RateWindow = std::chrono::milliseconds(1500);
+    auto downloader = std::make_shared<PdfDownloader>(m_dir.path(), limits);
+    WindowPdfWorkflow workflow{m_window, m_service, m_confirmation, downloader, m_dir.path()};
+    m_window.Address = server.BaseUrl() + QStringLiteral("/slow.pdf");
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCoro::Task<bool> first = workflow.PromptMakeCurrentPdfLexoraAsync(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloader->ReceivedBytes() > 9; }, 3000));
+    const qint64 received = downloader->ReceivedBytes();
+    EXPECT_FALSE(QCoro::waitFor(workflow.PromptMakeCurrentPdfLexoraAsync(std::nullopt)));
+    ASSERT_EQ(m_window.Toasts.size(), 1);
+    QString running = Text("PdfDownloadRunning");
+    running.replace(QStringLiteral("{0}"), QLocale(QStringLiteral("en")).formattedDataSize(received, 1, QLocale::DataSizeSIFormat));
+    EXPECT_EQ(m_window.Toasts[0].first, running);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isReady(); }, 20000)) << "the download went on";
+    const qint64 took = elapsed.elapsed();
+    std::cout << "the trickling download ended after " << took << " ms (" << limits.Total.count() << " ms allowed in all, "
+              << limits.RateWindow.count() << " ms rate window)\n";
+    EXPECT_LT(took, limits.Total.count() + 1000);
+    EXPECT_FALSE(QCoro::waitFor(std::move(first)));
+    ASSERT_EQ(m_window.Toasts.size(), 2);
+    EXPECT_EQ(m_window.Toasts[1], qMakePair(Text("PdfDownloadTooSlow"), 4000));
+    EXPECT_TRUE(m_confirmation->Asked.isEmpty());
+    EXPECT_TRUE(FilesIn(downloader->DownloadFolder()).isEmpty()) << FilesIn(downloader->DownloadFolder()).join(u',').toStdString();
+    EXPECT_TRUE(Log().contains(QStringLiteral("bytes a second"))) << Log().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.OpenStreams() == 0; }, 5000)) << "the stream was left open";
+}
+
+// Closing the window calls a running download off, and the window going ends it: either way the
+// download's coroutine finishes (it used to wait for good on a reply that went with its owner),
+// its partial file is closed and removed, and nothing is told or recorded.
+TEST_F(WindowPdfWorkflowTest, ClosingTheWindowEndsARunningDownloadAndLeavesNoFile)
+{
+    for (const bool windowGoes : {false, true}) {
+        SCOPED_TRACE(windowGoes ? "the window goes" : "the window closes");
+        m_window.Toasts.clear();
+        test::LocalHttpServer server;
+        server.AddTrickle(QStringLiteral("/slow.pdf"), "%PDF-1.4\n", 50, "application/pdf");
+        auto downloader = std::make_shared<PdfDownloader>(m_dir.path());
+        const QString folder = downloader->DownloadFolder();
+        auto workflow = std::make_unique<WindowPdfWorkflow>(m_window, m_service, m_confirmation, downloader, m_dir.path());
+        downloader.reset();  // the workflow's own, as in the window
+        m_window.Address = server.BaseUrl() + QStringLiteral("/slow.pdf");
+
+        QCoro::Task<bool> prompt = workflow->PromptMakeCurrentPdfLexoraAsync(std::nullopt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.StreamedBytes() > 12 && OpenFilesIn(folder) == 1; }, 5000))
+            << "the download's partial file";
+        if (windowGoes)
+            workflow.reset();
+        else
+            workflow->CancelDownloads();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return prompt.isReady(); }, 5000)) << "the download's coroutine never ended";
+        EXPECT_EQ(OpenFilesIn(folder), 0) << "the partial file is still open";
+        EXPECT_TRUE(FilesIn(folder).isEmpty()) << FilesIn(folder).join(u',').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.OpenStreams() == 0; }, 5000)) << "the stream was left open";
+        EXPECT_TRUE(m_window.Toasts.isEmpty());
+        EXPECT_TRUE(Log().isEmpty()) << Log().toStdString();
+        if (!windowGoes)
+            EXPECT_FALSE(workflow->IsPdfLookupRunning());
+    }
+}
+
+// The offer names a web PDF as its server does (else by the address's last segment), never by
+// its download's file name; the download is there while the offer is open and is removed once
+// the offer is declined or the conversion has ended.
+TEST_F(WindowPdfWorkflowTest, AWebPdfIsNamedAsItsServerSaysAndItsDownloadGoesOnceItHasServed)
+{
+    test::LocalHttpServer server;
+    test::LocalHttpServer::Route named{200, "%PDF-1.4\n%%EOF\n", 0, "application/pdf"};
+    named.ExtraHeaders = "Content-Disposition: attachment; filename=\"fallback.pdf\"; "
+                         "filename*=UTF-8''Jahres%C3%BCbersicht%202025.pdf\r\n";
+    server.SetRoute(QStringLiteral("/files/doc-c53355a4.pdf"), named);
+    server.SetRoute(QStringLiteral("/docs/Annual%20report.pdf"), {200, "%PDF-1.4\n%%EOF\n", 0, "application/pdf"});
+    auto downloader = std::make_shared<PdfDownloader>(m_dir.path());
+    WindowPdfWorkflow workflow{m_window, m_service, m_confirmation, downloader, m_dir.path()};
+
+    const struct
+    {
+        QString Target;
+        QString Name;
+        bool Confirm;
+    } cases[] = {
+        {QStringLiteral("/files/doc-c53355a4.pdf"), QString::fromUtf8("Jahres\xC3\xBC" "bersicht 2025.pdf"), false},
+        {QStringLiteral("/docs/Annual%20report.pdf"), QStringLiteral("Annual report.pdf"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Target.toStdString());
+        m_confirmation->Answer = c.Confirm;
+        m_window.Address = server.BaseUrl() + c.Target;
+        EXPECT_TRUE(QCoro::waitFor(workflow.PromptMakeCurrentPdfLexoraAsync(std::nullopt)));
+        ASSERT_FALSE(m_confirmation->Asked.isEmpty());
+        EXPECT_EQ(m_confirmation->Names.back(), c.Name);
+        EXPECT_TRUE(m_confirmation->Asked.back().startsWith(downloader->DownloadFolder()));
+        EXPECT_TRUE(m_confirmation->FileThereWhenAsked.back());
+        EXPECT_EQ(m_service->Requests.size(), c.Confirm ? 1 : 0);
+        EXPECT_TRUE(FilesIn(downloader->DownloadFolder()).isEmpty()) << FilesIn(downloader->DownloadFolder()).join(u',').toStdString();
+    }
+    // A local PDF is named by its file and stays where it is.
+    m_confirmation->Answer = false;
+    EXPECT_TRUE(Prompt(m_pdf));
+    EXPECT_EQ(m_confirmation->Names.back(), QStringLiteral("Report.pdf"));
+    EXPECT_TRUE(QFileInfo::exists(m_pdf));
 }
 
 } // namespace
