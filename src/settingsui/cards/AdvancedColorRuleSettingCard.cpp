@@ -81,7 +81,7 @@ AdvancedColorRuleSettingCard::AdvancedColorRuleSettingCard(QWidget* parent)
     boxLayout->addWidget(m_targetPreview, 1);
     m_visualBox = box;
     ContentGrid()->addWidget(box, 0, 0, Qt::AlignVCenter);
-    ContentGrid()->setColumnMinimumWidth(0, 100 + 64);
+    SetVisualColumnWidth(100 + 64);
     m_title = SettingCardLook::CreateTitleText(frame);
     ContentGrid()->addWidget(m_title, 0, 1, Qt::AlignVCenter);
 

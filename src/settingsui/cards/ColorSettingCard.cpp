@@ -13,12 +13,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QSpacerItem>
 
 #include <cmath>
 
 namespace qzo {
 
 namespace {
+
+// Between a colour label and its swatch, and between the foreground pair and the background pair.
+constexpr int LabelGap = 24;
+constexpr int PairGap = 48;
 
 constexpr double SubstituteSwatchWeight = 0.18;
 constexpr double SubstituteSwatchStep = 0.08;
@@ -51,6 +56,11 @@ ColorSwatch* CreateColorFrame(QWidget* parent, ColorValueButton*& button)
     return frame;
 }
 
+QSpacerItem* FixedGap(int width)
+{
+    return new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+}
+
 } // namespace
 
 ColorSettingCard::ColorSettingCard(QWidget* parent)
@@ -62,11 +72,11 @@ ColorSettingCard::ColorSettingCard(QWidget* parent)
     grid->setColumnStretch(2, 1);
     m_visualBox = new ColorSchemePreviewBox(CardBorder());
     grid->addWidget(m_visualBox, 0, 0, Qt::AlignVCenter);
-    grid->setColumnMinimumWidth(0, 100 + 48);
+    SetVisualColumnWidth(100 + 48);
     m_number = SettingCardLook::CreateTitleText(CardBorder());
     m_number->setObjectName(QStringLiteral("NumberLabel"));
     m_number->setWordWrap(false);
-    m_number->setContentsMargins(0, 0, 64, 0);
+    m_number->setContentsMargins(0, 0, 64 - ColumnGap, 0);
     grid->addWidget(m_number, 0, 1, Qt::AlignVCenter);
 
     // Fixed scheme: two labelled swatch buttons.
@@ -75,11 +85,12 @@ ColorSettingCard::ColorSettingCard(QWidget* parent)
     auto* values = new QGridLayout(m_colorValues);
     values->setContentsMargins(0, 0, 0, 0);
     values->setHorizontalSpacing(0);
-    values->setColumnMinimumWidth(0, 220);
-    values->setColumnMinimumWidth(2, 220);
+    // The room beside the labels stands in the layout: a label's own margins do not last (a
+    // frame that is restyled while narrower than its margins drops them).
+    values->setColumnMinimumWidth(0, 220 - LabelGap);
+    values->setColumnMinimumWidth(4, 220 - PairGap - LabelGap);
     m_foregroundLabel = CreateColorLabel(m_colorValues);
     m_foregroundLabel->setObjectName(QStringLiteral("ForegroundColorLabel"));
-    m_foregroundLabel->setContentsMargins(0, 0, 24, 0);
     m_foregroundFrame = CreateColorFrame(m_colorValues, m_foregroundButton);
     m_foregroundFrame->setObjectName(QStringLiteral("ForegroundColorFrame"));
     m_foregroundButton->setObjectName(QStringLiteral("ForegroundColorButton"));
@@ -89,7 +100,6 @@ ColorSettingCard::ColorSettingCard(QWidget* parent)
     m_foregroundButton->SetContent(m_foregroundDisplay);
     m_backgroundLabel = CreateColorLabel(m_colorValues);
     m_backgroundLabel->setObjectName(QStringLiteral("BackgroundColorLabel"));
-    m_backgroundLabel->setContentsMargins(48, 0, 24, 0);
     m_backgroundFrame = CreateColorFrame(m_colorValues, m_backgroundButton);
     m_backgroundFrame->setObjectName(QStringLiteral("BackgroundColorFrame"));
     m_backgroundButton->setObjectName(QStringLiteral("BackgroundColorButton"));
@@ -98,9 +108,12 @@ ColorSettingCard::ColorSettingCard(QWidget* parent)
     m_backgroundDisplay->SetCornerRadius(4);
     m_backgroundButton->SetContent(m_backgroundDisplay);
     values->addWidget(m_foregroundLabel, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
-    values->addWidget(m_foregroundFrame, 0, 1, Qt::AlignVCenter);
-    values->addWidget(m_backgroundLabel, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
-    values->addWidget(m_backgroundFrame, 0, 3, Qt::AlignVCenter);
+    values->addItem(FixedGap(LabelGap), 0, 1);
+    values->addWidget(m_foregroundFrame, 0, 2, Qt::AlignVCenter);
+    values->addItem(FixedGap(PairGap), 0, 3);
+    values->addWidget(m_backgroundLabel, 0, 4, Qt::AlignRight | Qt::AlignVCenter);
+    values->addItem(FixedGap(LabelGap), 0, 5);
+    values->addWidget(m_backgroundFrame, 0, 6, Qt::AlignVCenter);
     grid->addWidget(m_colorValues, 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
 
     // Advanced scheme: one labelled button showing the rule colours.
@@ -108,10 +121,10 @@ ColorSettingCard::ColorSettingCard(QWidget* parent)
     m_advancedValues->setObjectName(QStringLiteral("AdvancedValuesPanel"));
     auto* advanced = new QGridLayout(m_advancedValues);
     advanced->setContentsMargins(0, 0, 0, 0);
-    advanced->setColumnMinimumWidth(0, 220);
+    advanced->setHorizontalSpacing(0);
+    advanced->setColumnMinimumWidth(0, 220 - LabelGap);
     m_advancedLabel = CreateColorLabel(m_advancedValues);
     m_advancedLabel->setObjectName(QStringLiteral("AdvancedColorLabel"));
-    m_advancedLabel->setContentsMargins(0, 0, 24, 0);
     m_advancedFrame = CreateColorFrame(m_advancedValues, m_advancedButton);
     m_advancedFrame->setObjectName(QStringLiteral("AdvancedColorFrame"));
     m_advancedFrame->SetBorder(3, Color::FromArgb(0xFF333333));
@@ -123,7 +136,8 @@ ColorSettingCard::ColorSettingCard(QWidget* parent)
     buttonGrid->setSpacing(0);
     m_advancedButton->SetContent(m_advancedButtonGrid);
     advanced->addWidget(m_advancedLabel, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
-    advanced->addWidget(m_advancedFrame, 0, 1, Qt::AlignVCenter);
+    advanced->addItem(FixedGap(LabelGap), 0, 1);
+    advanced->addWidget(m_advancedFrame, 0, 2, Qt::AlignVCenter);
     grid->addWidget(m_advancedValues, 0, 2, Qt::AlignLeft | Qt::AlignVCenter);
     m_advancedValues->hide();
     m_advancedButton->hide();

@@ -29,7 +29,7 @@ FontSettingCard::FontSettingCard(QWidget* parent)
     SettingCardLook::SetTextStyle(m_iconText, 64, 400);
     boxLayout->addWidget(m_iconText, 0, Qt::AlignCenter);
     ContentGrid()->addWidget(box, 0, 0, Qt::AlignVCenter);
-    ContentGrid()->setColumnMinimumWidth(0, 100 + 64);
+    SetVisualColumnWidth(100 + 64);
 
     auto* texts = new QWidget(CardBorder());
     auto* textsLayout = new QHBoxLayout(texts);

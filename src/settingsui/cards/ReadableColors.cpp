@@ -75,9 +75,4 @@ QColor ReadableColors::Strengthened(const QColor& color, const QList<QColor>& ba
     return extreme;
 }
 
-bool ReadableColors::IsLargeText(int pixelSize, int weight)
-{
-    return pixelSize >= 24 || (pixelSize * 3 >= 56 && weight >= 600);
-}
-
 } // namespace qzo

@@ -11,8 +11,8 @@ namespace qzo {
 class ReadableColors
 {
 public:
-    // Text of at least this ratio is readable at any size; large text, icons, control borders and
-    // focus marks need LargeTextRatio.
+    // Text of at least this ratio is readable at any size; icons, control borders and focus marks
+    // need LargeTextRatio (the guidelines' bar for large text).
     static constexpr double NormalTextRatio = 4.5;
     static constexpr double LargeTextRatio = 3.0;
 
@@ -32,9 +32,6 @@ public:
     // by step (a tenth at a time) towards black or white, whichever the backdrops set off more,
     // until it does: so an accent that is too light on a light card is drawn as a darker accent.
     static QColor Strengthened(const QColor& color, const QList<QColor>& backdrops, double ratio);
-
-    // WCAG large text: 24 px, or 18.66 px at semi-bold and heavier.
-    static bool IsLargeText(int pixelSize, int weight);
 
 private:
     static QColor Over(const QColor& color, const QColor& backdrop);

@@ -65,8 +65,10 @@ SelectSettingCard::SelectSettingCard(QWidget* parent)
     row->addWidget(chevron, 0, Qt::AlignVCenter);
     ContentGrid()->addWidget(m_picker, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
 
+    // The announcer shows nothing: it lies in the title's row, where it takes no room (a row of
+    // its own would add the grid's row spacing under the card's content).
     m_statusText = new LiveRegionLabel(CardBorder());
-    ContentGrid()->addWidget(m_statusText, 1, 1, 1, 2);
+    ContentGrid()->addWidget(m_statusText, 0, 1, 1, 2, Qt::AlignLeft | Qt::AlignTop);
 
     connect(m_picker, &QAbstractButton::clicked, this, [this] { StartOpeningPicker(); });
     m_picker->installEventFilter(this);

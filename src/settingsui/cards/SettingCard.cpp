@@ -13,6 +13,23 @@
 
 namespace qzo {
 
+namespace {
+
+// The height of the label's lines wrapped at the width, as the label lays them out. The label's
+// own heightForWidth never goes below its minimum height, so it cannot tell that a wider label
+// needs fewer lines than before.
+int WrappedTextHeight(const QLabel* label, int width)
+{
+    const QMargins margins = label->contentsMargins();
+    const int extra = 2 * label->margin();
+    const int inner = std::max(1, width - margins.left() - margins.right() - extra);
+    const QRect lines = label->fontMetrics().boundingRect(QRect(0, 0, inner, QWIDGETSIZE_MAX),
+                                                          int(label->alignment()) | Qt::TextWordWrap, label->text());
+    return lines.height() + margins.top() + margins.bottom() + extra;
+}
+
+} // namespace
+
 SettingCard::SettingCard(SettingCardBorder::Kind kind, QWidget* parent)
     : QWidget(parent)
 {
@@ -26,7 +43,7 @@ SettingCard::SettingCard(SettingCardBorder::Kind kind, QWidget* parent)
     outer->addWidget(m_border);
     m_grid = new QGridLayout(m_border);
     m_grid->setContentsMargins(40, 32, 40, 32);
-    m_grid->setHorizontalSpacing(0);
+    m_grid->setHorizontalSpacing(ColumnGap);
     m_grid->setVerticalSpacing(24);
     m_grid->setColumnStretch(1, 1);
     m_border->SetMinimumWidthRule([this] { return StackedMinimumWidth(); });
@@ -81,8 +98,12 @@ int SettingCard::RowZeroWidth(bool forMinimum) const
             take(widget, column);
     }
     int total = 0;
-    for (int width : columns)
+    int filled = 0;
+    for (int width : columns) {
         total += width;
+        filled += width > 0 ? 1 : 0;
+    }
+    total += ColumnGap * std::max(0, filled - 1);
     const QMargins margins = m_grid->contentsMargins();
     return total + margins.left() + margins.right();
 }
@@ -117,7 +138,7 @@ void SettingCard::UpdateArrangement()
     for (int i = 0; i < m_grid->count(); ++i) {
         auto* label = qobject_cast<QLabel*>(m_grid->itemAt(i)->widget());
         if (label && label->wordWrap() && label->width() > 0) {
-            const int lines = label->heightForWidth(label->width());
+            const int lines = WrappedTextHeight(label, label->width());
             if (label->minimumHeight() != lines)
                 label->setMinimumHeight(lines);
         }
@@ -185,12 +206,17 @@ void SettingCard::AddIconAndTitle(FontAwesomeIcon*& icon, QLabel*& title)
     QWidget* box = SettingCardLook::CreateVisualBox(m_border, icon);
     icon->setProperty("ForegroundBrush", QStringLiteral("ApplicationAccentBrush"));
     m_grid->addWidget(box, 0, 0, Qt::AlignVCenter);
-    m_grid->setColumnMinimumWidth(0, 100 + 64);
+    SetVisualColumnWidth(100 + 64);
     title = SettingCardLook::CreateTitleText(m_border);
     // The title fills its cell and centres its lines itself, so a wrapped title gets the height
     // of all its lines.
     title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_grid->addWidget(title, 0, 1);
+}
+
+void SettingCard::SetVisualColumnWidth(int distance)
+{
+    m_grid->setColumnMinimumWidth(0, distance - ColumnGap);
 }
 
 void SettingCard::ApplyOwnCursor(bool on)

@@ -13,7 +13,8 @@ namespace qzo {
 class FontAwesomeIcon;
 
 // The shared body of the setting cards: the card frame `CardBorder` (32 below it, the gap between
-// stacked cards) with a content grid of three columns (automatic, the rest, automatic). Texts
+// stacked cards) with a content grid of three columns (automatic, the rest, automatic), kept
+// ColumnGap apart, so that a text never runs into the control beside it. Texts
 // that name a palette brush take its colour whenever the card is shown or moved to a new parent,
 // and whenever the panel refreshes its appearance.
 class SettingCard : public QWidget, public IApplicationCursorAware
@@ -23,8 +24,15 @@ class SettingCard : public QWidget, public IApplicationCursorAware
 public:
     SettingCardBorder* CardBorder() const { return m_border; }
 
+    // The room between the columns of the content grid (title and controls, controls and
+    // controls).
+    static constexpr int ColumnGap = 24;
+
 protected:
     SettingCard(SettingCardBorder::Kind kind, QWidget* parent);
+
+    // The first column holds the icon box: what follows starts this far from the box's left edge.
+    void SetVisualColumnWidth(int distance);
 
     QGridLayout* ContentGrid() const { return m_grid; }
     // Column 1 the icon box (its icon in the accent brush), column 2 the title.

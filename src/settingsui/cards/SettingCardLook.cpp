@@ -187,12 +187,11 @@ QColor SettingCardLook::SwatchOutlineColor(const QWidget* widget, const QColor& 
                                          ReadableColors::LargeTextRatio);
 }
 
-double SettingCardLook::RequiredTextRatio(const QWidget* label)
+double SettingCardLook::RequiredTextRatio(const QWidget*)
 {
-    const QFont font = label->font();
-    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * 96.0 / 72.0);
-    return ReadableColors::IsLargeText(pixels, font.weight()) ? ReadableColors::LargeTextRatio
-                                                               : ReadableColors::NormalTextRatio;
+    // The settings are read by people who struggle to read: the large texts of the cards get no
+    // lower bar than small ones.
+    return ReadableColors::NormalTextRatio;
 }
 
 void SettingCardLook::SetNormalizedIcon(FontAwesomeIcon* icon, const QString& value)

@@ -69,7 +69,7 @@ public:
     // An outline that stands out by 3:1 on the widget's backdrops: the preferred colour where it
     // does, else the muted colour, else the foreground, else black or white.
     static QColor SwatchOutlineColor(const QWidget* widget, const QColor& preferred);
-    // The contrast the label's text needs: 3:1 for large text, else 4.5:1.
+    // The contrast the label's text needs: 4.5:1, whatever its size.
     static double RequiredTextRatio(const QWidget* label);
 
     // Shows the icon value through the icon catalogue (its fallback for unknown values); the

@@ -49,9 +49,10 @@ ShortcutSettingCard::ShortcutSettingCard(QWidget* parent)
     row->addWidget(m_text, 1, Qt::AlignCenter);
     ContentGrid()->addWidget(m_button, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
 
+    // The announcer shows nothing: it lies in the title's row, where it takes no room (a row of
+    // its own would add the grid's row spacing under the card's content).
     m_status = new LiveRegionLabel(CardBorder());
-    ContentGrid()->addWidget(m_status, 1, 1, 1, 2);
-    ContentGrid()->setRowMinimumHeight(1, 1);
+    ContentGrid()->addWidget(m_status, 0, 1, 1, 2, Qt::AlignLeft | Qt::AlignTop);
 
     connect(m_button, &QAbstractButton::clicked, this, [this] { BeginCapture(); });
     m_button->installEventFilter(this);

@@ -10,6 +10,7 @@
 #include "settingsui/cards/FocusMarkOverlay.h"
 #include "settingsui/LiveRegionLabel.h"
 #include "settingsui/SettingsText.h"
+#include "settingsui/cards/ReadableColors.h"
 #include "settingsui/cards/SettingCardLook.h"
 #include "settingsui/popups/CursorIconTile.h"
 #include "settingsui/popups/FlowLayout.h"
@@ -42,6 +43,17 @@ QString Text(const char* key)
 QString Hex(const QColor& color)
 {
     return color.name(QColor::HexArgb);
+}
+
+QString Rgba(const QColor& color)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
+}
+
+// The palette's colour where it reads at 4.5:1 on the backdrop, else strengthened until it does.
+QColor Readable(const Color& color, const Color& backdrop)
+{
+    return ReadableColors::Strengthened(color.ToQColor(), {backdrop.ToQColor()}, ReadableColors::NormalTextRatio);
 }
 
 bool HasOnlyShiftOrNone(Qt::KeyboardModifiers modifiers)
@@ -200,8 +212,8 @@ void CursorIconPickerWindow::ApplySettingsAppearance()
     window.setColor(QPalette::Window, palette.Surface.ToQColor());
     setPalette(window);
     ApplySearchFocusVisual();
-    SettingCardLook::SetTextColor(m_titleText, m_accent.ToQColor());
-    SettingCardLook::SetTextColor(m_resultText, palette.Muted.ToQColor());
+    SettingCardLook::SetTextColor(m_titleText, Readable(m_accent, palette.Surface));
+    SettingCardLook::SetTextColor(m_resultText, Readable(palette.Muted, palette.Surface));
     ApplySearchTextBoxColors();
     // The tiles are coloured in place; the list is not built again.
     for (CursorIconTile* tile : m_tiles)
@@ -211,16 +223,38 @@ void CursorIconPickerWindow::ApplySettingsAppearance()
 void CursorIconPickerWindow::ApplySearchTextBoxColors()
 {
     const SettingsVisualPalette palette = CurrentPalette();
+    const QColor background = palette.InputBackground.ToQColor();
+    // Typed text and placeholder both read at 4.5:1 on the box; the placeholder keeps the muted
+    // look that sets it apart from typed text.
+    const QColor foreground = Readable(palette.InputForeground, palette.InputBackground);
+    const QColor selection = palette.InputSelection.ToQColor();
+    // The colours go into the box's own style sheet: the frame around it has a style sheet, and
+    // under one the toolkit drops a widget's own palette when it styles the box again, painting
+    // its white base under the scheme's light text.
+    const QString sheet = QStringLiteral("QLineEdit { color: %1; background: %2; border: none; selection-background-color: %3;"
+                                         " selection-color: %1; }")
+                              .arg(Rgba(foreground), Rgba(background), Rgba(selection));
+    if (m_searchBox->styleSheet() != sheet)
+        m_searchBox->setStyleSheet(sheet);
     QPalette colors = m_searchBox->palette();
-    colors.setColor(QPalette::Base, palette.InputBackground.ToQColor());
-    colors.setColor(QPalette::Text, palette.InputForeground.ToQColor());
-    colors.setColor(QPalette::Highlight, palette.InputSelection.ToQColor());
-    colors.setColor(QPalette::HighlightedText, palette.InputForeground.ToQColor());
-    QColor placeholder = palette.InputForeground.ToQColor();
-    placeholder.setAlpha(140);
-    colors.setColor(QPalette::PlaceholderText, placeholder);
+    colors.setColor(QPalette::Base, background);
+    colors.setColor(QPalette::Text, foreground);
+    colors.setColor(QPalette::Highlight, selection);
+    colors.setColor(QPalette::HighlightedText, foreground);
     if (colors != m_searchBox->palette())
         m_searchBox->setPalette(colors);
+    ApplySearchPlaceholderColor();
+}
+
+void CursorIconPickerWindow::ApplySearchPlaceholderColor()
+{
+    const SettingsVisualPalette palette = CurrentPalette();
+    const QColor placeholder = Readable(palette.Muted, palette.InputBackground);
+    if (m_searchBox->palette().color(QPalette::PlaceholderText) == placeholder)
+        return;
+    QPalette colors = m_searchBox->palette();
+    colors.setColor(QPalette::PlaceholderText, placeholder);
+    m_searchBox->setPalette(colors);
 }
 
 void CursorIconPickerWindow::SetSearchBorderColor(const QColor& color)
@@ -440,7 +474,9 @@ bool CursorIconPickerWindow::OnWindowKeyDown(QKeyEvent* event)
 
 bool CursorIconPickerWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_searchBox && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+    if (watched == m_searchBox && event->type() == QEvent::StyleChange) {
+        ApplySearchPlaceholderColor();
+    } else if (watched == m_searchBox && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         ApplySearchFocusVisual();
     } else if ((watched == m_searchBox || watched == m_searchBorder) && event->type() == QEvent::Enter) {
         m_pointerOverSearch = true;

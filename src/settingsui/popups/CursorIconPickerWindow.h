@@ -81,6 +81,9 @@ private:
     void RenderOptionButtons(int generation, int start);
     void AnnounceStatus(const QString& message);
     void ApplySearchTextBoxColors();
+    // The placeholder's colour is a palette role, which every styling pass of the box resets to
+    // half the text colour: it is given back after each one.
+    void ApplySearchPlaceholderColor();
     void ApplySearchFocusVisual();
     void SetSearchBorderColor(const QColor& color);
     void OnSearchTextChanged();

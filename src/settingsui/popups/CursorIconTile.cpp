@@ -2,6 +2,7 @@
 
 #include "core/icons/FontAwesomeIcon.h"
 #include "settingsui/cards/BrushBox.h"
+#include "settingsui/cards/ReadableColors.h"
 #include "settingsui/cards/SettingCardLook.h"
 #include "settingsui/popups/IconTileCaption.h"
 
@@ -76,7 +77,11 @@ void CursorIconTile::ApplyLook(Color accent, const SettingsVisualPalette& palett
 {
     m_palette = palette;
     m_icon->SetForeground(accent.ToQColor());
-    SettingCardLook::SetTextColor(m_name, palette.Foreground.ToQColor());
+    // The name reads at 4.5:1 on each background the tile may show.
+    SettingCardLook::SetTextColor(m_name, ReadableColors::Strengthened(palette.Foreground.ToQColor(),
+                                                                       {palette.CardBackground.ToQColor(), palette.CardHover.ToQColor(),
+                                                                        palette.CardActive.ToQColor()},
+                                                                       ReadableColors::NormalTextRatio));
     UpdateCaption();
     m_background = (m_current ? palette.CardActive : palette.CardBackground).ToQColor();
     m_border = (m_current ? accent : palette.CardBorder).ToQColor();

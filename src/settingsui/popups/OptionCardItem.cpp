@@ -20,6 +20,10 @@ OptionCardItem::OptionCardItem(SelectSettingOption* option, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The card paints these backgrounds (normal, pointer over, selected): its name and icon are
+    // kept readable on all of them.
+    SettingCardLook::SetBackdropBrushes(this, {QStringLiteral("CardBackgroundBrush"), QStringLiteral("CardHoverBrush"),
+                                               QStringLiteral("CardActiveBrush")});
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(20);

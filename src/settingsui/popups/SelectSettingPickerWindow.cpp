@@ -6,6 +6,7 @@
 #include "core/languages/LanguageUtilities.h"
 #include "settingsui/LiveRegionLabel.h"
 #include "settingsui/cards/BrushBox.h"
+#include "settingsui/cards/ReadableColors.h"
 #include "settingsui/cards/SelectSettingOption.h"
 #include "settingsui/cards/SettingCardLook.h"
 #include "settingsui/popups/OptionCardItem.h"
@@ -119,9 +120,14 @@ OptionCardItem* SelectSettingPickerWindow::Container(int index) const
 void SelectSettingPickerWindow::ApplySettingsAppearance()
 {
     ApplySettingsAppearanceFrame();
-    SettingCardLook::SetTextColor(m_titleText, m_accent.ToQColor());
-    m_headerIcon->SetForeground(m_accent.ToQColor());
-    SettingCardLook::SetTextColor(m_resultText, Palette().Muted.ToQColor());
+    // Title and count read at 4.5:1 on the window, the icon at 3:1 on its box; the options' names
+    // follow their cards' backgrounds (RefreshBrushedTexts).
+    const QColor surface = Palette().Surface.ToQColor();
+    SettingCardLook::SetTextColor(m_titleText, ReadableColors::Strengthened(m_accent.ToQColor(), {surface}, ReadableColors::NormalTextRatio));
+    m_headerIcon->SetForeground(ReadableColors::Strengthened(m_accent.ToQColor(), {Palette().IconPanel.ToQColor()},
+                                                             ReadableColors::LargeTextRatio));
+    SettingCardLook::SetTextColor(m_resultText, ReadableColors::Strengthened(Palette().Muted.ToQColor(), {surface},
+                                                                             ReadableColors::NormalTextRatio));
     SettingCardLook::RefreshBrushedTexts(this);
 }
 

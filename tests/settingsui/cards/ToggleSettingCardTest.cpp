@@ -1,6 +1,7 @@
 #include "core/visuals/ResourceDictionary.h"
 #include "settingsui/cards/CardToggleSwitch.h"
 #include "settingsui/cards/SettingCardBorder.h"
+#include "settingsui/cards/ReadableColors.h"
 #include "settingsui/cards/ToggleSettingCard.h"
 
 #include <QLabel>
@@ -82,7 +83,11 @@ TEST_F(ToggleSettingCardTest, SetToggleStateReportsOnlyAChangeButAlwaysRefreshes
     EXPECT_EQ(toggled.count(), 1);
     EXPECT_EQ(m_card.ToggleLabel()->text(), On);
     EXPECT_EQ(m_card.ToggleLabel()->accessibleName(), On);
-    EXPECT_EQ(m_card.ToggleLabel()->palette().color(QPalette::WindowText), QColor::fromRgba(0xFF55A012));
+    // The accent, darkened where it falls short of 4.5:1 on what lies behind it (a card outside
+    // the panel finds no brushes: white).
+    const QColor shown = m_card.ToggleLabel()->palette().color(QPalette::WindowText);
+    EXPECT_GE(ReadableColors::ContrastRatio(shown, Qt::white), ReadableColors::NormalTextRatio);
+    EXPECT_NEAR(shown.hueF(), QColor::fromRgba(0xFF55A012).hueF(), 0.01);
 }
 
 TEST_F(ToggleSettingCardTest, TheActiveClassIsAddedOnceAndRemovedQuietly)

@@ -12,6 +12,8 @@
 #include "support/Settle.h"
 #include "views/PanelPages.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QFuture>
 #include <QImage>
 #include <QPromise>
@@ -28,6 +30,10 @@ namespace qzo::test {
 class PanelSurfaceFixture
 {
 protected:
+    // The interface font the browser gives the whole application at start-up.
+    PanelSurfaceFixture() { QApplication::setFont(QFont(QStringLiteral("Inter"))); }
+    ~PanelSurfaceFixture() { QApplication::setFont(m_applicationFont); }
+
     void OpenPanel(QSize windowSize)
     {
         ASSERT_TRUE(m_data.isValid());
@@ -70,6 +76,7 @@ protected:
         Settle(4);
     }
 
+    const QFont m_applicationFont = QApplication::font();
     QTemporaryDir m_data;
     AppConfig m_config;
     ::testing::NiceMock<MockSettingsUpdatedCallback> m_callback;
