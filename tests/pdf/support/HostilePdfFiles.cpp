@@ -157,6 +157,41 @@ QByteArray HostilePdfFiles::FormFanOut(int depth, Leaf leaf)
                    forms);
 }
 
+QString HostilePdfFiles::PageLine(int page, bool after)
+{
+    return after ? QStringLiteral("Berth %1 closes at dusk.").arg(page)
+                 : QStringLiteral("Pier %1 opens at dawn.").arg(page);
+}
+
+QByteArray HostilePdfFiles::SharedFormFanOut(int pages, int depth)
+{
+    // Objects 3 .. 3 + 2 * pages - 1 are the pages and their contents, then the font, then the
+    // forms, form i drawing form i + 1 twice and the last one a square.
+    const int font = 3 + 2 * pages;
+    const int firstForm = font + 1;
+    QByteArray kids;
+    std::vector<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", {}};
+    for (int page = 1; page <= pages; ++page) {
+        const int self = 1 + 2 * page;
+        kids += Number(self) + " 0 R ";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 "
+                          + Number(font) + " 0 R >> /XObject << /X " + Number(firstForm) + " 0 R >> >> /Contents "
+                          + Number(self + 1) + " 0 R >>");
+        objects.push_back(FlateStream({}, TextLine(700, PageLine(page, false)) + "/X Do\n"
+                                              + TextLine(600, PageLine(page, true))));
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + Number(pages) + " >>";
+    objects.push_back(kFont);
+    for (int i = 0; i < depth; ++i) {
+        const bool last = i + 1 == depth;
+        const QByteArray content = last ? "10 10 5 5 re f" : "/X Do /X Do";
+        const QByteArray resources = last ? QByteArray() : "/XObject << /X " + Number(firstForm + i + 1) + " 0 R >>";
+        objects.push_back(Stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << " + resources + " >>",
+                                 content));
+    }
+    return Pdf(objects);
+}
+
 QByteArray HostilePdfFiles::ImageDrawnManyTimes(int draws)
 {
     QByteArray content = TextLine(700, LineBefore());
