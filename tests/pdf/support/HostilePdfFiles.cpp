@@ -215,6 +215,53 @@ QByteArray HostilePdfFiles::DeepArrays(int depth)
                    + TextLine(600, LineAfter()));
 }
 
+QByteArray HostilePdfFiles::DeepPageTreeOfPages(int depth, int pages)
+{
+    // Object 2 is the root, objects 6 .. 6 + depth - 2 the nodes below it, then the pages.
+    const auto node = [&](int level) { return level == 0 ? 2 : 5 + level; };
+    const int firstPage = 5 + depth;
+    std::vector<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>", {}, "null", FlateStream({}, TextLine(700, LineBefore())), kFont,
+    };
+    for (int level = 0; level < depth; ++level) {
+        QByteArray kids;
+        if (level + 1 == depth) {
+            for (int page = 0; page < pages; ++page)
+                kids += Number(firstPage + page) + " 0 R ";
+        } else {
+            kids = Number(node(level + 1)) + " 0 R";
+        }
+        const QByteArray inherited = level == 0
+            ? QByteArray(" /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >>")
+            : " /Parent " + Number(node(level - 1)) + " 0 R";
+        const QByteArray object =
+            "<< /Type /Pages /Kids [" + kids + "] /Count " + Number(pages) + inherited + " >>";
+        if (level == 0)
+            objects[1] = object;
+        else
+            objects.push_back(object);
+    }
+    for (int page = 0; page < pages; ++page)
+        objects.push_back("<< /Type /Page /Parent " + Number(node(depth - 1)) + " 0 R /Contents 4 0 R >>");
+    return Pdf(objects);
+}
+
+QByteArray HostilePdfFiles::ContentBomb(int megabytes)
+{
+    const QByteArray first = TextLine(700, LineBefore()) + "q 100 0 0 10 72 650 cm\nBI /W 100000 /H 1 /BPC 8 /CS /G ID\n"
+                             + QByteArray(16, char(0x55)) + "\nEI\nQ\n";
+    const QByteArray zeros(qsizetype(megabytes) << 20, ' ');
+    return Pdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        kPages,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents [4 0 R 6 0 R] >>",
+        FlateStream({}, first),
+        kFont,
+        FlateStream({}, zeros),
+    });
+}
+
 QByteArray HostilePdfFiles::DeepPageTree(int depth)
 {
     // Object 2 is the root node, objects 6 .. 6 + depth - 2 the nodes below it, the last one

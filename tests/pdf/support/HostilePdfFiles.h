@@ -38,6 +38,12 @@ public:
     static QByteArray DeepArrays(int depth);
     // One page below `depth` levels of page tree nodes, without any cycle.
     static QByteArray DeepPageTree(int depth);
+    // A page whose content is two streams: a line and an inline image the interpreter refuses,
+    // then `megabytes` of zeros compressed into a few kilobytes.
+    static QByteArray ContentBomb(int megabytes);
+    // `pages` pages below `depth` levels of page tree nodes, inheriting their box and resources
+    // from the root, all sharing one content stream.
+    static QByteArray DeepPageTreeOfPages(int depth, int pages);
     // Files whose page tree gives no page to read.
     enum class NoPage { CountZero, CountNegative, HugeObjectStream, PrevToItself };
     static QByteArray WithoutPages(NoPage kind);
