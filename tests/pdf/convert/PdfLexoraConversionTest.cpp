@@ -534,8 +534,14 @@ TEST_F(PdfLexoraConversionTest, OrderedListsKeepThePagesNumbers)
         page.Text(72, 720, 11, "Follow these steps to set the reader up for the first time.");
         for (int i = 0; i < 3; ++i)
             page.Text(72, 696 - 14 * i, 11, c.Markers[i] + u' ' + items[i]);
-        const QString html = ReadText(Converter()->ConvertToLexoraFile(Save(pdf, "steps.pdf"), "en"));
+        const QString htmlPath = Converter()->ConvertToLexoraFile(Save(pdf, "steps.pdf"), "en");
+        const QString html = ReadText(htmlPath);
         EXPECT_TRUE(html.contains(c.ListTag)) << html.toStdString();
+        if (c.Markers.front() == "c)") {
+            const QString kvd = ReadText(htmlPath.chopped(5) + ".kvd");
+            EXPECT_TRUE(kvd.contains("<list kind=\"ordered\" numbering=\"lower-alpha\"")) << kvd.toStdString();
+            EXPECT_TRUE(kvd.contains("<item value=\"3\">Open the settings</item>")) << kvd.toStdString();
+        }
         for (int i = 0; i < 3; ++i)
             EXPECT_TRUE(html.contains(c.ItemTags[i] + items[i] + "</li>")) << html.toStdString();
     }
