@@ -224,6 +224,7 @@ void MeasureHostile(const QDir& folder)
         {"fan-out-paths-23", HostilePdfFiles::FormFanOut(23, Leaf::Path)},
         {"fan-out-words-30", HostilePdfFiles::FormFanOut(30, Leaf::Word)},
         {"fan-out-images-15", HostilePdfFiles::FormFanOut(15, Leaf::Image)},
+        {"fan-out-shared-40-pages", HostilePdfFiles::SharedFormFanOut(40, 30)},
         {"image-drawn-20000", HostilePdfFiles::ImageDrawnManyTimes(20'000)},
         {"inline-too-wide", HostilePdfFiles::BadInlineImage("/W 100000 /H 1")},
         {"inline-negative", HostilePdfFiles::BadInlineImage("/W -10 /H 0")},

@@ -117,8 +117,11 @@ PdfLexoraListParser::Result PdfLexoraListParser::TryParse(const QString& text)
     match = ParenthesisedOrdinal().match(trimmed);
     if (!match.hasMatch())
         match = DottedOrdinal().match(trimmed);
-    if (match.hasMatch())
-        return Accept(KvdListKind::Ordered, Trimmed(match.captured(2)));
+    if (match.hasMatch()) {
+        Result result = Accept(KvdListKind::Ordered, Trimmed(match.captured(2)));
+        result.Marker = match.captured(1);
+        return result;
+    }
 
     return {};
 }
@@ -156,7 +159,13 @@ PdfLexoraListParser::Result PdfLexoraListParser::TryParseWords(const PdfLexoraTe
     QStringList rest;
     for (std::size_t index = 1; index < words.size(); ++index)
         rest << Trimmed(words[index].Text);
-    return Accept(kind, Trimmed(rest.join(u' ')));
+    Result result = Accept(kind, Trimmed(rest.join(u' ')));
+    if (result.Accepted && kind == KvdListKind::Ordered) {
+        QString marker = Trimmed(words.front().Text);
+        marker.removeIf([](QChar c) { return c == u'(' || c == u')' || c == u'.' || c == u':'; });
+        result.Marker = marker;
+    }
+    return result;
 }
 
 bool PdfLexoraListParser::TryGetMarkerKind(const PdfLexoraWord& word, KvdListKind& kind)

@@ -22,6 +22,8 @@ public:
         bool Accepted = false;
         KvdListKind Kind = KvdListKind::Unordered;
         QString ItemText;
+        // An ordered item's ordinal without its punctuation ("4" of "4.", "b" of "(b)").
+        QString Marker;
     };
 
     static Result TryParse(const QString& text);

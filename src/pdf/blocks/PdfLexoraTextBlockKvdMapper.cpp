@@ -5,6 +5,7 @@
 #include "pdf/blocks/PdfLexoraBulletlessListCollector.h"
 #include "pdf/blocks/PdfLexoraHeadingClassifier.h"
 #include "pdf/blocks/PdfLexoraLineText.h"
+#include "pdf/blocks/PdfLexoraListOrdinal.h"
 #include "pdf/blocks/PdfLexoraListParser.h"
 #include "pdf/blocks/PdfLexoraParagraphBoundaryDetector.h"
 #include "pdf/blocks/PdfLexoraParagraphTextBuilder.h"
@@ -39,6 +40,22 @@ bool IsBlankLine(const PdfLexoraTextLinePtr& line)
     return !line || PdfLexoraTextStructureAnalyzer::IsBlank(line->Text());
 }
 
+bool IsOrderedListLine(const PdfLexoraTextLine& line)
+{
+    const PdfLexoraListParser::Result parsed = PdfLexoraListParser::TryParse(line);
+    return parsed.Accepted && parsed.Kind == KvdListKind::Ordered;
+}
+
+// Two lines set in one size and weight; lines without position are taken to be.
+bool SetAlike(const PdfLexoraTextLine& a, const PdfLexoraTextLine& b)
+{
+    if (a.IsBold() != b.IsBold())
+        return false;
+    if (!a.HasPosition() || !b.HasPosition() || !(a.Height() > 0) || !(b.Height() > 0))
+        return true;
+    return std::max(a.Height(), b.Height()) <= SameHeadingSizeRatio * std::min(a.Height(), b.Height());
+}
+
 } // namespace
 
 // The working state of one AddBlocks call: the open paragraph, the open list item, the open list.
@@ -59,6 +76,8 @@ private:
                           double h) const;
     void AddHeading(const PdfLexoraTextLineList& headingLines, double h);
     void AddBulletlessList(const std::vector<PdfLexoraTextLineList>& groups);
+    // Whether a positioned line is set in the size and weight of a heading made before it.
+    bool SetLikeAHeading(const PdfLexoraTextLine& line) const;
 
     const PdfLexoraTextBlockKvdMapper& m_mapper;
     KvdBlockList& m_blocks;
@@ -67,6 +86,11 @@ private:
     PdfLexoraTextLineList m_itemLines;
     QList<KvdListItem> m_listItems;
     std::optional<KvdListKind> m_listKind;
+    // How the open ordered list counts, and the number of its open item.
+    std::optional<KvdListNumberStyle> m_numberStyle;
+    std::optional<int> m_itemValue;
+    // The first lines of the headings made so far.
+    PdfLexoraTextLineList m_headingLines;
 };
 
 void PdfLexoraTextBlockKvdMapper::Pass::Run(const PdfLexoraTextLineList& input)
@@ -94,22 +118,38 @@ void PdfLexoraTextBlockKvdMapper::Pass::Run(const PdfLexoraTextLineList& input)
 
         PdfLexoraBulletlessListCollector::Run bulletlessRun;
         const PdfLexoraListParser::Result listLine = PdfLexoraListParser::TryParse(*line);
-        // A numbered line standing alone ("1. Introduction" over a paragraph, no numbered line
-        // after it and no list open) that scores as a heading is a section heading, not a list of
-        // one item.
-        const bool numberedHeading = listLine.Accepted && listLine.Kind == KvdListKind::Ordered && !m_listKind
-            && m_itemLines.empty() && !(next && PdfLexoraListParser::TryParse(*next).Accepted)
-            && m_mapper.m_headingClassifier->Score(*line, previous.get(), next.get(), afterBreak, followedByBreak, h)
-                >= HeadingScoreThreshold;
+        // A numbered line set apart from the list items around it ("2. What to bring" in bold large
+        // type over a list of dashes in body type) is a section heading, not a list of one item,
+        // when it scores as a heading or is set like a heading before it: neither the ordered item
+        // open before it nor the numbered line after it is set like it.
+        const bool numberedHeading = listLine.Accepted && listLine.Kind == KvdListKind::Ordered
+            && !(m_listKind == KvdListKind::Ordered && !m_itemLines.empty()
+                 && SetAlike(*m_itemLines.front(), *line))
+            && !(next && IsOrderedListLine(*next) && SetAlike(*line, *next))
+            && (SetLikeAHeading(*line)
+                || m_mapper.m_headingClassifier->Score(*line, previous.get(), next.get(), afterBreak,
+                                                        followedByBreak, h)
+                    >= HeadingScoreThreshold);
+        const std::optional<PdfLexoraListOrdinal::Ordinal> ordinal = listLine.Accepted && !numberedHeading
+                && listLine.Kind == KvdListKind::Ordered
+            ? PdfLexoraListOrdinal::Read(listLine.Marker,
+                                         m_listKind == KvdListKind::Ordered ? m_numberStyle : std::nullopt)
+            : std::nullopt;
         if (numberedHeading) {
-            AddParagraphIfNeeded();
+            CloseAll();
             AddHeading({line}, h);
         } else if (listLine.Accepted) {
             AddParagraphIfNeeded();
             AddListItemIfNeeded();
-            if (m_listKind && *m_listKind != listLine.Kind)
+            // A list counting another way (letters after numbers) is a list of its own.
+            if (m_listKind
+                && (*m_listKind != listLine.Kind
+                    || (ordinal && m_numberStyle && ordinal->Style != *m_numberStyle)))
                 CloseListIfNeeded();
             m_listKind = listLine.Kind;
+            if (ordinal && !m_numberStyle)
+                m_numberStyle = ordinal->Style;
+            m_itemValue = ordinal ? std::optional<int>(ordinal->Value) : std::nullopt;
             m_itemLines.push_back(PdfLexoraTextLineFactory::WithText(*line, listLine.ItemText));
         } else if (!m_itemLines.empty() && ShouldContinueListItem(m_itemLines, *line, h)) {
             m_itemLines.push_back(line);
@@ -166,16 +206,20 @@ void PdfLexoraTextBlockKvdMapper::Pass::AddListItemIfNeeded()
 {
     if (m_itemLines.empty())
         return;
-    m_listItems.append(KvdListItem(m_mapper.m_inlineRunBuilder->Build(BuildText(m_itemLines))));
+    m_listItems.append(KvdListItem(m_mapper.m_inlineRunBuilder->Build(BuildText(m_itemLines)), m_itemValue));
     m_itemLines.clear();
+    m_itemValue.reset();
 }
 
 void PdfLexoraTextBlockKvdMapper::Pass::CloseListIfNeeded()
 {
-    if (m_listKind && !m_listItems.isEmpty())
-        m_blocks.append(std::make_shared<KvdListBlock>(*m_listKind, m_listItems));
+    if (m_listKind && !m_listItems.isEmpty()) {
+        m_blocks.append(std::make_shared<KvdListBlock>(*m_listKind, m_listItems,
+                                                       m_numberStyle.value_or(KvdListNumberStyle::Decimal)));
+    }
     m_listItems.clear();
     m_listKind.reset();
+    m_numberStyle.reset();
 }
 
 void PdfLexoraTextBlockKvdMapper::Pass::CloseAll()
@@ -224,6 +268,16 @@ void PdfLexoraTextBlockKvdMapper::Pass::AddHeading(const PdfLexoraTextLineList& 
     if (line.HasPosition() && PdfLexoraNumerics::IsFinite(line.Height()))
         heading->SourceHeight = std::max(0.0, line.Height());
     m_blocks.append(heading);
+    m_headingLines.push_back(headingLines.front());
+}
+
+bool PdfLexoraTextBlockKvdMapper::Pass::SetLikeAHeading(const PdfLexoraTextLine& line) const
+{
+    if (!line.HasPosition())
+        return false;
+    return std::any_of(m_headingLines.cbegin(), m_headingLines.cend(), [&](const PdfLexoraTextLinePtr& heading) {
+        return heading->HasPosition() && SetAlike(*heading, line);
+    });
 }
 
 void PdfLexoraTextBlockKvdMapper::Pass::AddBulletlessList(const std::vector<PdfLexoraTextLineList>& groups)

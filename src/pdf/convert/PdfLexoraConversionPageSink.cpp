@@ -21,6 +21,7 @@ void PdfLexoraConversionPageSink::BeginDocument(const PdfLexoraDocument& documen
     if (m_output)
         throw std::logic_error("PdfLexoraConversionPageSink::BeginDocument called twice");
     m_strings = document.Strings;
+    m_titleHeading = std::make_unique<KvdTitleHeadingFilter>(document.Title);
     m_output = m_outputWriter.Begin(m_pdfPath, KvdDocument(document.Title, document.Language, {}));
 }
 
@@ -40,6 +41,7 @@ void PdfLexoraConversionPageSink::AddMappedPage(PdfLexoraPageContent page, KvdPa
 {
     if (!m_output)
         throw std::logic_error("PdfLexoraConversionPageSink: a page added before BeginDocument");
+    m_titleHeading->Apply(kvdPage);
     m_output->AddPage(page, kvdPage);
     m_headings.AddPage(kvdPage);
     m_summary.AddPage(page);

@@ -3,6 +3,7 @@
 #include "pdf/blocks/PdfLexoraHeadingLevelBalancer.h"
 #include "pdf/convert/PdfLexoraConversionSummary.h"
 #include "pdf/extraction/IPdfLexoraPageSink.h"
+#include "pdf/kvd/KvdTitleHeadingFilter.h"
 #include "pdf/kvd/PdfAccessibleStrings.h"
 
 #include <QString>
@@ -42,6 +43,7 @@ private:
     const PdfLexoraOutputWriter& m_outputWriter;
     QString m_pdfPath;
     PdfAccessibleStrings m_strings = PdfAccessibleStrings::ForTranslations({});
+    std::unique_ptr<KvdTitleHeadingFilter> m_titleHeading;
     std::unique_ptr<PdfLexoraOutputSession> m_output;
     PdfLexoraHeadingLevelBalancer::Tally m_headings;
     PdfLexoraConversionSummary m_summary;

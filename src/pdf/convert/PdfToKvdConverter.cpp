@@ -2,6 +2,7 @@
 
 #include "pdf/blocks/PdfLexoraHeadingLevelBalancer.h"
 #include "pdf/convert/PdfLexoraPageKvdMapper.h"
+#include "pdf/kvd/KvdTitleHeadingFilter.h"
 
 #include <stdexcept>
 
@@ -18,8 +19,11 @@ KvdDocument PdfToKvdConverter::Convert(const PdfLexoraDocument& document) const
 {
     QList<KvdPage> pages;
     pages.reserve(qsizetype(document.Pages.size()));
-    for (const PdfLexoraPageContent& page : document.Pages)
+    KvdTitleHeadingFilter titleHeading(document.Title);
+    for (const PdfLexoraPageContent& page : document.Pages) {
         pages << MapPage(page, document.Strings);
+        titleHeading.Apply(pages.back());
+    }
     m_headingLevelBalancer.Balance(pages);
     return KvdDocument(document.Title, document.Language, pages);
 }

@@ -4,6 +4,8 @@
 #include "pdf/extraction/PdfLexoraPageAnalysisQueue.h"
 #include "pdf/extraction/PdfLexoraPageSpool.h"
 #include "pdf/parser/MuPdfParser.h"
+#include "pdf/parser/PdfDocumentWorkCharge.h"
+#include "pdf/parser/PdfThreadCpuClock.h"
 #include "pdf/parser/PdfParserError.h"
 
 #include <QFileInfo>
@@ -150,7 +152,9 @@ PdfLexoraDocumentExtractor::PdfLexoraDocumentExtractor(std::shared_ptr<PdfLexora
                                                        std::shared_ptr<PdfLexoraImageExtractor> imageExtractorInstance,
                                                        std::shared_ptr<PdfLexoraTableDetector> tableDetectorInstance,
                                                        PdfAccessibleStrings::TranslationsProvider translations,
-                                                       std::shared_ptr<IPdfParser> parser, int workerCount)
+                                                       std::shared_ptr<IPdfParser> parser, int workerCount,
+                                                       std::shared_ptr<const IPdfCpuClock> cpuClock,
+                                                       std::chrono::nanoseconds documentWorkLimit)
     : m_textExtractor(Required(std::move(textExtractorInstance), "textExtractorInstance"))
     , m_imageExtractor(Required(std::move(imageExtractorInstance), "imageExtractorInstance"))
     , m_tableDetector(Required(std::move(tableDetectorInstance), "tableDetectorInstance"))
@@ -159,6 +163,8 @@ PdfLexoraDocumentExtractor::PdfLexoraDocumentExtractor(std::shared_ptr<PdfLexora
     , m_tableRebuilder(std::make_shared<PdfLexoraTableCellAssigner>())
     , m_flowSegmenter(std::make_shared<PdfLexoraTextFlowAnalyzer>())
     , m_workerCount(workerCount > 0 ? workerCount : PdfLexoraPageAnalysisQueue::DefaultWorkerCount())
+    , m_cpuClock(cpuClock ? std::move(cpuClock) : std::make_shared<PdfThreadCpuClock>())
+    , m_documentWorkLimit(documentWorkLimit)
 {
 }
 
@@ -212,12 +218,14 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
     PdfAccessibleStrings strings = PdfAccessibleStrings::ForLanguage(language, m_translations);
 
     // The parser's document is released on every way out by its owner.
-    const std::unique_ptr<IPdfParserDocument> document = m_parser->Open(pdfPath);
+    // The document's drawing runs, on this thread and the workers', share one budget.
+    const auto workBudget = std::make_shared<PdfDocumentWorkBudget>(m_cpuClock, m_documentWorkLimit);
+    const std::unique_ptr<IPdfParserDocument> document = m_parser->Open(pdfPath, workBudget);
 
     std::vector<ExtractedPageData> extracted;
     // Every page, read or not, has its lines and images in the spool, in the order of extracted.
     PdfLexoraPageSpool spool;
-    ReadPages(*document, cancellation, spool, extracted);
+    ReadPages(*document, cancellation, spool, extracted, *workBudget);
     // A file without a page to show (a count of 0 or below, a tree or cross-reference table that
     // leads to no page) is damaged: an empty document would pass for a converted one.
     if (extracted.empty()) {
@@ -295,7 +303,8 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
 
 void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, const std::stop_token& cancellation,
                                            PdfLexoraPageSpool& spool,
-                                           std::vector<ExtractedPageData>& extracted) const
+                                           std::vector<ExtractedPageData>& extracted,
+                                           PdfDocumentWorkBudget& workBudget) const
 {
     // The page count comes from the file and is not trusted: it only bounds the loop.
     const int pageCount = document.PageCount();
@@ -391,7 +400,7 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, const s
             if (!analysed.Error)
                 ReadImages(*page, analysed);
             page.reset();
-            EncodeForSpool(analysed, nullptr);
+            EncodeForSpool(analysed, nullptr, workBudget);
             keep(std::move(analysed));
             continue;
         }
@@ -400,12 +409,12 @@ void PdfLexoraDocumentExtractor::ReadPages(IPdfParserDocument& document, const s
         page.reset();
         while (queue.IsFull())
             keep(queue.TakeOldest());
-        queue.Queue([this, text = std::move(text), read, index, width, height]() mutable {
+        queue.Queue([this, text = std::move(text), read, index, width, height, &workBudget]() mutable {
             PdfLexoraAnalysedPage analysed = ReadLines(*text, index, width, height);
             analysed.Page.Images = std::move(read->Page.Images);
             if (!analysed.Error)
                 analysed.Error = read->Error;
-            EncodeForSpool(analysed, text.get());
+            EncodeForSpool(analysed, text.get(), workBudget);
             // The queue keeps its tasks until their results are taken: the text goes now.
             text.reset();
             return analysed;
@@ -445,7 +454,8 @@ void PdfLexoraDocumentExtractor::ReadImages(const IPdfParserPage& page, PdfLexor
     }
 }
 
-void PdfLexoraDocumentExtractor::EncodeForSpool(PdfLexoraAnalysedPage& read, const IPdfParserPage* drawings) const
+void PdfLexoraDocumentExtractor::EncodeForSpool(PdfLexoraAnalysedPage& read, const IPdfParserPage* drawings,
+                                                PdfDocumentWorkBudget& workBudget) const
 {
     if (read.Error)
         return;
@@ -454,8 +464,12 @@ void PdfLexoraDocumentExtractor::EncodeForSpool(PdfLexoraAnalysedPage& read, con
         read.RepeatCandidates = m_artifactSuppressor.CollectRepeatCandidates(page.Lines, page.Height);
         read.TooDenseForTables = TooDenseForTableDetection(page.Lines);
         PdfLexoraPageSpool::Rulings rulings;
-        if (drawings && !read.TooDenseForTables) {
+        if (drawings && !read.TooDenseForTables && workBudget.IsSpent()) {
+            // Past the document's budget a page's tables are looked for in its text alone.
+            rulings.emplace();
+        } else if (drawings && !read.TooDenseForTables) {
             try {
+                const PdfDocumentWorkCharge charge(&workBudget);
                 rulings = m_tableDetector->ReadRulings(*drawings);
             } catch (...) {
                 // Read again from the parser's page in the second pass, where a failure is reported.

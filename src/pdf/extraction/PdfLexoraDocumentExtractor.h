@@ -8,10 +8,13 @@
 #include "pdf/kvd/PdfAccessibleStrings.h"
 #include "pdf/layout/PdfLexoraTextFlowSegmenter.h"
 #include "pdf/model/PdfLexoraDocument.h"
+#include "pdf/parser/IPdfCpuClock.h"
 #include "pdf/parser/IPdfParser.h"
+#include "pdf/parser/PdfDocumentWorkBudget.h"
 #include "pdf/tables/PdfLexoraFragmentedTableRebuilder.h"
 #include "pdf/tables/PdfLexoraTableDetector.h"
 
+#include <chrono>
 #include <memory>
 #include <stop_token>
 
@@ -31,12 +34,16 @@ public:
     // A missing extractor or detector raises std::invalid_argument naming the parameter. Without
     // a parser the MuPDF parser is used. The tables and text flows of the pages are analysed on
     // `workerCount` threads, the output being the same for any count; 0 takes one per processor,
-    // up to a few.
+    // up to a few. The drawing runs of one document, on every thread, share a budget of
+    // `documentWorkLimit` processor time counted by `cpuClock` (the threads' own clock when none
+    // is given); past it the further pages are read for their text alone.
     PdfLexoraDocumentExtractor(std::shared_ptr<PdfLexoraTextExtractor> textExtractorInstance,
                                std::shared_ptr<PdfLexoraImageExtractor> imageExtractorInstance,
                                std::shared_ptr<PdfLexoraTableDetector> tableDetectorInstance,
                                PdfAccessibleStrings::TranslationsProvider translations = {},
-                               std::shared_ptr<IPdfParser> parser = nullptr, int workerCount = 0);
+                               std::shared_ptr<IPdfParser> parser = nullptr, int workerCount = 0,
+                               std::shared_ptr<const IPdfCpuClock> cpuClock = nullptr,
+                               std::chrono::nanoseconds documentWorkLimit = PdfDocumentWorkBudget::DefaultLimit);
 
     // Raises PdfParserError for a file the parser cannot open, and one of kind Damaged for a file
     // without a page. A page that cannot be read is
@@ -65,7 +72,7 @@ private:
     // The first pass: each page's lines and images go to the spool and its facts to `extracted`,
     // in page order. Raises the error of the first page when no page could be read.
     void ReadPages(IPdfParserDocument& document, const std::stop_token& cancellation, PdfLexoraPageSpool& spool,
-                   std::vector<ExtractedPageData>& extracted) const;
+                   std::vector<ExtractedPageData>& extracted, PdfDocumentWorkBudget& workBudget) const;
     // The lines of one page (index from 0), positioned or else plain, with the warnings to log
     // for them and the error that made the page unreadable; safe on any thread when the page
     // needs no parser.
@@ -73,9 +80,11 @@ private:
     // The page's images into `read`, or the error that made the page unreadable.
     void ReadImages(const IPdfParserPage& page, PdfLexoraAnalysedPage& read) const;
     // Encodes a page read without error for the spool, with its repeat candidates and, unless it
-    // has too much text for table detection, its rulings when `drawings` answers them; safe on
-    // any thread when `drawings` needs no parser.
-    void EncodeForSpool(PdfLexoraAnalysedPage& read, const IPdfParserPage* drawings) const;
+    // has too much text for table detection, its rulings when `drawings` answers them (none once
+    // the document's budget is spent; the time taken counts against it); safe on any thread when
+    // `drawings` needs no parser.
+    void EncodeForSpool(PdfLexoraAnalysedPage& read, const IPdfParserPage* drawings,
+                        PdfDocumentWorkBudget& workBudget) const;
     // Takes the page's next lines and images from the spool and, when the first pass could not
     // read its rulings, reads them from the parser; runs where the parser lives. The lines of a
     // page that cannot be too dense for table detection stay encoded, for the analysis to decode;
@@ -101,6 +110,8 @@ private:
     PdfLexoraPageArtifactSuppressor m_artifactSuppressor;
     PdfLexoraTextFlowSegmenter m_flowSegmenter;
     int m_workerCount;
+    std::shared_ptr<const IPdfCpuClock> m_cpuClock;
+    std::chrono::nanoseconds m_documentWorkLimit;
 };
 
 } // namespace qzo

@@ -18,6 +18,16 @@ enum class KvdListKind
     Unordered = 1, // bullets, dashes, check boxes, lists without markers
 };
 
+// How the markers of an ordered list count, as the page writes them.
+enum class KvdListNumberStyle
+{
+    Decimal = 0,    // 1, 2, 3
+    LowerAlpha = 1, // a, b, c
+    UpperAlpha = 2, // A, B, C
+    LowerRoman = 3, // i, ii, iii
+    UpperRoman = 4, // I, II, III
+};
+
 // Any value outside these behaves as None in the writers.
 enum class KvdTableHeaderScope
 {

@@ -108,8 +108,15 @@ KvdXmlElement KvdXmlSerializer::CreateListElement(const KvdListBlock& list)
     KvdXmlElement element(QStringLiteral("list"));
     element.SetAttribute(QStringLiteral("kind"), list.Kind == KvdListKind::Ordered ? QStringLiteral("ordered")
                                                                                     : QStringLiteral("unordered"));
+    static constexpr const char16_t* numberings[] = {u"decimal", u"lower-alpha", u"upper-alpha", u"lower-roman",
+                                                     u"upper-roman"};
+    const int numbering = int(list.NumberStyle);
+    if (list.Kind == KvdListKind::Ordered && numbering > 0 && numbering < 5)
+        element.SetAttribute(QStringLiteral("numbering"), QString::fromUtf16(numberings[numbering]));
     for (const KvdListItem& item : list.Items) {
         KvdXmlElement itemElement(QStringLiteral("item"));
+        if (item.Value)
+            itemElement.SetAttribute(QStringLiteral("value"), QString::number(*item.Value));
         CreateInlineContent(itemElement, item.Runs);
         element.AddElement(std::move(itemElement));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pdf/parser/IPdfParserDocument.h"
+#include "pdf/parser/PdfDocumentWorkBudget.h"
 
 #include <QString>
 
@@ -15,7 +16,10 @@ class IPdfParser
 public:
     virtual ~IPdfParser() = default;
 
-    virtual std::unique_ptr<IPdfParserDocument> Open(const QString& path) = 0;
+    // The document's drawing runs count against `workBudget`; without one it gets a budget of its
+    // own, of the default size.
+    virtual std::unique_ptr<IPdfParserDocument> Open(const QString& path,
+                                                     std::shared_ptr<PdfDocumentWorkBudget> workBudget = nullptr) = 0;
 };
 
 } // namespace qzo

@@ -2,10 +2,10 @@
 
 #include "pdf/parser/MuPdfPage.h"
 #include "pdf/parser/PdfParserError.h"
+#include "pdf/parser/PdfThreadCpuClock.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 extern "C" {
 #include <mupdf/fitz.h>
@@ -151,6 +151,37 @@ int FirstPageDepth(fz_context* ctx, pdf_obj* root, int limit)
     return depth;
 }
 
+// The walk's state is plain data in MuPDF blocks: MuPDF errors are long jumps, and no C++ object
+// may be alive in the frames they leave.
+constexpr int kInherited = 4;
+
+struct PageTreeVisit
+{
+    pdf_obj* Node;
+    int Depth;
+    pdf_obj* Inherited[kInherited];
+};
+
+struct PageTreeLeaf
+{
+    pdf_obj* Page;
+    pdf_obj* Inherited[kInherited];
+};
+
+// Makes room for one more entry in a MuPDF block of `room` entries (MuPDF errors are thrown on).
+template <typename Entry>
+Entry* Grown(fz_context* ctx, Entry* entries, std::size_t used, std::size_t* room)
+{
+    if (used < *room)
+        return entries;
+    const std::size_t more = std::max<std::size_t>(64, *room);
+    if (*room > std::numeric_limits<int>::max() - more)
+        fz_throw(ctx, FZ_ERROR_MEMORY, "page tree too large to walk");
+    entries = static_cast<Entry*>(fz_realloc(ctx, entries, (*room + more) * sizeof(Entry)));
+    *room += more;
+    return entries;
+}
+
 void FlattenPageTree(fz_context* ctx, pdf_document* document, int pageCount)
 {
     pdf_obj* root = pdf_dict_getp(ctx, pdf_trailer(ctx, document), "Root/Pages");
@@ -160,70 +191,91 @@ void FlattenPageTree(fz_context* ctx, pdf_document* document, int pageCount)
     if (pageCount > 0 && FirstPageDepth(ctx, root, kDeepPageTree) <= kDeepPageTree)
         return;
     // What a page inherits, from the nearest node that has it.
-    static const std::array<pdf_obj*, 4> inherited = {PDF_NAME(Resources), PDF_NAME(MediaBox), PDF_NAME(CropBox),
-                                                      PDF_NAME(Rotate)};
-    struct Visit
+    pdf_obj* const inherited[kInherited] = {PDF_NAME(Resources), PDF_NAME(MediaBox), PDF_NAME(CropBox),
+                                            PDF_NAME(Rotate)};
+    const int objects = pdf_xref_len(ctx, document);
+    PageTreeVisit* stack = nullptr;
+    std::size_t stackUsed = 0;
+    std::size_t stackRoom = 0;
+    PageTreeLeaf* pages = nullptr;
+    std::size_t pagesUsed = 0;
+    std::size_t pagesRoom = 0;
+    unsigned char* seen = nullptr; // one bit per object number
+    std::size_t seenCount = 0;
+    pdf_obj* kids = nullptr;
+    fz_var(stack);
+    fz_var(stackUsed);
+    fz_var(stackRoom);
+    fz_var(pages);
+    fz_var(pagesUsed);
+    fz_var(pagesRoom);
+    fz_var(seen);
+    fz_var(kids);
+    fz_try(ctx)
     {
-        pdf_obj* Node;
-        int Depth;
-        std::array<pdf_obj*, 4> Inherited;
-    };
-    std::vector<Visit> stack;
-    std::vector<std::pair<pdf_obj*, std::array<pdf_obj*, 4>>> pages;
-    QSet<int> seen;
-    int deepest = 0;
-    try {
-        stack.push_back({root, 0, {}});
-        seen.insert(pdf_to_num(ctx, root));
-        while (!stack.empty() && std::size_t(seen.size()) < kMaxPageTreeNodes) {
-            Visit visit = stack.back();
-            stack.pop_back();
-            for (std::size_t k = 0; k < inherited.size(); ++k) {
+        const auto mark = [&](int number) {
+            if (number <= 0 || number >= objects || (seen[number / 8] & (1u << (number % 8))) != 0)
+                return false;
+            seen[number / 8] |= static_cast<unsigned char>(1u << (number % 8));
+            ++seenCount;
+            return true;
+        };
+        seen = static_cast<unsigned char*>(fz_calloc(ctx, std::size_t(std::max(objects, 0)) / 8 + 1, 1));
+        stack = Grown(ctx, stack, stackUsed, &stackRoom);
+        stack[stackUsed++] = PageTreeVisit{root, 0, {}};
+        mark(pdf_to_num(ctx, root));
+        int deepest = 0;
+        while (stackUsed > 0 && seenCount < kMaxPageTreeNodes) {
+            PageTreeVisit visit = stack[--stackUsed];
+            for (int k = 0; k < kInherited; ++k) {
                 if (pdf_obj* value = pdf_dict_get(ctx, visit.Node, inherited[k]))
                     visit.Inherited[k] = value;
             }
-            pdf_obj* kids = pdf_dict_get(ctx, visit.Node, PDF_NAME(Kids));
-            if (!pdf_is_array(ctx, kids)) {
-                if (visit.Node != root)
-                    pages.emplace_back(visit.Node, visit.Inherited);
+            pdf_obj* nodeKids = pdf_dict_get(ctx, visit.Node, PDF_NAME(Kids));
+            if (!pdf_is_array(ctx, nodeKids)) {
+                if (visit.Node != root) {
+                    pages = Grown(ctx, pages, pagesUsed, &pagesRoom);
+                    PageTreeLeaf& leaf = pages[pagesUsed++];
+                    leaf.Page = visit.Node;
+                    std::copy(std::begin(visit.Inherited), std::end(visit.Inherited), std::begin(leaf.Inherited));
+                }
                 deepest = std::max(deepest, visit.Depth);
                 continue;
             }
             // Last to first, so that the first kid is walked first.
-            for (int i = pdf_array_len(ctx, kids) - 1; i >= 0; --i) {
-                pdf_obj* kid = pdf_array_get(ctx, kids, i);
-                const int number = pdf_to_num(ctx, kid);
-                if (!pdf_is_indirect(ctx, kid) || !pdf_is_dict(ctx, kid) || seen.contains(number))
+            for (int i = pdf_array_len(ctx, nodeKids) - 1; i >= 0; --i) {
+                pdf_obj* kid = pdf_array_get(ctx, nodeKids, i);
+                if (!pdf_is_indirect(ctx, kid) || !pdf_is_dict(ctx, kid) || !mark(pdf_to_num(ctx, kid)))
                     continue;
-                seen.insert(number);
-                stack.push_back({kid, visit.Depth + 1, visit.Inherited});
+                stack = Grown(ctx, stack, stackUsed, &stackRoom);
+                PageTreeVisit& next = stack[stackUsed++];
+                next.Node = kid;
+                next.Depth = visit.Depth + 1;
+                std::copy(std::begin(visit.Inherited), std::end(visit.Inherited), std::begin(next.Inherited));
             }
         }
-    } catch (...) {
-        fz_throw(ctx, FZ_ERROR_MEMORY, "out of memory while walking the page tree");
-    }
-    if (pages.empty() || (deepest <= kDeepPageTree && pageCount > 0))
-        return;
-    if (pages.size() > std::size_t(std::numeric_limits<int>::max()))
-        return;
-    pdf_obj* kids = pdf_new_array(ctx, document, int(pages.size()));
-    fz_try(ctx)
-    {
-        for (const auto& [page, values] : pages) {
-            pdf_array_push(ctx, kids, page);
-            for (std::size_t k = 0; k < inherited.size(); ++k) {
-                if (values[k] != nullptr && pdf_dict_get(ctx, page, inherited[k]) == nullptr)
-                    pdf_dict_put(ctx, page, inherited[k], values[k]);
+        if (pagesUsed > 0 && !(deepest <= kDeepPageTree && pageCount > 0)
+            && pagesUsed <= std::size_t(std::numeric_limits<int>::max())) {
+            kids = pdf_new_array(ctx, document, int(pagesUsed));
+            for (std::size_t p = 0; p < pagesUsed; ++p) {
+                pdf_array_push(ctx, kids, pages[p].Page);
+                for (int k = 0; k < kInherited; ++k) {
+                    if (pages[p].Inherited[k] != nullptr && pdf_dict_get(ctx, pages[p].Page, inherited[k]) == nullptr)
+                        pdf_dict_put(ctx, pages[p].Page, inherited[k], pages[p].Inherited[k]);
+                }
             }
+            for (std::size_t p = 0; p < pagesUsed; ++p)
+                pdf_dict_put(ctx, pages[p].Page, PDF_NAME(Parent), root);
+            pdf_dict_put_int(ctx, root, PDF_NAME(Count), int(pagesUsed));
+            pdf_dict_put(ctx, root, PDF_NAME(Kids), kids);
         }
-        for (const auto& entry : pages)
-            pdf_dict_put(ctx, entry.first, PDF_NAME(Parent), root);
-        pdf_dict_put_int(ctx, root, PDF_NAME(Count), int(pages.size()));
-        pdf_dict_put(ctx, root, PDF_NAME(Kids), kids);
     }
     fz_always(ctx)
     {
         pdf_drop_obj(ctx, kids);
+        fz_free(ctx, seen);
+        fz_free(ctx, pages);
+        fz_free(ctx, stack);
     }
     fz_catch(ctx)
     {
@@ -233,8 +285,11 @@ void FlattenPageTree(fz_context* ctx, pdf_document* document, int pageCount)
 
 } // namespace
 
-MuPdfDocument::MuPdfDocument(const QString& path, size_t memoryLimit)
+MuPdfDocument::MuPdfDocument(const QString& path, size_t memoryLimit,
+                             std::shared_ptr<PdfDocumentWorkBudget> workBudget)
     : m_context(std::make_shared<MuPdfContext>(memoryLimit))
+    , m_workBudget(workBudget ? std::move(workBudget)
+                              : std::make_shared<PdfDocumentWorkBudget>(std::make_shared<PdfThreadCpuClock>()))
 {
     const QFileInfo info(path);
     if (!info.isFile()) {
@@ -383,7 +438,7 @@ PdfParserPagePtr MuPdfDocument::LoadPage(int index)
                                  .arg(MuPdfContext::CaughtMessage(ctx)),
                              failure);
     }
-    return std::make_shared<MuPdfPage>(m_context, page, index + 1);
+    return std::make_shared<MuPdfPage>(m_context, page, index + 1, m_workBudget);
 }
 
 } // namespace qzo

@@ -2,6 +2,9 @@
 
 #include "pdf/parser/IPdfParserDocument.h"
 #include "pdf/parser/MuPdfContext.h"
+#include "pdf/parser/PdfDocumentWorkBudget.h"
+
+#include <memory>
 
 namespace qzo {
 
@@ -9,8 +12,10 @@ namespace qzo {
 class MuPdfDocument : public IPdfParserDocument
 {
 public:
-    // Raises PdfParserError with a message that says what is wrong with the file.
-    explicit MuPdfDocument(const QString& path, size_t memoryLimit = MuPdfContext::MemoryBudget::DefaultLimit);
+    // Raises PdfParserError with a message that says what is wrong with the file. The pages'
+    // drawing runs count against `workBudget` (one of the default size when none is given).
+    explicit MuPdfDocument(const QString& path, size_t memoryLimit = MuPdfContext::MemoryBudget::DefaultLimit,
+                           std::shared_ptr<PdfDocumentWorkBudget> workBudget = nullptr);
 
     int PageCount() const override { return m_pageCount; }
     PdfParserPagePtr LoadPage(int index) override;
@@ -25,6 +30,7 @@ private:
     void ForgetUnusedObjects();
 
     MuPdfContextPtr m_context;
+    std::shared_ptr<PdfDocumentWorkBudget> m_workBudget;
     int m_pageCount = 0;
     QString m_title;
     int m_pagesSinceSweep = 0;

@@ -4,6 +4,7 @@
 #include "pdf/parser/MuPdfImageFreeContentRun.h"
 #include "pdf/parser/PdfParserError.h"
 #include "pdf/parser/PdfParserPageSnapshot.h"
+#include "pdf/parser/PdfThreadCpuClock.h"
 #include "pdf/parser/PdfWordGrouper.h"
 
 extern "C" {
@@ -16,7 +17,9 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <exception>
+#include <type_traits>
 
 namespace qzo {
 namespace {
@@ -47,18 +50,23 @@ struct RunBudget
 {
     std::size_t Operations = 0;
     std::size_t MaxOperations = 0;
-    std::chrono::steady_clock::time_point Deadline;
+    // Processor time of the running thread, so that a busy machine never cuts a page.
+    const IPdfCpuClock* Clock = nullptr;
+    std::chrono::nanoseconds Deadline{};
     std::size_t Paths = 0;
     std::size_t MaxPaths = 0;
     std::size_t Images = 0;
     std::size_t MaxImages = 0;
     bool Exceeded = false;
 
-    static RunBudget ForPage()
+    // A page's budget, its time cut to `time` (at most the page's own).
+    static RunBudget ForPage(const IPdfCpuClock& clock, std::chrono::nanoseconds time)
     {
         RunBudget budget;
         budget.MaxOperations = MuPdfPage::MaxOperationsPerRun;
-        budget.Deadline = std::chrono::steady_clock::now() + MuPdfPage::MaxRunTime;
+        budget.Clock = &clock;
+        budget.Deadline = clock.ThreadCpuTime()
+            + std::clamp(time, std::chrono::nanoseconds::zero(), std::chrono::nanoseconds(MuPdfPage::MaxRunTime));
         budget.MaxPaths = MuPdfPage::MaxPathsPerPage;
         budget.MaxImages = MuPdfPage::MaxImagesPerPage;
         return budget;
@@ -66,6 +74,7 @@ struct RunBudget
 
     std::size_t ImagesLeftOut() const { return Images > MaxImages ? Images - MaxImages : 0; }
 };
+static_assert(std::is_trivially_destructible_v<RunBudget>, "MuPDF errors jump over a run's budget");
 
 // Counts one drawing operation; past the budget the run is stopped (MuPDF errors are thrown).
 void Spend(fz_context* ctx, RunBudget* budget, fz_cookie* cookie)
@@ -76,7 +85,7 @@ void Spend(fz_context* ctx, RunBudget* budget, fz_cookie* cookie)
         ++budget->Operations;
         // The clock is read once in a while: it costs more than the operation.
         budget->Exceeded = budget->Operations > budget->MaxOperations
-                           || ((budget->Operations & 0x3FF) == 0 && std::chrono::steady_clock::now() > budget->Deadline);
+                           || ((budget->Operations & 0x3FF) == 0 && budget->Clock->ThreadCpuTime() > budget->Deadline);
     }
     if (budget->Exceeded) {
         if (cookie != nullptr)
@@ -472,7 +481,8 @@ bool RunAnnotationsAndWidgets(fz_context* ctx, fz_page* page, DrawingDevice* dev
     return ran && !device->lost;
 }
 
-// What one run of a page's content gave the structured text.
+// What one run of a page's content gave the structured text. Plain data: it is filled where MuPDF
+// errors may jump.
 struct StructuredText
 {
     // Null when the letter limit was passed; else what was read, all of it unless the run failed
@@ -481,10 +491,20 @@ struct StructuredText
     bool OverBudget = false;
     // The run stopped at an error of the content: Page holds what was read before it.
     bool Failed = false;
-    QString Failure;
+    char Failure[256] = {};
     std::size_t ImagesLeftOut = 0;
     std::size_t PathsRead = 0;
 };
+static_assert(std::is_trivially_destructible_v<StructuredText>, "MuPDF errors jump over a run's result");
+
+// Copies the message of the error MuPDF caught last into `to`, cut to its size.
+template <std::size_t Size>
+void CopyCaughtMessage(fz_context* ctx, char (&to)[Size])
+{
+    const char* message = fz_caught_message(ctx);
+    std::strncpy(to, message != nullptr ? message : "", Size - 1);
+    to[Size - 1] = '\0';
+}
 
 // The structured text of a page, read through a counting device: as MuPDF reads it for text
 // extraction (page contents only), but stopped once the page has more than `limit` glyphs or its
@@ -553,7 +573,7 @@ StructuredText ReadStructuredText(fz_context* ctx, fz_page* page, const fz_stext
                 if (fz_caught(ctx) == FZ_ERROR_MEMORY)
                     fz_rethrow(ctx);
                 failed = true;
-                result.Failure = MuPdfContext::CaughtMessage(ctx);
+                CopyCaughtMessage(ctx, result.Failure);
             }
         }
         exceeded = counter->exceeded;
@@ -602,10 +622,10 @@ void RunWholePage(fz_context* ctx, fz_page* page, fz_device* device, fz_cookie* 
 }
 
 // Collects the paths drawn on a page; MuPDF errors are thrown on.
-void CollectDrawings(fz_context* ctx, fz_page* page, std::vector<DrawnPath>* drawn, ContentRunner run)
+void CollectDrawings(fz_context* ctx, fz_page* page, std::vector<DrawnPath>* drawn, ContentRunner run,
+                     RunBudget budget)
 {
     DrawingDevice* device = nullptr;
-    RunBudget budget = RunBudget::ForPage();
     fz_cookie cookie = {};
     fz_var(device);
     fz_try(ctx)
@@ -680,6 +700,18 @@ PageReading ReadAllowingForImages(fz_context* ctx, const Read& read)
     return reading;
 }
 
+// The images of a structured text.
+std::size_t CountImages(const fz_stext_page* stext)
+{
+    std::size_t count = 0;
+    for (const fz_stext_block* block = stext != nullptr ? stext->first_block : nullptr; block != nullptr;
+         block = block->next) {
+        if (block->type == FZ_STEXT_BLOCK_IMAGE)
+            ++count;
+    }
+    return count;
+}
+
 // The letters of a structured text.
 std::size_t CountLetters(const fz_stext_page* stext)
 {
@@ -699,10 +731,13 @@ std::size_t CountLetters(const fz_stext_page* stext)
 
 } // namespace
 
-MuPdfPage::MuPdfPage(MuPdfContextPtr context, fz_page* page, int number)
+MuPdfPage::MuPdfPage(MuPdfContextPtr context, fz_page* page, int number,
+                     std::shared_ptr<PdfDocumentWorkBudget> workBudget)
     : m_context(std::move(context))
     , m_page(page)
     , m_number(number)
+    , m_workBudget(workBudget ? std::move(workBudget)
+                              : std::make_shared<PdfDocumentWorkBudget>(std::make_shared<PdfThreadCpuClock>()))
 {
     fz_context* ctx = m_context->Context();
     fz_rect bounds = fz_empty_rect;
@@ -773,12 +808,17 @@ const MuPdfPage::TextContent& MuPdfPage::Text() const
 MuPdfPage::TextContent MuPdfPage::ReadText() const
 {
     fz_context* ctx = m_context->Context();
+    PdfDocumentWorkBudget& work = *m_workBudget;
+    const IPdfCpuClock& clock = work.Clock();
     // The drawings come from the same run when the page reads as a whole: a page read without
     // its images leaves them to Paths(), which reads them as it always does.
     std::vector<DrawnPath> drawn;
     DrawingsBesideText drawings{&drawn, m_context.get()};
 
-    // One run; an error thrown before it got going (or of memory) in `threw`.
+    // How a run reads the page: whole (text, images and drawings), without its images, or for its
+    // text alone (no images, no drawings, no forms that draw no text).
+    enum class Mode { Whole, WithoutImages, TextOnly };
+    // One run; an error thrown before it got going (or of memory) in `Threw`.
     struct Attempt
     {
         StructuredText Read;
@@ -786,26 +826,43 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
         PdfParserErrorKind Kind = PdfParserErrorKind::Unreadable;
         QString Message;
     };
-    const auto attempt = [&](bool withoutImages) {
-        Attempt result;
-        RunBudget budget = RunBudget::ForPage();
+    const auto attempt = [&](Mode mode) {
+        // The runs with drawings count against the document's budget and end where it does; a run
+        // for the text alone has the page's own limit only.
+        const std::chrono::nanoseconds time = mode == Mode::TextOnly ? std::chrono::nanoseconds(MaxRunTime)
+                                                                     : work.Remaining();
+        RunBudget budget = RunBudget::ForPage(clock, time);
+        const std::chrono::nanoseconds start = clock.ThreadCpuTime();
+        // Only plain data lives where a MuPDF error may jump; the message becomes text after.
+        StructuredText read;
+        bool threw = false;
+        PdfParserErrorKind kind = PdfParserErrorKind::Unreadable;
+        char message[256] = {};
+        fz_var(threw);
         fz_try(ctx)
         {
             fz_stext_options options = {};
             // Images come with the text, in content order, so the page is interpreted once.
-            options.flags = withoutImages ? 0 : FZ_STEXT_PRESERVE_IMAGES;
-            const ContentRunner run = withoutImages ? MuPdfImageFreeContentRun::Run : RunPageContents;
-            result.Read = ReadStructuredText(ctx, m_page, options, MaxLettersPerPage, run,
-                                             withoutImages ? nullptr : &drawings, budget);
+            options.flags = mode == Mode::Whole ? FZ_STEXT_PRESERVE_IMAGES : 0;
+            const ContentRunner run = mode == Mode::Whole           ? RunPageContents
+                                      : mode == Mode::WithoutImages ? MuPdfImageFreeContentRun::Run
+                                                                    : MuPdfImageFreeContentRun::RunForText;
+            read = ReadStructuredText(ctx, m_page, options, MaxLettersPerPage, run,
+                                      mode == Mode::Whole ? &drawings : nullptr, budget);
         }
         fz_catch(ctx)
         {
-            result.Threw = true;
-            result.Kind = MuPdfContext::CaughtKind(ctx, PdfParserErrorKind::Unreadable);
-            result.Message = MuPdfContext::CaughtMessage(ctx);
+            threw = true;
+            kind = MuPdfContext::CaughtKind(ctx, PdfParserErrorKind::Unreadable);
+            CopyCaughtMessage(ctx, message);
         }
-        if (!result.Threw && result.Read.Failed)
-            result.Message = result.Read.Failure;
+        if (mode != Mode::TextOnly)
+            work.Charge(clock.ThreadCpuTime() - start);
+        Attempt result;
+        result.Read = read;
+        result.Threw = threw;
+        result.Kind = kind;
+        result.Message = QString::fromUtf8(threw ? message : read.Failed ? read.Failure : "");
         return result;
     };
     const auto tooMuchText = [&] {
@@ -823,7 +880,9 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
         read.Read.Page = nullptr;
     };
 
-    Attempt whole = attempt(false);
+    // Once the document's budget is spent the page is read for its text alone.
+    const bool budgetSpent = work.IsSpent();
+    Attempt whole = attempt(budgetSpent ? Mode::TextOnly : Mode::Whole);
     if (whole.Threw && whole.Kind == PdfParserErrorKind::TooLarge)
         throw failure(whole);
     if (!whole.Threw && whole.Read.Page == nullptr)
@@ -832,10 +891,20 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
     bool damaged = false;
     QString damage;
     StructuredText chosen = whole.Read;
-    if (whole.Threw || whole.Read.Failed) {
+    if (budgetSpent && (whole.Threw || whole.Read.Failed)) {
+        // Read for its text alone already: what was read before the damage is kept.
+        if (whole.Threw || CountLetters(whole.Read.Page) == 0) {
+            drop(whole);
+            Attempt damagedContent = whole;
+            damagedContent.Kind = PdfParserErrorKind::Damaged;
+            throw failure(damagedContent);
+        }
+        damaged = true;
+        damage = whole.Message;
+    } else if (whole.Threw || whole.Read.Failed) {
         // An image MuPDF refuses outright ("image is too wide") stops the whole page: read again
         // without images, it costs the images, not the page.
-        Attempt bare = attempt(true);
+        Attempt bare = attempt(Mode::WithoutImages);
         if (bare.Threw && bare.Kind == PdfParserErrorKind::TooLarge) {
             drop(whole);
             throw failure(bare);
@@ -873,21 +942,49 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
             }
         }
     }
+    // A run cut by its budget (the page's or what was left of the document's) is read again for
+    // the text alone, which reaches the end of the page's text at a small part of the cost; the
+    // run that read more letters is kept. The drawings of such a page are not given either way.
+    const bool overBudget = chosen.OverBudget;
+    bool readAgainForText = false;
+    if (overBudget && !budgetSpent) {
+        Attempt text = attempt(Mode::TextOnly);
+        if (!text.Threw && text.Read.Page != nullptr && CountLetters(text.Read.Page) >= CountLetters(chosen.Page)) {
+            const bool hadImages = CountImages(chosen.Page) > 0 || chosen.ImagesLeftOut > 0;
+            fz_drop_stext_page(ctx, chosen.Page);
+            chosen = text.Read;
+            // The images read before the cut went with that run: one placeholder stands for them.
+            withoutImages = hadImages;
+            readAgainForText = true;
+        } else if (!text.Threw) {
+            fz_drop_stext_page(ctx, text.Read.Page);
+        }
+    }
+    const bool textOnly = budgetSpent || (overBudget && work.IsSpent());
     fz_stext_page* stext = chosen.Page;
     if (damaged) {
         qCWarning(lcMuPdfPage).noquote()
             << QStringLiteral("Page %1 is damaged; the text read before the damage is kept: %2").arg(m_number).arg(damage);
-    } else if (withoutImages) {
+    } else if (withoutImages && !readAgainForText) {
         qCWarning(lcMuPdfPage).noquote()
             << QStringLiteral("Page %1: read without its images: %2").arg(m_number).arg(damage);
     }
-    if (chosen.OverBudget) {
+    if (textOnly && work.NoteTextOnlyFrom(m_number)) {
+        qCWarning(lcMuPdfPage).noquote()
+            << QStringLiteral("The document's work budget (%1 seconds of processor time for reading drawings) is "
+                              "spent: from page %2 on, pages are read for their text alone, without drawings or "
+                              "images")
+                   .arg(std::chrono::duration<double>(work.Limit()).count())
+                   .arg(m_number);
+    } else if (overBudget && !textOnly) {
         qCWarning(lcMuPdfPage).noquote()
             << QStringLiteral("Page %1: its content asks for more work than a page may take (over %2 operations or "
-                              "%3 seconds); the text read so far is kept")
+                              "%3 seconds of processor time); %4")
                    .arg(m_number)
                    .arg(MaxOperationsPerRun)
-                   .arg(std::chrono::duration_cast<std::chrono::seconds>(MaxRunTime).count());
+                   .arg(std::chrono::duration_cast<std::chrono::seconds>(MaxRunTime).count())
+                   .arg(readAgainForText ? QStringLiteral("its text is read again without drawings or images")
+                                         : QStringLiteral("the text read so far is kept"));
     }
     if (chosen.ImagesLeftOut > 0) {
         qCWarning(lcMuPdfPage).noquote() << QStringLiteral("Page %1: %2 images past the first %3 are left out")
@@ -895,6 +992,8 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
                                                 .arg(chosen.ImagesLeftOut)
                                                 .arg(MaxImagesPerPage);
     }
+    if (textOnly || readAgainForText)
+        drawings.Complete = false;
 
     TextContent content;
     // Drawings that cannot be held cost only themselves: Paths() then reads them by itself. They
@@ -988,12 +1087,15 @@ MuPdfPage::TextContent MuPdfPage::ReadText() const
     // Drawings of a page over its budget or its cap on paths would be part of them: none are
     // given, so that no table is made of a part of its rules, and none are read again.
     QString refused;
-    if (chosen.OverBudget)
+    if (textOnly || readAgainForText)
+        refused.clear(); // said above
+    else if (overBudget)
         refused = QStringLiteral("its content is over the work budget");
     else if (chosen.PathsRead > MaxPathsPerPage)
         refused = QStringLiteral("more than %1 paths").arg(MaxPathsPerPage);
-    if (!refused.isEmpty()) {
+    if (textOnly || readAgainForText || !refused.isEmpty())
         content.Paths = std::make_shared<const std::vector<PdfParserPath>>();
+    if (!refused.isEmpty()) {
         qCWarning(lcMuPdfPage).noquote()
             << QStringLiteral("Page %1: its drawings are not read (%2); its tables are looked for in its text alone")
                    .arg(m_number)
@@ -1031,12 +1133,19 @@ std::vector<PdfParserPath> MuPdfPage::Paths() const
 {
     if (m_text && m_text->Paths)
         return *m_text->Paths;
+    // Past the document's budget the pages are read for their text alone.
+    if (m_workBudget->IsSpent())
+        return {};
     fz_context* ctx = m_context->Context();
+    const IPdfCpuClock& clock = m_workBudget->Clock();
+    const std::chrono::nanoseconds start = clock.ThreadCpuTime();
     std::vector<DrawnPath> drawn;
     const PageReading reading = ReadAllowingForImages(ctx, [&](bool withoutImages) {
         drawn.clear();
-        CollectDrawings(ctx, m_page, &drawn, withoutImages ? MuPdfImageFreeContentRun::Run : RunWholePage);
+        CollectDrawings(ctx, m_page, &drawn, withoutImages ? MuPdfImageFreeContentRun::Run : RunWholePage,
+                        RunBudget::ForPage(clock, m_workBudget->Remaining()));
     });
+    m_workBudget->Charge(clock.ThreadCpuTime() - start);
     if (reading.Failed) {
         throw PdfParserError(
             QStringLiteral("Could not read the drawings of page %1: %2").arg(m_number).arg(reading.Message),

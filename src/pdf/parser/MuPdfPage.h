@@ -2,6 +2,7 @@
 
 #include "pdf/parser/IPdfParserPage.h"
 #include "pdf/parser/MuPdfContext.h"
+#include "pdf/parser/PdfDocumentWorkBudget.h"
 #include "pdf/parser/PdfParserPageText.h"
 
 #include <chrono>
@@ -21,14 +22,19 @@ struct MuPdfDrawnPath;
 class MuPdfPage : public IPdfParserPage
 {
 public:
-    // Takes ownership of `page`. Raises PdfParserError when the page box cannot be read.
-    MuPdfPage(MuPdfContextPtr context, fz_page* page, int number);
+    // Takes ownership of `page`. Raises PdfParserError when the page box cannot be read. The
+    // page's drawing runs count against `workBudget`, the budget of its document (one of its own
+    // when none is given); once that is spent the page is read for its text alone.
+    MuPdfPage(MuPdfContextPtr context, fz_page* page, int number,
+              std::shared_ptr<PdfDocumentWorkBudget> workBudget = nullptr);
     ~MuPdfPage() override;
 
     // A page of more letters than this is unreadable: its text would take gigabytes to hold.
     static constexpr std::size_t MaxLettersPerPage = 2'000'000;
     // The work one run of a page's content may do: drawing operations (every path, clip, group,
-    // image and run of text) and time. A page past either keeps what was read so far.
+    // image and run of text) and processor time of the thread that reads it (at most what is left
+    // of the document's budget). A page past either gives no drawings and is read again for its
+    // text alone.
     static constexpr std::size_t MaxOperationsPerRun = 4'000'000;
     static constexpr std::chrono::milliseconds MaxRunTime{3000};
     // Past these the page's drawings are given up (its tables are not looked for) and its further
@@ -74,6 +80,7 @@ private:
     MuPdfContextPtr m_context;
     fz_page* m_page;
     int m_number;
+    std::shared_ptr<PdfDocumentWorkBudget> m_workBudget;
     double m_left = 0.0;
     double m_top = 0.0;
     double m_right = 0.0;

@@ -4,9 +4,10 @@
 
 namespace qzo {
 
-std::unique_ptr<IPdfParserDocument> MuPdfParser::Open(const QString& path)
+std::unique_ptr<IPdfParserDocument> MuPdfParser::Open(const QString& path,
+                                                      std::shared_ptr<PdfDocumentWorkBudget> workBudget)
 {
-    return std::make_unique<MuPdfDocument>(path, m_memoryLimit);
+    return std::make_unique<MuPdfDocument>(path, m_memoryLimit, std::move(workBudget));
 }
 
 } // namespace qzo

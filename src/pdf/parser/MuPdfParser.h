@@ -17,7 +17,8 @@ public:
     {
     }
 
-    std::unique_ptr<IPdfParserDocument> Open(const QString& path) override;
+    std::unique_ptr<IPdfParserDocument> Open(const QString& path,
+                                             std::shared_ptr<PdfDocumentWorkBudget> workBudget = nullptr) override;
 
 private:
     std::size_t m_memoryLimit;

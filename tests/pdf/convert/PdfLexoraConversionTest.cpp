@@ -440,6 +440,151 @@ TEST_F(PdfLexoraConversionTest, ProseAndBulletsConvertWithoutTables)
     ExpectWordsOnceInOrder(ArticleText(html), prose.join(' ') + " " + bullets.join(' '));
 }
 
+// How the numbered headings of a visitor guide are set: their markers (the n-th one), size and
+// weight.
+struct NumberedHeadingCase
+{
+    const char* Name;
+    QString (*Marker)(int n);
+    double Size;
+    Font HeadingFont;
+};
+
+QString NumberDot(int n)
+{
+    return QStringLiteral("%1.").arg(n);
+}
+
+QString NumberParenthesis(int n)
+{
+    return QStringLiteral("%1)").arg(n);
+}
+
+QString CapitalDot(int n)
+{
+    return QString(QChar(u'A' + n - 1)) + u'.';
+}
+
+// A two-page visitor guide whose sections are numbered headings set apart from the body; one of
+// them is followed by a list of dashes, another by a paragraph. Every heading keeps its number as
+// the page shows it, and no list shows a number the page does not.
+TEST_F(PdfLexoraConversionTest, NumberedHeadingsStayHeadingsWithTheirNumbersAlsoAboveAList)
+{
+    const NumberedHeadingCase cases[] = {
+        {"bold 15 pt, 1.", NumberDot, 15, Font::HelveticaBold},
+        {"bold 13 pt, 1)", NumberParenthesis, 13, Font::HelveticaBold},
+        {"regular 18 pt, A.", CapitalDot, 18, Font::Helvetica},
+    };
+    for (const NumberedHeadingCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto heading = [&](int n, const char* words) { return c.Marker(n) + u' ' + QLatin1String(words); };
+        TestPdfWriter pdf;
+        TestPdfWriter::Page& first = pdf.AddPage();
+        first.Text(72, 720, c.Size, heading(1, "Introduction"), c.HeadingFont);
+        first.Text(72, 694, 11, "This guide helps first-time visitors find their way around the harbour museum.");
+        first.Text(72, 680, 11, "It lists what to bring and tells when the doors open for the public.");
+        first.Text(72, 648, c.Size, heading(2, "What to bring"), c.HeadingFont);
+        first.Text(72, 622, 11, "- Comfortable shoes");
+        first.Text(72, 608, 11, "- A warm jacket");
+        first.Text(72, 594, 11, "- Your museum pass");
+        TestPdfWriter::Page& second = pdf.AddPage();
+        second.Text(72, 720, c.Size, heading(3, "Opening times"), c.HeadingFont);
+        second.Text(72, 694, 11, "The museum opens at nine and closes at five on every day except Monday.");
+        second.Text(72, 662, c.Size, heading(4, "Getting there"), c.HeadingFont);
+        second.Text(72, 636, 11, "- Bus 12 to the quay");
+        second.Text(72, 622, 11, "- The harbour ferry");
+        const QString html = ReadText(Converter()->ConvertToLexoraFile(Save(pdf, "guide.pdf"), "en"));
+
+        for (const auto& [n, words] : {std::pair{1, "Introduction"}, {2, "What to bring"}, {3, "Opening times"},
+                                       {4, "Getting there"}}) {
+            const QRegularExpression shown("<h[2-6] id=\"lexora-heading-\\d+\">"
+                                           + QRegularExpression::escape(heading(n, words).toHtmlEscaped())
+                                           + "</h[2-6]>");
+            EXPECT_TRUE(shown.match(html).hasMatch()) << heading(n, words).toStdString() << "\n" << html.toStdString();
+        }
+        EXPECT_FALSE(html.contains("<ol")) << html.toStdString();
+        EXPECT_TRUE(html.contains("<li>Comfortable shoes</li>")) << html.toStdString();
+        EXPECT_TRUE(html.contains("<li>The harbour ferry</li>")) << html.toStdString();
+    }
+}
+
+// An ordered list shows the numbers its page shows: the kind of numbering, the first number and
+// any number that does not follow the one before.
+TEST_F(PdfLexoraConversionTest, OrderedListsKeepThePagesNumbers)
+{
+    struct Case
+    {
+        QStringList Markers;
+        QString ListTag;
+        QStringList ItemTags;
+    };
+    const Case cases[] = {
+        {{"4.", "5.", "6."}, "<ol aria-label=\"Ordered list with 3 items\" start=\"4\">", {"<li>", "<li>", "<li>"}},
+        {{"c)", "d)", "e)"}, "<ol aria-label=\"Ordered list with 3 items\" type=\"a\" start=\"3\">", {"<li>", "<li>", "<li>"}},
+        {{"iv.", "v.", "vi."}, "<ol aria-label=\"Ordered list with 3 items\" type=\"i\" start=\"4\">", {"<li>", "<li>", "<li>"}},
+        {{"i.", "ii.", "iii."}, "<ol aria-label=\"Ordered list with 3 items\" type=\"i\">", {"<li>", "<li>", "<li>"}},
+        {{"A.", "B.", "C."}, "<ol aria-label=\"Ordered list with 3 items\" type=\"A\">", {"<li>", "<li>", "<li>"}},
+        {{"1.", "2.", "5."}, "<ol aria-label=\"Ordered list with 3 items\">", {"<li>", "<li>", "<li value=\"5\">"}},
+    };
+    const QStringList items{"Open the settings", "Choose a reading font", "Save your choice"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Markers.join(u' ').toStdString());
+        TestPdfWriter pdf;
+        TestPdfWriter::Page& page = pdf.AddPage();
+        page.Text(72, 720, 11, "Follow these steps to set the reader up for the first time.");
+        for (int i = 0; i < 3; ++i)
+            page.Text(72, 696 - 14 * i, 11, c.Markers[i] + u' ' + items[i]);
+        const QString htmlPath = Converter()->ConvertToLexoraFile(Save(pdf, "steps.pdf"), "en");
+        const QString html = ReadText(htmlPath);
+        EXPECT_TRUE(html.contains(c.ListTag)) << html.toStdString();
+        if (c.Markers.front() == "c)") {
+            const QString kvd = ReadText(htmlPath.chopped(5) + ".kvd");
+            EXPECT_TRUE(kvd.contains("<list kind=\"ordered\" numbering=\"lower-alpha\"")) << kvd.toStdString();
+            EXPECT_TRUE(kvd.contains("<item value=\"3\">Open the settings</item>")) << kvd.toStdString();
+        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(html.contains(c.ItemTags[i] + items[i] + "</li>")) << html.toStdString();
+    }
+}
+
+// The file's own title is the page's h1; a first heading that says the same (letter case and white
+// space aside) is not shown a second time, one that says more is.
+TEST_F(PdfLexoraConversionTest, TitleRepeatedByTheFirstHeadingIsShownOnce)
+{
+    struct Case
+    {
+        QString Title;
+        QString FirstHeading;
+        bool Repeated;
+    };
+    const Case cases[] = {
+        {"Harbour Museum Guide", "Harbour Museum Guide", true},
+        {"Harbour Museum Guide", "HARBOUR  MUSEUM guide", true},
+        {"Harbour Museum Guide", "Harbour Museum Guide 2025", false},
+        {{}, "Ferry Timetable", true}, // the title is then the file's name, "ferry timetable"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.FirstHeading.toStdString());
+        TestPdfWriter pdf;
+        if (!c.Title.isEmpty())
+            pdf.SetTitle(c.Title);
+        TestPdfWriter::Page& page = pdf.AddPage();
+        page.Text(72, 720, 24, c.FirstHeading, Font::HelveticaBold);
+        page.Text(72, 680, 11, "Boats leave the quay every hour from early morning until late evening,");
+        page.Text(72, 666, 11, "and the last crossing waits for the train from the city on weekdays.");
+        page.Text(72, 630, 16, "Tickets", Font::HelveticaBold);
+        page.Text(72, 604, 11, "Tickets are sold on board and at the kiosk beside the harbour office,");
+        page.Text(72, 590, 11, "where the staff also keep the timetables of the island buses.");
+        const QString html = ReadText(Converter()->ConvertToLexoraFile(Save(pdf, "ferry timetable.pdf"), "en"));
+        EXPECT_EQ(html.count("<h1 "), 1) << html.toStdString();
+        const QRegularExpression again("<h[2-6] [^>]*>" + QRegularExpression::escape(c.FirstHeading) + "</h[2-6]>");
+        EXPECT_EQ(again.match(html).hasMatch(), !c.Repeated) << html.toStdString();
+        EXPECT_TRUE(html.contains("<h2 id=\"lexora-heading-1\">") || html.contains("<h3 id=\"lexora-heading-1\">"))
+            << html.toStdString();
+        EXPECT_TRUE(html.contains(">Tickets</h")) << html.toStdString();
+    }
+}
+
 TEST_F(PdfLexoraConversionTest, UnreadablePageIsLeftEmptyAndNotedWhileTheOthersConvert)
 {
     TestPdfWriter pdf;

@@ -5,6 +5,8 @@
 #include "pdf/kvd/KvdXmlSerializer.h"
 #include "pdf/parser/PdfParserError.h"
 #include "pdf/parser/PdfParserPageSnapshot.h"
+#include "pdf/parser/PdfThreadCpuClock.h"
+#include "support/HostilePdfFiles.h"
 #include "support/ReportTablePages.h"
 #include "support/TestPdfWriter.h"
 
@@ -74,6 +76,33 @@ TEST_F(PdfLexoraDocumentExtractorTest, MultiPageDocumentLosesRunningHeadsFeetAnd
         EXPECT_NEAR(page.Lines[0]->FontSize(), 18, 0.01);
         EXPECT_NEAR(page.Lines[1]->Left(), 72, 0.01);
         EXPECT_TRUE(page.Tables.empty());
+    }
+}
+
+// Forty pages each drawing one shared form that fans out 2^30 times: once the document's budget
+// for drawing runs is spent (a small one here, counted in the threads' own processor time), the
+// further pages are read for their text alone, and every page keeps the lines before and after
+// the form.
+TEST_F(PdfLexoraDocumentExtractorTest, SharedFanOutOnEveryPageKeepsEveryPagesTextPastTheDocumentBudget)
+{
+    using test::HostilePdfFiles;
+    QFile file(m_dir.filePath(QStringLiteral("fan-out.pdf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(HostilePdfFiles::SharedFormFanOut(40, 30));
+    file.close();
+    const PdfLexoraDocumentExtractor extractor(std::make_shared<PdfLexoraTextExtractor>(),
+                                               std::make_shared<PdfLexoraImageExtractor>(),
+                                               std::make_shared<PdfLexoraTableDetector>(), {}, nullptr, 0,
+                                               std::make_shared<PdfThreadCpuClock>(), std::chrono::milliseconds(300));
+    const PdfLexoraDocument document = extractor.Extract(file.fileName(), QStringLiteral("en"));
+    ASSERT_EQ(document.Pages.size(), 40u);
+    for (const PdfLexoraPageContent& page : document.Pages) {
+        QStringList texts;
+        for (const PdfLexoraTextLinePtr& line : page.Lines)
+            texts << line->Text();
+        const QString text = texts.join(u' ');
+        EXPECT_TRUE(text.contains(HostilePdfFiles::PageLine(page.PageNumber, false))) << text.toStdString();
+        EXPECT_TRUE(text.contains(HostilePdfFiles::PageLine(page.PageNumber, true))) << text.toStdString();
     }
 }
 

@@ -37,14 +37,16 @@ protected:
 };
 
 // Forms drawing the next one twice, 30 deep, ask for 2^30 draws: the run stops at its budget and
-// keeps the line drawn before them; its drawings are given as none (its tables are looked for in
-// its text alone) rather than read again without a budget.
-TEST_F(MuPdfHostileContentTest, FormFanOutStopsAtTheBudgetKeepingTheTextBefore)
+// the page is read again for its text alone, the forms that draw no text passed over, so the line
+// after them is kept too; its drawings are given as none (its tables are looked for in its text
+// alone) rather than read again without a budget.
+TEST_F(MuPdfHostileContentTest, FormFanOutStopsAtTheBudgetAndKeepsTheTextAroundIt)
 {
     for (const auto leaf : {HostilePdfFiles::Leaf::Nothing, HostilePdfFiles::Leaf::Path}) {
         SCOPED_TRACE(int(leaf));
         const PdfParserPagePtr page = FirstPage(HostilePdfFiles::FormFanOut(30, leaf));
         EXPECT_TRUE(Text(*page).contains(HostilePdfFiles::LineBefore())) << Text(*page).left(200).toStdString();
+        EXPECT_TRUE(Text(*page).contains(HostilePdfFiles::LineAfter())) << Text(*page).left(200).toStdString();
         EXPECT_TRUE(page->Paths().empty());
     }
 }

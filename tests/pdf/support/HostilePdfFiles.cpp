@@ -157,6 +157,41 @@ QByteArray HostilePdfFiles::FormFanOut(int depth, Leaf leaf)
                    forms);
 }
 
+QString HostilePdfFiles::PageLine(int page, bool after)
+{
+    return after ? QStringLiteral("Berth %1 closes at dusk.").arg(page)
+                 : QStringLiteral("Pier %1 opens at dawn.").arg(page);
+}
+
+QByteArray HostilePdfFiles::SharedFormFanOut(int pages, int depth)
+{
+    // Objects 3 .. 3 + 2 * pages - 1 are the pages and their contents, then the font, then the
+    // forms, form i drawing form i + 1 twice and the last one a square.
+    const int font = 3 + 2 * pages;
+    const int firstForm = font + 1;
+    QByteArray kids;
+    std::vector<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", {}};
+    for (int page = 1; page <= pages; ++page) {
+        const int self = 1 + 2 * page;
+        kids += Number(self) + " 0 R ";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 "
+                          + Number(font) + " 0 R >> /XObject << /X " + Number(firstForm) + " 0 R >> >> /Contents "
+                          + Number(self + 1) + " 0 R >>");
+        objects.push_back(FlateStream({}, TextLine(700, PageLine(page, false)) + "/X Do\n"
+                                              + TextLine(600, PageLine(page, true))));
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + Number(pages) + " >>";
+    objects.push_back(kFont);
+    for (int i = 0; i < depth; ++i) {
+        const bool last = i + 1 == depth;
+        const QByteArray content = last ? "10 10 5 5 re f" : "/X Do /X Do";
+        const QByteArray resources = last ? QByteArray() : "/XObject << /X " + Number(firstForm + i + 1) + " 0 R >>";
+        objects.push_back(Stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << " + resources + " >>",
+                                 content));
+    }
+    return Pdf(objects);
+}
+
 QByteArray HostilePdfFiles::ImageDrawnManyTimes(int draws)
 {
     QByteArray content = TextLine(700, LineBefore());
@@ -178,6 +213,53 @@ QByteArray HostilePdfFiles::DeepArrays(int depth)
 {
     return OnePage(TextLine(700, LineBefore()) + QByteArray(depth, '[') + QByteArray(depth, ']') + " pop\n"
                    + TextLine(600, LineAfter()));
+}
+
+QByteArray HostilePdfFiles::DeepPageTreeOfPages(int depth, int pages)
+{
+    // Object 2 is the root, objects 6 .. 6 + depth - 2 the nodes below it, then the pages.
+    const auto node = [&](int level) { return level == 0 ? 2 : 5 + level; };
+    const int firstPage = 5 + depth;
+    std::vector<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>", {}, "null", FlateStream({}, TextLine(700, LineBefore())), kFont,
+    };
+    for (int level = 0; level < depth; ++level) {
+        QByteArray kids;
+        if (level + 1 == depth) {
+            for (int page = 0; page < pages; ++page)
+                kids += Number(firstPage + page) + " 0 R ";
+        } else {
+            kids = Number(node(level + 1)) + " 0 R";
+        }
+        const QByteArray inherited = level == 0
+            ? QByteArray(" /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >>")
+            : " /Parent " + Number(node(level - 1)) + " 0 R";
+        const QByteArray object =
+            "<< /Type /Pages /Kids [" + kids + "] /Count " + Number(pages) + inherited + " >>";
+        if (level == 0)
+            objects[1] = object;
+        else
+            objects.push_back(object);
+    }
+    for (int page = 0; page < pages; ++page)
+        objects.push_back("<< /Type /Page /Parent " + Number(node(depth - 1)) + " 0 R /Contents 4 0 R >>");
+    return Pdf(objects);
+}
+
+QByteArray HostilePdfFiles::ContentBomb(int megabytes)
+{
+    const QByteArray first = TextLine(700, LineBefore()) + "q 100 0 0 10 72 650 cm\nBI /W 100000 /H 1 /BPC 8 /CS /G ID\n"
+                             + QByteArray(16, char(0x55)) + "\nEI\nQ\n";
+    const QByteArray zeros(qsizetype(megabytes) << 20, ' ');
+    return Pdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        kPages,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents [4 0 R 6 0 R] >>",
+        FlateStream({}, first),
+        kFont,
+        FlateStream({}, zeros),
+    });
 }
 
 QByteArray HostilePdfFiles::DeepPageTree(int depth)

@@ -23,6 +23,12 @@ public:
     // A line of text, then form XObjects each drawing the next one twice, `depth` deep: 2^depth
     // leaves.
     static QByteArray FormFanOut(int depth, Leaf leaf);
+    // `pages` pages that each draw, between a line before and a line after (PageLine), one form
+    // XObject they share, which draws the next one twice, `depth` deep, the last one a small
+    // square: each page asks for 2^depth draws.
+    static QByteArray SharedFormFanOut(int pages, int depth);
+    // The line before (`after` false) or after the shared fan-out on a page (1-based).
+    static QString PageLine(int page, bool after);
     // One 1 x 1 image drawn `draws` times on one page, below a line of text.
     static QByteArray ImageDrawnManyTimes(int draws);
     // A line, an inline image of the given dictionary entries (such as "/W 100000 /H 1"), then
@@ -32,6 +38,12 @@ public:
     static QByteArray DeepArrays(int depth);
     // One page below `depth` levels of page tree nodes, without any cycle.
     static QByteArray DeepPageTree(int depth);
+    // A page whose content is two streams: a line and an inline image the interpreter refuses,
+    // then `megabytes` of zeros compressed into a few kilobytes.
+    static QByteArray ContentBomb(int megabytes);
+    // `pages` pages below `depth` levels of page tree nodes, inheriting their box and resources
+    // from the root, all sharing one content stream.
+    static QByteArray DeepPageTreeOfPages(int depth, int pages);
     // Files whose page tree gives no page to read.
     enum class NoPage { CountZero, CountNegative, HugeObjectStream, PrevToItself };
     static QByteArray WithoutPages(NoPage kind);

@@ -69,13 +69,48 @@ void KvdHtmlBlockWriter::AppendList(QString& buffer, const KvdListBlock& list) c
 
     buffer += QStringLiteral("        <") + tag;
     buffer += KvdHtmlEncoder::Attribute(QStringLiteral("aria-label"), BuildListAccessibleLabel(list));
+    // An ordered list shows the numbers the page gives: its kind of numbering, its first number,
+    // and the number of every item that does not follow the one before.
+    const bool ordered = list.Kind == KvdListKind::Ordered;
+    int expected = 1;
+    if (ordered) {
+        const QString type = NumberingType(list.NumberStyle);
+        if (!type.isEmpty())
+            buffer += KvdHtmlEncoder::Attribute(QStringLiteral("type"), type);
+        if (!list.Items.isEmpty() && list.Items.front().Value && *list.Items.front().Value != 1) {
+            expected = *list.Items.front().Value;
+            buffer += KvdHtmlEncoder::Attribute(QStringLiteral("start"), QString::number(expected));
+        }
+    }
     buffer += QStringLiteral(">\r\n");
     for (const KvdListItem& item : list.Items) {
-        buffer += QStringLiteral("          <") + itemTag + u'>';
+        buffer += QStringLiteral("          <") + itemTag;
+        if (ordered && item.Value && *item.Value != expected)
+            buffer += KvdHtmlEncoder::Attribute(QStringLiteral("value"), QString::number(*item.Value));
+        if (ordered && item.Value)
+            expected = *item.Value;
+        ++expected;
+        buffer += u'>';
         m_inlineWriter->AppendInlineRuns(buffer, item.Runs);
         buffer += QStringLiteral("</") + itemTag + QStringLiteral(">\r\n");
     }
     buffer += QStringLiteral("        </") + tag + QStringLiteral(">\r\n");
+}
+
+QString KvdHtmlBlockWriter::NumberingType(KvdListNumberStyle style)
+{
+    switch (style) {
+    case KvdListNumberStyle::LowerAlpha:
+        return QStringLiteral("a");
+    case KvdListNumberStyle::UpperAlpha:
+        return QStringLiteral("A");
+    case KvdListNumberStyle::LowerRoman:
+        return QStringLiteral("i");
+    case KvdListNumberStyle::UpperRoman:
+        return QStringLiteral("I");
+    default:
+        return {};
+    }
 }
 
 QString KvdHtmlBlockWriter::BuildListAccessibleLabel(const KvdListBlock& list)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pdf/kvd/KvdEnums.h"
+
 #include <QString>
 
 #include <memory>
@@ -29,6 +31,8 @@ public:
 
     // "Ordered list with 3 items" / "Unordered list with 1 items".
     static QString BuildListAccessibleLabel(const KvdListBlock& list);
+    // The ol element's type for a numbering other than decimal; empty for decimal.
+    static QString NumberingType(KvdListNumberStyle style);
 
 private:
     void AppendList(QString& buffer, const KvdListBlock& list) const;
