@@ -644,7 +644,7 @@ ReportTablePage CapitalisedGlossary()
             }};
 }
 
-const ReportTableGrid ShopSales{{"Shop", "Spring", "Summer", "Autumn", "Winter"},
+const ReportTableGrid ShopSales{{"Shop", "Q1", "Q2", "Q3", "Year"},
                                 {"Harbour Road", "2,410", "2,906", "2,377", "1,854"},
                                 {"Market Square", "1,733", "2,015", "1,688", "1,402"},
                                 {"Station Hall", "3,120", "3,344", "2,981", "2,760"},
@@ -653,7 +653,7 @@ const ReportTableGrid ShopSales{{"Shop", "Spring", "Summer", "Autumn", "Winter"}
 ReportTablePage AcrossSales()
 {
     const QString caption = QStringLiteral("Table 6: Takings of the shops, in pounds");
-    return {QStringLiteral("across-sales"), true, {ShopSales}, {QStringLiteral("Shop takings")},
+    return {QStringLiteral("across-quarters"), true, {ShopSales}, {QStringLiteral("Shop takings")},
             {caption, Workshop.join(u' ')}, [=](TestPdfWriter& pdf) {
                 ReportWriter writer(pdf.AddPage());
                 writer.Heading(QStringLiteral("Shop takings"));
@@ -664,24 +664,41 @@ ReportTablePage AcrossSales()
             }};
 }
 
-const ReportTableGrid Museums{{"Museum", "Spring", "Summer", "Autumn", "Winter"},
-                              {"Maritime museum", "12,480", "30,215", "9,870", "4,102"},
-                              {"Town hall gallery", "3,307", "6,950", "2,846", "1,990"},
-                              {"Lifeboat house", "1,215", "8,402", "1,033", "377"},
-                              {"Mill and bakery", "4,660", "9,118", "3,925", "2,208"},
-                              {"All museums", "21,662", "54,685", "17,674", "8,677"}};
+const ReportTableGrid Museums{{"Museum", "Q1", "Q2", "Q3", "Q4"},
+                              {"Sea Museum", "12,480", "30,215", "9,870", "4,102"},
+                              {"Old Mill", "3,307", "6,950", "2,846", "1,990"},
+                              {"Rope Works", "1,215", "8,402", "1,033", "377"},
+                              {"Tide Gallery", "4,660", "9,118", "3,925", "2,208"}};
 
-ReportTablePage CaptionedSeasons()
+const ReportTableGrid Ferries{{"Route", "Q1", "Q2", "Q3", "Year"},
+                              {"North Sound", "4,120", "9,875", "7,310", "24,902"},
+                              {"Island Loop", "1,288", "3,940", "2,215", "8,606"},
+                              {"Bay Shuttle", "6,034", "7,112", "6,870", "25,480"},
+                              {"Night Boat", "412", "1,605", "988", "3,310"}};
+
+ReportTablePage RuledQuarters()
 {
-    const QString caption = QStringLiteral("Table 5: Visitors to the museums of the town by season");
+    return {QStringLiteral("ruled-quarters"), true, {Ferries}, {QStringLiteral("Ferry passengers")},
+            {Workshop.join(u' ')}, [](TestPdfWriter& pdf) {
+                ReportWriter writer(pdf.AddPage());
+                writer.Heading(QStringLiteral("Ferry passengers"));
+                writer.Paragraph(Workshop);
+                writer.Table(Ferries, {110, 85, 85, 85, 85}, ReportWriter::Rules::All);
+                writer.Paragraph(Closing);
+            }};
+}
+
+ReportTablePage CaptionedQuarters()
+{
+    const QString caption = QStringLiteral("Table 5: Visitors to the museums of the town by quarter");
     const QString note = QStringLiteral("Source: ticket offices of the museums, counted at the door.");
-    return {QStringLiteral("captioned-seasons"), false, {Museums}, {QStringLiteral("Museum visits")},
+    return {QStringLiteral("captioned-quarters"), false, {Museums}, {QStringLiteral("Museum visits")},
             {caption, note, Workshop.join(u' ')}, [=](TestPdfWriter& pdf) {
                 ReportWriter writer(pdf.AddPage());
                 writer.Heading(QStringLiteral("Museum visits"));
                 writer.Paragraph(Workshop);
                 writer.Caption(caption);
-                writer.Table(Museums, {125, 80, 80, 80, 80}, ReportWriter::Rules::None);
+                writer.Table(Museums, {110, 85, 85, 85, 85}, ReportWriter::Rules::None);
                 writer.Note(note);
                 writer.Skip(8);
                 writer.Paragraph(Closing);
@@ -711,7 +728,7 @@ QList<ReportTablePage> ReportTablePages()
 
 QList<ReportTablePage> ReportTableVariantPages()
 {
-    return {BoxedOptions(), TitleCaseWraps(), CapitalisedGlossary(), AcrossSales(), CaptionedSeasons()};
+    return {BoxedOptions(), TitleCaseWraps(), CapitalisedGlossary(), RuledQuarters(), AcrossSales(), CaptionedQuarters()};
 }
 
 } // namespace qzo::test
