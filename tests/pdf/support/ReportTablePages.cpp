@@ -664,11 +664,11 @@ ReportTablePage AcrossSales()
             }};
 }
 
-const ReportTableGrid Museums{{"Museum", "Q1", "Q2", "Q3", "Q4"},
-                              {"Sea Museum", "12,480", "30,215", "9,870", "4,102"},
-                              {"Old Mill", "3,307", "6,950", "2,846", "1,990"},
-                              {"Rope Works", "1,215", "8,402", "1,033", "377"},
-                              {"Tide Gallery", "4,660", "9,118", "3,925", "2,208"}};
+const ReportTableGrid Buses{{"Line", "Q1", "Q2", "Q3", "Year"},
+                           {"Coast Road", "18,240", "22,905", "17,330", "79,012"},
+                           {"Bridge Street", "9,615", "10,230", "9,870", "38,440"},
+                           {"Mill Lane", "3,118", "4,026", "3,377", "13,951"},
+                           {"Quay Side", "12,804", "15,690", "11,945", "52,300"}};
 
 const ReportTableGrid Ferries{{"Route", "Q1", "Q2", "Q3", "Year"},
                               {"North Sound", "4,120", "9,875", "7,310", "24,902"},
@@ -690,15 +690,15 @@ ReportTablePage RuledQuarters()
 
 ReportTablePage CaptionedQuarters()
 {
-    const QString caption = QStringLiteral("Table 5: Visitors to the museums of the town by quarter");
-    const QString note = QStringLiteral("Source: ticket offices of the museums, counted at the door.");
-    return {QStringLiteral("captioned-quarters"), false, {Museums}, {QStringLiteral("Museum visits")},
+    const QString caption = QStringLiteral("Table 5: Journeys on the town bus lines by quarter");
+    const QString note = QStringLiteral("Source: ticket machines on the buses, counted each night.");
+    return {QStringLiteral("captioned-quarters"), false, {Buses}, {QStringLiteral("Bus journeys")},
             {caption, note, Workshop.join(u' ')}, [=](TestPdfWriter& pdf) {
                 ReportWriter writer(pdf.AddPage());
-                writer.Heading(QStringLiteral("Museum visits"));
+                writer.Heading(QStringLiteral("Bus journeys"));
                 writer.Paragraph(Workshop);
                 writer.Caption(caption);
-                writer.Table(Museums, {110, 85, 85, 85, 85}, ReportWriter::Rules::None);
+                writer.Table(Buses, {110, 85, 85, 85, 85}, ReportWriter::Rules::None);
                 writer.Note(note);
                 writer.Skip(8);
                 writer.Paragraph(Closing);
