@@ -670,6 +670,48 @@ const ReportTableGrid Buses{{"Line", "Q1", "Q2", "Q3", "Year"},
                            {"Mill Lane", "3,118", "4,026", "3,377", "13,951"},
                            {"Quay Side", "12,804", "15,690", "11,945", "52,300"}};
 
+// The text broken into lines that fit a cell of the given width, as a word processor wraps it.
+QString WrappedToCell(const QString& text, double width)
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ')) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && HelveticaWidth(longer, CellSize) > width - 2 * CellPadding) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    return lines.join(u'\n');
+}
+
+const ReportTableGrid Moorings{
+    {"Term", "Meaning"},
+    {"Lock Gate", "The gate that holds the water in a lock, (see also sluice) Opened only at high tide."},
+    {"Jetty", "The channel kept clear for shipping, Marked By Buoys On Both Sides."},
+    {"Keel", "A movable bridge between a vessel and the quay."},
+    {"Cleat", "A fitting with two horns around which a rope is wound."},
+    {"Quay", "The officer who runs the port, appointed by the Harbour Board under the Ports Act 1964."}};
+
+ReportTablePage BoxedGlossary()
+{
+    const QList<double> widths{94, 269};
+    ReportTableGrid drawn = Moorings;
+    for (QStringList& row : drawn)
+        row[1] = WrappedToCell(row[1], widths[1]);
+    return {QStringLiteral("boxed-glossary"), true, {Moorings}, {QStringLiteral("Harbour words")},
+            {Workshop.join(u' ')}, [=](TestPdfWriter& pdf) {
+                ReportWriter writer(pdf.AddPage());
+                writer.Heading(QStringLiteral("Harbour words"));
+                writer.Paragraph(Workshop);
+                writer.Table(drawn, widths, ReportWriter::Rules::Frame);
+                writer.Paragraph(Closing);
+            }};
+}
+
 const ReportTableGrid Ferries{{"Route", "Q1", "Q2", "Q3", "Year"},
                               {"North Sound", "4,120", "9,875", "7,310", "24,902"},
                               {"Island Loop", "1,288", "3,940", "2,215", "8,606"},
@@ -728,7 +770,7 @@ QList<ReportTablePage> ReportTablePages()
 
 QList<ReportTablePage> ReportTableVariantPages()
 {
-    return {BoxedOptions(), TitleCaseWraps(), CapitalisedGlossary(), RuledQuarters(), AcrossSales(), CaptionedQuarters()};
+    return {BoxedOptions(), BoxedGlossary(), TitleCaseWraps(), CapitalisedGlossary(), RuledQuarters(), AcrossSales(), CaptionedQuarters()};
 }
 
 } // namespace qzo::test
