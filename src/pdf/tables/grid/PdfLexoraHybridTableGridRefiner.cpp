@@ -92,6 +92,10 @@ PdfLexoraTableGrid Refiner::Refine(const PdfLexoraTableGrid& grid, const PdfLexo
         columns = PruneDenseBoundaries(columns, grid.Left(), grid.Right(), 19);
     columns = TryCreateLatentGeometryColumnGrid(grid, inside, columns, h);
     columns = DropBoundariesInsideRuledCells(grid, inside, columns);
+    std::erase_if(columns, [&](double x) {
+        return !HasValueWithin(grid.XBoundaries, x, NearBoundary)
+            && (IsCrossedByRunningText(grid, inside, x, h) || SeparatesNoLineInsideItsCell(grid, inside, x));
+    });
 
     BoundaryList synthetic;
     for (double x : columns) {
@@ -129,6 +133,57 @@ Refiner::BoundaryList Refiner::DropBoundariesInsideRuledCells(const PdfLexoraTab
             kept.push_back(x);
     }
     return kept;
+}
+
+bool Refiner::IsCrossedByRunningText(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines, double x,
+                                     double h)
+{
+    const std::vector<double>& drawn = grid.XBoundaries;
+    const auto right = std::upper_bound(drawn.begin(), drawn.end(), x);
+    if (right == drawn.begin() || right == drawn.end())
+        return false;
+    const double cellLeft = *std::prev(right);
+    const double cellRight = *right;
+    const double wordSpace = 0.45 * h;
+    qsizetype reaching = 0;
+    qsizetype crossing = 0;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        std::vector<PdfLexoraWord> words = WordsByLeft(*line);
+        std::erase_if(words, [&](const PdfLexoraWord& w) { return w.CenterX() < cellLeft || w.CenterX() > cellRight; });
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (words[i].Left < x && x < words[i].Right) { // a word cut by x
+                ++reaching;
+                ++crossing;
+                break;
+            }
+            if (i > 0 && words[i - 1].Right <= x && x <= words[i].Left) {
+                ++reaching;
+                crossing += words[i].Left - words[i - 1].Right <= wordSpace ? 1 : 0;
+                break;
+            }
+        }
+    }
+    return crossing >= 1 && 2 * crossing >= reaching;
+}
+
+bool Refiner::SeparatesNoLineInsideItsCell(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
+                                            double x)
+{
+    const std::vector<double>& drawn = grid.XBoundaries;
+    const auto right = std::upper_bound(drawn.begin(), drawn.end(), x);
+    if (right == drawn.begin() || right == drawn.end())
+        return false;
+    const double cellLeft = *std::prev(right);
+    const double cellRight = *right;
+    return std::none_of(lines.begin(), lines.end(), [&](const PdfLexoraTextLinePtr& line) {
+        bool before = false;
+        bool after = false;
+        for (const PdfLexoraWord& word : line->Words()) {
+            before = before || (cellLeft <= word.CenterX() && word.CenterX() < x);
+            after = after || (x < word.CenterX() && word.CenterX() <= cellRight);
+        }
+        return before && after;
+    });
 }
 
 bool Refiner::IsRuledSingleLineColumn(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
