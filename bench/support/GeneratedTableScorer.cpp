@@ -99,76 +99,41 @@ QList<qsizetype> MapColumns(const Table& truth, qsizetype columns, const Table& 
     return map;
 }
 
-bool IsSubsequence(const QStringList& words, const QStringList& of)
-{
-    qsizetype at = 0;
-    for (const QString& word : words) {
-        while (at < of.size() && of[at] != word)
-            ++at;
-        if (at == of.size())
-            return false;
-        ++at;
-    }
-    return true;
-}
-
-// Whether the written cell's words come from truth cells in an order none of them holds: each word
-// is given the truth cell it most likely comes from (the fewest changes from cell to cell), then
-// no truth cell may be left and come back, and each truth cell's words keep its order.
+// Whether the written cell's words come from truth cells in an order none of them holds. The words
+// are cut into the longest runs that each stand in order in one truth cell; the cell is interleaved
+// when a run can only come from a truth cell that an earlier run came from already (a truth cell
+// left and come back to, or its words out of their order).
 bool Interleaved(const Cell& written, const Table& truth)
 {
-    QList<QList<int>> candidates;
-    QStringList words;
+    QList<QSet<int>> runs;
+    QHash<int, qsizetype> next; // per truth cell of the open run, where its next word is looked for
     for (const QString& word : written.Words) {
-        QList<int> from;
-        for (int i = 0; i < truth.Cells.size(); ++i)
-            if (truth.Cells[i].Words.contains(word))
-                from << i;
-        if (!from.isEmpty()) {
-            candidates << from;
-            words << word;
+        QHash<int, qsizetype> advanced;
+        for (auto it = next.begin(); it != next.end(); ++it) {
+            const qsizetype at = truth.Cells[it.key()].Words.indexOf(word, it.value());
+            if (at >= 0)
+                advanced.insert(it.key(), at + 1);
         }
-    }
-    if (candidates.size() < 2)
-        return false;
-    const qsizetype n = candidates.size();
-    QList<QList<int>> cost(n);
-    QList<QList<int>> back(n);
-    cost[0] = QList<int>(candidates[0].size(), 0);
-    back[0] = QList<int>(candidates[0].size(), -1);
-    for (qsizetype i = 1; i < n; ++i) {
-        for (int label : candidates[i]) {
-            int best = std::numeric_limits<int>::max();
-            int from = 0;
-            for (qsizetype p = 0; p < candidates[i - 1].size(); ++p) {
-                const int value = cost[i - 1][p] + (candidates[i - 1][p] == label ? 0 : 1);
-                if (value < best) {
-                    best = value;
-                    from = int(p);
-                }
+        if (advanced.isEmpty()) {
+            for (int i = 0; i < truth.Cells.size(); ++i) {
+                const qsizetype at = truth.Cells[i].Words.indexOf(word);
+                if (at >= 0)
+                    advanced.insert(i, at + 1);
             }
-            cost[i] << best;
-            back[i] << from;
+            if (advanced.isEmpty())
+                continue; // a word of no truth cell
+            runs << QSet<int>();
         }
+        next = advanced;
+        runs.last() = QSet<int>(next.keyBegin(), next.keyEnd());
     }
-    int at = int(std::min_element(cost[n - 1].begin(), cost[n - 1].end()) - cost[n - 1].begin());
-    QList<int> labels(n);
-    for (qsizetype i = n - 1; i >= 0; --i) {
-        labels[i] = candidates[i][at];
-        at = back[i][at];
-    }
-    QSet<int> finished;
-    QHash<int, QStringList> byCell;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && labels[i] != labels[i - 1])
-            finished.insert(labels[i - 1]);
-        if (finished.contains(labels[i]))
+    QSet<int> used;
+    for (const QSet<int>& run : runs) {
+        const QSet<int> fresh = run - used;
+        if (fresh.isEmpty())
             return true;
-        byCell[labels[i]] << words[i];
+        used.insert(*std::min_element(fresh.begin(), fresh.end()));
     }
-    for (auto it = byCell.begin(); it != byCell.end(); ++it)
-        if (!IsSubsequence(it.value(), truth.Cells[it.key()].Words))
-            return true;
     return false;
 }
 
