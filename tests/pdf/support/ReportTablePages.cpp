@@ -82,7 +82,9 @@ public:
     void Caption(const QString& text) { Line(text, 10, Font::HelveticaBold); m_y -= 4; }
     void Note(const QString& text) { Line(text, 8.5); }
 
-    enum class Rules { All, Across, Bands, None };
+    // All: every cell ruled; Across: rules across the table only; Frame: a box, the column rules and a
+    // rule under the header, no rules between body rows; Bands: shaded body rows; None: no rules.
+    enum class Rules { All, Across, Frame, Bands, None };
 
     // A table of the grid's texts over columns of the given widths; a text with "\n" is a cell of
     // several lines; the first `headerRows` rows are bold; figures stand flush right.
@@ -154,6 +156,12 @@ public:
                 }
             }
             m_page.Raw("1 w\n");
+            break;
+        case Rules::Frame:
+            m_page.Rect(edges.first(), bottom, edges.last() - edges.first(), top - bottom, false, true);
+            for (qsizetype c = 1; c + 1 < edges.size(); ++c)
+                m_page.Line(edges[c], top, edges[c], bottom);
+            m_page.Line(edges.first(), rowTops[headerRows], edges.last(), rowTops[headerRows]);
             break;
         case Rules::Bands:
         case Rules::None:
@@ -566,6 +574,120 @@ ReportTablePage ThreeColumnPage()
             }};
 }
 
+// --- The same kinds in other words, capitals and widths ---
+
+ReportTableGrid Joined(ReportTableGrid grid)
+{
+    for (QStringList& row : grid)
+        for (QString& cell : row)
+            cell.replace(u'\n', u' ');
+    return grid;
+}
+
+const QStringList Workshop{
+    "The tool reads the list of files given to it and copies each one into the archive folder. Its",
+    "behaviour can be changed with the options below, which may be given in any order and combined",
+    "freely; an option that is not known stops the tool before any file is touched."};
+
+const ReportTableGrid Options{{"Option", "Effect"},
+                              {"quiet", "print nothing but errors"},
+                              {"verbose", "describe each step as it runs"},
+                              {"force", "overwrite files that already exist"},
+                              {"dry-run", "show what would be done and stop"}};
+
+ReportTablePage BoxedOptions()
+{
+    return {QStringLiteral("boxed-options"), true, {Options}, {QStringLiteral("Command options")},
+            {Workshop.join(u' '), Closing.join(u' ')}, [](TestPdfWriter& pdf) {
+                ReportWriter writer(pdf.AddPage());
+                writer.Heading(QStringLiteral("Command options"));
+                writer.Paragraph(Workshop);
+                writer.Table(Options, {110, 300}, ReportWriter::Rules::Frame);
+                writer.Paragraph(Closing);
+            }};
+}
+
+const ReportTableGrid Schemes{
+    {"Scheme", "Aim", "Lead Body", "Year"},
+    {"Dune\nRestoration", "Replant The Marram\nGrass On The Dunes", "Coastal\nAgency", "2024"},
+    {"Sea Wall\nRepair", "Rebuild The Wall\nBelow The Church", "Borough\nEngineers", "2025"},
+    {"Tide\nGauges", "Measure Storm Surges\nAt Three Points", "Marine\nInstitute", "2025"},
+    {"Salt Marsh", "Let The Sea Back\nInto Old Fields", "Nature\nTrust", "2027"}};
+
+ReportTablePage TitleCaseWraps()
+{
+    return {QStringLiteral("title-case-wraps"), false, {Joined(Schemes)}, {QStringLiteral("Coastal Schemes")},
+            {Workshop.join(u' ')}, [](TestPdfWriter& pdf) {
+                ReportWriter writer(pdf.AddPage());
+                writer.Heading(QStringLiteral("Coastal Schemes"));
+                writer.Paragraph(Workshop);
+                writer.Table(Schemes, {95, 175, 115, 55}, ReportWriter::Rules::None);
+                writer.Paragraph(Closing);
+            }};
+}
+
+const ReportTableGrid Bylaws{
+    {"Word", "Meaning"},
+    {"Anchorage", "An area outside the breakwater where ships may wait, as set out in\nSection 4 of the harbour by-laws."},
+    {"Bunkering", "Supplying a vessel with fuel at the quay or from a barge, which\nHarbour Control must approve a day ahead."},
+    {"Demurrage", "A charge paid to the owner of a ship held beyond the agreed time,\n20 per cent of the daily hire for each day."},
+    {"Slipway", "A ramp on which small boats are hauled out of the water."}};
+
+ReportTablePage CapitalisedGlossary()
+{
+    return {QStringLiteral("capitalised-glossary"), true, {Joined(Bylaws)}, {QStringLiteral("Terms of the by-laws")},
+            {}, [](TestPdfWriter& pdf) {
+                ReportWriter writer(pdf.AddPage());
+                writer.Heading(QStringLiteral("Terms of the by-laws"));
+                writer.Table(Bylaws, {100, 350}, ReportWriter::Rules::All);
+                writer.Paragraph(Closing);
+            }};
+}
+
+const ReportTableGrid ShopSales{{"Shop", "Spring", "Summer", "Autumn", "Winter"},
+                                {"Harbour Road", "2,410", "2,906", "2,377", "1,854"},
+                                {"Market Square", "1,733", "2,015", "1,688", "1,402"},
+                                {"Station Hall", "3,120", "3,344", "2,981", "2,760"},
+                                {"Old Town", "905", "1,266", "874", "611"}};
+
+ReportTablePage AcrossSales()
+{
+    const QString caption = QStringLiteral("Table 6: Takings of the shops, in pounds");
+    return {QStringLiteral("across-sales"), true, {ShopSales}, {QStringLiteral("Shop takings")},
+            {caption, Workshop.join(u' ')}, [=](TestPdfWriter& pdf) {
+                ReportWriter writer(pdf.AddPage());
+                writer.Heading(QStringLiteral("Shop takings"));
+                writer.Paragraph(Workshop);
+                writer.Caption(caption);
+                writer.Table(ShopSales, {110, 85, 85, 85, 85}, ReportWriter::Rules::Across);
+                writer.Paragraph(Closing);
+            }};
+}
+
+const ReportTableGrid Museums{{"Museum", "Spring", "Summer", "Autumn", "Winter"},
+                              {"Maritime museum", "12,480", "30,215", "9,870", "4,102"},
+                              {"Town hall gallery", "3,307", "6,950", "2,846", "1,990"},
+                              {"Lifeboat house", "1,215", "8,402", "1,033", "377"},
+                              {"Mill and bakery", "4,660", "9,118", "3,925", "2,208"},
+                              {"All museums", "21,662", "54,685", "17,674", "8,677"}};
+
+ReportTablePage CaptionedSeasons()
+{
+    const QString caption = QStringLiteral("Table 5: Visitors to the museums of the town by season");
+    const QString note = QStringLiteral("Source: ticket offices of the museums, counted at the door.");
+    return {QStringLiteral("captioned-seasons"), false, {Museums}, {QStringLiteral("Museum visits")},
+            {caption, note, Workshop.join(u' ')}, [=](TestPdfWriter& pdf) {
+                ReportWriter writer(pdf.AddPage());
+                writer.Heading(QStringLiteral("Museum visits"));
+                writer.Paragraph(Workshop);
+                writer.Caption(caption);
+                writer.Table(Museums, {125, 80, 80, 80, 80}, ReportWriter::Rules::None);
+                writer.Note(note);
+                writer.Skip(8);
+                writer.Paragraph(Closing);
+            }};
+}
+
 } // namespace
 
 double HelveticaWidth(const QString& text, double size, bool bold)
@@ -585,6 +707,11 @@ QList<ReportTablePage> ReportTablePages()
             AcrossRules(),           ShadedBands(),    LargeNumeric(),     LongTable(),      SpanningHeader(),
             MultiLineCells(),        BulletedProse(),  ChartLabels(),      NumberedHeadings(), DashList(),
             TwoColumnPage(),         ThreeColumnPage()};
+}
+
+QList<ReportTablePage> ReportTableVariantPages()
+{
+    return {BoxedOptions(), TitleCaseWraps(), CapitalisedGlossary(), AcrossSales(), CaptionedSeasons()};
 }
 
 } // namespace qzo::test

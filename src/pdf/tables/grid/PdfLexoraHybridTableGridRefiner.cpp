@@ -92,6 +92,9 @@ PdfLexoraTableGrid Refiner::Refine(const PdfLexoraTableGrid& grid, const PdfLexo
         columns = PruneDenseBoundaries(columns, grid.Left(), grid.Right(), 19);
     columns = TryCreateLatentGeometryColumnGrid(grid, inside, columns, h);
     columns = DropBoundariesInsideRuledCells(grid, inside, columns);
+    std::erase_if(columns, [&](double x) {
+        return !HasValueWithin(grid.XBoundaries, x, NearBoundary) && IsCrossedByRunningText(inside, x, h);
+    });
 
     BoundaryList synthetic;
     for (double x : columns) {
@@ -129,6 +132,29 @@ Refiner::BoundaryList Refiner::DropBoundariesInsideRuledCells(const PdfLexoraTab
             kept.push_back(x);
     }
     return kept;
+}
+
+bool Refiner::IsCrossedByRunningText(const PdfLexoraTextLineList& lines, double x, double h)
+{
+    const double wordSpace = 0.45 * h;
+    qsizetype reaching = 0;
+    qsizetype crossing = 0;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        const std::vector<PdfLexoraWord> words = WordsByLeft(*line);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (words[i].Left < x && x < words[i].Right) { // a word cut by x
+                ++reaching;
+                ++crossing;
+                break;
+            }
+            if (i > 0 && words[i - 1].Right <= x && x <= words[i].Left) {
+                ++reaching;
+                crossing += words[i].Left - words[i - 1].Right <= wordSpace ? 1 : 0;
+                break;
+            }
+        }
+    }
+    return crossing >= 2 && 2 * crossing >= reaching;
 }
 
 bool Refiner::IsRuledSingleLineColumn(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,

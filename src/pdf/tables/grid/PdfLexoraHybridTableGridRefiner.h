@@ -133,6 +133,10 @@ public:
     // Ruled column `column` of the grid is no wider than its neighbours (under max(42, 1.35 x the
     // median ruled column width)) and more than half of the lines with a word centred in it sit
     // alone in their grid row's cell, with a vertical ruling on both sides at that row.
+    // Lines of text run across x at the spacing of their words: in at least two lines, and in at
+    // least half of the lines with words on both sides of x, x cuts a word or the gap at x is no
+    // wider than a word space (0.45 of the line height). Such an x is no gutter between columns.
+    static bool IsCrossedByRunningText(const PdfLexoraTextLineList& lines, double x, double h);
     static bool IsRuledSingleLineColumn(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
                                         qint32 column);
 

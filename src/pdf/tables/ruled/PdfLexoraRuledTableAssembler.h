@@ -61,11 +61,25 @@ public:
         qint32 TypicalOccupiedCount = 0;
     };
 
+    // Where the words of one visual line lie in one column, and the bounds of the cell they fill:
+    // the nearest boundaries on either side that are drawn (not inferred from text).
+    struct CellLineExtent
+    {
+        double Left = 0.0;
+        double Right = 0.0;
+        double FirstWordWidth = 0.0;
+        double SpaceWidth = 0.0;
+        double CellLeft = 0.0;
+        double CellRight = 0.0;
+        bool StartsWithValue = false;
+    };
+
     // One visual line of words inside a band of the grid.
     struct LogicalRowProfile
     {
         ColumnIndexList Columns;
         std::map<qint32, QString> TextByColumn;
+        std::map<qint32, CellLineExtent> ExtentByColumn;
         double MeanLineY = 0.0;
         double Top = 0.0;
         double Bottom = 0.0;
@@ -204,6 +218,28 @@ public:
     // A lower text of at most 2 tokens that only completes the upper one: a year under a month,
     // a short unit under a number.
     static bool LooksLikeDependentTextPair(const QString& upper, const QString& lower);
+    // The lower line goes on with the text of `column` that the upper line wrapped: both start at
+    // one left edge of a drawn cell, and the lower line's first word (no figure) would not have
+    // fitted after the upper line's last one inside the cell's padding.
+    static bool WrapsInto(const LogicalRowProfile& upper, const LogicalRowProfile& lower, qint32 column);
+    // `lower`, a line of the band that starts with `first`, goes on with the record above it: it
+    // lies no further below `upper` than the band's closest lines, and it either wraps every cell
+    // it fills out of `upper`, or leaves the record's first cell empty, holds no figure and fills
+    // only cells filled above. The row boundary passes never split there.
+    static bool ContinuesRecordOf(const LogicalRowProfile& first, const LogicalRowProfile& upper,
+                                  const LogicalRowProfile& lower, double pitch, double smallestPitch);
+    // A frame whose columns are ruled and whose body has no rule between its rows.
+    static bool HasRuledColumnsWithoutRowRules(const PdfLexoraTableGrid& grid);
+    // The rows of such a frame from the lines of each drawn band (the header band stays whole when
+    // the frame has a rule under it): every line starts a row unless it goes on with the cells of
+    // the line above (see ContinuesCellsOf).
+    static PdfLexoraTableGrid SplitUnruledBandsAtLines(const PdfLexoraTableGrid& grid,
+                                                       const PdfLexoraTextLineList& lines);
+    // `lower` fills no column that `upper` leaves empty, is no further below it than the closest
+    // lines of the band, and either wraps every cell it fills out of `upper` or lies clearly
+    // closer to it than the band's rows lie to each other.
+    static bool ContinuesCellsOf(const LogicalRowProfile& upper, const LogicalRowProfile& lower, double pitch,
+                                 double smallestPitch, double largestPitch);
     static RowOccupancyProfile CreateRowOccupancyProfile(const PdfLexoraTableGrid& grid,
                                                          const PdfLexoraTextLineList& lines, qint32 rowIndex);
     static bool ShouldCollapseSemanticBoundary(const RowOccupancyProfile& upper, const RowOccupancyProfile& lower,

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
+#include <utility>
 
 namespace qzo {
 
@@ -48,6 +50,34 @@ bool IsLettersOnly(const QString& token)
 bool HasDigit(const QString& token)
 {
     return std::any_of(token.cbegin(), token.cend(), Analyzer::IsDecimalDigit);
+}
+
+bool IsDrawn(const PdfLexoraTableGrid& grid, std::size_t boundary)
+{
+    return !IsNear(grid.SyntheticXBoundaries, grid.XBoundaries[boundary]);
+}
+
+// The x boundaries of the drawn cell that holds `column`: the nearest boundaries on either side
+// that are not inferred from text (the grid's edges at the latest).
+std::pair<double, double> DrawnCellBounds(const PdfLexoraTableGrid& grid, qint32 column)
+{
+    std::size_t left = std::size_t(column);
+    while (left > 0 && !IsDrawn(grid, left))
+        --left;
+    std::size_t right = std::size_t(column) + 1;
+    while (right + 1 < grid.XBoundaries.size() && !IsDrawn(grid, right))
+        ++right;
+    return {grid.XBoundaries[left], grid.XBoundaries[right]};
+}
+
+// The y boundaries drawn as rulings or frame edges, top first.
+std::vector<double> DrawnRowBoundaries(const PdfLexoraTableGrid& grid)
+{
+    std::vector<double> drawn;
+    for (double y : grid.YBoundaries)
+        if (!IsNear(grid.SyntheticYBoundaries, y))
+            drawn.push_back(y);
+    return drawn;
 }
 
 } // namespace
@@ -94,9 +124,14 @@ PdfLexoraTableGrid PdfLexoraRuledTableAssembler::RefineRowBoundaries(const PdfLe
         const double top = grid.YBoundaries[std::size_t(r)];
         const double bottom = grid.YBoundaries[std::size_t(r) + 1];
         const std::vector<LogicalRowProfile> profiles = GetLogicalRowProfiles(grid, lines, top, bottom, lineHeight);
+        double smallestPitch = std::numeric_limits<double>::max();
+        for (std::size_t i = 1; i < profiles.size(); ++i)
+            smallestPitch = std::min(smallestPitch, profiles[i - 1].MeanLineY - profiles[i].MeanLineY);
         for (std::size_t i = 1; i < profiles.size(); ++i) {
             const LogicalRowProfile& upper = profiles[i - 1];
             const LogicalRowProfile& lower = profiles[i];
+            if (ContinuesRecordOf(profiles.front(), upper, lower, upper.MeanLineY - lower.MeanLineY, smallestPitch))
+                continue;
             const bool accepted = scoring == RowBoundaryScoring::Logical
                 ? CalculateHorizontalBoundaryScore(upper, lower, grid.ColumnCount()).IsAccepted()
                 : CalculateSemanticRowBoundaryScore(upper, lower, grid.ColumnCount(), lineHeight).IsAccepted();
@@ -180,6 +215,24 @@ std::vector<PdfLexoraRuledTableAssembler::LogicalRowProfile> PdfLexoraRuledTable
         }
         profile.Columns = DistinctColumns(columns);
         profile.TextByColumn = BuildTextByColumnMap(grid, cluster.Words);
+        // The words are in reading order: the first one seen in a column is its first word.
+        for (const PdfLexoraWord& word : cluster.Words) {
+            const qint32 column = FindBestColumnIndex(grid, word);
+            if (column < 0)
+                continue;
+            const auto [it, added] = profile.ExtentByColumn.try_emplace(column);
+            CellLineExtent& extent = it->second;
+            if (added) {
+                const auto [cellLeft, cellRight] = DrawnCellBounds(grid, column);
+                extent.Left = word.Left;
+                extent.FirstWordWidth = word.Width();
+                extent.SpaceWidth = 0.25 * word.Height();
+                extent.CellLeft = cellLeft;
+                extent.CellRight = cellRight;
+                extent.StartsWithValue = Analyzer::IsValueLikeToken(word.Text);
+            }
+            extent.Right = std::max(extent.Right, word.Right);
+        }
         profile.MeanLineY = cluster.Mean();
         profile.WordCount = qint32(cluster.Words.size());
         profiles.push_back(std::move(profile));
@@ -252,30 +305,10 @@ double PdfLexoraRuledTableAssembler::CalculateHorizontalContinuationPenalty(cons
         if (Analyzer::IsBlank(upperText) || Analyzer::IsBlank(lowerText))
             continue;
         ++compared;
-        dependent += LooksLikeDependentTextPair(upperText, lowerText) ? 1 : 0;
+        dependent += LooksLikeDependentTextPair(upperText, lowerText) || WrapsInto(upper, lower, column) ? 1 : 0;
     }
     return compared == 0 ? 0.0 : double(dependent) / double(compared);
 }
-
-namespace {
-
-constexpr qsizetype WrappedLineTokens = 4;
-
-bool StartsWithLowercaseLetter(const QString& text)
-{
-    for (QChar c : text)
-        if (c.isLetter())
-            return c.isLower();
-    return false;
-}
-
-bool EndsSentence(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return !trimmed.isEmpty() && QStringLiteral(".!?:").contains(trimmed.back());
-}
-
-} // namespace
 
 bool PdfLexoraRuledTableAssembler::LooksLikeDependentTextPair(const QString& upper, const QString& lower)
 {
@@ -283,10 +316,6 @@ bool PdfLexoraRuledTableAssembler::LooksLikeDependentTextPair(const QString& upp
     const QStringList lowerTokens = Analyzer::Tokenize(lower);
     if (upperTokens.isEmpty() || lowerTokens.isEmpty())
         return false;
-    // Text wrapped inside one cell: a line of several words that ends no sentence, and a line below
-    // it that goes on in lower case. Splitting there would cut one cell into two rows.
-    if (upperTokens.size() >= WrappedLineTokens && StartsWithLowercaseLetter(lower) && !EndsSentence(upper))
-        return true;
     if (lowerTokens.size() > 2)
         return false;
     const QString& last = upperTokens.back();
@@ -294,6 +323,106 @@ bool PdfLexoraRuledTableAssembler::LooksLikeDependentTextPair(const QString& upp
     if (first.size() >= 5)
         return false;
     return (HasDigit(first) && IsLettersOnly(last)) || (HasDigit(last) && IsLettersOnly(first));
+}
+
+bool PdfLexoraRuledTableAssembler::WrapsInto(const LogicalRowProfile& upper, const LogicalRowProfile& lower,
+                                            qint32 column)
+{
+    const auto above = upper.ExtentByColumn.find(column);
+    const auto below = lower.ExtentByColumn.find(column);
+    if (above == upper.ExtentByColumn.end() || below == lower.ExtentByColumn.end() || below->second.StartsWithValue)
+        return false;
+    const CellLineExtent& u = above->second;
+    const CellLineExtent& d = below->second;
+    // Text set flush left in its cell: both lines start at one edge, the cell's padding from it.
+    if (std::abs(u.Left - d.Left) > std::max(1.5, 2.0 * u.SpaceWidth))
+        return false;
+    const double padding = std::max(0.0, std::min(u.Left, d.Left) - u.CellLeft);
+    if (padding > 0.25 * (u.CellRight - u.CellLeft))
+        return false;
+    return u.Right + u.SpaceWidth + d.FirstWordWidth >= u.CellRight - padding - 0.5;
+}
+
+bool PdfLexoraRuledTableAssembler::ContinuesRecordOf(const LogicalRowProfile& first, const LogicalRowProfile& upper,
+                                                    const LogicalRowProfile& lower, double pitch, double smallestPitch)
+{
+    if (lower.Columns.empty() || first.Columns.empty() || pitch > 1.2 * smallestPitch)
+        return false;
+    const bool wrapped = std::all_of(lower.Columns.begin(), lower.Columns.end(),
+                                     [&](qint32 column) { return WrapsInto(upper, lower, column); });
+    if (wrapped)
+        return true;
+    // A line that leaves the record's first cell empty, holds no figure and fills only cells
+    // filled above goes on with them.
+    const auto filledAbove = [&](qint32 column) {
+        return std::binary_search(first.Columns.begin(), first.Columns.end(), column)
+            || std::binary_search(upper.Columns.begin(), upper.Columns.end(), column);
+    };
+    return lower.Columns.front() > first.Columns.front() && lower.ValueWordCount == 0
+        && std::all_of(lower.Columns.begin(), lower.Columns.end(), filledAbove);
+}
+
+bool PdfLexoraRuledTableAssembler::HasRuledColumnsWithoutRowRules(const PdfLexoraTableGrid& grid)
+{
+    if (grid.ColumnCount() < 2 || DrawnRowBoundaries(grid).size() > 3)
+        return false;
+    for (qint32 boundary = 1; boundary < grid.ColumnCount(); ++boundary) {
+        if (!IsDrawn(grid, std::size_t(boundary)))
+            continue;
+        for (qint32 row = 0; row < grid.RowCount(); ++row)
+            if (HasVerticalBoundary(grid, boundary, row))
+                return true;
+    }
+    return false;
+}
+
+PdfLexoraTableGrid PdfLexoraRuledTableAssembler::SplitUnruledBandsAtLines(const PdfLexoraTableGrid& grid,
+                                                                         const PdfLexoraTextLineList& lines)
+{
+    const std::vector<double> drawn = DrawnRowBoundaries(grid);
+    if (drawn.size() < 2)
+        return grid;
+    const double lineHeight = LineHeightOf(lines);
+    std::vector<double> kept;
+    for (std::size_t band = drawn.size() > 2 ? 1 : 0; band + 1 < drawn.size(); ++band) {
+        const std::vector<LogicalRowProfile> profiles =
+            GetLogicalRowProfiles(grid, lines, drawn[band], drawn[band + 1], lineHeight);
+        if (profiles.size() < 2)
+            continue;
+        std::vector<double> pitches;
+        for (std::size_t i = 1; i < profiles.size(); ++i)
+            pitches.push_back(profiles[i - 1].MeanLineY - profiles[i].MeanLineY);
+        const auto [smallest, largest] = std::minmax_element(pitches.begin(), pitches.end());
+        for (std::size_t i = 1; i < profiles.size(); ++i) {
+            if (ContinuesCellsOf(profiles[i - 1], profiles[i], pitches[i - 1], *smallest, *largest))
+                continue;
+            const double y = BoundaryBetween(profiles[i - 1], profiles[i]);
+            if (y < drawn[band] + BoundaryMargin && y > drawn[band + 1] - BoundaryMargin)
+                kept.push_back(y);
+        }
+    }
+    PdfLexoraTableGrid split = grid;
+    split.YBoundaries = drawn;
+    split.YBoundaries.insert(split.YBoundaries.end(), kept.begin(), kept.end());
+    split.SyntheticYBoundaries = kept;
+    SortDescending(split.YBoundaries);
+    SortDescending(split.SyntheticYBoundaries);
+    return split;
+}
+
+bool PdfLexoraRuledTableAssembler::ContinuesCellsOf(const LogicalRowProfile& upper, const LogicalRowProfile& lower,
+                                                   double pitch, double smallestPitch, double largestPitch)
+{
+    if (lower.Columns.empty()
+        || !std::includes(upper.Columns.begin(), upper.Columns.end(), lower.Columns.begin(), lower.Columns.end()))
+        return false;
+    // A gap clearly wider than the band's closest lines lies between rows.
+    if (pitch > 1.2 * smallestPitch)
+        return false;
+    if (pitch < 0.8 * largestPitch)
+        return true;
+    return std::all_of(lower.Columns.begin(), lower.Columns.end(),
+                       [&](qint32 column) { return WrapsInto(upper, lower, column); });
 }
 
 PdfLexoraTableGrid PdfLexoraRuledTableAssembler::CollapseWeakSemanticRowBoundaries(const PdfLexoraTableGrid& grid,

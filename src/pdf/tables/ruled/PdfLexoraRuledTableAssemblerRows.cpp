@@ -161,8 +161,11 @@ PdfLexoraTableGrid Assembler::RemoveTextEmptyColumns(const PdfLexoraTableGrid& g
 
 RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfLexoraTextLineList& lines)
 {
-    const PdfLexoraTableGrid grid = CollapseWeakSemanticRowBoundaries(
-        RefineSemanticRowBoundaries(RefineLogicalRowBoundaries(input, lines), lines), lines);
+    // A frame without row rules takes its rows from its lines; other grids refine their bands.
+    const PdfLexoraTableGrid grid = HasRuledColumnsWithoutRowRules(input)
+        ? SplitUnruledBandsAtLines(input, lines)
+        : CollapseWeakSemanticRowBoundaries(
+              RefineSemanticRowBoundaries(RefineLogicalRowBoundaries(input, lines), lines), lines);
     const CellWords cells = AssignWordsToCells(grid, lines);
     const qint32 rowCount = grid.RowCount();
     const qint32 columnCount = grid.ColumnCount();

@@ -95,9 +95,6 @@ TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, DependentTextPairsCompleteTh
         {"March", "2024", true},   {"Weight 12.5", "kg", true}, {"March", "20245", false},
         {"Total", "Amount", false}, {"12", "13", false},         {"March", "2024 and more", false},
         {"", "2024", false},       {"(May)", "(2024)", true},
-        // Text wrapped inside one cell goes on in lower case under a line that ends no sentence.
-        {"licensed pilot who knows the local waters, required for ships", "longer than seventy metres.", true},
-        {"Ships longer than seventy metres take a pilot.", "smaller ones need none", false},
         {"mass", "length", false},
     };
     for (const Case& c : cases) {
@@ -158,6 +155,66 @@ TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, CollapseNeedsAFewColumnsShar
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Assembler::ShouldCollapseSemanticBoundary(c.upper, c.lower, 8), c.expected);
     }
+}
+
+// Two columns ruled from x 50 to 450 (the second from 150), a rule under the header at 680 and
+// none between the body's rows: the frame of a table of options or of a glossary.
+PdfLexoraTableGrid FramedTwoColumns()
+{
+    PdfLexoraTableGrid grid;
+    grid.XBoundaries = {50, 150, 450};
+    grid.YBoundaries = {700, 680, 560};
+    for (double y : grid.YBoundaries)
+        grid.HorizontalRulings.push_back(H(y, 50, 450));
+    for (double x : grid.XBoundaries)
+        grid.VerticalRulings.push_back(V(x, 560, 700));
+    return grid;
+}
+
+// The rows of a frame without row rules come from its lines: each line starts a row unless it
+// goes on with the cells above it, which the letter it starts with never decides.
+TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, RowsOfAFrameWithoutRowRulesComeFromItsLines)
+{
+    // 57 characters from x 154 end at 439: the next word of 7 characters no longer fits before
+    // the cell's padding at 446, so the text went on on the next line.
+    const QString filled = QStringLiteral("An area outside the breakwater where ships wait as set in");
+    struct Case { const char* name; std::vector<QStringList> body; std::string expected; };
+    const Case cases[] = {
+        {"one-line options", {{"quiet@54", "print nothing but errors@154"}, {"verbose@54", "describe each step@154"},
+                              {"force@54", "overwrite files that exist@154"}, {"dry-run@54", "Show what would be done@154"}},
+         "700 680 665.5 650.5 635.5 560 | 665.5 650.5 635.5"},
+        {"a definition wrapped onto a capital", {{"Anchorage@54", filled + "@154"}, {"Section 4 of the by-laws.@154"},
+                                                 {"Slipway@54", "A ramp for small boats.@154"}},
+         "700 680 650.5 560 | 650.5"},
+        {"a definition wrapped onto a small letter", {{"Anchorage@54", filled + "@154"}, {"section 4 of the by-laws.@154"},
+                                                      {"Slipway@54", "A ramp for small boats.@154"}},
+         "700 680 650.5 560 | 650.5"},
+        {"a short line is no wrap", {{"Berth@54", "A place to moor@154"}, {"Ramp@54", "Hauling out@154"}},
+         "700 680 665.5 560 | 665.5"},
+    };
+    const PdfLexoraTableGrid grid = FramedTwoColumns();
+    ASSERT_TRUE(Assembler::HasRuledColumnsWithoutRowRules(grid));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfLexoraTextLineList lines{TableLine({"Option@54", "Effect@154"}, 686)};
+        for (const PdfLexoraTextLinePtr& line : TableLines(c.body, 667, 15))
+            lines.push_back(line);
+        EXPECT_EQ(Rows(Assembler::SplitUnruledBandsAtLines(grid, lines)), c.expected);
+    }
+    EXPECT_FALSE(Assembler::HasRuledColumnsWithoutRowRules(FourColumns({700, 680, 660, 640, 620}, {700, 680, 660, 640, 620})));
+}
+
+// Inside a ruled band, a line goes on with the record above when it wraps out of the cells above
+// it, or when it leaves the record's first cell empty and holds no figure; a record under it,
+// whatever letter it starts with, is split off.
+TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, LogicalPassKeepsTheLinesOfARecordTogether)
+{
+    const PdfLexoraTableGrid grid = FramedTwoColumns();
+    const std::vector<QStringList> band{{"Pilotage@54", "Guidance of a vessel through a channel@154"},
+                                        {"Who knows the local waters@154"}, {"Longer than seventy metres.@154"},
+                                        {"Tonnage@54", "The carrying capacity of a vessel.@154"},
+                                        {"Towage@54", "Pulling a ship by a tug.@154"}};
+    EXPECT_EQ(Rows(Assembler::RefineLogicalRowBoundaries(grid, TableLines(band, 667, 15))), "700 680 620.5 560 | 620.5");
 }
 
 } // namespace
