@@ -147,7 +147,7 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
             whole ? lines : PdfLexoraTextLineList(lines.begin() + first, lines.begin() + end);
         // The lines of a multi-line cell are joined before the filter, which judges records.
         for (const PdfLexoraTablePtr& table : m_textNetworkTableDetector->DetectTables(run))
-            network.push_back(ShiftLines(PdfLexoraTableRowRepairs::JoinCellContinuationRows(table), first));
+            network.push_back(ShiftLines(PdfLexoraTableRowRepairs::JoinCellContinuationRows(table, run), first));
         for (const PdfLexoraTablePtr& table : m_compactTextTableDetector.DetectTables(run))
             compact.push_back(ShiftLines(table, first));
     }

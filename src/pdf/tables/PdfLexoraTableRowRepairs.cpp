@@ -52,14 +52,65 @@ PdfLexoraTablePtr WithFirstRows(const PdfLexoraTable& table, qsizetype kept, qin
 
 // --- Lines of one cell ---
 
-PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& table)
+namespace {
+
+// The baseline of each row's first line among the table's lines: the first line at or after the
+// previous row's that holds the first word of the row's first filled cell. Empty when a row is not
+// found.
+std::vector<double> RowBaselines(const PdfLexoraTable& table, const PdfLexoraTextLineList& lines)
 {
-    if (!table || table->Rows().size() < 2)
+    std::vector<double> baselines;
+    qint32 cursor = std::max(0, table.StartLineIndex());
+    const qint32 end = std::min(qint32(lines.size()) - 1, table.EndLineIndex());
+    for (const PdfLexoraTableRow& row : table.Rows()) {
+        QString first;
+        for (const PdfLexoraTableCell& cell : row.Cells()) {
+            const QStringList words = cell.Text().split(u' ', Qt::SkipEmptyParts);
+            if (!cell.IsCovered() && !words.isEmpty()) {
+                first = words.front();
+                break;
+            }
+        }
+        if (first.isEmpty())
+            return {};
+        bool found = false;
+        for (; cursor <= end && !found; ++cursor) {
+            const PdfLexoraTextLinePtr& line = lines[std::size_t(cursor)];
+            for (const PdfLexoraWord& word : line ? line->Words() : std::vector<PdfLexoraWord>{}) {
+                if (word.Text == first) {
+                    baselines.push_back(word.LineY());
+                    found = true;
+                    break;
+                }
+            }
+        }
+        if (!found)
+            return {};
+    }
+    return baselines;
+}
+
+} // namespace
+
+PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines)
+{
+    if (!table || table->Rows().size() < 3)
         return table;
+    const std::vector<double> baselines = RowBaselines(*table, lines);
+    if (baselines.size() != table->Rows().size())
+        return table;
+    // Rows stand apart by the table's widest step between body rows; a line clearly closer to the
+    // row above than that goes on with it.
+    double widest = 0.0;
+    for (std::size_t i = 1; i < baselines.size(); ++i)
+        if (!table->Rows()[i - 1].IsHeader())
+            widest = std::max(widest, baselines[i - 1] - baselines[i]);
     RowList rows;
     bool joined = false;
-    for (const PdfLexoraTableRow& row : table->Rows()) {
-        if (rows.empty() || !IsCellContinuationRow(rows.back(), row)) {
+    for (std::size_t i = 0; i < table->Rows().size(); ++i) {
+        const PdfLexoraTableRow& row = table->Rows()[i];
+        const bool close = i > 0 && baselines[i - 1] - baselines[i] < 0.8 * widest;
+        if (rows.empty() || !close || !IsCellContinuationRow(rows.back(), row)) {
             rows.push_back(row);
             continue;
         }
@@ -83,7 +134,7 @@ bool Repairs::IsCellContinuationRow(const PdfLexoraTableRow& upper, const PdfLex
     const CellList& below = lower.Cells();
     if (upper.IsHeader() != lower.IsHeader() || above.size() != below.size() || below.empty())
         return false;
-    bool lowerCase = false;
+    bool filled = false;
     bool keyLeftEmpty = false;
     for (std::size_t c = 0; c < below.size(); ++c) {
         if (above[c].IsCovered() || below[c].IsCovered() || above[c].ColumnSpan() > 1 || below[c].ColumnSpan() > 1
@@ -95,15 +146,13 @@ bool Repairs::IsCellContinuationRow(const PdfLexoraTableRow& upper, const PdfLex
             keyLeftEmpty = keyLeftEmpty || !over.isEmpty();
             continue;
         }
+        const QStringList tokens = Analyzer::Tokenize(text);
         if (over.isEmpty() || over.endsWith(u'.') || over.endsWith(u':') || over.endsWith(u';')
-            || !text.front().isLetter())
+            || CountValueLike(tokens) == tokens.size())
             return false;
-        if (text.front().isLower())
-            lowerCase = true;
-        else if (c == 0)
-            return false;
+        filled = true;
     }
-    return lowerCase && keyLeftEmpty;
+    return filled && keyLeftEmpty;
 }
 
 // --- Trailing prose ---

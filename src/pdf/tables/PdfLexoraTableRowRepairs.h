@@ -49,13 +49,16 @@ public:
     // A label twice followed by two values: the label with each value.
     static std::optional<std::pair<QString, QString>> TrySplitRepeatedLeadingRecordTokens(const QStringList& tokens);
 
-    // A row that only goes on with the cells of the row above (see IsCellContinuationRow) is
-    // joined into it, cell by cell, so the lines of a multi-line cell make one cell.
-    static PdfLexoraTablePtr JoinCellContinuationRows(const PdfLexoraTablePtr& table);
+    // A row that only goes on with the cells of the row above (see IsCellContinuationRow) and whose
+    // line lies clearly closer to it (under 0.8 of the widest step between the table's body rows,
+    // the rows found among the table's `lines` by their first words) is joined into it, cell by
+    // cell, so the lines of a multi-line cell make one cell. The table comes back unchanged when a
+    // row's line is not found.
+    static PdfLexoraTablePtr JoinCellContinuationRows(const PdfLexoraTablePtr& table,
+                                                      const PdfLexoraTextLineList& lines);
     // `lower` goes on with the cells of `upper`: rows of the same kind without spans, every filled
-    // cell of `lower` under a filled cell of `upper` that ends no sentence, each starting with a
-    // letter, its first cell empty or going on in lower case, at least one cell going on in lower
-    // case, and a cell of `upper` (a key or a figure) left empty below.
+    // cell of `lower` under a filled cell of `upper` that ends no sentence and none of them a
+    // figure alone, and a cell of `upper` (a key or a figure) left empty below.
     static bool IsCellContinuationRow(const PdfLexoraTableRow& upper, const PdfLexoraTableRow& lower);
 
     static PdfLexoraTablePtr TrimDistributionShiftTailRows(const PdfLexoraTextLineList& lines,

@@ -80,7 +80,7 @@ TEST_P(ReportTableVariantsTest, TableIsWrittenCellForCellAsDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(OtherWords, ReportTableVariantsTest,
-                         ::testing::Values("boxed-options", "capitalised-glossary"),
+                         ::testing::Values("boxed-options", "title-case-wraps", "capitalised-glossary"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

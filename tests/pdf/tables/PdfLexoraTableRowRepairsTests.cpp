@@ -120,59 +120,65 @@ INSTANTIATE_TEST_SUITE_P(
                    1, "same", 3}),
     CaseName());
 
-class JoinCellContinuationRowsTest : public ::testing::TestWithParam<RepairCase>
+// Rows of four cells, each the line of the page below the one before by its step; a step of 12
+// sets a line closer than the 20 between records.
+struct JoinCase
 {
+    const char* Name;
+    std::vector<std::pair<double, QStringList>> Rows;
+    std::string Expected;
 };
 
-TEST_P(JoinCellContinuationRowsTest, Joins)
+TEST(PdfLexoraTableRowRepairsTest, LinesOfOneCellJoinIntoItWhateverTheyStartWith)
 {
-    ExpectRepair(GetParam(), Repairs::JoinCellContinuationRows);
+    const JoinCase cases[] = {
+        {"title case, small letters and digits going on",
+         {{0, {"Project", "Purpose", "Partner", "Start"}},
+          {20, {"Outer", "Shelter the fishing", "Coastal", "2024"}},
+          {12, {"Breakwater", "Port From Winter Storms", "Agency", ""}},
+          {20, {"Ferry ramp", "Lift the ramp for", "Ferry", "2025"}},
+          {12, {"", "larger ferries", "Company", ""}},
+          {12, {"", "4 times a day", "", ""}}},
+         "lines 0-5\n"
+         "H [Project] [Purpose] [Partner] [Start]\n"
+         "B [Outer Breakwater] [Shelter the fishing Port From Winter Storms] [Coastal Agency] [2024]\n"
+         "B [Ferry ramp] [Lift the ramp for larger ferries 4 times a day] [Ferry Company] [2025]"},
+        // A record set as far below as the others, text after a full stop, a figure alone, a cell
+        // under an empty one.
+        {"records stay apart",
+         {{0, {"Project", "Purpose", "Partner", "Start"}},
+          {20, {"Outer", "Shelter the port", "Coastal", "2024"}},
+          {20, {"Channel", "Markers", "Pilot", ""}},
+          {20, {"Quay", "Light the quay.", "Town", "2026"}},
+          {12, {"", "At night", "", ""}},
+          {20, {"Dredging", "Deepen the berths", "Port", "2027"}},
+          {12, {"", "12", "", ""}},
+          {20, {"Pier", "", "Harbour", "2028"}},
+          {12, {"", "And its steps", "", ""}}},
+         "same"},
+    };
+    for (const JoinCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<QStringList> grid;
+        PdfLexoraTextLineList lines;
+        double baseline = 700;
+        for (const auto& [step, cells] : c.Rows) {
+            baseline -= step;
+            QStringList items;
+            for (qsizetype k = 0; k < cells.size(); ++k)
+                if (!cells[k].isEmpty())
+                    items << cells[k] + QStringLiteral("@%1").arg(40 + 110 * k);
+            lines.push_back(TableLine(items, baseline));
+            grid.push_back(cells);
+        }
+        const PdfLexoraTablePtr table = GridTable(grid, 1, 0, qint32(grid.size()) - 1);
+        const PdfLexoraTablePtr joined = Repairs::JoinCellContinuationRows(table, lines);
+        if (std::string(c.Expected) == "same")
+            EXPECT_EQ(joined, table) << Dump(joined);
+        else
+            EXPECT_EQ(Dump(joined), c.Expected);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, JoinCellContinuationRowsTest,
-    ::testing::Values(
-        RepairCase{"LinesOfOneCellMakeOneCell",
-                   {{"Project", "Purpose", "Partner", "Start"},
-                    {"Outer", "Shelter the fishing", "Coastal", "2024"},
-                    {"breakwater", "port from winter storms", "agency", ""},
-                    {"Ferry ramp", "Lift the ramp for", "Ferry", "2025"},
-                    {"", "larger ferries", "company", ""},
-                    {"", "before the summer", "", ""}},
-                   1,
-                   "lines 0-5\n"
-                   "H [Project] [Purpose] [Partner] [Start]\n"
-                   "B [Outer breakwater] [Shelter the fishing port from winter storms] [Coastal agency] [2024]\n"
-                   "B [Ferry ramp] [Lift the ramp for larger ferries before the summer] [Ferry company] [2025]",
-                   5},
-        RepairCase{"ANameGoingOnInUpperCaseJoinsBesideLowerCase",
-                   {{"Project", "Purpose", "Partner", "Start"},
-                    {"Quay lights", "Light the old quay", "Town", "2026"},
-                    {"", "at night", "Council", ""},
-                    {"Ferry ramp", "Lift the ramp", "Ferry company", "2025"}},
-                   1,
-                   "lines 0-3\n"
-                   "H [Project] [Purpose] [Partner] [Start]\n"
-                   "B [Quay lights] [Light the old quay at night] [Town Council] [2026]\n"
-                   "B [Ferry ramp] [Lift the ramp] [Ferry company] [2025]",
-                   3},
-        // A new record: a name in upper case, a row filling every column, text after a full stop,
-        // figures, a cell under an empty one, a row going on in upper case only.
-        RepairCase{"RecordsStayApart",
-                   {{"Project", "Purpose", "Partner", "Start"},
-                    {"Outer", "Shelter the port", "Coastal", "2024"},
-                    {"Channel", "markers", "pilot", ""},
-                    {"Ferry", "lift the ramp", "ferry", "2025"},
-                    {"Quay", "Light the quay.", "Town", "2026"},
-                    {"", "at night", "", ""},
-                    {"Dredging", "Deepen the berths", "Port", "2027"},
-                    {"", "12", "", ""},
-                    {"Pier", "", "Harbour", "2028"},
-                    {"", "and its steps", "", ""},
-                    {"Slipway", "Rebuild the ramp", "Boat club", "2029"},
-                    {"", "Phase One", "", ""}},
-                   1, "same", 11}),
-    CaseName());
 
 TEST(PdfLexoraTableRowRepairsTest, CellTextsSplitIntoTwoRecords)
 {

@@ -264,7 +264,7 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
     if (columns.size() < MinimumColumns || columns.size() > MaximumColumns)
         return std::nullopt;
     if (headerCount <= 2 && LooksLikeAdditionalHeaderRow(bodyRows.front(), columns, height)
-        && !StartsMultiLineRecord(bodyRows[0], bodyRows[1], columns, height))
+        && !(headerCount > 0 && StartsMultiLineRecord(headerRows.back(), bodyRows[0], bodyRows[1], columns, height)))
         return std::nullopt;
     const RecordList records = ExtendRowsAcrossGroupLabels(SegmentBodyRows(bodyRows, columns, height));
     if (records.size() <= 2)
@@ -369,15 +369,15 @@ bool PdfLexoraGeometricTableDetector::LooksLikeAdditionalHeaderRow(const VisualR
     return row.TokenCharacters / double(row.TokenCount) <= 14.0 && !row.SentencePunctuation;
 }
 
-bool PdfLexoraGeometricTableDetector::StartsMultiLineRecord(const VisualRow& row, const VisualRow& next,
+bool PdfLexoraGeometricTableDetector::StartsMultiLineRecord(const VisualRow& above, const VisualRow& row,
+                                                            const VisualRow& next,
                                                             const PdfLexoraTableColumnList& columns, double height)
 {
     if (row.ValueLikeWordCount == 0 || next.ValueLikeWordCount != 0 || next.Words.empty())
         return false;
-    const QString& first = next.Words.front().Word.Text;
-    if (first.isEmpty() || !first.front().isLower())
-        return false;
-    if (next.Top - row.Bottom > height)
+    const double gapBelow = std::max(0.0, row.Bottom - next.Top);
+    const double gapAbove = std::max(0.0, above.Bottom - row.Top);
+    if (gapBelow > height || gapAbove < gapBelow + 0.3 * height)
         return false;
     const bool ordered = AreColumnsOrdered(columns);
     const std::vector<int> filled = CreateRowSlice(row, columns, ordered).Columns;

@@ -123,10 +123,10 @@ private:
     static bool CanUseHeaderRows(RowSpan headerRows);
     static bool LooksLikeAdditionalHeaderRow(const VisualRow& row, const PdfLexoraTableColumnList& columns,
                                              double height);
-    // `row` is the first line of a record whose cells go on in `next`, not a header row: `row`
-    // holds a figure, `next` none, starts in lower case, lies within a line's height below and
-    // fills only some of the columns `row` fills.
-    static bool StartsMultiLineRecord(const VisualRow& row, const VisualRow& next,
+    // `row` is the first line of a record whose cells go on in `next`, not a header row under
+    // `above`: `row` holds a figure, `next` none, lies within a line's height below it, clearly
+    // closer to it than `row` lies to `above`, and fills only some of the columns `row` fills.
+    static bool StartsMultiLineRecord(const VisualRow& above, const VisualRow& row, const VisualRow& next,
                                       const PdfLexoraTableColumnList& columns, double height);
 
     static std::vector<double> InferBodyAnchors(RowSpan bodyRows, double height);

@@ -96,27 +96,39 @@ TEST(GeometricTableDetectorTest, GroupLabelOpensTheFirstCellOfTheNextRecord)
                                "B [Central] [10.0] [10.5] [11.6] [12.0]");
 }
 
-// The first line of a record whose cells go on in lower case on the next line is a body row, not
-// a second header row: only the line of column names heads the table.
+// The first line of a record whose cells go on on the next line, set closer to it than to the
+// header, is a body row and not a second header row, whatever letter the next line starts with:
+// only the line of column names heads the table.
 TEST(GeometricTableDetectorTest, FirstLineOfAMultiLineRecordIsNoHeaderRow)
 {
-    const std::vector<QStringList> rows{
-        {"Project@40", "Purpose@140", "Partner@300", "Start@420"},
-        {"Outer@40", "Shelter the fishing@140", "Coastal@300", "2024@430"},
-        {"breakwater@40", "port from winter storms@140", "agency@300"},
-        {"Channel@40", "Replace the buoys of@140", "Pilot@300", "2025@430"},
-        {"markers@40", "the northern channel@140", "service@300"},
-        {"Ferry ramp@40", "Lift the ramp for@140", "Ferry@300", "2025@430"},
-        {"larger ferries@140", "company@300"},
-        {"Quay lights@40", "Light the old quay@140", "Town@300", "2026@430"},
-        {"at night@140", "council@300"}};
-    const PdfLexoraTableList tables = Detector().DetectTables(Page({Prose}, rows, {Closing}));
-    ASSERT_EQ(tables.size(), 1u);
-    const std::vector<PdfLexoraTableRow>& written = tables[0]->Rows();
-    ASSERT_GE(written.size(), 5u);
-    EXPECT_TRUE(written[0].IsHeader());
-    EXPECT_FALSE(written[1].IsHeader()) << Dump(tables[0]);
-    EXPECT_EQ(written[1].Cells()[0].Text(), "Outer") << Dump(tables[0]);
+    for (const bool capitals : {true, false}) {
+        SCOPED_TRACE(capitals ? "going on in capitals" : "going on in small letters");
+        const auto going = [capitals](QString text) { return capitals ? text : text.toLower(); };
+        const std::vector<std::pair<QStringList, QStringList>> records{
+            {{"Outer@40", "Shelter the fishing@140", "Coastal@300", "2024@430"},
+             {going("Breakwater@40"), going("Port From Winter Storms@140"), going("Agency@300")}},
+            {{"Channel@40", "Replace the buoys of@140", "Pilot@300", "2025@430"},
+             {going("Markers@40"), going("The Northern Channel@140"), going("Service@300")}},
+            {{"Ferry ramp@40", "Lift the ramp for@140", "Ferry@300", "2025@430"},
+             {going("Larger Ferries@140"), going("Company@300")}},
+            {{"Quay lights@40", "Light the old quay@140", "Town@300", "2026@430"},
+             {going("At Night@140"), going("Council@300")}}};
+        PdfLexoraTextLineList lines{TableLine(Prose, 760),
+                                    TableLine({"Project@40", "Purpose@140", "Partner@300", "Start@420"}, 735)};
+        double baseline = 735;
+        for (const auto& [first, second] : records) {
+            lines.push_back(TableLine(first, baseline -= 20));
+            lines.push_back(TableLine(second, baseline -= 12));
+        }
+        lines.push_back(TableLine(Closing, baseline - 30));
+        const PdfLexoraTableList tables = Detector().DetectTables(lines);
+        ASSERT_EQ(tables.size(), 1u);
+        const std::vector<PdfLexoraTableRow>& written = tables[0]->Rows();
+        ASSERT_GE(written.size(), 5u);
+        EXPECT_TRUE(written[0].IsHeader());
+        EXPECT_FALSE(written[1].IsHeader()) << Dump(tables[0]);
+        EXPECT_EQ(written[1].Cells()[0].Text(), "Outer") << Dump(tables[0]);
+    }
 }
 
 TEST(GeometricTableDetectorTest, ParagraphRowEndsTheTable)
