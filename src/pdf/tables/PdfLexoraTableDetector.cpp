@@ -374,6 +374,8 @@ bool PdfLexoraTableDetector::ShouldPreferMergedTable(const PdfLexoraTable& textT
         return true;
     if (LooksLikeOverfragmentedWrappedTextTable(textTable, ruledTable))
         return false;
+    if (GluesHeaderCellsOf(textTable, ruledTable))
+        return false;
     if (LooksLikeInflatedWordFragmentGrid(textTable)
         && GetMaximumColumnCount(textTable) > GetMaximumColumnCount(ruledTable))
         return false;
@@ -383,6 +385,37 @@ bool PdfLexoraTableDetector::ShouldPreferMergedTable(const PdfLexoraTable& textT
         && !HasTrailingProseRows(ruledTable.Rows()))
         return false;
     return CalculateTableCompletenessScore(textTable) > CalculateTableCompletenessScore(ruledTable) + 0.12;
+}
+
+bool PdfLexoraTableDetector::GluesHeaderCellsOf(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable)
+{
+    const auto filledHeaderTexts = [](const PdfLexoraTableRow& row) {
+        QStringList texts;
+        for (const PdfLexoraTableCell& cell : row.Cells())
+            if (!cell.IsCovered() && !Analyzer::IsBlank(cell.Text()))
+                texts << Analyzer::TrimWhiteSpace(cell.Text());
+        return texts;
+    };
+    for (const PdfLexoraTableRow& ruled : ruledTable.Rows()) {
+        if (!ruled.IsHeader())
+            continue;
+        const QStringList labels = filledHeaderTexts(ruled);
+        for (const PdfLexoraTableRow& text : textTable.Rows()) {
+            if (!text.IsHeader())
+                continue;
+            for (const QString& cell : filledHeaderTexts(text)) {
+                for (qsizetype first = 0; first + 1 < labels.size(); ++first) {
+                    QString glued = labels[first];
+                    for (qsizetype last = first + 1; last < labels.size() && glued.size() < cell.size(); ++last) {
+                        glued += u' ' + labels[last];
+                        if (glued == cell)
+                            return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
 }
 
 bool PdfLexoraTableDetector::HasExplicitCellTopology(const PdfLexoraTable& table)
@@ -490,16 +523,22 @@ PdfLexoraTablePtr PdfLexoraTableDetector::JoinSplitLabelColumns(const PdfLexoraT
     int both = 0;
     bool headed = false;
     for (const PdfLexoraTableRow& row : rows) {
-        if (row.Cells().size() < 3 || row.Cells()[0].ColumnSpan() > 1 || row.Cells()[1].ColumnSpan() > 1)
+        if (row.Cells().size() < 3 || row.Cells()[1].ColumnSpan() > 1)
             return table;
         const QString first = text(row.Cells()[0]);
         const QString second = text(row.Cells()[1]);
         if (row.IsHeader()) {
-            if (!first.isEmpty())
+            // The header names the label column over the second part, or over both parts at once.
+            if (row.Cells()[0].ColumnSpan() == 2)
+                headed = headed || !first.isEmpty();
+            else if (!first.isEmpty() || row.Cells()[0].ColumnSpan() > 2)
                 return table;
-            headed = headed || !second.isEmpty();
+            else
+                headed = headed || !second.isEmpty();
             continue;
         }
+        if (row.Cells()[0].ColumnSpan() > 1)
+            return table;
         if (hasValue(first) || hasValue(second))
             return table;
         ++body;

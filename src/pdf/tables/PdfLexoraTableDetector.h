@@ -76,6 +76,9 @@ public:
     static bool OwnsImmediateLeadingHeader(const PdfLexoraTable& first, const PdfLexoraTable& second);
     static double CalculateTextTablePreferenceScore(const PdfLexoraTable& table);
     static bool ShouldPreferMergedTable(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable);
+    // A header cell of the text table holds two or more whole header cells of the ruled table, in
+    // their order: the text table lost a column header that the rulings keep.
+    static bool GluesHeaderCellsOf(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable);
     static bool HasExplicitCellTopology(const PdfLexoraTable& table);
     static bool LooksLikeOverfragmentedWrappedTextTable(const PdfLexoraTable& first, const PdfLexoraTable& second);
     static double CalculateTableCompletenessScore(const PdfLexoraTable& table);
@@ -98,7 +101,8 @@ public:
     static PdfLexoraTablePtr SplitTwoLineHeaderRow(const PdfLexoraTextLineList& lines,
                                                    const PdfLexoraTablePtr& table);
     // A text table whose row labels were cut in two at their word space: the first column has no
-    // header, the first two columns hold no figure, and at least half the body rows fill both.
+    // header of its own (its header is empty or spans the two), the first two columns hold no
+    // figure, and at least half the body rows fill both.
     // The two columns become one, each label's parts joined with a space.
     static PdfLexoraTablePtr JoinSplitLabelColumns(const PdfLexoraTablePtr& table);
     // Whether a table covers the lines of one of the ruled tables.

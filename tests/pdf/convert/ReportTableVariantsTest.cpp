@@ -80,7 +80,8 @@ TEST_P(ReportTableVariantsTest, TableIsWrittenCellForCellAsDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(OtherWords, ReportTableVariantsTest,
-                         ::testing::Values("boxed-options", "title-case-wraps", "capitalised-glossary"),
+                         ::testing::Values("boxed-options", "boxed-glossary", "title-case-wraps", "capitalised-glossary",
+                                           "ruled-quarters", "across-quarters", "captioned-quarters"),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              std::string name = info.param;
                              std::replace(name.begin(), name.end(), '-', '_');

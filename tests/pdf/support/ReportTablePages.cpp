@@ -644,7 +644,7 @@ ReportTablePage CapitalisedGlossary()
             }};
 }
 
-const ReportTableGrid ShopSales{{"Shop", "Spring", "Summer", "Autumn", "Winter"},
+const ReportTableGrid ShopSales{{"Shop", "Q1", "Q2", "Q3", "Year"},
                                 {"Harbour Road", "2,410", "2,906", "2,377", "1,854"},
                                 {"Market Square", "1,733", "2,015", "1,688", "1,402"},
                                 {"Station Hall", "3,120", "3,344", "2,981", "2,760"},
@@ -653,7 +653,7 @@ const ReportTableGrid ShopSales{{"Shop", "Spring", "Summer", "Autumn", "Winter"}
 ReportTablePage AcrossSales()
 {
     const QString caption = QStringLiteral("Table 6: Takings of the shops, in pounds");
-    return {QStringLiteral("across-sales"), true, {ShopSales}, {QStringLiteral("Shop takings")},
+    return {QStringLiteral("across-quarters"), true, {ShopSales}, {QStringLiteral("Shop takings")},
             {caption, Workshop.join(u' ')}, [=](TestPdfWriter& pdf) {
                 ReportWriter writer(pdf.AddPage());
                 writer.Heading(QStringLiteral("Shop takings"));
@@ -664,24 +664,83 @@ ReportTablePage AcrossSales()
             }};
 }
 
-const ReportTableGrid Museums{{"Museum", "Spring", "Summer", "Autumn", "Winter"},
-                              {"Maritime museum", "12,480", "30,215", "9,870", "4,102"},
-                              {"Town hall gallery", "3,307", "6,950", "2,846", "1,990"},
-                              {"Lifeboat house", "1,215", "8,402", "1,033", "377"},
-                              {"Mill and bakery", "4,660", "9,118", "3,925", "2,208"},
-                              {"All museums", "21,662", "54,685", "17,674", "8,677"}};
+const ReportTableGrid Buses{{"Line", "Q1", "Q2", "Q3", "Year"},
+                           {"Coast Road", "18,240", "22,905", "17,330", "79,012"},
+                           {"Bridge Street", "9,615", "10,230", "9,870", "38,440"},
+                           {"Mill Lane", "3,118", "4,026", "3,377", "13,951"},
+                           {"Quay Side", "12,804", "15,690", "11,945", "52,300"}};
 
-ReportTablePage CaptionedSeasons()
+// The text broken into lines that fit a cell of the given width, as a word processor wraps it.
+QString WrappedToCell(const QString& text, double width)
 {
-    const QString caption = QStringLiteral("Table 5: Visitors to the museums of the town by season");
-    const QString note = QStringLiteral("Source: ticket offices of the museums, counted at the door.");
-    return {QStringLiteral("captioned-seasons"), false, {Museums}, {QStringLiteral("Museum visits")},
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ')) {
+        const QString longer = line.isEmpty() ? word : line + u' ' + word;
+        if (!line.isEmpty() && HelveticaWidth(longer, CellSize) > width - 2 * CellPadding) {
+            lines << line;
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines << line;
+    return lines.join(u'\n');
+}
+
+const ReportTableGrid Moorings{
+    {"Term", "Meaning"},
+    {"Lock Gate", "The gate that holds the water in a lock, (see also sluice) Opened only at high tide."},
+    {"Jetty", "The channel kept clear for shipping, Marked By Buoys On Both Sides."},
+    {"Keel", "A movable bridge between a vessel and the quay."},
+    {"Cleat", "A fitting with two horns around which a rope is wound."},
+    {"Quay", "The officer who runs the port, appointed by the Harbour Board under the Ports Act 1964."}};
+
+ReportTablePage BoxedGlossary()
+{
+    const QList<double> widths{94, 269};
+    ReportTableGrid drawn = Moorings;
+    for (QStringList& row : drawn)
+        row[1] = WrappedToCell(row[1], widths[1]);
+    return {QStringLiteral("boxed-glossary"), true, {Moorings}, {QStringLiteral("Harbour words")},
+            {Workshop.join(u' ')}, [=](TestPdfWriter& pdf) {
+                ReportWriter writer(pdf.AddPage());
+                writer.Heading(QStringLiteral("Harbour words"));
+                writer.Paragraph(Workshop);
+                writer.Table(drawn, widths, ReportWriter::Rules::Frame);
+                writer.Paragraph(Closing);
+            }};
+}
+
+const ReportTableGrid Ferries{{"Route", "Q1", "Q2", "Q3", "Year"},
+                              {"North Sound", "4,120", "9,875", "7,310", "24,902"},
+                              {"Island Loop", "1,288", "3,940", "2,215", "8,606"},
+                              {"Bay Shuttle", "6,034", "7,112", "6,870", "25,480"},
+                              {"Night Boat", "412", "1,605", "988", "3,310"}};
+
+ReportTablePage RuledQuarters()
+{
+    return {QStringLiteral("ruled-quarters"), true, {Ferries}, {QStringLiteral("Ferry passengers")},
+            {Workshop.join(u' ')}, [](TestPdfWriter& pdf) {
+                ReportWriter writer(pdf.AddPage());
+                writer.Heading(QStringLiteral("Ferry passengers"));
+                writer.Paragraph(Workshop);
+                writer.Table(Ferries, {110, 85, 85, 85, 85}, ReportWriter::Rules::All);
+                writer.Paragraph(Closing);
+            }};
+}
+
+ReportTablePage CaptionedQuarters()
+{
+    const QString caption = QStringLiteral("Table 5: Journeys on the town bus lines by quarter");
+    const QString note = QStringLiteral("Source: ticket machines on the buses, counted each night.");
+    return {QStringLiteral("captioned-quarters"), false, {Buses}, {QStringLiteral("Bus journeys")},
             {caption, note, Workshop.join(u' ')}, [=](TestPdfWriter& pdf) {
                 ReportWriter writer(pdf.AddPage());
-                writer.Heading(QStringLiteral("Museum visits"));
+                writer.Heading(QStringLiteral("Bus journeys"));
                 writer.Paragraph(Workshop);
                 writer.Caption(caption);
-                writer.Table(Museums, {125, 80, 80, 80, 80}, ReportWriter::Rules::None);
+                writer.Table(Buses, {110, 85, 85, 85, 85}, ReportWriter::Rules::None);
                 writer.Note(note);
                 writer.Skip(8);
                 writer.Paragraph(Closing);
@@ -711,7 +770,7 @@ QList<ReportTablePage> ReportTablePages()
 
 QList<ReportTablePage> ReportTableVariantPages()
 {
-    return {BoxedOptions(), TitleCaseWraps(), CapitalisedGlossary(), AcrossSales(), CaptionedSeasons()};
+    return {BoxedOptions(), BoxedGlossary(), TitleCaseWraps(), CapitalisedGlossary(), RuledQuarters(), AcrossSales(), CaptionedQuarters()};
 }
 
 } // namespace qzo::test

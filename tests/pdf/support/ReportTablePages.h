@@ -33,9 +33,10 @@ struct ReportTablePage
 
 QList<ReportTablePage> ReportTablePages();
 // Pages of the same kinds in other words, capitals and widths: a boxed options table (a frame,
-// column rules and a rule under the header, no rules between its one-line rows), cells wrapped in
-// title case, a ruled glossary whose definitions go on with a capital, and season tables ruled
-// across and unruled under a caption.
+// column rules and a rule under the header, no rules between its one-line rows) and a boxed
+// glossary whose definitions wrap at the cell's edge, cells wrapped in
+// title case, a ruled glossary whose definitions go on with a capital, and tables of quarters
+// under short column names, fully ruled, ruled across and unruled under a caption.
 QList<ReportTablePage> ReportTableVariantPages();
 
 // The width of a text in Helvetica (regular or bold) at the given size, in points.

@@ -94,7 +94,8 @@ PdfLexoraTableGrid Refiner::Refine(const PdfLexoraTableGrid& grid, const PdfLexo
     columns = DropBoundariesInsideRuledCells(grid, inside, columns);
     columns = DropBoundariesWithoutSharedLines(grid, inside, columns);
     std::erase_if(columns, [&](double x) {
-        return !HasValueWithin(grid.XBoundaries, x, NearBoundary) && IsCrossedByRunningText(inside, x, h);
+        return !HasValueWithin(grid.XBoundaries, x, NearBoundary)
+            && (IsCrossedByRunningText(grid, inside, x, h) || SeparatesNoLineInsideItsCell(grid, inside, x));
     });
 
     BoundaryList synthetic;
@@ -135,13 +136,21 @@ Refiner::BoundaryList Refiner::DropBoundariesInsideRuledCells(const PdfLexoraTab
     return kept;
 }
 
-bool Refiner::IsCrossedByRunningText(const PdfLexoraTextLineList& lines, double x, double h)
+bool Refiner::IsCrossedByRunningText(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines, double x,
+                                     double h)
 {
+    const std::vector<double>& drawn = grid.XBoundaries;
+    const auto right = std::upper_bound(drawn.begin(), drawn.end(), x);
+    if (right == drawn.begin() || right == drawn.end())
+        return false;
+    const double cellLeft = *std::prev(right);
+    const double cellRight = *right;
     const double wordSpace = 0.45 * h;
     qsizetype reaching = 0;
     qsizetype crossing = 0;
     for (const PdfLexoraTextLinePtr& line : lines) {
-        const std::vector<PdfLexoraWord> words = WordsByLeft(*line);
+        std::vector<PdfLexoraWord> words = WordsByLeft(*line);
+        std::erase_if(words, [&](const PdfLexoraWord& w) { return w.CenterX() < cellLeft || w.CenterX() > cellRight; });
         for (std::size_t i = 0; i < words.size(); ++i) {
             if (words[i].Left < x && x < words[i].Right) { // a word cut by x
                 ++reaching;
@@ -155,7 +164,27 @@ bool Refiner::IsCrossedByRunningText(const PdfLexoraTextLineList& lines, double 
             }
         }
     }
-    return crossing >= 2 && 2 * crossing >= reaching;
+    return crossing >= 1 && 2 * crossing >= reaching;
+}
+
+bool Refiner::SeparatesNoLineInsideItsCell(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
+                                            double x)
+{
+    const std::vector<double>& drawn = grid.XBoundaries;
+    const auto right = std::upper_bound(drawn.begin(), drawn.end(), x);
+    if (right == drawn.begin() || right == drawn.end())
+        return false;
+    const double cellLeft = *std::prev(right);
+    const double cellRight = *right;
+    return std::none_of(lines.begin(), lines.end(), [&](const PdfLexoraTextLinePtr& line) {
+        bool before = false;
+        bool after = false;
+        for (const PdfLexoraWord& word : line->Words()) {
+            before = before || (cellLeft <= word.CenterX() && word.CenterX() < x);
+            after = after || (x < word.CenterX() && word.CenterX() <= cellRight);
+        }
+        return before && after;
+    });
 }
 
 Refiner::BoundaryList Refiner::DropBoundariesWithoutSharedLines(const PdfLexoraTableGrid& grid,

@@ -140,10 +140,16 @@ public:
     // Ruled column `column` of the grid is no wider than its neighbours (under max(42, 1.35 x the
     // median ruled column width)) and more than half of the lines with a word centred in it sit
     // alone in their grid row's cell, with a vertical ruling on both sides at that row.
-    // Lines of text run across x at the spacing of their words: in at least two lines, and in at
-    // least half of the lines with words on both sides of x, x cuts a word or the gap at x is no
-    // wider than a word space (0.45 of the line height). Such an x is no gutter between columns.
-    static bool IsCrossedByRunningText(const PdfLexoraTextLineList& lines, double x, double h);
+    // Lines of text run across x at the spacing of their words inside the drawn cell (between the
+    // grid's own x boundaries) that holds x: in at least half of the lines with words of that cell
+    // on both sides of x, and in one at least, x cuts a word or the gap at x is no wider than a
+    // word space (0.45 of the line height). Such an x is no gutter between columns.
+    static bool IsCrossedByRunningText(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines, double x,
+                                       double h);
+    // No line has words on both sides of x inside the drawn cell (between the grid's own x
+    // boundaries) that holds x: x parts no text of that cell.
+    static bool SeparatesNoLineInsideItsCell(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
+                                             double x);
     static bool IsRuledSingleLineColumn(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
                                         qint32 column);
 

@@ -504,5 +504,33 @@ TEST(PdfLexoraHybridTableGridRefinerTest, GeometryRepairNeedsRoomAndEvidence)
     EXPECT_EQ(Refiner::CalculateFullColumnGridQuality({}, {0, 10}, 10).Score, -1000);
 }
 
+// An inferred column boundary inside a drawn cell stands only where it parts the text of that
+// cell at a gutter: not between two words of one phrase, not beside text on one side alone.
+TEST(PdfLexoraHybridTableGridRefinerTest, NoColumnBoundaryInsideADrawnCellWhereItsTextRunsOn)
+{
+    const PdfLexoraTableGrid framed = RuledGrid({50, 150, 450}, {700, 600});
+    const PdfLexoraTextLineList terms{TableLine({"Lock Gate@54", "The gate of a lock@154"}, 680),
+                                      TableLine({"Keel@54", "The lowest part of the hull@154"}, 660),
+                                      TableLine({"Quay@54", "A landing place@154"}, 640)};
+    struct Case { const char* name; double x; bool crossed; bool partsNoLine; };
+    const Case cases[] = {
+        // Between "Lock" and "Gate": a word space inside the term, the only line reaching across
+        // inside the cell (the other lines go on in the next cell, beyond a gutter).
+        {"between two words of a term", 76.5, true, false},
+        {"beside the terms", 120, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Refiner::IsCrossedByRunningText(framed, terms, c.x, 12), c.crossed);
+        EXPECT_EQ(Refiner::SeparatesNoLineInsideItsCell(framed, terms, c.x), c.partsNoLine);
+    }
+    // Figures under a rule across the table: a gutter between columns, kept.
+    PdfLexoraTableGrid across = RuledGrid({50, 450}, {700, 600});
+    const PdfLexoraTextLineList figures{TableLine({"North@54", "12.5@154", "13.1@254"}, 680),
+                                        TableLine({"South@54", "8.2@154", "7.7@254"}, 660)};
+    EXPECT_FALSE(Refiner::IsCrossedByRunningText(across, figures, 120, 12));
+    EXPECT_FALSE(Refiner::SeparatesNoLineInsideItsCell(across, figures, 120));
+}
+
 } // namespace
 } // namespace qzo
