@@ -7,6 +7,9 @@
 // headings and their levels, list items, links, images and the running heads and feet left.
 // Generated table pages (and pages that hold no table) are converted in this process and scored by
 // cell adjacency: precision, recall and F1 of the neighbouring cell pairs, and the time per page.
+// `--tables-generated N --seed S` scores N tables generated from a seed (see GeneratedTablePages)
+// per kind of table: cell adjacency, tables found and written falsely, header cells lost and
+// interleaved cells; `--list` adds a line per case, `--keep FOLDER` only writes the PDFs.
 
 #include "pdf/convert/PdfLexoraConverter.h"
 #include "support/BenchSupport.h"
