@@ -7,11 +7,16 @@
 // headings and their levels, list items, links, images and the running heads and feet left.
 // Generated table pages (and pages that hold no table) are converted in this process and scored by
 // cell adjacency: precision, recall and F1 of the neighbouring cell pairs, and the time per page.
+// `--tables-generated N --seed S` scores N tables generated from a seed (see GeneratedTablePages)
+// per kind of table: cell adjacency, tables found and written falsely, header cells lost and
+// interleaved cells; `--list` adds a line per case, `--keep FOLDER` only writes the PDFs.
 
 #include "pdf/convert/PdfLexoraConverter.h"
 #include "support/BenchSupport.h"
 #include "support/HostilePdfFiles.h"
 #include "support/CorpusScorer.h"
+#include "support/GeneratedTablePages.h"
+#include "support/GeneratedTableScorer.h"
 #include "support/HostileCorpus.h"
 #include "support/TableCorpus.h"
 #include "support/TableScorer.h"
@@ -22,6 +27,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -204,6 +210,78 @@ void ScoreTables(const QDir& folder)
                 "around a table written into one of its cells.\n");
 }
 
+void PrintGeneratedRow(const QString& name, const GeneratedTableScore& s)
+{
+    const TableScore& c = s.Cells;
+    const double falseShare = c.Tables > 0 ? 100.0 * c.FalseTables / c.Tables : 0.0;
+    const double lostShare = s.HeaderCells > 0 ? 100.0 * s.HeadersLost / s.HeaderCells : 0.0;
+    std::printf("%-18s | %6.3f %6.3f %6.3f | %4d/%-4d %5d %5.1f%% | %4d/%-4d %5.1f%% | %5d/%-5d | %4d/%-4d\n",
+                qPrintable(name), c.Precision(), c.Recall(), c.F1(), c.TablesFound, s.TruthTables, c.FalseTables,
+                falseShare, s.HeadersLost, s.HeaderCells, lostShare, s.InterleavedCells, s.WrittenCells, s.Absorbed,
+                s.Outside);
+}
+
+// Generates `count` table cases from the seed (and a page without a table for every ten), converts
+// each in this process and prints, per kind of table, the cell adjacency scores, the tables found
+// and written falsely, the header cells lost and the interleaved cells; with `list`, every case.
+void ScoreGeneratedTables(const QDir& folder, int count, quint32 seed, bool list)
+{
+    GeneratedTablePages pages(seed);
+    const QList<GeneratedTableCase> cases = pages.Generate(folder, count);
+    QMap<QString, GeneratedTableScore> byKind;
+    QMap<QString, GeneratedTableScore> byFeature;
+    GeneratedTableScore ruled;
+    GeneratedTableScore unruled;
+    int failed = 0;
+    if (list)
+        std::printf("%-26s | %6s %6s %6s | %9s %5s | %9s | %11s | %9s | %s\n", "case", "prec", "recall", "F1",
+                    "found", "false", "lost", "interleaved", "absorbed", "features");
+    for (const GeneratedTableCase& tableCase : cases) {
+        const QString target = folder.filePath(QStringLiteral("out-") + tableCase.Name);
+        QDir().mkpath(target);
+        const int error = ConvertOne(tableCase.Path, target);
+        const QString html = OurHtml(target);
+        if (error != 0 || html.isEmpty()) {
+            ++failed;
+            std::printf("%-26s | failed\n", qPrintable(tableCase.Name));
+            continue;
+        }
+        const GeneratedTableScore score = GeneratedTableScorer::Score(tableCase, ReadText(html));
+        QDir(target).removeRecursively();
+        byKind[tableCase.Kind].Add(score);
+        for (const QString& feature : tableCase.Features)
+            byFeature[feature].Add(score);
+        if (tableCase.Kind != GeneratedTablePages::NoTableKind())
+            (tableCase.Ruled ? ruled : unruled).Add(score);
+        if (list) {
+            const TableScore& c = score.Cells;
+            std::printf("%-26s | %6.3f %6.3f %6.3f | %4d/%-4d %5d | %4d/%-4d | %5d/%-5d | %4d/%-4d | %s\n",
+                        qPrintable(tableCase.Name), c.Precision(), c.Recall(), c.F1(), c.TablesFound,
+                        score.TruthTables, c.FalseTables, score.HeadersLost, score.HeaderCells,
+                        score.InterleavedCells, score.WrittenCells, score.Absorbed, score.Outside,
+                        qPrintable(tableCase.Features.join(u',')));
+        }
+    }
+    std::printf("\ngenerated tables: %d cases, seed %u%s\n", int(cases.size()), seed,
+                failed > 0 ? qPrintable(QStringLiteral(", %1 failed to convert").arg(failed)) : "");
+    std::printf("%-18s | %6s %6s %6s | %9s %5s %6s | %9s %6s | %11s | %9s\n", "kind", "prec", "recall", "F1", "found",
+                "false", "", "lost", "", "interleaved", "absorbed");
+    for (const QString& kind : GeneratedTablePages::Kinds())
+        PrintGeneratedRow(kind, byKind.value(kind));
+    PrintGeneratedRow(GeneratedTablePages::NoTableKind(), byKind.value(GeneratedTablePages::NoTableKind()));
+    PrintGeneratedRow(QStringLiteral("ruled kinds"), ruled);
+    PrintGeneratedRow(QStringLiteral("unruled kinds"), unruled);
+    std::printf("%-18s |\n", "by feature");
+    for (auto it = byFeature.begin(); it != byFeature.end(); ++it)
+        PrintGeneratedRow(it.key(), it.value());
+    std::printf("prec / recall / F1: cell adjacency (as for the fixed pages); found: truth tables with half their\n"
+                "relations written; false: tables written with less than half their relations in the truth (and\n"
+                "their share of the tables written); lost: truth header cells whose words are not in header\n"
+                "cells of their column; interleaved: written cells whose words mix truth cells or leave their\n"
+                "order, of the cells written in matching tables; absorbed: captions, notes and prose taken into\n"
+                "a table. Ruled kinds: full grid, frame and columns, rules across; unruled: no rules, zebra.\n");
+}
+
 // Converts the generated hostile files of each kind our converter alone, each in a child process,
 // and prints wall time, peak memory and whether the conversion succeeded; the kinds whose work
 // grows with their size are converted at two or three sizes, each double the one before.
@@ -299,6 +377,29 @@ int main(int argc, char** argv)
         QDir().mkpath(arguments[1]);
         for (const TableCase& tableCase : GenerateTableCases(QDir(arguments[1])))
             std::printf("%s\n", qPrintable(tableCase.Path));
+        return 0;
+    }
+
+    // Generated table pages with their truth: scored (--tables-generated N --seed S [--list]) or only
+    // written into a folder (--keep FOLDER), to look at them.
+    if (!arguments.isEmpty() && arguments[0] == QLatin1String("--tables-generated")) {
+        const int count = arguments.value(1).toInt();
+        const qsizetype seedAt = arguments.indexOf(QStringLiteral("--seed"));
+        const quint32 seed = seedAt > 0 ? arguments.value(seedAt + 1).toUInt() : 1;
+        const qsizetype keepAt = arguments.indexOf(QStringLiteral("--keep"));
+        if (count <= 0) {
+            std::fprintf(stderr, "usage: --tables-generated N [--seed S] [--list] [--keep FOLDER]\n");
+            return 2;
+        }
+        if (keepAt > 0) {
+            QDir().mkpath(arguments.value(keepAt + 1));
+            for (const GeneratedTableCase& tableCase :
+                 GeneratedTablePages(seed).Generate(QDir(arguments.value(keepAt + 1)), count))
+                std::printf("%s\n", qPrintable(tableCase.Path));
+            return 0;
+        }
+        QTemporaryDir generated;
+        ScoreGeneratedTables(QDir(generated.path()), count, seed, arguments.contains(QStringLiteral("--list")));
         return 0;
     }
 

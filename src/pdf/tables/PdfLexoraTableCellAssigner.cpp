@@ -1,6 +1,7 @@
 #include "pdf/tables/PdfLexoraTableCellAssigner.h"
 
 #include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/tables/PdfLexoraCellTextBlocks.h"
 #include "pdf/tables/PdfLexoraTableColumnLocator.h"
 
 #include <QStringList>
@@ -83,6 +84,13 @@ QString PdfLexoraTableCellAssigner::BuildCellText(const std::vector<PdfLexoraWor
         return QString();
     if (words.size() == 1)
         return words.front().Text;
+    const std::vector<std::vector<PdfLexoraWord>> blocks = PdfLexoraCellTextBlocks::Split(words);
+    if (blocks.size() > 1) {
+        QStringList texts;
+        for (const std::vector<PdfLexoraWord>& block : blocks)
+            texts << BuildCellText(block);
+        return texts.join(QLatin1Char(' '));
+    }
     std::vector<double> heights;
     heights.reserve(words.size());
     for (const PdfLexoraWord& word : words)

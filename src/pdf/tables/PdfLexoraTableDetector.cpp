@@ -213,7 +213,7 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
         const PdfLexoraTablePtr candidate = NormalizeRepeatedFragmentRows(original);
         const PdfLexoraTable& table = *candidate;
         if (!isRuled && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, table)
-            && !HasStrongValueTableEvidence(table))
+            && !HasStrongValueTableEvidence(table) && !HasKeyedRecordEvidence(table))
             continue;
         const bool geometry = !isRuled && HasStrongGeometryTableEvidence(table);
         if (!isRuled && !geometry) {

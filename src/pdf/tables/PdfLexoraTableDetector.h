@@ -113,6 +113,10 @@ public:
 
     static bool HasStrongGeometryTableEvidence(const PdfLexoraTable& table);
     static bool HasStrongValueTableEvidence(const PdfLexoraTable& table);
+    // Records of at least three columns, each body row keyed by a short first cell and filling
+    // most columns, with a column of figures, codes or dates: a table whose wrapped text columns
+    // may look like side-by-side flows of prose.
+    static bool HasKeyedRecordEvidence(const PdfLexoraTable& table);
     // A ruled grid of records under a header row: at least two body rows, two to twelve columns,
     // and nearly every body row a record (a name in its first cell, or a first cell covered by
     // the name above, and some other cell filled). The rulings are the evidence that the

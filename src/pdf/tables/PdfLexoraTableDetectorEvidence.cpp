@@ -255,6 +255,41 @@ bool PdfLexoraTableDetector::HasStrongValueTableEvidence(const PdfLexoraTable& t
         && CalculateRepeatedOccupancyPatternRatio(body, columns) >= 0.45;
 }
 
+bool PdfLexoraTableDetector::HasKeyedRecordEvidence(const PdfLexoraTable& table)
+{
+    const RowList body = GetBodyRows(table);
+    const int columns = GetMaximumColumnCount(table);
+    if (body.size() < 3 || columns < 3)
+        return false;
+    for (const PdfLexoraTableRow& row : body) {
+        if (row.Cells().empty())
+            return false;
+        const qsizetype keyTokens = Analyzer::Tokenize(row.Cells().front().Text()).size();
+        if (keyTokens == 0 || keyTokens > 5)
+            return false;
+    }
+    if (MeanOccupied(body) < 0.75 * columns)
+        return false;
+    // Prose set in columns has no column of figures, codes or dates.
+    for (int column = 0; column < columns; ++column) {
+        int filled = 0;
+        int values = 0;
+        for (const PdfLexoraTableRow& row : body) {
+            if (std::size_t(column) >= row.Cells().size() || Analyzer::IsBlank(row.Cells()[std::size_t(column)].Text()))
+                continue;
+            ++filled;
+            const QStringList tokens = Analyzer::Tokenize(row.Cells()[std::size_t(column)].Text());
+            values += !tokens.isEmpty() && tokens.size() <= 2
+                              && std::all_of(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken)
+                          ? 1
+                          : 0;
+        }
+        if (filled >= 3 && values >= 0.8 * filled)
+            return true;
+    }
+    return false;
+}
+
 bool PdfLexoraTableDetector::HasDenseSemanticTableEvidence(const PdfLexoraSemanticRegionScores& scores)
 {
     return scores.OccupancyConsistency >= 0.58 && scores.FragmentationPenalty <= 0.5

@@ -3,6 +3,8 @@
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/PdfLexoraTableDetector.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -102,10 +104,37 @@ std::pair<qint32, qint32> CountLongAndMultiValueTexts(const std::vector<QString>
 
 // A candidate may replace the table only when it is another table over the same first line,
 // ends no later and keeps at least two rows.
+// Whether every word of the table's header rows is still a word of some cell of the candidate: a
+// repair may move a header word, never drop it.
+bool KeepsHeaderWords(const PdfLexoraTable& table, const PdfLexoraTable& candidate)
+{
+    QHash<QString, int> words;
+    for (const PdfLexoraTableRow& row : candidate.Rows())
+        for (const PdfLexoraTableCell& cell : row.Cells())
+            for (const QString& word : cell.Text().split(u' ', Qt::SkipEmptyParts))
+                ++words[word];
+    for (const PdfLexoraTableRow& row : table.Rows()) {
+        if (!row.IsHeader())
+            continue;
+        for (const PdfLexoraTableCell& cell : row.Cells()) {
+            if (cell.IsCovered())
+                continue;
+            for (const QString& word : cell.Text().split(u' ', Qt::SkipEmptyParts)) {
+                auto it = words.find(word);
+                if (it == words.end() || it.value() == 0)
+                    return false;
+                --it.value();
+            }
+        }
+    }
+    return true;
+}
+
 bool IsAdmissibleCandidate(const PdfLexoraTablePtr& table, const PdfLexoraTablePtr& candidate)
 {
     return table && candidate && candidate != table && candidate->StartLineIndex() == table->StartLineIndex()
-        && candidate->EndLineIndex() <= table->EndLineIndex() && candidate->Rows().size() >= 2;
+        && candidate->EndLineIndex() <= table->EndLineIndex() && candidate->Rows().size() >= 2
+        && KeepsHeaderWords(*table, *candidate);
 }
 
 } // namespace

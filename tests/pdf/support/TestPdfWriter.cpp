@@ -19,6 +19,8 @@ QByteArray FontResource(TestPdfWriter::Font font)
     case TestPdfWriter::Font::TimesRoman: return "/F3";
     case TestPdfWriter::Font::Courier: return "/F4";
     case TestPdfWriter::Font::TimesLigatures: return "/F5";
+    case TestPdfWriter::Font::TimesBold: return "/F6";
+    case TestPdfWriter::Font::CourierBold: return "/F7";
     }
     return "/F1";
 }
@@ -130,6 +132,14 @@ QByteArray TestPdfWriter::Bytes() const
                             "endcmap CMapName currentdict /CMap defineresource pop end end";
     objects[8] = "<< /Length " + QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream";
 
+    // The bold Times and Courier fonts follow the pages' objects, so that the numbers of the
+    // objects before them stay as they were when there were five fonts.
+    int pageObjects = 0;
+    for (const Page& page : m_pages)
+        pageObjects += 2 + int(page.m_images.size());
+    const QByteArray timesBold = QByteArray::number(int(objects.size()) + pageObjects + 1);
+    const QByteArray courierBold = QByteArray::number(int(objects.size()) + pageObjects + 2);
+
     QByteArray kids;
     for (const Page& page : m_pages) {
         const int pageObject = int(objects.size()) + 1;
@@ -141,7 +151,8 @@ QByteArray TestPdfWriter::Bytes() const
         }
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Num(page.m_width) + " "
                           + Num(page.m_height) + "] /Rotate " + QByteArray::number(page.m_rotate)
-                          + " /Resources << /Font << /F1 3 0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R /F5 8 0 R >> /XObject << "
+                          + " /Resources << /Font << /F1 3 0 R /F2 4 0 R /F3 5 0 R /F4 6 0 R /F5 8 0 R /F6 " + timesBold
+                          + " 0 R /F7 " + courierBold + " 0 R >> /XObject << "
                           + xobjects + ">> >> /Contents " + QByteArray::number(contentObject) + " 0 R >>");
         objects.push_back("<< /Length " + QByteArray::number(page.m_content.size()) + " >>\nstream\n"
                           + page.m_content + "\nendstream");
@@ -155,6 +166,8 @@ QByteArray TestPdfWriter::Bytes() const
         }
         kids += QByteArray::number(pageObject) + " 0 R ";
     }
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Times-Bold /Encoding /WinAnsiEncoding >>");
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Courier-Bold /Encoding /WinAnsiEncoding >>");
     int infoObject = 0;
     if (!m_title.isNull()) {
         QByteArray utf16 = "FEFF";

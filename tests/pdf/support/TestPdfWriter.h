@@ -18,7 +18,7 @@ class TestPdfWriter
 public:
     // TimesLigatures is Times-Roman in which the characters U+0001 and U+0002 draw the fi and fl
     // ligature glyphs, mapped back to two letters each, as browsers and office programs write them.
-    enum class Font { Helvetica, HelveticaBold, TimesRoman, Courier, TimesLigatures };
+    enum class Font { Helvetica, HelveticaBold, TimesRoman, Courier, TimesLigatures, TimesBold, CourierBold };
     enum class ColorSpace { Rgb, Cmyk };
 
     class Page

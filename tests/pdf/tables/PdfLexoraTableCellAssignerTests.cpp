@@ -54,6 +54,13 @@ TEST(PdfLexoraTableCellAssignerTest, CellTextReadsVisualLinesTopDown)
          {Word("b", 30, 101, 40, 103), Word("a", 10, 100, 20, 102)}, "a b"},
         {"baselines 1.3 apart with height 2 do not",
          {Word("b", 10, 100, 20, 102), Word("a", 30, 101.3, 40, 103.3)}, "a b"},
+        {"two columns taken into one cell: each column's lines together",
+         {Word("district", 10, 100, 50, 110), Word("7.7", 120, 100, 140, 110), Word("late", 160, 100, 180, 110),
+          Word("housing", 10, 86, 50, 96), Word("cables", 55, 86, 80, 96)},
+         "district housing cables 7.7 late"},
+        {"a label above its neighbour's words: line by line",
+         {Word("2024", 100, 100, 130, 110), Word("$000's", 10, 86, 40, 96), Word("%", 140, 86, 150, 96)},
+         "2024 $000's %"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

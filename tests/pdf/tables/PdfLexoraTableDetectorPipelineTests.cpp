@@ -162,6 +162,37 @@ TEST(PdfLexoraTableDetectorPipelineTest, AlignedFiguresBecomeOneTableWithAHeader
                                "B [Quarry] [615] [488] [5]");
 }
 
+// Records keyed by short codes with two columns of wrapped text and a column of figures, set
+// without rules: the two text columns run beside each other like two flows of prose, but each
+// record starts on one line across every column.
+TEST(PdfLexoraTableDetectorPipelineTest, KeyedRecordsWithTwoWrappedTextColumnsAreATable)
+{
+    FakePdfPage page;
+    const PdfLexoraTextLineList lines{
+        TableLine({"ID@92.7", "Summary of findings@164.4", "Details@378.7", "Staff@500.4"}, 567.3),
+        TableLine({"Z-7723@81.9", "Wells lifts pending review /km@134", "Highcross roads ramps 2024@317.2",
+                   "3,540@503.1"}, 547.6),
+        TableLine({"Highcross bridges Trust.@134", "Park monitoring Harbour@317.2"}, 536.6),
+        TableLine({"review with results (north)@317.2"}, 525.6),
+        TableLine({"schools@317.2"}, 514.6),
+        TableLine({"E-2930@81.9", "Pipes network vehicles valves@134", "Benches major new.@317.2", "5,293@503.1"},
+                  494.9),
+        TableLine({"(draft) (b) kerbs.@134"}, 483.9),
+        TableLine({"D-9369@81.9", "Public culverts repairs@134", "Weirs (b) maintenance@317.2", "77,657@497.7"}, 464.2),
+        TableLine({"culverts roofs 40%@134", "Southbay paths cables Highway@317.2"}, 453.3),
+        TableLine({"tender & Board@317.2"}, 442.3),
+        TableLine({"G-2890@81.9", "Vehicles Fund drains 1998@134", "Windows service storage hours@317.2",
+                   "44,260@497.7"}, 422.6),
+        TableLine({"extended March (est.) members@134", "site 400 Grange@317.2"}, 411.6),
+        TableLine({"results Kingsway records@134"}, 400.6),
+        TableLine({"Northfield.@134"}, 389.6)};
+    const PdfLexoraTableList tables = Detector().DetectTables(page, lines);
+    ASSERT_EQ(tables.size(), 1u);
+    const std::string dump = Dump(tables[0]);
+    EXPECT_NE(dump.find("H [ID] [Summary of findings] [Details] [Staff]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("B [G-2890]"), std::string::npos) << dump;
+}
+
 // A fully ruled table of terms and their definitions: every body cell on the right is a
 // sentence, which no text table test accepts, but the rulings make it a table, and its last
 // row, inside the frame, is no trailing prose.

@@ -15,6 +15,14 @@ std::vector<QStringList> Sales()
             {"East", "7", "8", "9"},      {"West", "5", "6", "7"}};
 }
 
+// The sales table with its header row replaced.
+std::vector<QStringList> SalesHeaded(const QStringList& header)
+{
+    std::vector<QStringList> grid = Sales();
+    grid[0] = header;
+    return grid;
+}
+
 std::vector<QStringList> With(std::vector<QStringList> grid, const QStringList& row)
 {
     grid.push_back(row);
@@ -39,6 +47,8 @@ TEST(PdfLexoraTableQualityMeasuresTest, FinalImprovementsKeepTheFirstLineAndTheC
         {"an equal copy without margin", table, GridTable(Sales(), 1, 10, 14), 0.0, true},
         {"a trailing prose row cut: no margin", withProse, GridTable(Sales(), 1, 10, 14), 5.0, true},
         {"a prose row added", table, GridTable(With(Sales(), {Sentence, "", "", ""}), 1, 10, 14), 0.0, false},
+        {"a header word dropped", table, GridTable(SalesHeaded({"Region", "Q1", "Q2", ""}), 1, 10, 14), 0.0, false},
+        {"a header word moved", table, GridTable(SalesHeaded({"Region", "Q1", "Q2 Q3", ""}), 1, 10, 14), 0.0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,6 +64,9 @@ TEST(PdfLexoraTableQualityMeasuresTest, LogicalOptimizationsNeedTheirQualityMarg
         row << QString();
     withNotes[0].last() = QStringLiteral("Notes");
     const PdfLexoraTablePtr notes = GridTable(withNotes, 1, 10, 14);
+    std::vector<QStringList> withEmptyColumn = withNotes;
+    withEmptyColumn[0].last() = QString();
+    const PdfLexoraTablePtr withEmpty = GridTable(withEmptyColumn, 1, 10, 14);
     struct Case { const char* name; PdfLexoraTablePtr before; PdfLexoraTablePtr after; double margin; bool expected; };
     const Case cases[] = {
         {"the same object", table, table, 0.0, false},
@@ -63,7 +76,9 @@ TEST(PdfLexoraTableQualityMeasuresTest, LogicalOptimizationsNeedTheirQualityMarg
         {"more columns without a collapsed first column", table, notes, 0.0, false},
         {"an equal copy within the margin", table, GridTable(Sales(), 1, 10, 14), 0.03, false},
         {"an equal copy without margin", table, GridTable(Sales(), 1, 10, 14), 0.0, true},
-        {"an empty column removed: no margin", notes, GridTable(Sales(), 1, 10, 14), 1.0, true},
+        {"an empty column removed: no margin", withEmpty, GridTable(Sales(), 1, 10, 14), 1.0, true},
+        {"a headed column removed: its header would be lost", notes, GridTable(Sales(), 1, 10, 14), 1.0, false},
+        {"a header word lost", table, GridTable(SalesHeaded({"Region", "", "Q2", "Q3"}), 1, 10, 14), 0.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -92,6 +92,7 @@ PdfLexoraTableGrid Refiner::Refine(const PdfLexoraTableGrid& grid, const PdfLexo
         columns = PruneDenseBoundaries(columns, grid.Left(), grid.Right(), 19);
     columns = TryCreateLatentGeometryColumnGrid(grid, inside, columns, h);
     columns = DropBoundariesInsideRuledCells(grid, inside, columns);
+    columns = DropBoundariesWithoutSharedLines(grid, inside, columns);
     std::erase_if(columns, [&](double x) {
         return !HasValueWithin(grid.XBoundaries, x, NearBoundary)
             && (IsCrossedByRunningText(grid, inside, x, h) || SeparatesNoLineInsideItsCell(grid, inside, x));
@@ -184,6 +185,40 @@ bool Refiner::SeparatesNoLineInsideItsCell(const PdfLexoraTableGrid& grid, const
         }
         return before && after;
     });
+}
+
+Refiner::BoundaryList Refiner::DropBoundariesWithoutSharedLines(const PdfLexoraTableGrid& grid,
+                                                                const PdfLexoraTextLineList& lines,
+                                                                const BoundaryList& columns)
+{
+    const std::vector<double>& ruled = grid.XBoundaries;
+    BoundaryList kept;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const double x = columns[i];
+        const auto right = std::upper_bound(ruled.begin(), ruled.end(), x);
+        if (right == ruled.begin() || right == ruled.end() || HasValueWithin(ruled, x, NearBoundary)) {
+            kept.push_back(x);
+            continue;
+        }
+        // The neighbouring boundaries kept so far and still to come, within the ruled column.
+        const double from = std::max(*std::prev(right), kept.empty() ? *std::prev(right) : kept.back());
+        const double to = std::min(*right, i + 1 < columns.size() ? columns[i + 1] : *right);
+        int shared = 0;
+        int occupied = 0;
+        for (const PdfLexoraTextLinePtr& line : lines) {
+            bool before = false;
+            bool after = false;
+            for (const PdfLexoraWord& word : line->Words()) {
+                before = before || (from <= word.CenterX() && word.CenterX() < x);
+                after = after || (x <= word.CenterX() && word.CenterX() < to);
+            }
+            shared += before && after ? 1 : 0;
+            occupied += before || after ? 1 : 0;
+        }
+        if (shared >= 2 && 2 * shared >= occupied)
+            kept.push_back(x);
+    }
+    return kept;
 }
 
 bool Refiner::IsRuledSingleLineColumn(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,

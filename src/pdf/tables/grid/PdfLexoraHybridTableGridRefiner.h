@@ -125,6 +125,13 @@ public:
     static BoundaryList InferWideColumnBoundaries(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
                                                   double h);
     static bool CutsTooManyWords(const PdfLexoraTextLineList& lines, double x);
+    // The column boundaries without those inside a ruled column that fewer than two lines, or
+    // fewer than half the lines with words beside it, have words on both sides of: such a boundary
+    // parts a header set to one side from values set to the other, or a few long lines of a
+    // column from its short ones, not two columns.
+    static BoundaryList DropBoundariesWithoutSharedLines(const PdfLexoraTableGrid& grid,
+                                                         const PdfLexoraTextLineList& lines,
+                                                         const BoundaryList& columns);
     // The column boundaries without those inside a ruled column that `IsRuledSingleLineColumn`
     // keeps whole: a text boundary there would cut cells that the rules already close.
     static BoundaryList DropBoundariesInsideRuledCells(const PdfLexoraTableGrid& grid,

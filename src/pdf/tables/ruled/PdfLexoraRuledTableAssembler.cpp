@@ -1,5 +1,7 @@
 #include "pdf/tables/ruled/PdfLexoraRuledTableAssembler.h"
 
+#include "pdf/tables/PdfLexoraCellTextBlocks.h"
+
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 
 #include <QStringList>
@@ -124,11 +126,12 @@ qint32 PdfLexoraRuledTableAssembler::FindBestRowIndex(const PdfLexoraTableGrid& 
 
 QString PdfLexoraRuledTableAssembler::BuildCellText(const std::vector<PdfLexoraWord>& words)
 {
-    std::vector<PdfLexoraWord> sorted = words;
-    SortInReadingOrder(sorted);
     QStringList texts;
-    for (const PdfLexoraWord& word : sorted)
-        texts << word.Text;
+    for (std::vector<PdfLexoraWord>& block : PdfLexoraCellTextBlocks::Split(words)) {
+        SortInReadingOrder(block);
+        for (const PdfLexoraWord& word : block)
+            texts << word.Text;
+    }
     return texts.join(QLatin1Char(' '));
 }
 

@@ -285,6 +285,39 @@ TEST(PdfLexoraHybridTableGridRefinerTest, TextBoundariesStayOutOfNarrowRuledSing
     EXPECT_FALSE(Refiner::IsRuledSingleLineColumn(open, rows, 1));
 }
 
+TEST(PdfLexoraHybridTableGridRefinerTest, AHeaderBesideItsValuesDoesNotSplitTheirRuledColumn)
+{
+    // Every column ruled over the whole frame, a rule under the two header lines and none between
+    // the records: the header of the second column is set at its left, its figures at its right,
+    // and no line has words on both sides of a boundary between them.
+    const std::vector<double> xs{72, 224.3, 289.4, 335.9, 380.2, 424.5, 481.6};
+    PdfLexoraTableGrid grid = RuledGrid(xs, {685.2, 654.3, 491.4});
+    const PdfLexoraTextLineList lines{
+        TableLine({"Region@77.8", "Length@230.1", "Amount@295.2", "Change@341.7", "Status@386", "Date@430.3"}, 672.8),
+        TableLine({"(km)@230.1"}, 660.7),
+        TableLine({"Moorland repairs@77.8", "195@268.7", "75.1@312.7", "77.5@357", "n/a@386", "08/16/2022@430.3"}, 641.9),
+        TableLine({"Annex flood@77.8", "391@268.7", "44.3@312.7", "91.3@357", "yes@386", "10/12/2026@430.3"}, 623),
+        TableLine({"Station@77.8", "169@268.7", "95.7@312.7", "64.7@357", "Pending@386", "07/09/2023@430.3"}, 604.2),
+        TableLine({"Ministry drainage safety@77.8", "296@268.7", "16.4@312.7", "60.7@357", "09/25/2023@430.3"}, 585.3),
+        TableLine({"housing@77.8"}, 573.2),
+        TableLine({"Bridge@77.8", "50@273.7", "7.4@317.7", "25.0@357", "08/10/2020@430.3"}, 554.4),
+        TableLine({"Coastal for and delivery@77.8", "102@268.7", "7.2@317.7", "95.5@357", "On hold@386",
+                   "03/22/2024@430.3"}, 535.5),
+        TableLine({"Moorland@77.8", "278@268.7", "48.2@312.7", "42.9@357", "no@386", "04/10/2021@430.3"}, 516.7),
+        TableLine({"Grange windows@77.8", "259@268.7", "93.4@312.7", "12.6@357", "Done@386", "02/23/2023@430.3"}, 497.8)};
+    EXPECT_EQ(Refiner().Refine(grid, lines).XBoundaries, xs);
+
+    // A boundary between sub-columns that share their lines stays.
+    const std::vector<double> candidates{72, 224.3, 262, 289.4};
+    EXPECT_EQ(Refiner::DropBoundariesWithoutSharedLines(grid, lines, candidates),
+              (std::vector<double>{72, 224.3, 289.4}));
+    const PdfLexoraTextLineList split = TableLines({{"Region@80", "Low@230", "High@265"},
+                                                    {"Moorland@80", "12@230", "19@265"},
+                                                    {"Annex@80", "14@230", "22@265"}},
+                                                   640, 20);
+    EXPECT_EQ(Refiner::DropBoundariesWithoutSharedLines(grid, split, candidates), candidates);
+}
+
 TEST(PdfLexoraHybridTableGridRefinerTest, WordsWithoutAFiniteBoxLeaveTheGridSound)
 {
     PdfLexoraTextLineList lines = TableLines({{"Name@10", "City@150", "Country@280"},

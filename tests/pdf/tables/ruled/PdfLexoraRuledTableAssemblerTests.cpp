@@ -68,6 +68,10 @@ TEST(PdfLexoraRuledTableAssemblerTest, CellTextReadsTopDownThenLeftToRight)
 {
     EXPECT_EQ(Assembler::BuildCellText({Word("b", 50, 10, 60, 20), Word("a", 0, 10, 10, 20), Word("top", 40, 30, 60, 40)}),
               QStringLiteral("top a b"));
+    // A cell that took in two columns keeps each column's lines together.
+    EXPECT_EQ(Assembler::BuildCellText({Word("Pending", 10, 100, 50, 110), Word("47.2", 120, 100, 140, 110),
+                                        Word("roofs", 10, 86, 40, 96)}),
+              QStringLiteral("Pending roofs 47.2"));
     EXPECT_EQ(Assembler::BuildCellText({}), QString());
     EXPECT_DOUBLE_EQ(Assembler::CalculateColumnSetSimilarity({0, 1, 2}, {1, 2, 3}), 0.5);
     EXPECT_DOUBLE_EQ(Assembler::CalculateColumnSetSimilarity({}, {1}), 0.0);
