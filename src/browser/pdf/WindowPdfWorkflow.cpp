@@ -350,7 +350,7 @@ QCoro::Task<bool> WindowPdfWorkflow::PromptMakeCurrentPdfLexoraAsync(std::option
         co_return true;
     }
     try {
-        co_await ConvertPdfToLexoraHtmlAsync(*path);
+        co_await ConvertPdfToLexoraHtmlAsync(*path, downloaded ? documentName : QString());
     } catch (...) {
         if (!alive.expired())
             DiscardDownloadedPdf(downloaded);
@@ -455,7 +455,7 @@ QCoro::Task<> WindowPdfWorkflow::RunDelayedAutomaticPromptAsync(QString address)
 
 // ---- The conversion --------------------------------------------------------------------------
 
-QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
+QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath, QString documentName)
 {
     const std::weak_ptr<bool> alive = m_alive;
     m_conversionRunning = true;
@@ -468,7 +468,7 @@ QCoro::Task<> WindowPdfWorkflow::ConvertPdfToLexoraHtmlAsync(QString pdfPath)
     // Only a failure of the conversion itself says what is wrong with the file.
     bool converted = false;
     try {
-        const PdfLexoraConversionRequest request{pdfPath, LanguageCode(m_window.Settings())};
+        const PdfLexoraConversionRequest request{pdfPath, LanguageCode(m_window.Settings()), documentName};
         const PdfLexoraConversionResult result = co_await m_conversionService->ConvertAsync(request, cancellation);
         converted = true;
         if (alive.expired())

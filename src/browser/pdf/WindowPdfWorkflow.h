@@ -59,7 +59,10 @@ public:
     // True when it took the reading action over and started the prompt.
     bool TryPromptMakeLexoraForPdfOnlyAction();
     void ScheduleAutomaticMakeLexoraPromptForPdf(const QString& address);
-    QCoro::Task<> ConvertPdfToLexoraHtmlAsync(QString pdfPath);
+    // `documentName`: the name a downloaded PDF goes by (its file's name is the download's), which
+    // titles and names the converted document where the file's name would; empty for a PDF whose
+    // file name is its own.
+    QCoro::Task<> ConvertPdfToLexoraHtmlAsync(QString pdfPath, QString documentName = {});
     // The window closes: a running conversion stops at its next page and leaves no files; it ends
     // without a failure toast or record.
     void CancelConversion();

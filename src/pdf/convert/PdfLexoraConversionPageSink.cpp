@@ -9,8 +9,12 @@
 namespace qzo {
 
 PdfLexoraConversionPageSink::PdfLexoraConversionPageSink(const PdfToKvdConverter& kvdConverter,
-                                                         const PdfLexoraOutputWriter& outputWriter, QString pdfPath)
-    : m_kvdConverter(kvdConverter), m_outputWriter(outputWriter), m_pdfPath(std::move(pdfPath))
+                                                         const PdfLexoraOutputWriter& outputWriter, QString pdfPath,
+                                                         QString documentName)
+    : m_kvdConverter(kvdConverter)
+    , m_outputWriter(outputWriter)
+    , m_pdfPath(std::move(pdfPath))
+    , m_documentName(std::move(documentName))
 {
 }
 
@@ -22,7 +26,7 @@ void PdfLexoraConversionPageSink::BeginDocument(const PdfLexoraDocument& documen
         throw std::logic_error("PdfLexoraConversionPageSink::BeginDocument called twice");
     m_strings = document.Strings;
     m_titleHeading = std::make_unique<KvdTitleHeadingFilter>(document.Title);
-    m_output = m_outputWriter.Begin(m_pdfPath, KvdDocument(document.Title, document.Language, {}));
+    m_output = m_outputWriter.Begin(m_pdfPath, KvdDocument(document.Title, document.Language, {}), m_documentName);
 }
 
 void PdfLexoraConversionPageSink::AddPage(PdfLexoraPageContent page)

@@ -22,8 +22,9 @@ class PdfToKvdConverter;
 class PdfLexoraConversionPageSink final : public IPdfLexoraPageSink
 {
 public:
+    // The output is named after `documentName` when it is given (see PdfLexoraSourceName).
     PdfLexoraConversionPageSink(const PdfToKvdConverter& kvdConverter, const PdfLexoraOutputWriter& outputWriter,
-                                QString pdfPath);
+                                QString pdfPath, QString documentName = {});
     ~PdfLexoraConversionPageSink() override;
 
     // Starts the output files.
@@ -42,6 +43,7 @@ private:
     const PdfToKvdConverter& m_kvdConverter;
     const PdfLexoraOutputWriter& m_outputWriter;
     QString m_pdfPath;
+    QString m_documentName;
     PdfAccessibleStrings m_strings = PdfAccessibleStrings::ForTranslations({});
     std::unique_ptr<KvdTitleHeadingFilter> m_titleHeading;
     std::unique_ptr<PdfLexoraOutputSession> m_output;

@@ -56,15 +56,20 @@ PdfLexoraConverter::PdfLexoraConverter(
 
 PdfLexoraConverter::~PdfLexoraConverter() = default;
 
-QString PdfLexoraConverter::ConvertToLexoraFile(const PdfLexoraConversionRequest& request,
-                                               std::stop_token cancellation) const
-{
-    return ConvertToLexoraFile(request.PdfFilePath, request.LanguageCode, std::move(cancellation));
-}
-
 QString PdfLexoraConverter::ConvertToLexoraFile(const QString& pdfFilePathString, const QString& languageCode,
                                                std::stop_token cancellation) const
 {
+    return ConvertToLexoraFile(PdfLexoraConversionRequest{pdfFilePathString, languageCode, QString()},
+                               std::move(cancellation));
+}
+
+QString PdfLexoraConverter::ConvertToLexoraFile(const PdfLexoraConversionRequest& request,
+                                               std::stop_token cancellation) const
+{
+    const QString& pdfFilePathString = request.PdfFilePath;
+    const QString& languageCode = request.LanguageCode;
+    // The name the document goes by titles it and names its output; the file is what is read.
+    const QString& documentName = request.DocumentName;
     if (pdfFilePathString.trimmed().isEmpty())
         throw std::invalid_argument("PDF path is empty. (Parameter 'pdfFilePathString')");
     if (!QFileInfo(pdfFilePathString).isFile())
@@ -74,16 +79,17 @@ QString PdfLexoraConverter::ConvertToLexoraFile(const QString& pdfFilePathString
     // files and no page is kept once written. The report shows the whole document, so it needs
     // every page at once; whether one is wanted is asked again once the output is on disk.
     if (!m_debugSink->IsEnabled()) {
-        PdfLexoraConversionPageSink pages(*m_kvdConverter, *m_outputWriter, pdfFilePathString);
-        m_documentExtractor->Extract(pdfFilePathString, languageCode, pages, cancellation);
+        PdfLexoraConversionPageSink pages(*m_kvdConverter, *m_outputWriter, pdfFilePathString, documentName);
+        m_documentExtractor->Extract(pdfFilePathString, languageCode, pages, cancellation, documentName);
         const QString htmlPath = pages.Finish();
         m_conversionLog->AppendSummary(pdfFilePathString, htmlPath, pages.Summary());
         return htmlPath;
     }
 
-    const PdfLexoraDocument document = m_documentExtractor->Extract(pdfFilePathString, languageCode, cancellation);
+    const PdfLexoraDocument document =
+        m_documentExtractor->Extract(pdfFilePathString, languageCode, cancellation, documentName);
     const KvdDocument kvdDocument = m_kvdConverter->Convert(document);
-    const QString htmlPath = m_outputWriter->Write(pdfFilePathString, document, kvdDocument);
+    const QString htmlPath = m_outputWriter->Write(pdfFilePathString, document, kvdDocument, documentName);
     m_conversionLog->AppendSummary(pdfFilePathString, htmlPath, document);
     if (m_debugSink->IsEnabled()) {
         try {

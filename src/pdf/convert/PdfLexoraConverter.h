@@ -35,11 +35,12 @@ public:
                        std::shared_ptr<const PdfLexoraConversionLog> conversionLogInstance);
     ~PdfLexoraConverter() override;
 
-    QString ConvertToLexoraFile(const PdfLexoraConversionRequest& request,
-                                std::stop_token cancellation = {}) const override;
     // Throws std::invalid_argument for a blank path, PdfLexoraFileNotFoundError for a missing file,
     // PdfLexoraConversionCancelledError once a stop was requested, and the error of any stage. A
     // failure leaves no output files behind.
+    QString ConvertToLexoraFile(const PdfLexoraConversionRequest& request,
+                                std::stop_token cancellation = {}) const override;
+    // The file converted under its own name.
     QString ConvertToLexoraFile(const QString& pdfFilePathString, const QString& languageCode,
                                 std::stop_token cancellation = {}) const;
 

@@ -3,12 +3,12 @@
 #include "pdf/extraction/PdfLexoraConversionCancelledError.h"
 #include "pdf/extraction/PdfLexoraPageAnalysisQueue.h"
 #include "pdf/extraction/PdfLexoraPageSpool.h"
+#include "pdf/model/PdfLexoraSourceName.h"
 #include "pdf/parser/MuPdfParser.h"
 #include "pdf/parser/PdfDocumentWorkCharge.h"
 #include "pdf/parser/PdfThreadCpuClock.h"
 #include "pdf/parser/PdfParserError.h"
 
-#include <QFileInfo>
 #include <QStringList>
 #include <QLoggingCategory>
 
@@ -168,13 +168,14 @@ PdfLexoraDocumentExtractor::PdfLexoraDocumentExtractor(std::shared_ptr<PdfLexora
 {
 }
 
-QString PdfLexoraDocumentExtractor::GetTitle(const QString& pdfPath, const QString& infoTitle)
+QString PdfLexoraDocumentExtractor::GetTitle(const QString& pdfPath, const QString& infoTitle,
+                                             const QString& documentName)
 {
     // A title the file sets for itself names it better than the file name, which for a
     // downloaded file is often a number or a hash.
     if (!infoTitle.trimmed().isEmpty())
         return infoTitle.simplified();
-    const QString title = QFileInfo(pdfPath).completeBaseName();
+    const QString title = PdfLexoraSourceName::BaseName(pdfPath, documentName);
     return title.trimmed().isEmpty() ? QStringLiteral("PDF document") : title;
 }
 
@@ -203,16 +204,17 @@ QString PdfLexoraDocumentExtractor::NormalizeLanguageCode(const QString& code)
 }
 
 PdfLexoraDocument PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& languageCode,
-                                                      std::stop_token cancellation) const
+                                                      std::stop_token cancellation, const QString& documentName) const
 {
     PdfLexoraDocument result;
     CollectingPageSink sink(result);
-    Extract(pdfPath, languageCode, sink, std::move(cancellation));
+    Extract(pdfPath, languageCode, sink, std::move(cancellation), documentName);
     return result;
 }
 
 void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& languageCode,
-                                         IPdfLexoraPageSink& sink, std::stop_token cancellation) const
+                                         IPdfLexoraPageSink& sink, std::stop_token cancellation,
+                                         const QString& documentName) const
 {
     const QString language = NormalizeLanguageCode(languageCode);
     PdfAccessibleStrings strings = PdfAccessibleStrings::ForLanguage(language, m_translations);
@@ -252,7 +254,7 @@ void PdfLexoraDocumentExtractor::Extract(const QString& pdfPath, const QString& 
     }
 
     PdfLexoraDocument head;
-    head.Title = GetTitle(pdfPath, document->Title());
+    head.Title = GetTitle(pdfPath, document->Title(), documentName);
     head.Language = language;
     head.Strings = std::move(strings);
     sink.BeginDocument(head);

@@ -51,16 +51,19 @@ public:
     // be read, the first page's error is raised. No partial document is returned. A stop
     // requested on `cancellation` ends the extraction before the next page with
     // PdfLexoraConversionCancelledError.
+    // `documentName` is the name the document goes by when its file's name is not its own (see
+    // PdfLexoraSourceName); empty: the file's name.
     PdfLexoraDocument Extract(const QString& pdfPath, const QString& languageCode,
-                              std::stop_token cancellation = {}) const;
+                              std::stop_token cancellation = {}, const QString& documentName = {}) const;
     // The same analysis, handing each finished page to the sink instead of keeping it: the pages
     // read wait for the second pass in a spool, not in memory. Errors raised before BeginDocument
     // are those of Extract; an error of the sink ends the extraction with that error.
     void Extract(const QString& pdfPath, const QString& languageCode, IPdfLexoraPageSink& sink,
-                 std::stop_token cancellation = {}) const;
+                 std::stop_token cancellation = {}, const QString& documentName = {}) const;
 
-    // The information dictionary's title when the file sets one, else the file name.
-    static QString GetTitle(const QString& pdfPath, const QString& infoTitle = {});
+    // The information dictionary's title when the file sets one, else the document's name, else
+    // the file name (without its extension); "PDF document" when none of them gives one.
+    static QString GetTitle(const QString& pdfPath, const QString& infoTitle = {}, const QString& documentName = {});
     static QString NormalizeLanguageCode(const QString& code);
 
     int WorkerCount() const { return m_workerCount; }

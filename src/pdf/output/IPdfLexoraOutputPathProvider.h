@@ -9,8 +9,9 @@ class IPdfLexoraOutputPathProvider
 public:
     virtual ~IPdfLexoraOutputPathProvider() = default;
 
-    // The full path of a new HTML file for the PDF; its folder exists afterwards.
-    virtual QString CreateOutputFilePath(const QString& pdfPath) const = 0;
+    // The full path of a new HTML file for the PDF, named after the document's name when it has
+    // one (see PdfLexoraSourceName), else after the PDF file; its folder exists afterwards.
+    virtual QString CreateOutputFilePath(const QString& pdfPath, const QString& documentName) const = 0;
 };
 
 } // namespace qzo

@@ -1,10 +1,10 @@
 #include "pdf/output/PdfLexoraOutputPathProvider.h"
 
+#include "pdf/model/PdfLexoraSourceName.h"
 #include "pdf/output/PdfLexoraOutputError.h"
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
 
 #include <chrono>
 
@@ -55,25 +55,27 @@ PdfLexoraOutputPathProvider::PdfLexoraOutputPathProvider(QString dataDirectory, 
 {
 }
 
-QString PdfLexoraOutputPathProvider::CreateOutputFilePath(const QString& pdfPath) const
+QString PdfLexoraOutputPathProvider::CreateOutputFilePath(const QString& pdfPath, const QString& documentName) const
 {
     EnsureFolder(m_dataDirectory);
     const QString temp = QDir(m_dataDirectory).filePath(QStringLiteral("Temp"));
     EnsureFolder(temp);
     const QString html = QDir(temp).filePath(QStringLiteral("HTML"));
     EnsureFolder(html);
-    return QDir(html).filePath(BuildOutputFileName(pdfPath));
+    return QDir(html).filePath(BuildOutputFileName(pdfPath, documentName));
 }
 
-QString PdfLexoraOutputPathProvider::BuildOutputFileName(const QString& pdfPath) const
+QString PdfLexoraOutputPathProvider::BuildOutputFileName(const QString& pdfPath, const QString& documentName) const
 {
-    return QStringLiteral("lexora-") + SanitizeBaseName(pdfPath) + QLatin1Char('-') + HashPath(pdfPath)
+    return QStringLiteral("lexora-") + SanitizeBaseName(pdfPath, documentName) + QLatin1Char('-') + HashPath(pdfPath)
         + QLatin1Char('-') + QString::number(m_clock()) + QStringLiteral(".html");
 }
 
-QString PdfLexoraOutputPathProvider::SanitizeBaseName(const QString& pdfPath)
+QString PdfLexoraOutputPathProvider::SanitizeBaseName(const QString& pdfPath, const QString& documentName)
 {
-    QString name = QFileInfo(pdfPath).completeBaseName();
+    // Only letters and digits of the name are kept: whatever the name holds, it cannot lead the
+    // file out of its folder.
+    QString name = PdfLexoraSourceName::BaseName(pdfPath, documentName);
     if (name.trimmed().isEmpty())
         name = QStringLiteral("document");
     for (QChar& character : name) {

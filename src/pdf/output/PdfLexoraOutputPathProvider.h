@@ -19,10 +19,11 @@ public:
     explicit PdfLexoraOutputPathProvider(QString dataDirectory, TicksClock clock = {});
 
     // Throws PdfLexoraOutputError when a folder cannot be created.
-    QString CreateOutputFilePath(const QString& pdfPath) const override;
-    QString BuildOutputFileName(const QString& pdfPath) const;
+    QString CreateOutputFilePath(const QString& pdfPath, const QString& documentName) const override;
+    // The base name comes from the document's name when it has one, the hash always from the path.
+    QString BuildOutputFileName(const QString& pdfPath, const QString& documentName = {}) const;
 
-    static QString SanitizeBaseName(const QString& pdfPath);
+    static QString SanitizeBaseName(const QString& pdfPath, const QString& documentName = {});
     static QString HashPath(const QString& pdfPath);
     static qint64 CurrentUtcTicks();
 

@@ -44,9 +44,9 @@ PdfLexoraOutputWriter::PdfLexoraOutputWriter(
 PdfLexoraOutputWriter::~PdfLexoraOutputWriter() = default;
 
 QString PdfLexoraOutputWriter::Write(const QString& pdfPath, const PdfLexoraDocument& document,
-                                     const KvdDocument& kvdDocument) const
+                                     const KvdDocument& kvdDocument, const QString& documentName) const
 {
-    const QString htmlPath = m_outputPathProvider->CreateOutputFilePath(pdfPath);
+    const QString htmlPath = m_outputPathProvider->CreateOutputFilePath(pdfPath, documentName);
     try {
         PdfLexoraOutputFile::WriteText(BuildKvdPath(htmlPath), m_kvdXmlSerializer->Serialize(kvdDocument));
         const KvdImageSourceMap sources = m_imageAssetWriter->WriteImages(document, htmlPath);
@@ -64,11 +64,12 @@ QString PdfLexoraOutputWriter::Write(const QString& pdfPath, const PdfLexoraDocu
 }
 
 std::unique_ptr<PdfLexoraOutputSession> PdfLexoraOutputWriter::Begin(const QString& pdfPath,
-                                                                     const KvdDocument& document) const
+                                                                     const KvdDocument& document,
+                                                                     const QString& documentName) const
 {
     std::unique_lock<std::mutex> lock(m_renderLock);
-    return std::make_unique<PdfLexoraOutputSession>(m_outputPathProvider->CreateOutputFilePath(pdfPath), document,
-                                                    m_kvdXmlSerializer, m_imageAssetWriter, m_htmlRenderer,
+    return std::make_unique<PdfLexoraOutputSession>(m_outputPathProvider->CreateOutputFilePath(pdfPath, documentName),
+                                                    document, m_kvdXmlSerializer, m_imageAssetWriter, m_htmlRenderer,
                                                     std::move(lock));
 }
 

@@ -30,12 +30,15 @@ public:
                           std::shared_ptr<KvdHtmlRenderer> htmlRendererInstance);
     ~PdfLexoraOutputWriter();
 
-    // Returns the HTML path. On any error everything this call wrote is removed again and the
+    // Returns the HTML path, named after `documentName` when it is given (see
+    // PdfLexoraSourceName). On any error everything this call wrote is removed again and the
     // error propagates, so a failed conversion leaves no partial output behind.
-    QString Write(const QString& pdfPath, const PdfLexoraDocument& document, const KvdDocument& kvdDocument) const;
+    QString Write(const QString& pdfPath, const PdfLexoraDocument& document, const KvdDocument& kvdDocument,
+                  const QString& documentName = {}) const;
     // The same output written page by page (see PdfLexoraOutputSession); document gives the title
     // and language. Creates the HTML path at once; one session of a writer at a time.
-    std::unique_ptr<PdfLexoraOutputSession> Begin(const QString& pdfPath, const KvdDocument& document) const;
+    std::unique_ptr<PdfLexoraOutputSession> Begin(const QString& pdfPath, const KvdDocument& document,
+                                                  const QString& documentName = {}) const;
 
     static QString BuildKvdPath(const QString& htmlPath);
     // Removes the HTML file, its XML file and its image folder; missing ones are ignored.

@@ -199,7 +199,8 @@ TEST(LexoraWindowPdfTest, TheFileDialogOpensPdfAndHtmlFilesAndRefusesOthers)
     EXPECT_EQ(confirmation->Asked.size(), 1);
 }
 
-// A PDF opened from the web names the window after itself, and the converted document after it.
+// A PDF opened from the web names the window after itself, and its conversion after the name its
+// server gives it (the PDF has no title of its own), not after its download's file.
 TEST(LexoraWindowPdfTest, APdfFromTheWebAndItsConversionTitleTheWindow)
 {
     QTemporaryDir data;
@@ -216,7 +217,8 @@ TEST(LexoraWindowPdfTest, APdfFromTheWebAndItsConversionTitleTheWindow)
     test::LocalHttpServer::Route document;
     document.Body = file.readAll();
     document.ContentType = "application/pdf";
-    server.SetRoute(QStringLiteral("/minutes.pdf"), document);
+    document.ExtraHeaders = "Content-Disposition: inline; filename=\"Council minutes.pdf\"\r\n";
+    server.SetRoute(QStringLiteral("/files/doc-c53355a4.pdf"), document);
 
     auto confirmation = std::make_shared<ScriptedConfirmation>();
     confirmation->Answers = {false, true};
@@ -226,7 +228,7 @@ TEST(LexoraWindowPdfTest, APdfFromTheWebAndItsConversionTitleTheWindow)
     auto window = OpenWindow(config, data, confirmation);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == QStringLiteral("Earlier page"); }, kTimeoutMs));
 
-    const QString pdfAddress = server.Url(QStringLiteral("/minutes.pdf")).toString();
+    const QString pdfAddress = server.Url(QStringLiteral("/files/doc-c53355a4.pdf")).toString();
     QCoro::waitFor(window->SubmitAddressBarTextAsync(pdfAddress));
     ASSERT_TRUE(QTest::qWaitFor([&] { return confirmation->Asked.size() == 1; }, kTimeoutMs)) << "the automatic offer";
     QWebEngineView* view = window->MainWebViewControl()->NativeWebView();
@@ -255,6 +257,14 @@ TEST(LexoraWindowPdfTest, APdfFromTheWebAndItsConversionTitleTheWindow)
         },
         kTimeoutMs))
         << converted.toStdString() << " / " << window->windowTitle().toStdString() << " / " << view->title().toStdString();
+    EXPECT_EQ(converted.toStdString(), "Council minutes");
+    const QString heading = QCoro::waitFor(window->MainWebViewControl()->EvaluateScriptAsync(
+        QStringLiteral("(document.querySelector('h1') || {}).textContent || ''")));
+    EXPECT_EQ(heading.toStdString(), "Council minutes");
+    EXPECT_TRUE(QFileInfo(QUrl(window->MainWebViewControl()->CurrentAddressString()).toLocalFile())
+                    .fileName()
+                    .startsWith(QStringLiteral("lexora-Council-minutes-")))
+        << window->MainWebViewControl()->CurrentAddressString().toStdString();
 }
 
 // The read mode chosen when the conversion starts is on for the converted document, although

@@ -9,8 +9,10 @@
 #include "pdf/convert/IPdfLexoraConverter.h"
 #include "pdf/convert/PdfLexoraConversionLog.h"
 #include "pdf/convert/PdfLexoraConversionService.h"
+#include "pdf/convert/PdfLexoraConverter.h"
 #include "pdf/extraction/PdfLexoraConversionCancelledError.h"
 #include "pdf/parser/PdfParserError.h"
+#include "pdf/support/TestPdfWriter.h"
 #include "support/LocalHttpServer.h"
 
 #include <QDir>
@@ -136,6 +138,7 @@ public:
     QCoro::Task<PdfLexoraConversionResult> ConvertAsync(PdfLexoraConversionRequest request, std::stop_token) override
     {
         Requests.append(request.PdfFilePath + QLatin1Char('|') + request.LanguageCode);
+        DocumentNames.append(request.DocumentName);
         if (Fail)
             throw std::runtime_error("broken page tree");
         if (Error)
@@ -146,6 +149,7 @@ public:
     std::exception_ptr Error;
     QString HtmlPath = QStringLiteral("/tmp/out/Report.html");
     QStringList Requests;
+    QStringList DocumentNames;
 };
 
 // A conversion of a long document: it runs (for a minute at most) until its stop is requested,
@@ -206,6 +210,7 @@ TEST_F(WindowPdfWorkflowTest, ConfirmedConversionShowsTheResultAndLeavesPdfMode)
     EXPECT_TRUE(Prompt());
     EXPECT_EQ(m_confirmation->Asked, QStringList{m_pdf});
     EXPECT_EQ(m_service->Requests, QStringList{m_pdf + QStringLiteral("|nl")});
+    EXPECT_EQ(m_service->DocumentNames, QStringList{QString()}) << "a local PDF goes by its file's own name";
     EXPECT_EQ(m_window.Shown, QStringList{QUrl::fromLocalFile(m_service->HtmlPath).toString()});
     EXPECT_EQ(m_window.HotKeyUpdates, QStringList{m_service->HtmlPath});
     EXPECT_EQ(m_window.SettingsApplied, 1);
@@ -594,6 +599,8 @@ TEST_F(WindowPdfWorkflowTest, AWebPdfIsNamedAsItsServerSaysAndItsDownloadGoesOnc
         EXPECT_TRUE(m_confirmation->Asked.back().startsWith(downloader->DownloadFolder()));
         EXPECT_TRUE(m_confirmation->FileThereWhenAsked.back());
         EXPECT_EQ(m_service->Requests.size(), c.Confirm ? 1 : 0);
+        if (c.Confirm)
+            EXPECT_EQ(m_service->DocumentNames.back(), c.Name);
         EXPECT_TRUE(FilesIn(downloader->DownloadFolder()).isEmpty()) << FilesIn(downloader->DownloadFolder()).join(u',').toStdString();
     }
     // A local PDF is named by its file and stays where it is.
@@ -601,6 +608,59 @@ TEST_F(WindowPdfWorkflowTest, AWebPdfIsNamedAsItsServerSaysAndItsDownloadGoesOnc
     EXPECT_TRUE(Prompt(m_pdf));
     EXPECT_EQ(m_confirmation->Names.back(), QStringLiteral("Report.pdf"));
     EXPECT_TRUE(QFileInfo::exists(m_pdf));
+}
+
+// A converted web PDF goes by the name its server gives it (else by its address's last segment)
+// where its file's name would name it: the page title, the heading and the output file. Its
+// download's file name shows nowhere; a title the PDF sets for itself still names it.
+TEST_F(WindowPdfWorkflowTest, AConvertedWebPdfGoesByItsOwnNameNotByItsDownloadsFile)
+{
+    test::TestPdfWriter untitled;
+    untitled.AddPage().Text(72, 720, 12, QStringLiteral("Harbour dues rise in spring."));
+    test::TestPdfWriter titled = untitled;
+    titled.SetTitle(QStringLiteral("Harbour Report"));
+    test::LocalHttpServer server;
+    test::LocalHttpServer::Route named{200, untitled.Bytes(), 0, "application/pdf"};
+    named.ExtraHeaders = "Content-Disposition: attachment; filename*=UTF-8''Jahres%C3%BCbersicht%202025.pdf\r\n";
+    server.SetRoute(QStringLiteral("/files/doc-c53355a4.pdf"), named);
+    server.SetRoute(QStringLiteral("/docs/Annual%20report.pdf"), {200, untitled.Bytes(), 0, "application/pdf"});
+    test::LocalHttpServer::Route ownTitle{200, titled.Bytes(), 0, "application/pdf"};
+    ownTitle.ExtraHeaders = "Content-Disposition: inline; filename=\"Dues.pdf\"\r\n";
+    server.SetRoute(QStringLiteral("/files/doc-77aa01.pdf"), ownTitle);
+    auto downloader = std::make_shared<PdfDownloader>(m_dir.path());
+    auto converter = std::make_shared<PdfLexoraConverter>(QDir(m_dir.path()).filePath(QStringLiteral("data")), m_dir.path(),
+                                                          PdfAccessibleStrings::TranslationsProvider{});
+    WindowPdfWorkflow workflow{m_window, std::make_shared<PdfLexoraConversionService>(converter), m_confirmation,
+                               downloader, m_dir.path()};
+
+    const struct
+    {
+        QString Target;
+        QString Title;  // as the page writes it
+        QString FileBase;
+    } cases[] = {
+        {QStringLiteral("/files/doc-c53355a4.pdf"), QStringLiteral("Jahres&#252;bersicht 2025"),
+         QString::fromUtf8("Jahres\xC3\xBC" "bersicht-2025")},
+        {QStringLiteral("/docs/Annual%20report.pdf"), QStringLiteral("Annual report"), QStringLiteral("Annual-report")},
+        {QStringLiteral("/files/doc-77aa01.pdf"), QStringLiteral("Harbour Report"), QStringLiteral("Dues")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Target.toStdString());
+        m_window.Shown.clear();
+        m_window.Address = server.BaseUrl() + c.Target;
+        EXPECT_TRUE(QCoro::waitFor(workflow.PromptMakeCurrentPdfLexoraAsync(std::nullopt)));
+        ASSERT_EQ(m_window.Shown.size(), 1) << Log().toStdString();
+        const QString htmlPath = QUrl(m_window.Shown.front()).toLocalFile();
+        QFile file(htmlPath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << htmlPath.toStdString();
+        const QString html = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(html.contains(QStringLiteral("<title>") + c.Title + QStringLiteral("</title>"))) << html.toStdString();
+        EXPECT_TRUE(html.contains(QStringLiteral("<h1 id=\"lexora-document-title\">") + c.Title + QStringLiteral("</h1>")))
+            << html.toStdString();
+        EXPECT_TRUE(QFileInfo(htmlPath).fileName().startsWith(QStringLiteral("lexora-") + c.FileBase + QLatin1Char('-')))
+            << htmlPath.toStdString();
+        EXPECT_TRUE(FilesIn(downloader->DownloadFolder()).isEmpty()) << FilesIn(downloader->DownloadFolder()).join(u',').toStdString();
+    }
 }
 
 } // namespace

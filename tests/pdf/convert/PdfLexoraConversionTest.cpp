@@ -5,6 +5,7 @@
 #include "pdf/convert/PdfLexoraConverter.h"
 #include "pdf/convert/PdfLexoraFileNotFoundError.h"
 #include "pdf/extraction/PdfLexoraConversionCancelledError.h"
+#include "pdf/output/PdfLexoraOutputPathProvider.h"
 #include "pdf/parser/PdfParserError.h"
 #include "support/TestPdfWriter.h"
 
@@ -13,6 +14,7 @@
 #include <QEventLoop>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -396,6 +398,37 @@ TEST_F(PdfLexoraConversionTest, DocumentTitleIsTheFilesOwnTitleWhenSet)
         const QString html = ReadText(Converter()->ConvertToLexoraFile(Save(pdf, "e3b0c442.pdf"), "en"));
         EXPECT_TRUE(html.contains("<title>" + expected + "</title>")) << html.toStdString();
         EXPECT_TRUE(html.contains("<h1 id=\"lexora-document-title\">" + expected + "</h1>")) << html.toStdString();
+    }
+}
+
+// A PDF downloaded under a name of the download folder's is converted under the name it goes by:
+// the title, the heading and the output file are named after it, page by page and with a report
+// alike; the file's own title still comes first, and the file read is the one given.
+TEST_F(PdfLexoraConversionTest, ADocumentNameStandsWhereTheFilesNameWould)
+{
+    const struct
+    {
+        QString OwnTitle;
+        QString Title;
+    } cases[] = {{QString(), "Council minutes"}, {"Harbour Report", "Harbour Report"}};
+    for (const bool report : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(report ? "with a report" : "page by page");
+            TestPdfWriter pdf;
+            pdf.SetTitle(c.OwnTitle);
+            pdf.AddPage().Text(72, 700, 11, "A single sentence of body text on one page.");
+            const QString path = Save(pdf, "doc-c53355a4e10b32b1.pdf");
+            auto sink = std::make_shared<RecordingSink>(report);
+            const QString htmlPath =
+                Converter(sink)->ConvertToLexoraFile(PdfLexoraConversionRequest{path, "en", "Council minutes.pdf"});
+            const QString html = ReadText(htmlPath);
+            EXPECT_TRUE(html.contains("<title>" + c.Title + "</title>")) << html.toStdString();
+            EXPECT_TRUE(html.contains("<h1 id=\"lexora-document-title\">" + c.Title + "</h1>")) << html.toStdString();
+            EXPECT_TRUE(html.contains("A single sentence of body text")) << html.toStdString();
+            EXPECT_TRUE(QFileInfo(htmlPath).fileName().startsWith("lexora-Council-minutes-" + PdfLexoraOutputPathProvider::HashPath(path)))
+                << htmlPath.toStdString();
+            EXPECT_EQ(sink->Reports.size(), report ? 1 : 0);
+        }
     }
 }
 

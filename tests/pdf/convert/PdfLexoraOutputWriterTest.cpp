@@ -32,6 +32,20 @@ TEST(PdfLexoraOutputPathProviderTest, SanitizedBaseNames)
     };
     for (const auto& [path, expected] : cases)
         EXPECT_EQ(PdfLexoraOutputPathProvider::SanitizeBaseName(path), expected) << path.toStdString();
+
+    // A document's name stands where its download's file name would, reduced the same way: it
+    // never names a folder.
+    const std::vector<std::pair<QString, QString>> named = {
+        {"Annual report 2023 (final).pdf", "Annual-report-2023--final"},
+        {"../../etc/passwd", "etc-passwd"},
+        {"Rates 2.5 update", "Rates-2-5-update"},
+        {"", "doc-c53355a4e10b32b1"},
+    };
+    for (const auto& [name, expected] : named) {
+        EXPECT_EQ(PdfLexoraOutputPathProvider::SanitizeBaseName("/data/DownloadedPdfs/doc-c53355a4e10b32b1.pdf", name),
+                  expected)
+            << name.toStdString();
+    }
 }
 
 TEST(PdfLexoraOutputPathProviderTest, NameFolderHashAndTicks)
@@ -39,8 +53,8 @@ TEST(PdfLexoraOutputPathProviderTest, NameFolderHashAndTicks)
     QTemporaryDir data;
     qint64 ticks = 638000000000000000LL;
     const PdfLexoraOutputPathProvider provider(data.filePath("data"), [&ticks] { return ticks++; });
-    const QString first = provider.CreateOutputFilePath("/docs/Guide.pdf");
-    const QString second = provider.CreateOutputFilePath("/docs/Guide.pdf");
+    const QString first = provider.CreateOutputFilePath("/docs/Guide.pdf", QString());
+    const QString second = provider.CreateOutputFilePath("/docs/Guide.pdf", QString());
     EXPECT_TRUE(QDir(data.filePath("data/Temp/HTML")).exists());
     EXPECT_EQ(first, data.filePath("data/Temp/HTML/lexora-Guide-")
                          + PdfLexoraOutputPathProvider::HashPath("/docs/Guide.pdf") + "-638000000000000000.html");
@@ -58,7 +72,7 @@ class FixedPathProvider : public IPdfLexoraOutputPathProvider
 {
 public:
     explicit FixedPathProvider(QString path) : m_path(std::move(path)) {}
-    QString CreateOutputFilePath(const QString&) const override { return m_path; }
+    QString CreateOutputFilePath(const QString&, const QString&) const override { return m_path; }
 
 private:
     QString m_path;

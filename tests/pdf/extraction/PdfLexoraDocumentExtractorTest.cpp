@@ -262,6 +262,27 @@ TEST(PdfLexoraDocumentExtractorStaticTest, TitlesAndLanguageCodes)
     for (const auto& [path, title] : titles) {
         EXPECT_EQ(PdfLexoraDocumentExtractor::GetTitle(QString::fromUtf8(path)), QString::fromUtf8(title)) << path;
     }
+    // A document's name stands where its download's file name would; the file's own title still
+    // comes first.
+    const struct
+    {
+        const char* InfoTitle;
+        const char* DocumentName;
+        const char* Title;
+    } named[] = {
+        {"", "Jahres\xC3\xBC" "bersicht 2025.pdf", "Jahres\xC3\xBC" "bersicht 2025"},
+        {"", "Rates 2.5 update", "Rates 2.5 update"},
+        {"", "NOTICE.PDF", "NOTICE"},
+        {"", ".pdf", "PDF document"},
+        {"", "   ", "doc-c53355a4e10b32b1"},
+        {"Harbour Report", "Dues.pdf", "Harbour Report"},
+    };
+    for (const auto& c : named) {
+        EXPECT_EQ(PdfLexoraDocumentExtractor::GetTitle(QStringLiteral("/data/DownloadedPdfs/doc-c53355a4e10b32b1.pdf"),
+                                                       QString::fromUtf8(c.InfoTitle), QString::fromUtf8(c.DocumentName)),
+                  QString::fromUtf8(c.Title))
+            << c.DocumentName;
+    }
     const std::pair<QString, const char*> codes[] = {
         {QString(), "en"},         {QStringLiteral("  DE "), "de"},   {QStringLiteral("zh-Hant"), "zh-hant"},
         {QStringLiteral("12"), "en"}, {QStringLiteral("fr_CA"), "frca"}, {QStringLiteral(" EN_us "), "enus"},
