@@ -50,6 +50,13 @@ void ClientRouteCoalescer::Offer(WebRouteChangedPayload route)
     }
 }
 
+void ClientRouteCoalescer::Discard()
+{
+    m_timer.stop();
+    m_pending.reset();
+    m_pendingAddsEntry = false;
+}
+
 void ClientRouteCoalescer::Flush()
 {
     if (!m_pending)

@@ -30,6 +30,8 @@ public:
     explicit ClientRouteCoalescer(Deliver deliver, std::function<qint64()> nowMs = {}, QObject* parent = nullptr);
 
     void Offer(WebRouteChangedPayload route);
+    // Forgets the route waiting to be handed on (its page is being replaced).
+    void Discard();
     bool HasPending() const { return m_pending.has_value(); }
 
 private:

@@ -129,6 +129,9 @@ void LexoraWindow::MainWebViewControl_NavigationCompleted(const WebViewControlNa
 
 void LexoraWindow::MainWebViewControl_SourceChanged(const QString& address)
 {
+    // A route of the page being left never follows the new one.
+    if (m_routeCoalescer)
+        m_routeCoalescer->Discard();
     UpdateScriptsIndicator(AccessibilityPatchApplyResult::Empty());
     OnSourceChanged(address);
 }

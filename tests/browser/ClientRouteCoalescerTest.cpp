@@ -42,6 +42,13 @@ TEST(ClientRouteCoalescer, ABurstHandsOnItsFirstAtOnceThenTheLastOfTheInterval)
     ASSERT_TRUE(QTest::qWaitFor([&] { return handed.size() == 4; }, 1000));
     EXPECT_EQ(handed.last().Url, QStringLiteral("https://a.test/r3"));
     EXPECT_EQ(handed.last().Reason, QStringLiteral("popstate"));
+
+    // A waiting route is forgotten when its page goes.
+    coalescer.Offer(Route(QStringLiteral("https://a.test/gone"), QStringLiteral("pushState")));
+    coalescer.Offer(Route(QStringLiteral("https://a.test/gone/2"), QStringLiteral("pushState")));
+    coalescer.Discard();
+    QTest::qWait(3 * ClientRouteCoalescer::Interval.count());
+    EXPECT_FALSE(handed.last().Url->startsWith(QStringLiteral("https://a.test/gone/")));
 }
 
 TEST(ClientRouteCoalescer, AddsAtMostAFewHistoryEntriesASecond)

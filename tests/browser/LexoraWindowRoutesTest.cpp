@@ -201,15 +201,16 @@ TEST_F(LexoraWindowRoutesTest, ABurstOfRoutesIsFollowedToItsLastWithAFewHistoryE
     ASSERT_TRUE(WaitForPage(*window, [](const QString& address) { return address.endsWith(QStringLiteral("/app")); }));
     const qsizetype entries = window->MainWebViewControl()->History().Entries().size();
 
-    const int Routes = qEnvironmentVariableIsSet("RT_ROUTES") ? qEnvironmentVariableIntValue("RT_ROUTES") : 10000;
+    constexpr int Routes = 10000;
     const QString last = m_server.Url(QStringLiteral("/app/r%1").arg(Routes)).toString();
     QElapsedTimer clock;
     clock.start();
     Run(*window, QStringLiteral("setTimeout(function () { for (var i = 1; i <= %1; i++) { %2 } }, 0);")
                      .arg(Routes)
                      .arg(RouteScript(QStringLiteral("location.origin + '/app/r' + i"))));
-    ASSERT_TRUE(Spin([&] { return window->CurrentPageAddress() == last && window->WebUrlBox()->text() == last; }, 120000))
-        << window->CurrentPageAddress().toStdString();
+    ASSERT_TRUE(Spin([&] { return window->CurrentPageAddress() == last && window->WebUrlBox()->text() == last; }, 60000))
+        << window->CurrentPageAddress().toStdString() << " shown, "
+        << window->MainWebViewControl()->History().Entries().size() - entries << " history entries added";
     const qint64 elapsed = clock.elapsed();
     std::cout << "[ figure   ] " << Routes << " routes followed to the last in " << elapsed << " ms, "
               << (window->MainWebViewControl()->History().Entries().size() - entries) << " history entries added\n";
