@@ -1,6 +1,7 @@
 #include "support/LocalHttpServer.h"
 #include "webview/HostWebPage.h"
 #include "webview/InternalResourceNavigation.h"
+#include "webview/InternalResourceRequestInterceptor.h"
 #include "webview/WebViewProfile.h"
 
 #include <QSignalSpy>
@@ -26,10 +27,10 @@ struct WayToAResource
 
 void PrintTo(const WayToAResource& way, std::ostream* os) { *os << way.Name; }
 
-class InternalResourceNavigationTest : public ::testing::TestWithParam<WayToAResource>
+class InternalResourcePageTest : public ::testing::Test
 {
 protected:
-    InternalResourceNavigationTest()
+    InternalResourcePageTest()
         : m_profile(WebViewProfile::CreateOffTheRecord(nullptr))
     {
         m_page = new HostWebPage(m_profile, &m_view);
@@ -40,7 +41,7 @@ protected:
         m_server.AddRedirect(QStringLiteral("/to-resource"), InternalResource);
     }
 
-    ~InternalResourceNavigationTest() override
+    ~InternalResourcePageTest() override
     {
         delete m_page;
         delete m_profile;
@@ -65,6 +66,10 @@ protected:
     QWebEngineView m_view;
     HostWebPage* m_page;
     test::LocalHttpServer m_server;
+};
+
+class InternalResourceNavigationTest : public InternalResourcePageTest, public ::testing::WithParamInterface<WayToAResource>
+{
 };
 
 // Web content (links, scripts, forms, redirects, frames, new windows) never brings the view to a
@@ -109,6 +114,34 @@ INSTANTIATE_TEST_SUITE_P(Ways, InternalResourceNavigationTest,
         WayToAResource{"NewWindowLink", "var a = document.createElement('a'); a.href = target; a.target = '_blank';"
                                         " document.body.appendChild(a); a.click();"}),
     [](const ::testing::TestParamInfo<WayToAResource>& info) { return std::string(info.param.Name); });
+
+// Nor does a page load the program's resources into itself (scripts, images); fetching them is
+// refused by the engine already.
+TEST_F(InternalResourcePageTest, APageCannotLoadTheProgramsResourcesIntoItself)
+{
+    ASSERT_TRUE(Load(m_server.Url(QStringLiteral("/page"))));
+    Run(QStringLiteral(R"(window.loads = {};
+      var s = document.createElement('script'); s.src = '%1';
+      s.onload = function () { loads.script = 'loaded'; }; s.onerror = function () { loads.script = 'refused'; };
+      document.head.appendChild(s);
+      var i = new Image(); i.onload = function () { loads.image = 'loaded'; }; i.onerror = function () { loads.image = 'refused'; };
+      i.src = 'qrc:/qt-project.org/qmessagebox/images/qtlogo-64.png';)").arg(InternalResource));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Run(QStringLiteral("Object.keys(loads).length")).toInt() == 2; }, 10000));
+    EXPECT_EQ(Run(QStringLiteral("loads.script + ' ' + loads.image + ' ' + typeof QWebChannel")).toStdString(),
+        "refused refused undefined");
+}
+
+TEST(InternalResourceRequestInterceptor, BlocksTheProgramsResourcesOnlyForDocumentsOutsideThem)
+{
+    const QUrl resource(QStringLiteral("qrc:/qzo/webview/scripts/Bridge.js"));
+    EXPECT_TRUE(InternalResourceRequestInterceptor::IsBlocked(resource, QUrl(QStringLiteral("https://a.test/"))));
+    EXPECT_TRUE(InternalResourceRequestInterceptor::IsBlocked(resource, QUrl(QStringLiteral("file:///"))));
+    EXPECT_TRUE(InternalResourceRequestInterceptor::IsBlocked(resource, QUrl(QStringLiteral("null"))));
+    EXPECT_FALSE(InternalResourceRequestInterceptor::IsBlocked(resource, QUrl()));
+    EXPECT_FALSE(InternalResourceRequestInterceptor::IsBlocked(resource, QUrl(QStringLiteral("qrc:"))));
+    EXPECT_FALSE(InternalResourceRequestInterceptor::IsBlocked(QUrl(QStringLiteral("https://a.test/x.js")),
+        QUrl(QStringLiteral("https://b.test/"))));
+}
 
 TEST(InternalResourceNavigation, OnlyTheProgramsOwnNavigationsReachItsResources)
 {
