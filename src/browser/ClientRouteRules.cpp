@@ -40,4 +40,10 @@ bool ClientRouteRules::IsAcceptableRouteAddress(const QString& route, const QStr
         && target.port(scheme == QLatin1String("https") ? 443 : 80) == page.port(scheme == QLatin1String("https") ? 443 : 80);
 }
 
+bool ClientRouteRules::IsAcceptableRouteFromDocument(const QString& route, const QString& documentAddress,
+                                                     const QString& shownAddress)
+{
+    return IsAcceptableRouteAddress(route, documentAddress) && IsAcceptableRouteAddress(documentAddress, shownAddress);
+}
+
 } // namespace qzo

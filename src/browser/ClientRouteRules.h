@@ -18,6 +18,12 @@ public:
     // origin. Script, data and file addresses are refused, except a file route within the
     // local file the page already shows.
     static bool IsAcceptableRouteAddress(const QString& route, const QString& pageAddress);
+
+    // A route report as the document that sent it may make it: within that document's own origin
+    // (its address as the browser's own script world read it), while that document belongs to the
+    // page shown. Never checked against the address of an earlier page.
+    static bool IsAcceptableRouteFromDocument(const QString& route, const QString& documentAddress,
+                                              const QString& shownAddress);
 };
 
 } // namespace qzo

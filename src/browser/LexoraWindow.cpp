@@ -1,5 +1,6 @@
 #include "browser/LexoraWindow.h"
 
+#include "browser/ClientRouteCoalescer.h"
 #include "browser/LexoraAddressUtilities.h"
 #include "browser/SecureConnectionFallback.h"
 #include "browser/StartupPageChooser.h"

@@ -45,6 +45,7 @@ class AddressBarAttentionFade;
 class AddressBarIcons;
 class AddressBarTheme;
 class ChromePanelScale;
+class ClientRouteCoalescer;
 class AppConfig;
 class ApplicationCursorIndicator;
 class DebugOverlayController;
@@ -164,7 +165,8 @@ public:
     QCoro::Task<> PreviousUrl();
     QCoro::Task<> NextUrl();
     QCoro::Task<> HandleWebRouteChangedAsync(WebRouteChangedPayload payload);
-    void OnJavascriptMessage(const QString& message);
+    // documentAddress: the address of the document that sent the message (WebViewControl::JavascriptMessage).
+    void OnJavascriptMessage(const QString& message, const QString& documentAddress);
     void ApplyConfiguredWindowTitle(const QString& pageTitle, const QString& address);
     void UpdateAddressBarForClientRoute(const QString& address);
     void UpdateLastVisitedAddress(const QString& address);
@@ -438,7 +440,7 @@ private:
     void KeepSideMenuAboveMediaControlBar();
     void ColorMediaControlBar();
     void ApplyAppScaleToReadingControls();
-    QCoro::Task<> DispatchJavascriptMessageAsync(QString message);
+    QCoro::Task<> DispatchJavascriptMessageAsync(QString message, QString documentAddress);
     QCoro::Task<> ExecutePipeCommandAsync(QString line);
     void RunNextPipeCommand();
     void FocusAddressBarFromStartPage();
@@ -518,6 +520,8 @@ private:
     std::int32_t m_navigationPipelineId = 0;
     int m_titleRequestId = 0;
     int m_routeSettleGeneration = 0;
+    // The page's route reports, at most one per interval (made with the event handlers).
+    std::unique_ptr<ClientRouteCoalescer> m_routeCoalescer;
     int m_faviconRequestId = 0;
     QDateTime m_lastReloadOrNavigationTime;
     QDateTime m_backStamp;

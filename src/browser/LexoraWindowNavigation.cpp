@@ -9,6 +9,7 @@
 #include "browser/chrome/ReadingSettingsController.h"
 #include "browser/chrome/ReadingSettingsTexts.h"
 
+#include "browser/ClientRouteCoalescer.h"
 #include "browser/ClientRouteRules.h"
 #include "browser/LexoraAddressUtilities.h"
 #include "browser/WindowPageMessage.h"
@@ -60,6 +61,9 @@ bool SameAddress(const QString& a, const QString& b)
 
 void LexoraWindow::InitializeEventHandlers()
 {
+    m_routeCoalescer = std::make_unique<ClientRouteCoalescer>([this](WebRouteChangedPayload route) {
+        StartDetached(HandleWebRouteChangedAsync(std::move(route)), "following a page route");
+    });
     connect(m_webView, &WebViewControl::WebViewRecreated, this, [this] { AttachWebViewEventHandlers(); });
     connect(m_webView, &WebViewControl::JavascriptMessage, this, &LexoraWindow::OnJavascriptMessage);
     connect(m_webView, &WebViewControl::ReadingModeRestoredAfterNavigation, this,
@@ -125,6 +129,9 @@ void LexoraWindow::MainWebViewControl_NavigationCompleted(const WebViewControlNa
 
 void LexoraWindow::MainWebViewControl_SourceChanged(const QString& address)
 {
+    // A route of the page being left never follows the new one.
+    if (m_routeCoalescer)
+        m_routeCoalescer->Discard();
     UpdateScriptsIndicator(AccessibilityPatchApplyResult::Empty());
     OnSourceChanged(address);
 }
@@ -282,10 +289,9 @@ QCoro::Task<> LexoraWindow::HandleWebRouteChangedAsync(WebRouteChangedPayload pa
     if (address.isEmpty())
         co_return;
     const QString reason = payload.Reason.value_or(QString());
-    // The report comes from the page: only a route within the page's own document origin counts.
-    const QString shown = m_webView->CurrentAddressString();
-    if (!ClientRouteRules::IsAcceptableRouteAddress(address, shown)
-        && !ClientRouteRules::IsAcceptableRouteAddress(address, m_currentPageAddress)) {
+    // The report comes from the page: only a route within the origin of the document shown now
+    // counts (the report may have waited while another page began).
+    if (!ClientRouteRules::IsAcceptableRouteAddress(address, m_webView->CurrentAddressString())) {
         qCWarning(lcWindow) << "ignored a route report outside the page's origin";
         co_return;
     }
@@ -490,12 +496,12 @@ QCoro::Task<> LexoraWindow::NextUrl()
 
 // ---- Page messages -------------------------------------------------------------------------
 
-void LexoraWindow::OnJavascriptMessage(const QString& message)
+void LexoraWindow::OnJavascriptMessage(const QString& message, const QString& documentAddress)
 {
-    StartDetached(DispatchJavascriptMessageAsync(message), "page message");
+    StartDetached(DispatchJavascriptMessageAsync(message, documentAddress), "page message");
 }
 
-QCoro::Task<> LexoraWindow::DispatchJavascriptMessageAsync(QString message)
+QCoro::Task<> LexoraWindow::DispatchJavascriptMessageAsync(QString message, QString documentAddress)
 {
     const QString shown = m_webView->CurrentAddressString();
     WindowPageMessage::Context context;
@@ -506,7 +512,11 @@ QCoro::Task<> LexoraWindow::DispatchJavascriptMessageAsync(QString message)
     if (std::holds_alternative<WindowPageMessage::FocusAddress>(parsed)) {
         FocusAddressBarFromStartPage();
     } else if (auto* route = std::get_if<WebRouteChangedPayload>(&parsed)) {
-        co_await HandleWebRouteChangedAsync(*route);
+        // Only the document that sent the route speaks for it, and only while it is the one shown.
+        if (ClientRouteRules::IsAcceptableRouteFromDocument(route->Url.value_or(QString()), documentAddress, shown))
+            m_routeCoalescer->Offer(std::move(*route));
+        else
+            qCDebug(lcWindow) << "ignored a route report outside its document's origin";
     } else if (const auto* typed = std::get_if<WebAddressBarPayload>(&parsed)) {
         QString type = typed->Type.value_or(QString());
         QString text = typed->Text.value_or(QString());

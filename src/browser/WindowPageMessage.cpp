@@ -1,6 +1,7 @@
 #include "browser/WindowPageMessage.h"
 
 #include "core/json/AotJsonUtilities.h"
+#include "webview/RelayMessagePrefixes.h"
 
 #include <QLoggingCategory>
 
@@ -31,15 +32,17 @@ WindowPageMessage::Parsed WindowPageMessage::Parse(const QString& message, const
 {
     if (message == StartFocusAddressMessage)
         return context.StartPageShown ? Parsed{FocusAddress{}} : Parsed{Ignored{}};
-    if (message.startsWith(AddressBarPrefix, Qt::CaseSensitive)) {
+    const QString addressBarPrefix = RelayMessagePrefixes::AddressBar();
+    if (message.startsWith(addressBarPrefix, Qt::CaseSensitive)) {
         if (!context.AddressBarCaptureOn)
             return Ignored{};
-        return ReadPayload<WebAddressBarPayload>(message, AddressBarPrefix);
+        return ReadPayload<WebAddressBarPayload>(message, addressBarPrefix);
     }
     if (message.startsWith(RoutePrefix, Qt::CaseSensitive))
         return ReadPayload<WebRouteChangedPayload>(message, RoutePrefix);
-    if (message.startsWith(KeyboardPrefix, Qt::CaseSensitive))
-        return ReadPayload<WebKeyboardShortcutPayload>(message, KeyboardPrefix);
+    const QString keyboardPrefix = RelayMessagePrefixes::Keyboard();
+    if (message.startsWith(keyboardPrefix, Qt::CaseSensitive))
+        return ReadPayload<WebKeyboardShortcutPayload>(message, keyboardPrefix);
     return Ignored{};
 }
 

@@ -30,11 +30,9 @@ public:
     };
 
     static inline const QString StartFocusAddressMessage = QStringLiteral("QZO_START_FOCUS_ADDRESS");
-    static inline const QString AddressBarPrefix = QStringLiteral("QZO_ADDRBAR_");
     static inline const QString RoutePrefix = QStringLiteral("QZO_ROUTE_");
-    static inline const QString KeyboardPrefix = QStringLiteral("QZO_KEYBOARD_");
 
-    // Prefixes are compared exactly (letter case included), first match wins. Payloads that
+    // Prefixes (the key relays' ones from RelayMessagePrefixes) are compared exactly (letter case included), first match wins. Payloads that
     // are not valid JSON, or are JSON null, give Ignored.
     static Parsed Parse(const QString& message, const Context& context);
 };

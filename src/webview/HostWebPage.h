@@ -8,6 +8,7 @@ namespace qzo {
 // The page of one native web view. Reports every main-frame navigation as it
 // starts (redirects included) and turns requests for a new window into the
 // address that window was asked to show, so that the host can open it in place.
+// Web content never reaches the program's own resources (InternalResourceNavigation).
 class HostWebPage : public QWebEnginePage
 {
     Q_OBJECT

@@ -1,15 +1,15 @@
 #include "webview/PageKeyRelayScript.h"
 
+#include "webview/RelayMessagePrefixes.h"
 #include "webview/RuntimeWebViewScripts.h"
 #include "webview/WebMessageChannelScript.h"
-#include "webview/WebViewScriptResources.h"
 
 namespace qzo {
 
 QString PageKeyRelayScript::Source()
 {
-    return RuntimeWebViewScripts::PageKeyRelay(KeyboardPrefix) + QLatin1Char('\n')
-        + WebViewScriptResources::Load(QStringLiteral("KeyboardShortcutBridge.js"));
+    return RuntimeWebViewScripts::PageKeyRelay(RelayMessagePrefixes::Keyboard()) + QLatin1Char('\n')
+        + RuntimeWebViewScripts::KeyboardShortcutBridge(RelayMessagePrefixes::Keyboard(), RelayMessagePrefixes::AddressBar());
 }
 
 QWebEngineScript PageKeyRelayScript::Create()

@@ -7,12 +7,11 @@ namespace qzo {
 
 // The page's key relays, run in the browser's own script world (`WebMessageChannelScript::RelayWorld`)
 // from the creation of every top document: the all-keys relay and the keyboard-shortcut bridge.
-// Both send only the reader's real key presses, through the relay function of that world.
+// Both send only the reader's real key presses, through the relay function of that world, with the
+// prefixes of `RelayMessagePrefixes`.
 class PageKeyRelayScript
 {
 public:
-    static inline const QString KeyboardPrefix = QStringLiteral("QZO_KEYBOARD_");
-
     // Both relays as one script; running it again in the same document installs nothing more.
     static QString Source();
     static QWebEngineScript Create();

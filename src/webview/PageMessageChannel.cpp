@@ -1,12 +1,17 @@
 #include "webview/PageMessageChannel.h"
 
+#include "webview/RelayMessagePrefixes.h"
 #include "webview/WebMessageChannelScript.h"
+
+#include "core/json/AotJsonUtilities.h"
+#include "core/messages/WebKeyboardShortcutPayload.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QWebChannel>
 #include <QWebEnginePage>
 
+#include <exception>
 #include <memory>
 
 namespace qzo {
@@ -15,14 +20,21 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPageChannel, "qzo.webview.channel")
 
-const QString KeyboardPrefix = QStringLiteral("QZO_KEYBOARD_");
-const QString AddressBarPrefix = QStringLiteral("QZO_ADDRBAR_");
-
 } // namespace
 
-bool PageMessageChannel::IsRelayMessage(const QString& message)
+bool PageMessageChannel::IsKeyRelease(const QString& message)
 {
-    return message.startsWith(KeyboardPrefix, Qt::CaseSensitive) || message.startsWith(AddressBarPrefix, Qt::CaseSensitive);
+    const QString prefix = RelayMessagePrefixes::Keyboard();
+    if (!message.startsWith(prefix, Qt::CaseSensitive))
+        return false;
+    try {
+        const std::optional<WebKeyboardShortcutPayload> payload =
+            AotJsonUtilities::Deserialize<WebKeyboardShortcutPayload>(message.mid(prefix.size()));
+        return payload && payload->Type
+            && payload->Type->compare(QLatin1String("up"), Qt::CaseInsensitive) == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 PageMessageChannel::PageMessageChannel(QObject* parent, std::function<qint64()> nowMs)
@@ -43,22 +55,27 @@ void PageMessageChannel::AttachTo(QWebEnginePage* page)
     page->setWebChannel(channel, WebMessageChannelScript::RelayWorld);
 }
 
-void PageMessageChannel::postMessage(const QString& message)
+void PageMessageChannel::postPageMessage(const QString& message, const QString& documentAddress)
 {
-    if (IsRelayMessage(message)) {
+    if (RelayMessagePrefixes::IsRelayMessage(message)) {
         qCDebug(lcPageChannel) << "dropped a key message that the page itself sent";
         return;
     }
-    Q_EMIT MessageReceived(message);
+    Q_EMIT MessageReceived(message, documentAddress);
 }
 
 void PageMessageChannel::postRelayMessage(const QString& message)
 {
-    if (!IsRelayMessage(message) || !m_relayRate.TryTake(m_nowMs())) {
+    if (!RelayMessagePrefixes::IsRelayMessage(message)) {
         qCDebug(lcPageChannel) << "dropped a relay message";
         return;
     }
-    Q_EMIT MessageReceived(message);
+    // Only presses spend the rate: a held key repeats its press, never its release.
+    if (!IsKeyRelease(message) && !m_relayRate.TryTake(m_nowMs())) {
+        qCDebug(lcPageChannel) << "dropped a key press beyond a person's rate";
+        return;
+    }
+    Q_EMIT MessageReceived(message, QString());
 }
 
 } // namespace qzo

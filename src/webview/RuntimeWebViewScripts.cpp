@@ -71,6 +71,13 @@ QString RuntimeWebViewScripts::PageKeyRelay(const QString& keyboardPrefix)
         { { QStringLiteral("__QZO_KEYBOARD_PREFIX__"), ScriptString(keyboardPrefix) } });
 }
 
+QString RuntimeWebViewScripts::KeyboardShortcutBridge(const QString& keyboardPrefix, const QString& addressBarPrefix)
+{
+    return Fill(QStringLiteral("KeyboardShortcutBridge.js"),
+        { { QStringLiteral("__QZO_KEYBOARD_PREFIX__"), ScriptString(keyboardPrefix) },
+            { QStringLiteral("__QZO_ADDRBAR_PREFIX__"), ScriptString(addressBarPrefix) } });
+}
+
 QString RuntimeWebViewScripts::ContextMenuSuppression(bool suppressed)
 {
     return Fill(QStringLiteral("ContextMenuSuppression.js"),

@@ -12,6 +12,8 @@ public:
     static QString Bridge(const QString& routePrefix);
     // The all-keys relay of the browser's own script world.
     static QString PageKeyRelay(const QString& keyboardPrefix);
+    // The keyboard-shortcut bridge of the browser's own script world.
+    static QString KeyboardShortcutBridge(const QString& keyboardPrefix, const QString& addressBarPrefix);
     static QString ContextMenuSuppression(bool suppressed);
     static QString NativeCursorSuppression(const QString& styleId);
     static QString NativeCursorRestore(const QString& styleId);

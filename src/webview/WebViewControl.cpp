@@ -169,10 +169,11 @@ void WebViewControl::ConfigureNativeWebView(QWebEngineView* view, HostWebPage* p
 
     auto* channel = new PageMessageChannel(page);
     channel->AttachTo(page);
-    connect(channel, &PageMessageChannel::MessageReceived, this, [this, page](const QString& message) {
-        if (IsCurrentPage(page))
-            OnJavascriptMessage(message);
-    });
+    connect(channel, &PageMessageChannel::MessageReceived, this,
+        [this, page](const QString& message, const QString& documentAddress) {
+            if (IsCurrentPage(page))
+                OnJavascriptMessage(message, documentAddress);
+        });
     connect(page, &HostWebPage::NavigationStarting, this,
             [this, page](const QUrl& url) { OnNativeNavigationStarted(page, url); });
     connect(page, &QWebEnginePage::loadingChanged, this, [this, page](const QWebEngineLoadingInfo& info) {
@@ -606,10 +607,10 @@ QCoro::Task<> WebViewControl::SetAddressBarCaptureAsync(bool capture)
 
 // ---- Page messages -------------------------------------------------------------------------
 
-void WebViewControl::OnJavascriptMessage(const QString& message)
+void WebViewControl::OnJavascriptMessage(const QString& message, const QString& documentAddress)
 {
     m_pageMessages.Dispatch(message);
-    Q_EMIT JavascriptMessage(message);
+    Q_EMIT JavascriptMessage(message, documentAddress);
 }
 
 void WebViewControl::OnSelectionManipulatorChanged(const QString& text)

@@ -213,8 +213,9 @@ public:
     const WebCursorPointerState& PointerState() const { return m_pointer; }
     QCoro::Task<> UpdateNativeCursorSuppressionAsync();
 
-    // Page messages.
-    void OnJavascriptMessage(const QString& message);
+    // Page messages. documentAddress: the address of the document that sent a page message, as the
+    // browser's own script world read it; empty for the key relays' messages.
+    void OnJavascriptMessage(const QString& message, const QString& documentAddress = QString());
     void OnSelectionManipulatorChanged(const QString& text);
     PageMessageDispatcher& PageMessageReceivers() { return m_pageMessages; }
 
@@ -263,7 +264,7 @@ Q_SIGNALS:
     void DocumentTitleChanged();
     void SourceChanged(const QString& address);
     void SelectionChanged(const QString& text);
-    void JavascriptMessage(const QString& message);
+    void JavascriptMessage(const QString& message, const QString& documentAddress);
     void CursorStateChanged(const qzo::WebCursorStateChangedEventArgs& args);
     void MediaControlVisibilityChanged(bool wanted);
     void NextReadingModeRequested();

@@ -1,5 +1,6 @@
 #include "webview/WebViewProfile.h"
 
+#include "webview/InternalResourceRequestInterceptor.h"
 #include "webview/PageKeyRelayScript.h"
 #include "webview/PageMessageChannel.h"
 #include "webview/WebMessageChannelScript.h"
@@ -31,6 +32,8 @@ QWebEngineProfile* WebViewProfile::CreateOffTheRecord(QObject* parent)
 
 void WebViewProfile::Configure(QWebEngineProfile* profile)
 {
+    if (!profile->findChild<InternalResourceRequestInterceptor*>(QString(), Qt::FindDirectChildrenOnly))
+        profile->setUrlRequestInterceptor(new InternalResourceRequestInterceptor(profile));
     QWebEngineSettings* settings = profile->settings();
     // Converted documents and the built-in pages show images and follow links to files
     // beside them, which the engine allows a local page only with file access on.

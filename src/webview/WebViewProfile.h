@@ -21,7 +21,8 @@ public:
     static QWebEngineProfile* CreateOffTheRecord(QObject* parent);
 
     // Page settings and the page-message bootstrap script. Local pages may reach the
-    // files beside them but no remote address; the built-in PDF viewer is on.
+    // files beside them but no remote address; the built-in PDF viewer is on; web content
+    // cannot load the program's own resources.
     static void Configure(QWebEngineProfile* profile);
 };
 

@@ -290,6 +290,31 @@ TEST(ClientRouteRules, AcceptsRoutesOnlyWithinThePagesOrigin)
             << c.route << " on " << c.page;
 }
 
+// A route counts only for the document that sent it, and only while that document is the page shown.
+TEST(ClientRouteRules, AcceptsARouteOnlyWithinItsOwnDocumentsOriginWhileItIsShown)
+{
+    struct Case { const char* name; const char* route; const char* document; const char* shown; bool accepted; };
+    const Case cases[] = {
+        {"own route", "http://127.0.0.1:8851/inbox", "http://127.0.0.1:8851/login", "http://127.0.0.1:8851/login", true},
+        {"the page before", "http://127.0.0.1:8853/account/login", "http://127.0.0.1:8851/login",
+            "http://127.0.0.1:8851/login", false},
+        {"the start page before", "file:///data/start_en.html", "http://127.0.0.1:8851/login",
+            "http://127.0.0.1:8851/login", false},
+        {"a document no longer shown", "http://127.0.0.1:8853/next", "http://127.0.0.1:8853/account/login",
+            "http://127.0.0.1:8851/login", false},
+        {"no document", "http://127.0.0.1:8851/inbox", "", "http://127.0.0.1:8851/login", false},
+        {"another file from a file", "file:///data/manual_en.html", "file:///data/start_en.html",
+            "file:///data/start_en.html", false},
+        {"the same file", "file:///data/start_en.html#top", "file:///data/start_en.html", "file:///data/start_en.html", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClientRouteRules::IsAcceptableRouteFromDocument(
+                      QString::fromUtf8(c.route), QString::fromUtf8(c.document), QString::fromUtf8(c.shown)),
+            c.accepted)
+            << c.name;
+    }
+}
+
 TEST(WindowTitleRule, FollowsThePageOnlyWhenAsked)
 {
     const QString data = QDir::cleanPath(QStringLiteral("/srv/data"));

@@ -18,6 +18,7 @@
 #include "core/AppConfigFile.h"
 #include "core/SharedDataPaths.h"
 #include "core/visuals/FontStandIns.h"
+#include "webview/RuntimeWebViewScripts.h"
 #include "webview/VisualWatchdog.h"
 #include "webview/WebViewSurfaceKeeper.h"
 #include "support/LocalHttpServer.h"
@@ -100,10 +101,13 @@ protected:
             kPageTimeoutMs);
     }
 
+    // Posted by the page itself, as its bridge would.
     static void SendRoute(LexoraWindow& window, const QString& url, const QString& reason, const QString& title = {})
     {
-        window.MainWebViewControl()->OnJavascriptMessage(
-            QStringLiteral("QZO_ROUTE_{\"url\":\"%1\",\"title\":\"%2\",\"reason\":\"%3\"}").arg(url, title, reason));
+        const QString message =
+            QStringLiteral("QZO_ROUTE_{\"url\":\"%1\",\"title\":\"%2\",\"reason\":\"%3\"}").arg(url, title, reason);
+        QCoro::waitFor(window.MainWebViewControl()->ExecuteScriptAsync(
+            QStringLiteral("window.chrome.webview.postMessage(%1);").arg(RuntimeWebViewScripts::ScriptString(message))));
     }
 
     QTemporaryDir m_data;
@@ -299,7 +303,7 @@ TEST_F(LexoraWindowTest, OpensTheCommandLineSourceThenFollowsItsRoutes)
     // A replacing route with a title of its own: same history length, that title.
     const QString replaced = m_server.Url(QStringLiteral("/app/inbox/2")).toString();
     SendRoute(*window, replaced, QStringLiteral("replaceState"), QStringLiteral("Message 2"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Message 2"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->windowTitle() == QStringLiteral("Message 2"); }, kPageTimeoutMs));
     EXPECT_EQ(window->MainWebViewControl()->History().Entries().size(), entries + 1);
     EXPECT_EQ(window->MainWebViewControl()->History().Entries().last(), replaced);
 

@@ -1,7 +1,7 @@
 #include "webengine/PageScriptHarness.h"
 #include "webview/PageKeyRelayScript.h"
+#include "webview/RelayMessagePrefixes.h"
 #include "webview/RuntimeWebViewScripts.h"
-#include "webview/WebViewScriptResources.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,8 +13,7 @@ namespace {
 
 using test::PageScriptHarness;
 
-const QString KeyboardPrefix = QStringLiteral("QZO_KEYBOARD_");
-const QString AddressBarPrefix = QStringLiteral("QZO_ADDRBAR_");
+const QString KeyboardPrefix = RelayMessagePrefixes::Keyboard();
 
 // A page that counts the key presses and pastes that reach its own handlers.
 const QString KeyFixture = QStringLiteral(
@@ -89,8 +88,10 @@ TEST_F(KeyboardRelayTest, PlainKeysReachThePageUnlessControlModeLocksThem)
 TEST_F(KeyboardRelayTest, AddressBarCaptureTurnsTypingIntoAddressBarMessages)
 {
     // The shortcut bridge alone: its messages are the only keyboard ones.
-    page.RunInRelayWorld(WebViewScriptResources::Load(QStringLiteral("KeyboardShortcutBridge.js")));
-    page.RunInRelayWorld(WebViewScriptResources::Load(QStringLiteral("KeyboardShortcutBridge.js")));
+    const QString bridge =
+        RuntimeWebViewScripts::KeyboardShortcutBridge(RelayMessagePrefixes::Keyboard(), RelayMessagePrefixes::AddressBar());
+    page.RunInRelayWorld(bridge);
+    page.RunInRelayWorld(bridge);
 
     Press(Qt::Key_L, Qt::ControlModifier, QStringLiteral("l"));
     EXPECT_TRUE(page.RunInRelayWorld(QStringLiteral("window.__qzoAddressBarCapture === true")).toBool());

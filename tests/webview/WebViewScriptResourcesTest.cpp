@@ -1,3 +1,5 @@
+#include "webview/PageKeyRelayScript.h"
+#include "webview/RelayMessagePrefixes.h"
 #include "webview/RuntimeWebViewScripts.h"
 #include "webview/WebViewScriptResources.h"
 
@@ -37,6 +39,8 @@ TEST(RuntimeWebViewScripts, EveryPlaceholderOfEveryScriptIsFilled)
         { QStringLiteral("CursorTracker.js"), RuntimeWebViewScripts::CursorTracker(QStringLiteral("QZO_Cursor_")) },
         { QStringLiteral("EvaluateScript.js"), RuntimeWebViewScripts::Evaluate(QStringLiteral("1 + 1")) },
         { QStringLiteral("FocusNextElement.js"), RuntimeWebViewScripts::FocusNextElement(false) },
+        { QStringLiteral("KeyboardShortcutBridge.js"),
+            RuntimeWebViewScripts::KeyboardShortcutBridge(QStringLiteral("QZO_KEYBOARD_"), QStringLiteral("QZO_ADDRBAR_")) },
         { QStringLiteral("PageKeyRelay.js"), RuntimeWebViewScripts::PageKeyRelay(QStringLiteral("QZO_KEYBOARD_")) },
         { QStringLiteral("PageMessagePost.js"), RuntimeWebViewScripts::PageMessagePost(QStringLiteral("e")) },
         { QStringLiteral("NativeCursorRestore.js"), RuntimeWebViewScripts::NativeCursorRestore(QStringLiteral("id")) },
@@ -56,6 +60,25 @@ TEST(RuntimeWebViewScripts, EveryPlaceholderOfEveryScriptIsFilled)
         EXPECT_FALSE(placeholder.match(text).hasMatch()) << name.toStdString() << " keeps "
             << placeholder.match(text).captured().toStdString();
     }
+}
+
+// The key relays' prefixes live in one place: no page script spells them out, the relays are filled
+// with them when loaded, and the channel's filter goes by the same ones. Renaming them there
+// renames them everywhere.
+TEST(RuntimeWebViewScripts, TheKeyRelaysTakeTheirPrefixesFromOnePlace)
+{
+    const QRegularExpression placeholder(QStringLiteral("__QZO_[A-Z0-9_]*[A-Z0-9]__"));
+    for (const QString& name : WebViewScriptResources::Names()) {
+        const QString text = WebViewScriptResources::Load(name).remove(placeholder);
+        for (const QString& prefix : {RelayMessagePrefixes::Keyboard(), RelayMessagePrefixes::AddressBar()})
+            EXPECT_FALSE(text.contains(prefix)) << name.toStdString() << " spells out " << prefix.toStdString();
+    }
+    const QString relays = PageKeyRelayScript::Source();
+    EXPECT_EQ(relays.count(RuntimeWebViewScripts::ScriptString(RelayMessagePrefixes::Keyboard())), 2) << "both relays";
+    EXPECT_EQ(relays.count(RuntimeWebViewScripts::ScriptString(RelayMessagePrefixes::AddressBar())), 1);
+    EXPECT_TRUE(RelayMessagePrefixes::IsRelayMessage(RelayMessagePrefixes::Keyboard() + QStringLiteral("{}")));
+    EXPECT_TRUE(RelayMessagePrefixes::IsRelayMessage(RelayMessagePrefixes::AddressBar() + QStringLiteral("{}")));
+    EXPECT_FALSE(RelayMessagePrefixes::IsRelayMessage(RelayMessagePrefixes::Keyboard().toLower() + QStringLiteral("{}")));
 }
 
 TEST(RuntimeWebViewScripts, ArgumentsAreWrittenAsScriptLiterals)

@@ -2,8 +2,8 @@
 // typing into address-bar messages while the address bar captures the keyboard. Runs in the
 // browser's own script world; key events that a script made up are left alone.
 (function () {
-  var keyboardPrefix = 'QZO_KEYBOARD_';
-  var addressBarPrefix = 'QZO_ADDRBAR_';
+  var keyboardPrefix = __QZO_KEYBOARD_PREFIX__;
+  var addressBarPrefix = __QZO_ADDRBAR_PREFIX__;
   if (window.__qzoKeyboardShortcutBridgeInstalled) {
     return;
   }

@@ -2,8 +2,9 @@
 
 namespace qzo::test {
 
-void PageMessageRecorder::postMessage(const QString& message)
+void PageMessageRecorder::postPageMessage(const QString& message, const QString& documentAddress)
 {
+    m_documentAddresses.append(documentAddress);
     m_messages.append(message);
     Q_EMIT MessageReceived(message);
 }
@@ -11,7 +12,8 @@ void PageMessageRecorder::postMessage(const QString& message)
 void PageMessageRecorder::postRelayMessage(const QString& message)
 {
     m_relayMessages.append(message);
-    postMessage(message);
+    m_messages.append(message);
+    Q_EMIT MessageReceived(message);
 }
 
 } // namespace qzo::test

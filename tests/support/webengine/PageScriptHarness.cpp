@@ -228,6 +228,11 @@ const QStringList& PageScriptHarness::RelayMessages() const
     return m_recorder->RelayMessages();
 }
 
+const QStringList& PageScriptHarness::DocumentAddresses() const
+{
+    return m_recorder->DocumentAddresses();
+}
+
 QStringList PageScriptHarness::MessagesStartingWith(const QString& prefix) const
 {
     QStringList found;

@@ -70,6 +70,8 @@ public:
     // Every message, in order; RelayMessages: those the key relays' function sent.
     const QStringList& Messages() const;
     const QStringList& RelayMessages() const;
+    // The sending document's address of each page message (the relays' messages have none), in order.
+    const QStringList& DocumentAddresses() const;
     QStringList MessagesStartingWith(const QString& prefix) const;
     void ClearMessages();
 
