@@ -1,6 +1,7 @@
 #include "pdf/parser/MuPdfParser.h"
 #include "pdf/parser/PdfParserError.h"
 #include "support/HostilePdfFiles.h"
+#include "support/ParserWarnings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,27 +18,7 @@ using test::HostilePdfFiles;
 // budgets from too small to enough, so that every step where an error can jump is met; each read
 // fails with an error or succeeds, and under the sanitizers (scripts/test-asan) nothing leaks or
 // is used after its end.
-// The parser's warnings while it lives.
-class ParserWarnings
-{
-public:
-    ParserWarnings() { m_previous = qInstallMessageHandler(&Record); }
-    ~ParserWarnings()
-    {
-        qInstallMessageHandler(m_previous);
-        s_recorded.clear();
-    }
-    QStringList Containing(const QString& part) const { return s_recorded.filter(part); }
-
-private:
-    static void Record(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        if (QLatin1String(context.category) == QLatin1String("qzo.pdf.parser"))
-            s_recorded << message;
-    }
-    static inline QStringList s_recorded;
-    QtMessageHandler m_previous = nullptr;
-};
+using test::ParserWarnings;
 
 class MuPdfErrorJumpTest : public ::testing::Test
 {

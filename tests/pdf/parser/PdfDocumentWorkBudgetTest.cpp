@@ -2,6 +2,7 @@
 #include "pdf/parser/PdfDocumentWorkBudget.h"
 #include "pdf/parser/PdfDocumentWorkCharge.h"
 #include "support/TestPdfWriter.h"
+#include "support/ParserWarnings.h"
 
 #include <QTemporaryDir>
 
@@ -35,27 +36,7 @@ public:
     }
 };
 
-// The parser's warnings, in the order they are logged.
-class ParserWarnings
-{
-public:
-    ParserWarnings() { m_previous = qInstallMessageHandler(&Record); }
-    ~ParserWarnings()
-    {
-        qInstallMessageHandler(m_previous);
-        s_recorded.clear();
-    }
-    QStringList Containing(const QString& part) const { return s_recorded.filter(part); }
-
-private:
-    static void Record(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        if (QLatin1String(context.category) == QLatin1String("qzo.pdf.parser"))
-            s_recorded << message;
-    }
-    static inline QStringList s_recorded;
-    QtMessageHandler m_previous = nullptr;
-};
+using test::ParserWarnings;
 
 // Once the document's budget is spent (here by work charged from elsewhere, as the table workers
 // do), the following pages are read for their text alone: no drawings, no images; this is said
