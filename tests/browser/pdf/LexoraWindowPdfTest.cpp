@@ -199,6 +199,26 @@ TEST(LexoraWindowPdfTest, TheFileDialogOpensPdfAndHtmlFilesAndRefusesOthers)
     EXPECT_EQ(confirmation->Asked.size(), 1);
 }
 
+// Serves a page at /page and, at /files/doc-c53355a4.pdf, a PDF without a title of its own that
+// shows `heading` and that its server names `serverName`.
+bool ServeNamedWebPdf(test::LocalHttpServer& server, const QTemporaryDir& data, const QString& heading,
+    const QByteArray& serverName)
+{
+    const QString pdf = QDir(data.path()).filePath(QStringLiteral("source.pdf"));
+    test::TestPdfWriter writer;
+    writer.AddPage().Text(72, 720, 24, heading, test::TestPdfWriter::Font::HelveticaBold);
+    QFile file(pdf);
+    if (!writer.Save(pdf) || !file.open(QIODevice::ReadOnly))
+        return false;
+    server.AddPage(QStringLiteral("/page"), "<!DOCTYPE html><html><head><title>Earlier page</title></head><body><p>Text</p></body></html>");
+    test::LocalHttpServer::Route document;
+    document.Body = file.readAll();
+    document.ContentType = "application/pdf";
+    document.ExtraHeaders = "Content-Disposition: inline; filename=\"" + serverName + "\"\r\n";
+    server.SetRoute(QStringLiteral("/files/doc-c53355a4.pdf"), document);
+    return true;
+}
+
 // A PDF opened from the web names the window after itself, and its conversion after the name its
 // server gives it (the PDF has no title of its own), not after its download's file.
 TEST(LexoraWindowPdfTest, APdfFromTheWebAndItsConversionTitleTheWindow)
@@ -206,19 +226,8 @@ TEST(LexoraWindowPdfTest, APdfFromTheWebAndItsConversionTitleTheWindow)
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     SharedDataPaths::SetDataDirectory(data.path());
-    const QString pdf = QDir(data.path()).filePath(QStringLiteral("Minutes.pdf"));
-    test::TestPdfWriter writer;
-    writer.AddPage().Text(72, 720, 24, QStringLiteral("Meeting minutes"), test::TestPdfWriter::Font::HelveticaBold);
-    ASSERT_TRUE(writer.Save(pdf));
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     test::LocalHttpServer server;
-    server.AddPage(QStringLiteral("/page"), "<!DOCTYPE html><html><head><title>Earlier page</title></head><body><p>Text</p></body></html>");
-    test::LocalHttpServer::Route document;
-    document.Body = file.readAll();
-    document.ContentType = "application/pdf";
-    document.ExtraHeaders = "Content-Disposition: inline; filename=\"Council minutes.pdf\"\r\n";
-    server.SetRoute(QStringLiteral("/files/doc-c53355a4.pdf"), document);
+    ASSERT_TRUE(ServeNamedWebPdf(server, data, QStringLiteral("Meeting minutes"), "Council minutes.pdf"));
 
     auto confirmation = std::make_shared<ScriptedConfirmation>();
     confirmation->Answers = {false, true};
@@ -323,19 +332,8 @@ TEST(LexoraWindowPdfTest, ADeclinedWebPdfIsNamedByItsServerAndNotOfferedAgainOnT
     QTemporaryDir data;
     ASSERT_TRUE(data.isValid());
     SharedDataPaths::SetDataDirectory(data.path());
-    const QString pdf = QDir(data.path()).filePath(QStringLiteral("source.pdf"));
-    test::TestPdfWriter writer;
-    writer.AddPage().Text(72, 720, 24, QStringLiteral("Minutes"), test::TestPdfWriter::Font::HelveticaBold);
-    ASSERT_TRUE(writer.Save(pdf));
-    QFile file(pdf);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     test::LocalHttpServer server;
-    server.AddPage(QStringLiteral("/page"), "<!DOCTYPE html><html><head><title>Earlier page</title></head><body><p>Text</p></body></html>");
-    test::LocalHttpServer::Route document;
-    document.Body = file.readAll();
-    document.ContentType = "application/pdf";
-    document.ExtraHeaders = "Content-Disposition: inline; filename=\"Minutes 2025.pdf\"\r\n";
-    server.SetRoute(QStringLiteral("/files/doc-c53355a4.pdf"), document);
+    ASSERT_TRUE(ServeNamedWebPdf(server, data, QStringLiteral("Minutes"), "Minutes 2025.pdf"));
 
     auto confirmation = std::make_shared<ScriptedConfirmation>();
     AppConfig config;
