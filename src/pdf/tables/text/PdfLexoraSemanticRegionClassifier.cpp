@@ -407,7 +407,11 @@ double PdfLexoraSemanticRegionClassifier::CalculateFragmentationPenalty(const Pd
             if (!IsCounted(cell))
                 continue;
             ++cells;
-            const qsizetype tokens = Analyzer::Tokenize(cell.Text()).size();
+            // A number, date or code alone is a whole value, not a word torn from its sentence.
+            const QStringList words = Analyzer::Tokenize(cell.Text());
+            if (std::all_of(words.begin(), words.end(), Analyzer::IsValueLikeToken))
+                continue;
+            const qsizetype tokens = words.size();
             if (tokens <= 2)
                 ++upToTwo;
             if (tokens <= 1)

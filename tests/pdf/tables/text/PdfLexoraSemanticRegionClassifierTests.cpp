@@ -116,6 +116,23 @@ TEST(SemanticRegionClassifierTest, ShortCellsBetweenWideGuttersReadAsTable)
     EXPECT_LE(scores.FragmentationPenalty, 0.5);
 }
 
+TEST(SemanticRegionClassifierTest, CellsOfOneValueAreNoWordFragments)
+{
+    const std::vector<QStringList> readings = {{"2019", "316", "68.3", "2025-07-26"},
+                                               {"2020", "208", "22.4", "2020-12-02"},
+                                               {"2021", "216", "82.5", "2027-06-16"},
+                                               {"2022", "56", "62.2", "2017-06-06"}};
+    PdfLexoraSemanticRegionScores scores;
+    PdfLexoraSemanticRegionClassifier().ShouldAcceptTextTable(
+        TableLines({{"2019@50", "316@90", "68.3@120", "2025-07-26@160"},
+                    {"2020@50", "208@90", "22.4@120", "2020-12-02@160"},
+                    {"2021@50", "216@90", "82.5@120", "2027-06-16@160"},
+                    {"2022@50", "56@90", "62.2@120", "2017-06-06@160"}},
+                   700),
+        *GridTable(readings, 0, 0, 3), scores);
+    EXPECT_EQ(scores.FragmentationPenalty, 0.0);
+}
+
 TEST(SemanticRegionClassifierTest, RangeOutsideThePageGivesZeroScoresAndRefuses)
 {
     for (const auto& [first, last] : std::vector<std::pair<qint32, qint32>>{{-1, 3}, {3, 2}, {5, 9}}) {
