@@ -421,7 +421,7 @@ double PdfLexoraSemanticRegionClassifier::CalculateFragmentationPenalty(const Pd
     if (cells == 0)
         return 1.0;
     // Short cells are a sign of words torn apart only where no gutter parts them: a table of
-    // numbers has one word in most cells.
+    // short labels has one word in most cells.
     return Clamp01((0.25 * upToTwo / cells + 0.65 * upToOne / cells + 0.025 * std::max(0, columnCount - 6))
                    * (1.0 - 0.5 * Clamp01(gutterScore)));
 }
