@@ -118,14 +118,15 @@ PdfLexoraSemanticRegionScores PdfLexoraSemanticRegionClassifier::Score(const Pdf
     PdfLexoraSemanticRegionScores scores;
     scores.ListScore = Clamp01(0.12 * std::max(s, a) + 0.16 * a + 0.3 * i + 0.22 * t + 0.1 * r + 0.1 * g + 0.1 * d
                                - 0.24 * u - 0.24 * f);
+    // Prose has no gutters that line up over its lines: aligned gutters weigh against a paragraph.
     scores.ParagraphScore =
-        Clamp01(0.18 * r + 0.34 * a + 0.22 * f + 0.24 * (1.0 - u) + 0.08 * (1.0 - g) + 0.08 * d);
+        Clamp01(0.18 * r + 0.34 * a + 0.22 * f + 0.24 * (1.0 - u) + 0.08 * (1.0 - g) + 0.08 * d) * (1.0 - 0.35 * u);
 
     const int n = GetMaximumColumnCount(table);
     const RowList bodyRows = GetBodyRows(table.Rows());
     const double o = CalculateOccupancyConsistency(bodyRows, n);
     const double c = CalculateStableColumnScore(bodyRows, n);
-    const double p = CalculateFragmentationPenalty(table, n);
+    const double p = CalculateFragmentationPenalty(table, n, u);
     const double w = Clamp01(std::max(0, n - 4) / 14.0);
     scores.TableScore = Clamp01(0.36 * u + 0.2 * o + 0.15 * c + 0.1 * r + 0.06 * d - 0.26 * p - 0.16 * w
                                 - 0.22 * CalculateWordFragmentPenalty(lines, table, u));
@@ -177,8 +178,11 @@ double PdfLexoraSemanticRegionClassifier::CalculateSemanticGutterScore(const Pdf
     }
     if (positiveGaps.size() <= 1)
         return 0.0;
-    const double minGutter = std::max(
-        10.0, std::max(1.15 * lineHeight, 2.8 * std::max(1.0, PdfLexoraTableStatistics::Median(positiveGaps, 4.0))));
+    // The median gap is a word space in prose, but between short cells most gaps are gutters: a word
+    // space is never wider than a fraction of the line height.
+    const double wordSpace =
+        std::min(0.4 * lineHeight, std::max(1.0, PdfLexoraTableStatistics::Median(positiveGaps, 4.0)));
+    const double minGutter = std::max(10.0, std::max(1.15 * lineHeight, 2.8 * wordSpace));
 
     std::vector<GutterCandidate> candidates;
     for (int index = 0; index < int(lines.size()); ++index) {
@@ -392,7 +396,8 @@ double PdfLexoraSemanticRegionClassifier::CalculateStableColumnScore(const RowLi
     return Clamp01(double(stable) / double(std::max(1, columnCount)));
 }
 
-double PdfLexoraSemanticRegionClassifier::CalculateFragmentationPenalty(const PdfLexoraTable& table, int columnCount)
+double PdfLexoraSemanticRegionClassifier::CalculateFragmentationPenalty(const PdfLexoraTable& table, int columnCount,
+                                                                        double gutterScore)
 {
     int cells = 0;
     int upToTwo = 0;
@@ -402,7 +407,11 @@ double PdfLexoraSemanticRegionClassifier::CalculateFragmentationPenalty(const Pd
             if (!IsCounted(cell))
                 continue;
             ++cells;
-            const qsizetype tokens = Analyzer::Tokenize(cell.Text()).size();
+            // A number, date or code alone is a whole value, not a word torn from its sentence.
+            const QStringList words = Analyzer::Tokenize(cell.Text());
+            if (std::all_of(words.begin(), words.end(), Analyzer::IsValueLikeToken))
+                continue;
+            const qsizetype tokens = words.size();
             if (tokens <= 2)
                 ++upToTwo;
             if (tokens <= 1)
@@ -411,7 +420,10 @@ double PdfLexoraSemanticRegionClassifier::CalculateFragmentationPenalty(const Pd
     }
     if (cells == 0)
         return 1.0;
-    return Clamp01(0.25 * upToTwo / cells + 0.65 * upToOne / cells + 0.025 * std::max(0, columnCount - 6));
+    // Short cells are a sign of words torn apart only where no gutter parts them: a table of
+    // short labels has one word in most cells.
+    return Clamp01((0.25 * upToTwo / cells + 0.65 * upToOne / cells + 0.025 * std::max(0, columnCount - 6))
+                   * (1.0 - 0.5 * Clamp01(gutterScore)));
 }
 
 double PdfLexoraSemanticRegionClassifier::CalculateWordFragmentPenalty(const PdfLexoraTextLineList& lines,

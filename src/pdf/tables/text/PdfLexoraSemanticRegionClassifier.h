@@ -43,7 +43,7 @@ private:
     static double CalculateParagraphFillScore(const PdfLexoraTextLineList& lines);
     static double CalculateOccupancyConsistency(const RowList& bodyRows, int columnCount);
     static double CalculateStableColumnScore(const RowList& bodyRows, int columnCount);
-    static double CalculateFragmentationPenalty(const PdfLexoraTable& table, int columnCount);
+    static double CalculateFragmentationPenalty(const PdfLexoraTable& table, int columnCount, double gutterScore);
     static double CalculateWordFragmentPenalty(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table,
                                                double gutterScore);
     static int GetMaximumColumnCount(const PdfLexoraTable& table);

@@ -92,6 +92,47 @@ TEST(SemanticRegionClassifierTest, ColumnsOfValuesWithGuttersReadAsTable)
     EXPECT_EQ(scores.VerticalRhythmScore, 1.0);
 }
 
+// Codes, shares and amounts, one word or two to a cell and wide gutters between: most gaps of the
+// lines are gutters, not word spaces.
+const PdfLexoraTextLineList Shares = TableLines({{"Code@50", "Spring@150", "Summer@230", "Budget@320"},
+                                                 {"M-2437@50", "22.4%@150", "60.2%@230", "EUR 60,342@320"},
+                                                 {"V-3925@50", "-0.4%@150", "90.9%@230", "EUR 123,582@320"},
+                                                 {"A-401@50", "13.2%@150", "5.6%@230", "EUR 100,718@320"},
+                                                 {"R-1609@50", "49.8%@150", "57.3%@230", "EUR 45,837@320"}},
+                                                700, 18.0);
+
+const std::vector<QStringList> SharesGrid = {{"Code", "Spring", "Summer", "Budget"},
+                                             {"M-2437", "22.4%", "60.2%", "EUR 60,342"},
+                                             {"V-3925", "-0.4%", "90.9%", "EUR 123,582"},
+                                             {"A-401", "13.2%", "5.6%", "EUR 100,718"},
+                                             {"R-1609", "49.8%", "57.3%", "EUR 45,837"}};
+
+TEST(SemanticRegionClassifierTest, ShortCellsBetweenWideGuttersReadAsTable)
+{
+    PdfLexoraSemanticRegionScores scores;
+    EXPECT_TRUE(
+        PdfLexoraSemanticRegionClassifier().ShouldAcceptTextTable(Shares, *GridTable(SharesGrid, 1, 0, 4), scores));
+    EXPECT_GE(scores.SemanticGutterScore, 0.6);
+    EXPECT_LE(scores.FragmentationPenalty, 0.5);
+}
+
+TEST(SemanticRegionClassifierTest, CellsOfOneValueAreNoWordFragments)
+{
+    const std::vector<QStringList> readings = {{"2019", "316", "68.3", "2025-07-26"},
+                                               {"2020", "208", "22.4", "2020-12-02"},
+                                               {"2021", "216", "82.5", "2027-06-16"},
+                                               {"2022", "56", "62.2", "2017-06-06"}};
+    PdfLexoraSemanticRegionScores scores;
+    PdfLexoraSemanticRegionClassifier().ShouldAcceptTextTable(
+        TableLines({{"2019@50", "316@90", "68.3@120", "2025-07-26@160"},
+                    {"2020@50", "208@90", "22.4@120", "2020-12-02@160"},
+                    {"2021@50", "216@90", "82.5@120", "2027-06-16@160"},
+                    {"2022@50", "56@90", "62.2@120", "2017-06-06@160"}},
+                   700),
+        *GridTable(readings, 0, 0, 3), scores);
+    EXPECT_EQ(scores.FragmentationPenalty, 0.0);
+}
+
 TEST(SemanticRegionClassifierTest, RangeOutsideThePageGivesZeroScoresAndRefuses)
 {
     for (const auto& [first, last] : std::vector<std::pair<qint32, qint32>>{{-1, 3}, {3, 2}, {5, 9}}) {
