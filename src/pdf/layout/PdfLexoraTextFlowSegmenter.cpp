@@ -55,6 +55,66 @@ PdfLexoraTextFlowSegmentationResult PdfLexoraTextFlowSegmenter::Segment(const Pd
     return result;
 }
 
+PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::OrderByFlows(const PdfLexoraTextLineList& lines,
+                                                               double pageWidth) const
+{
+    const std::vector<double> cuts = m_flowAnalyzer->FindFlowCuts(lines, pageWidth);
+    if (cuts.empty())
+        return lines;
+    const double h = PdfLexoraTextLineMetrics::GetMedianLineHeight(lines);
+    const double tolerance = std::max(3.0, 0.3 * h);
+
+    PdfLexoraTextLineList ordered;
+    ordered.reserve(lines.size());
+    // The pieces of the current stretch between lines that run across a cut, by column.
+    std::vector<PdfLexoraTextLineList> columns(cuts.size() + 1);
+    const auto flush = [&] {
+        for (PdfLexoraTextLineList& column : columns) {
+            ordered.insert(ordered.end(), column.begin(), column.end());
+            column.clear();
+        }
+    };
+    std::vector<PdfLexoraTextLineList> split;
+    split.reserve(lines.size());
+    std::size_t joined = 0;
+    std::size_t alone = 0;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        split.push_back(SplitLine(line, cuts, h));
+        if (split.back().size() > 1)
+            ++joined;
+        else if (line && line->HasPosition())
+            ++alone;
+    }
+    // Columns set on one baseline grid give every joined line the same row of each column, and
+    // the lines are best left as they are; only lines of one column set between those of the
+    // next need column order to keep them together.
+    if (static_cast<double>(alone) < InterleavedShare * static_cast<double>(joined))
+        return lines;
+    for (const PdfLexoraTextLineList& pieces : split) {
+        for (const PdfLexoraTextLinePtr& piece : pieces) {
+            if (!piece || !piece->HasPosition()) {
+                flush();
+                ordered.push_back(piece);
+                continue;
+            }
+            const double left = piece->Left();
+            const double right = piece->RightEdge();
+            const bool across = std::any_of(cuts.begin(), cuts.end(), [&](double cut) {
+                return left < cut - tolerance && right > cut + tolerance;
+            });
+            if (across) {
+                flush();
+                ordered.push_back(piece);
+                continue;
+            }
+            const auto column = std::count_if(cuts.begin(), cuts.end(), [&](double cut) { return left >= cut - tolerance; });
+            columns[static_cast<std::size_t>(column)].push_back(piece);
+        }
+    }
+    flush();
+    return ordered;
+}
+
 PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::SplitLine(const PdfLexoraTextLinePtr& line,
                                                             const std::vector<double>& cuts, double medianLineHeight)
 {

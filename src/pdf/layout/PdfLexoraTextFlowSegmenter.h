@@ -28,10 +28,19 @@ public:
     PdfLexoraTextFlowSegmentationResult Segment(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables,
                                                 double pageWidth) const;
 
+    // The lines split at the flow cuts and put in column order, for finding tables in one column
+    // without the text beside it: top to bottom, the lines running across a cut each stand
+    // alone, and between them the lines of each column follow one another, left column first.
+    // Without a cut the lines come back as they are.
+    PdfLexoraTextLineList OrderByFlows(const PdfLexoraTextLineList& lines, double pageWidth) const;
+
 private:
     // A gap split at a cut, in median line heights: below the cut finder's own minimum, so that
     // every line that crosses a found gutter is split there.
     static constexpr double MinGapFactor = 0.9;
+    // Column order only when the lines standing in one column are at least this share of the
+    // lines joined across a cut.
+    static constexpr double InterleavedShare = 0.25;
 
     // The first and last index, in the new line list, of the lines made from one old line.
     struct LineIndexRange
