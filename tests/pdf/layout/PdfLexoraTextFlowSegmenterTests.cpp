@@ -115,5 +115,44 @@ TEST(PdfLexoraTextFlowSegmenterTest, WithoutACutReturnsTheGivenLinesAndTables)
     EXPECT_EQ(result.Tables.front(), table);
 }
 
+// A small table at the top of the left column, its rows set between the baselines of the right
+// column's prose, and prose in both columns below it: the prose lines that share a baseline are
+// joined across the gutter. Tables are looked for in column order: the table's rows follow one
+// another with none of the other column's lines between them, and the joined lines are split.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsTheRowsOfOneColumnTogether)
+{
+    PdfLexoraTextLineList lines = ColumnLines(310, 750, 20, 46, 7);
+    const QStringList rows{u"Code"_qs, u"X-1"_qs, u"Y-2"_qs, u"Z-3"_qs, u"W-4"_qs};
+    for (int row = 0; row < rows.size(); ++row)
+        lines.push_back(TextLine({{rows.at(row), 50}, {QString::number(100 + row), 200}}, 743 - 17.0 * row));
+    const PdfLexoraTextLineList below = ColumnPage({50, 310}, 12, 46, 750 - 14.0 * 20);
+    lines.insert(lines.end(), below.begin(), below.end());
+    std::stable_sort(lines.begin(), lines.end(), [](const PdfLexoraTextLinePtr& a, const PdfLexoraTextLinePtr& b) {
+        return a->CenterY() > b->CenterY();
+    });
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+
+    const QStringList texts = Texts(ordered);
+    const qsizetype first = texts.indexOf(u"Code 100"_qs);
+    ASSERT_GE(first, 0) << texts.join(u'\n').toStdString();
+    for (int row = 0; row < rows.size(); ++row)
+        EXPECT_EQ(texts.value(first + row), rows.at(row) + u' ' + QString::number(100 + row));
+    for (const PdfLexoraTextLinePtr& line : ordered)
+        EXPECT_TRUE(line->RightEdge() <= 300 || line->Left() >= 310) << line->Text().toStdString();
+    EXPECT_EQ(ordered.size(), 20u + 5u + 2u * 12u);
+}
+
+// Columns on one baseline grid: every line joins the same row of each column, and the lines are
+// left as they are.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsLeavesColumnsOnOneBaselineGridAlone)
+{
+    const PdfLexoraTextLineList lines = ColumnPage({50, 310}, 30, 46);
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+
+    EXPECT_EQ(Texts(ordered), Texts(lines));
+}
+
 } // namespace
 } // namespace qzo
