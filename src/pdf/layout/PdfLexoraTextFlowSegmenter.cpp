@@ -58,10 +58,14 @@ PdfLexoraTextFlowSegmentationResult PdfLexoraTextFlowSegmenter::Segment(const Pd
 PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::OrderByFlows(const PdfLexoraTextLineList& lines,
                                                                double pageWidth) const
 {
-    const std::vector<double> cuts = m_flowAnalyzer->FindFlowCuts(lines, pageWidth);
+    const double h = PdfLexoraTextLineMetrics::GetMedianLineHeight(lines);
+    std::vector<double> cuts;
+    for (const double cut : m_flowAnalyzer->FindFlowCuts(lines, pageWidth)) {
+        if (IsGutter(lines, cut, h))
+            cuts.push_back(cut);
+    }
     if (cuts.empty())
         return lines;
-    const double h = PdfLexoraTextLineMetrics::GetMedianLineHeight(lines);
     const double tolerance = std::max(3.0, 0.3 * h);
 
     PdfLexoraTextLineList ordered;
@@ -113,6 +117,26 @@ PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::OrderByFlows(const PdfLexoraTe
     }
     flush();
     return ordered;
+}
+
+bool PdfLexoraTextFlowSegmenter::IsGutter(const PdfLexoraTextLineList& lines, double cut, double medianLineHeight)
+{
+    const double minGap = std::max(9.0, MinGapFactor * medianLineHeight);
+    const double left = cut - 0.75 * minGap;
+    const double right = cut - 1.0;
+    std::size_t through = 0;
+    std::size_t positioned = 0;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (!line || !line->HasPosition())
+            continue;
+        ++positioned;
+        const bool inGutter = std::any_of(line->Words().begin(), line->Words().end(), [&](const PdfLexoraWord& word) {
+            return !PdfLexoraTextStructureAnalyzer::IsBlank(word.Text) && word.Left < right && word.Right > left;
+        });
+        if (inGutter)
+            ++through;
+    }
+    return static_cast<double>(through) <= std::max(2.0, MaxThroughGutterShare * static_cast<double>(positioned));
 }
 
 PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::SplitLine(const PdfLexoraTextLinePtr& line,

@@ -49,6 +49,12 @@ private:
         std::size_t End = 0;
     };
 
+    // Whether the cut has a gutter before it that hardly any line runs through: a column's edge,
+    // not a gap that some lines of one column happen to share.
+    static bool IsGutter(const PdfLexoraTextLineList& lines, double cut, double medianLineHeight);
+    // Lines running through a gutter (headings, wide tables and figures across the columns) are
+    // at most this share of the page's lines.
+    static constexpr double MaxThroughGutterShare = 0.08;
     static PdfLexoraTextLineList SplitLine(const PdfLexoraTextLinePtr& line, const std::vector<double>& cuts,
                                            double medianLineHeight);
     static PdfLexoraTablePtr MapTable(const PdfLexoraTablePtr& table, const std::vector<LineIndexRange>& ranges);
