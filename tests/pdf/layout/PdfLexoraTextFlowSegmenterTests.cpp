@@ -154,5 +154,40 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsLeavesColumnsOnOneBaselineGridA
     EXPECT_EQ(Texts(ordered), Texts(lines));
 }
 
+// A two-column table of words in the left column, its rows on the baselines of the right
+// column's prose, below prose lines of the left column that run through the table's column gap:
+// that gap is a cut the flow analysis finds, but not a gutter, and the rows stay whole.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsRowsWholeAtAGapThatProseRunsThrough)
+{
+    PdfLexoraTextLineList lines = ColumnLines(310, 750, 30, 46, 7);
+    const PdfLexoraTextLineList prose = ColumnLines(50, 743, 6, 46, 3);
+    lines.insert(lines.end(), prose.begin(), prose.end());
+    const QStringList cells = ProseLines(26, 20, 11);
+    for (int row = 0; row < 13; ++row) {
+        const QStringList right = ProseLines(30, 46, 7);
+        lines.push_back(TextLine({{cells.at(2 * row), 50}, {cells.at(2 * row + 1), 170}, {right.at(8 + row), 310}},
+                                 750 - 14.0 * (8 + row)));
+    }
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const PdfLexoraTextLinePtr& line) {
+                                   return line->Left() >= 310 && line->Bottom() <= 750 - 14.0 * 8 + 1
+                                          && line->Bottom() >= 750 - 14.0 * 20 - 1;
+                               }),
+                lines.end());
+    std::stable_sort(lines.begin(), lines.end(), [](const PdfLexoraTextLinePtr& a, const PdfLexoraTextLinePtr& b) {
+        return a->CenterY() > b->CenterY();
+    });
+    const std::vector<double> cuts = PdfLexoraTextFlowAnalyzer().FindFlowCuts(lines, 600);
+    ASSERT_EQ(cuts.size(), 2u);
+    ASSERT_LT(cuts.front(), 200);
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+
+    for (int row = 0; row < 13; ++row) {
+        const QString whole = cells.at(2 * row) + u' ' + cells.at(2 * row + 1);
+        EXPECT_TRUE(Texts(ordered).contains(whole)) << whole.toStdString();
+    }
+}
+
 } // namespace
 } // namespace qzo
