@@ -121,22 +121,41 @@ PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::OrderByFlows(const PdfLexoraTe
 
 bool PdfLexoraTextFlowSegmenter::IsGutter(const PdfLexoraTextLineList& lines, double cut, double medianLineHeight)
 {
+    // The cut lies at the middle right edge of its gaps, which may be inside a column that starts
+    // further left (cell text set in from a table's rule): the gutter is looked for as a strip
+    // anywhere in the stretch before the cut.
     const double minGap = std::max(9.0, MinGapFactor * medianLineHeight);
-    const double left = cut - 0.75 * minGap;
-    const double right = cut - 1.0;
-    std::size_t through = 0;
+    const double strip = 0.5 * minGap;
+    const double from = cut - 2.5 * minGap;
+    std::vector<std::pair<double, double>> spans; // per line, its words in the stretch
+    std::vector<std::size_t> owner;
     std::size_t positioned = 0;
     for (const PdfLexoraTextLinePtr& line : lines) {
         if (!line || !line->HasPosition())
             continue;
+        for (const PdfLexoraWord& word : line->Words()) {
+            if (!PdfLexoraTextStructureAnalyzer::IsBlank(word.Text) && word.Left < cut && word.Right > from) {
+                spans.emplace_back(word.Left, word.Right);
+                owner.push_back(positioned);
+            }
+        }
         ++positioned;
-        const bool inGutter = std::any_of(line->Words().begin(), line->Words().end(), [&](const PdfLexoraWord& word) {
-            return !PdfLexoraTextStructureAnalyzer::IsBlank(word.Text) && word.Left < right && word.Right > left;
-        });
-        if (inGutter)
-            ++through;
     }
-    return static_cast<double>(through) <= std::max(2.0, MaxThroughGutterShare * static_cast<double>(positioned));
+    const double allowed = std::max(2.0, MaxThroughGutterShare * static_cast<double>(positioned));
+    for (double left = from; left + strip <= cut; left += 1.0) {
+        const double right = left + strip;
+        std::size_t through = 0;
+        std::size_t last = positioned;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (spans[i].first < right && spans[i].second > left && owner[i] != last) {
+                ++through;
+                last = owner[i];
+            }
+        }
+        if (static_cast<double>(through) <= allowed)
+            return true;
+    }
+    return false;
 }
 
 PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::SplitLine(const PdfLexoraTextLinePtr& line,

@@ -49,8 +49,9 @@ private:
         std::size_t End = 0;
     };
 
-    // Whether the cut has a gutter before it that hardly any line runs through: a column's edge,
-    // not a gap that some lines of one column happen to share.
+    // Whether a strip of half the split gap, somewhere in the stretch of two and a half split gaps
+    // before the cut, is a gutter that hardly any line runs through: a column's edge, not a gap
+    // that some lines of one column happen to share.
     static bool IsGutter(const PdfLexoraTextLineList& lines, double cut, double medianLineHeight);
     // Lines running through a gutter (headings, wide tables and figures across the columns) are
     // at most this share of the page's lines.
