@@ -61,8 +61,8 @@ PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::OrderByFlows(const PdfLexoraTe
     const double h = PdfLexoraTextLineMetrics::GetMedianLineHeight(lines);
     std::vector<double> cuts;
     for (const double cut : m_flowAnalyzer->FindFlowCuts(lines, pageWidth)) {
-        if (IsGutter(lines, cut, h))
-            cuts.push_back(cut);
+        if (const std::optional<double> gutter = FindGutter(lines, cut, h))
+            cuts.push_back(*gutter);
     }
     if (cuts.empty())
         return lines;
@@ -119,7 +119,8 @@ PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::OrderByFlows(const PdfLexoraTe
     return ordered;
 }
 
-bool PdfLexoraTextFlowSegmenter::IsGutter(const PdfLexoraTextLineList& lines, double cut, double medianLineHeight)
+std::optional<double> PdfLexoraTextFlowSegmenter::FindGutter(const PdfLexoraTextLineList& lines, double cut,
+                                                            double medianLineHeight)
 {
     // The cut lies at the middle right edge of its gaps, which may be inside a column that starts
     // further left (cell text set in from a table's rule): the gutter is looked for as a strip
@@ -142,6 +143,9 @@ bool PdfLexoraTextFlowSegmenter::IsGutter(const PdfLexoraTextLineList& lines, do
         ++positioned;
     }
     const double allowed = std::max(2.0, MaxThroughGutterShare * static_cast<double>(positioned));
+    // The clearest strip, the one nearest the cut of those as clear.
+    std::optional<double> best;
+    std::size_t fewest = positioned + 1;
     for (double left = from; left + strip <= cut; left += 1.0) {
         const double right = left + strip;
         std::size_t through = 0;
@@ -152,10 +156,12 @@ bool PdfLexoraTextFlowSegmenter::IsGutter(const PdfLexoraTextLineList& lines, do
                 last = owner[i];
             }
         }
-        if (static_cast<double>(through) <= allowed)
-            return true;
+        if (static_cast<double>(through) <= allowed && through <= fewest) {
+            fewest = through;
+            best = left + strip / 2.0;
+        }
     }
-    return false;
+    return best;
 }
 
 PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::SplitLine(const PdfLexoraTextLinePtr& line,

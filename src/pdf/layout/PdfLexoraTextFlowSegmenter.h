@@ -5,6 +5,7 @@
 #include "pdf/model/PdfLexoraTextLine.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qzo {
@@ -49,10 +50,12 @@ private:
         std::size_t End = 0;
     };
 
-    // Whether a strip of half the split gap, somewhere in the stretch of two and a half split gaps
-    // before the cut, is a gutter that hardly any line runs through: a column's edge, not a gap
-    // that some lines of one column happen to share.
-    static bool IsGutter(const PdfLexoraTextLineList& lines, double cut, double medianLineHeight);
+    // The middle of a strip of half the split gap, somewhere in the stretch of two and a half split
+    // gaps before the cut, that hardly any line runs through: a column's gutter, not a gap that
+    // some lines of one column happen to share. Lines are split and put in columns there, as the
+    // cut itself (the middle right edge of its gaps) may lie inside a column set in from a
+    // table's rule. None when no strip is clear.
+    static std::optional<double> FindGutter(const PdfLexoraTextLineList& lines, double cut, double medianLineHeight);
     // Lines running through a gutter (headings, wide tables and figures across the columns) are
     // at most this share of the page's lines.
     static constexpr double MaxThroughGutterShare = 0.08;

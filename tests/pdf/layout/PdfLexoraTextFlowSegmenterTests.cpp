@@ -189,5 +189,32 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsRowsWholeAtAGapThatProseRu
     }
 }
 
+// The right column's lines start 10 points in from its edge but one (a table's cells set in from
+// its rule beside a caption at the edge): the cut lies at the cells, and the caption's line is
+// split at the gutter before it all the same.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsSplitsAtTheGutterNotAtTheCut)
+{
+    const QStringList left = ProseLines(20, 46, 0);
+    const QStringList right = ProseLines(30, 40, 7);
+    PdfLexoraTextLineList lines;
+    for (int row = 0; row < 30; ++row) {
+        const double rightLeft = row == 5 ? 310 : 320;
+        std::vector<Segment> segments;
+        if (row < 20)
+            segments.push_back({left.at(row), 50});
+        segments.push_back({right.at(row), rightLeft});
+        lines.push_back(TextLine(segments, 750 - 14.0 * row));
+    }
+    const std::vector<double> cuts = PdfLexoraTextFlowAnalyzer().FindFlowCuts(lines, 600);
+    ASSERT_EQ(cuts.size(), 1u);
+    ASSERT_GT(cuts.front(), 315);
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+
+    ASSERT_EQ(ordered.size(), 50u);
+    EXPECT_EQ(Texts(ordered).mid(0, 20), left);
+    EXPECT_EQ(Texts(ordered).mid(20), right);
+}
+
 } // namespace
 } // namespace qzo
