@@ -550,7 +550,12 @@ PdfLexoraAnalysedPage PdfLexoraDocumentExtractor::AnalysePage(
                 prepared.Rulings = std::move(*rulings);
             prepared.Lines = SuppressArtifacts(std::move(read), prepared.Facts.Height, repeated);
         }
-        const PdfLexoraTextLineList& lines = prepared.Lines;
+        // Lines joined across a column gutter (a table row and the prose of the column beside it)
+        // are split and put in column order before tables are looked for: a table in one column
+        // is seen without the other column's lines between its rows.
+        const PdfLexoraTextLineList lines = prepared.DetectTables
+                                                ? m_flowSegmenter.OrderByFlows(prepared.Lines, prepared.Facts.Width)
+                                                : prepared.Lines;
         PdfLexoraTableList tables;
         if (prepared.DetectTables) {
             try {

@@ -55,6 +55,115 @@ PdfLexoraTextFlowSegmentationResult PdfLexoraTextFlowSegmenter::Segment(const Pd
     return result;
 }
 
+PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::OrderByFlows(const PdfLexoraTextLineList& lines,
+                                                               double pageWidth) const
+{
+    const double h = PdfLexoraTextLineMetrics::GetMedianLineHeight(lines);
+    std::vector<double> cuts;
+    for (const double cut : m_flowAnalyzer->FindFlowCuts(lines, pageWidth)) {
+        if (const std::optional<double> gutter = FindGutter(lines, cut, h))
+            cuts.push_back(*gutter);
+    }
+    if (cuts.empty())
+        return lines;
+    const double tolerance = std::max(3.0, 0.3 * h);
+
+    PdfLexoraTextLineList ordered;
+    ordered.reserve(lines.size());
+    // The pieces of the current stretch between lines that run across a cut, by column.
+    std::vector<PdfLexoraTextLineList> columns(cuts.size() + 1);
+    const auto flush = [&] {
+        for (PdfLexoraTextLineList& column : columns) {
+            ordered.insert(ordered.end(), column.begin(), column.end());
+            column.clear();
+        }
+    };
+    std::vector<PdfLexoraTextLineList> split;
+    split.reserve(lines.size());
+    std::size_t joined = 0;
+    std::size_t alone = 0;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        split.push_back(SplitLine(line, cuts, h));
+        if (split.back().size() > 1)
+            ++joined;
+        else if (line && line->HasPosition())
+            ++alone;
+    }
+    // Columns set on one baseline grid give every joined line the same row of each column, and
+    // the lines are best left as they are; only lines of one column set between those of the
+    // next need column order to keep them together.
+    if (static_cast<double>(alone) < InterleavedShare * static_cast<double>(joined))
+        return lines;
+    for (const PdfLexoraTextLineList& pieces : split) {
+        for (const PdfLexoraTextLinePtr& piece : pieces) {
+            if (!piece || !piece->HasPosition()) {
+                flush();
+                ordered.push_back(piece);
+                continue;
+            }
+            const double left = piece->Left();
+            const double right = piece->RightEdge();
+            const bool across = std::any_of(cuts.begin(), cuts.end(), [&](double cut) {
+                return left < cut - tolerance && right > cut + tolerance;
+            });
+            if (across) {
+                flush();
+                ordered.push_back(piece);
+                continue;
+            }
+            const auto column = std::count_if(cuts.begin(), cuts.end(), [&](double cut) { return left >= cut - tolerance; });
+            columns[static_cast<std::size_t>(column)].push_back(piece);
+        }
+    }
+    flush();
+    return ordered;
+}
+
+std::optional<double> PdfLexoraTextFlowSegmenter::FindGutter(const PdfLexoraTextLineList& lines, double cut,
+                                                            double medianLineHeight)
+{
+    // The cut lies at the middle right edge of its gaps, which may be inside a column that starts
+    // further left (cell text set in from a table's rule): the gutter is looked for as a strip
+    // anywhere in the stretch before the cut.
+    const double minGap = std::max(9.0, MinGapFactor * medianLineHeight);
+    const double strip = 0.5 * minGap;
+    const double from = cut - 2.5 * minGap;
+    std::vector<std::pair<double, double>> spans; // per line, its words in the stretch
+    std::vector<std::size_t> owner;
+    std::size_t positioned = 0;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (!line || !line->HasPosition())
+            continue;
+        for (const PdfLexoraWord& word : line->Words()) {
+            if (!PdfLexoraTextStructureAnalyzer::IsBlank(word.Text) && word.Left < cut && word.Right > from) {
+                spans.emplace_back(word.Left, word.Right);
+                owner.push_back(positioned);
+            }
+        }
+        ++positioned;
+    }
+    const double allowed = std::max(2.0, MaxThroughGutterShare * static_cast<double>(positioned));
+    // The clearest strip, the one nearest the cut of those as clear.
+    std::optional<double> best;
+    std::size_t fewest = positioned + 1;
+    for (double left = from; left + strip <= cut; left += 1.0) {
+        const double right = left + strip;
+        std::size_t through = 0;
+        std::size_t last = positioned;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (spans[i].first < right && spans[i].second > left && owner[i] != last) {
+                ++through;
+                last = owner[i];
+            }
+        }
+        if (static_cast<double>(through) <= allowed && through <= fewest) {
+            fewest = through;
+            best = left + strip / 2.0;
+        }
+    }
+    return best;
+}
+
 PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::SplitLine(const PdfLexoraTextLinePtr& line,
                                                             const std::vector<double>& cuts, double medianLineHeight)
 {

@@ -5,6 +5,7 @@
 #include "pdf/model/PdfLexoraTextLine.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qzo {
@@ -28,10 +29,19 @@ public:
     PdfLexoraTextFlowSegmentationResult Segment(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables,
                                                 double pageWidth) const;
 
+    // The lines split at the flow cuts and put in column order, for finding tables in one column
+    // without the text beside it: top to bottom, the lines running across a cut each stand
+    // alone, and between them the lines of each column follow one another, left column first.
+    // Without a cut the lines come back as they are.
+    PdfLexoraTextLineList OrderByFlows(const PdfLexoraTextLineList& lines, double pageWidth) const;
+
 private:
     // A gap split at a cut, in median line heights: below the cut finder's own minimum, so that
     // every line that crosses a found gutter is split there.
     static constexpr double MinGapFactor = 0.9;
+    // Column order only when the lines standing in one column are at least this share of the
+    // lines joined across a cut.
+    static constexpr double InterleavedShare = 0.25;
 
     // The first and last index, in the new line list, of the lines made from one old line.
     struct LineIndexRange
@@ -40,6 +50,15 @@ private:
         std::size_t End = 0;
     };
 
+    // The middle of a strip of half the split gap, somewhere in the stretch of two and a half split
+    // gaps before the cut, that hardly any line runs through: a column's gutter, not a gap that
+    // some lines of one column happen to share. Lines are split and put in columns there, as the
+    // cut itself (the middle right edge of its gaps) may lie inside a column set in from a
+    // table's rule. None when no strip is clear.
+    static std::optional<double> FindGutter(const PdfLexoraTextLineList& lines, double cut, double medianLineHeight);
+    // Lines running through a gutter (headings, wide tables and figures across the columns) are
+    // at most this share of the page's lines.
+    static constexpr double MaxThroughGutterShare = 0.08;
     static PdfLexoraTextLineList SplitLine(const PdfLexoraTextLinePtr& line, const std::vector<double>& cuts,
                                            double medianLineHeight);
     static PdfLexoraTablePtr MapTable(const PdfLexoraTablePtr& table, const std::vector<LineIndexRange>& ranges);

@@ -115,5 +115,106 @@ TEST(PdfLexoraTextFlowSegmenterTest, WithoutACutReturnsTheGivenLinesAndTables)
     EXPECT_EQ(result.Tables.front(), table);
 }
 
+// A small table at the top of the left column, its rows set between the baselines of the right
+// column's prose, and prose in both columns below it: the prose lines that share a baseline are
+// joined across the gutter. Tables are looked for in column order: the table's rows follow one
+// another with none of the other column's lines between them, and the joined lines are split.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsTheRowsOfOneColumnTogether)
+{
+    PdfLexoraTextLineList lines = ColumnLines(310, 750, 20, 46, 7);
+    const QStringList rows{u"Code"_qs, u"X-1"_qs, u"Y-2"_qs, u"Z-3"_qs, u"W-4"_qs};
+    for (int row = 0; row < rows.size(); ++row)
+        lines.push_back(TextLine({{rows.at(row), 50}, {QString::number(100 + row), 200}}, 743 - 17.0 * row));
+    const PdfLexoraTextLineList below = ColumnPage({50, 310}, 12, 46, 750 - 14.0 * 20);
+    lines.insert(lines.end(), below.begin(), below.end());
+    std::stable_sort(lines.begin(), lines.end(), [](const PdfLexoraTextLinePtr& a, const PdfLexoraTextLinePtr& b) {
+        return a->CenterY() > b->CenterY();
+    });
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+
+    const QStringList texts = Texts(ordered);
+    const qsizetype first = texts.indexOf(u"Code 100"_qs);
+    ASSERT_GE(first, 0) << texts.join(u'\n').toStdString();
+    for (int row = 0; row < rows.size(); ++row)
+        EXPECT_EQ(texts.value(first + row), rows.at(row) + u' ' + QString::number(100 + row));
+    for (const PdfLexoraTextLinePtr& line : ordered)
+        EXPECT_TRUE(line->RightEdge() <= 300 || line->Left() >= 310) << line->Text().toStdString();
+    EXPECT_EQ(ordered.size(), 20u + 5u + 2u * 12u);
+}
+
+// Columns on one baseline grid: every line joins the same row of each column, and the lines are
+// left as they are.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsLeavesColumnsOnOneBaselineGridAlone)
+{
+    const PdfLexoraTextLineList lines = ColumnPage({50, 310}, 30, 46);
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+
+    EXPECT_EQ(Texts(ordered), Texts(lines));
+}
+
+// A two-column table of words in the left column, its rows on the baselines of the right
+// column's prose, below prose lines of the left column that run through the table's column gap:
+// that gap is a cut the flow analysis finds, but not a gutter, and the rows stay whole.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsRowsWholeAtAGapThatProseRunsThrough)
+{
+    PdfLexoraTextLineList lines = ColumnLines(310, 750, 30, 46, 7);
+    const PdfLexoraTextLineList prose = ColumnLines(50, 743, 6, 46, 3);
+    lines.insert(lines.end(), prose.begin(), prose.end());
+    const QStringList cells = ProseLines(26, 20, 11);
+    for (int row = 0; row < 13; ++row) {
+        const QStringList right = ProseLines(30, 46, 7);
+        lines.push_back(TextLine({{cells.at(2 * row), 50}, {cells.at(2 * row + 1), 170}, {right.at(8 + row), 310}},
+                                 750 - 14.0 * (8 + row)));
+    }
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const PdfLexoraTextLinePtr& line) {
+                                   return line->Left() >= 310 && line->Bottom() <= 750 - 14.0 * 8 + 1
+                                          && line->Bottom() >= 750 - 14.0 * 20 - 1;
+                               }),
+                lines.end());
+    std::stable_sort(lines.begin(), lines.end(), [](const PdfLexoraTextLinePtr& a, const PdfLexoraTextLinePtr& b) {
+        return a->CenterY() > b->CenterY();
+    });
+    const std::vector<double> cuts = PdfLexoraTextFlowAnalyzer().FindFlowCuts(lines, 600);
+    ASSERT_EQ(cuts.size(), 2u);
+    ASSERT_LT(cuts.front(), 200);
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+
+    for (int row = 0; row < 13; ++row) {
+        const QString whole = cells.at(2 * row) + u' ' + cells.at(2 * row + 1);
+        EXPECT_TRUE(Texts(ordered).contains(whole)) << whole.toStdString();
+    }
+}
+
+// The right column's lines start 10 points in from its edge but one (a table's cells set in from
+// its rule beside a caption at the edge): the cut lies at the cells, and the caption's line is
+// split at the gutter before it all the same.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsSplitsAtTheGutterNotAtTheCut)
+{
+    const QStringList left = ProseLines(20, 46, 0);
+    const QStringList right = ProseLines(30, 40, 7);
+    PdfLexoraTextLineList lines;
+    for (int row = 0; row < 30; ++row) {
+        const double rightLeft = row == 5 ? 310 : 320;
+        std::vector<Segment> segments;
+        if (row < 20)
+            segments.push_back({left.at(row), 50});
+        segments.push_back({right.at(row), rightLeft});
+        lines.push_back(TextLine(segments, 750 - 14.0 * row));
+    }
+    const std::vector<double> cuts = PdfLexoraTextFlowAnalyzer().FindFlowCuts(lines, 600);
+    ASSERT_EQ(cuts.size(), 1u);
+    ASSERT_GT(cuts.front(), 315);
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+
+    ASSERT_EQ(ordered.size(), 50u);
+    EXPECT_EQ(Texts(ordered).mid(0, 20), left);
+    EXPECT_EQ(Texts(ordered).mid(20), right);
+}
+
 } // namespace
 } // namespace qzo
