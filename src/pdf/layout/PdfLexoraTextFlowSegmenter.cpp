@@ -107,7 +107,8 @@ PdfLexoraTablePtr PdfLexoraTextFlowSegmenter::MapTable(const PdfLexoraTablePtr& 
     const qint64 end = std::min<qint64>(table->EndLineIndex(), last);
     const qint64 covered = std::max(first, end);
     return PdfLexoraTable::Create(table->Rows(), static_cast<qint32>(ranges[static_cast<std::size_t>(first)].Start),
-                                  static_cast<qint32>(ranges[static_cast<std::size_t>(covered)].End));
+                                  static_cast<qint32>(ranges[static_cast<std::size_t>(covered)].End),
+                                  table->IsFramed());
 }
 
 } // namespace qzo

@@ -161,10 +161,24 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
     if (ruled.empty())
         return FinishTables(lines, text, ruled);
     if (text.empty())
-        return FinishTables(lines, ruled, ruled);
+        return MarkFramed(FinishTables(lines, ruled, ruled), ruled);
     PdfLexoraTableList merged = FinishTables(lines, MergeRuledAndTextTables(ruled, text), ruled);
     SortByStart(merged);
-    return merged;
+    return MarkFramed(merged, ruled);
+}
+
+PdfLexoraTableList PdfLexoraTableDetector::MarkFramed(const PdfLexoraTableList& tables,
+                                                      const PdfLexoraTableList& framed)
+{
+    PdfLexoraTableList marked;
+    marked.reserve(tables.size());
+    for (const PdfLexoraTablePtr& table : tables) {
+        marked.push_back(table && !table->IsFramed() && IsFramed(table, framed)
+                             ? PdfLexoraTable::Create(table->Rows(), table->StartLineIndex(),
+                                                      table->EndLineIndex(), true)
+                             : table);
+    }
+    return marked;
 }
 
 PdfLexoraTableList PdfLexoraTableDetector::FinishTables(const PdfLexoraTextLineList& lines,

@@ -107,6 +107,9 @@ public:
     static PdfLexoraTablePtr JoinSplitLabelColumns(const PdfLexoraTablePtr& table);
     // Whether a table covers the lines of one of the ruled tables.
     static bool IsFramed(const PdfLexoraTablePtr& table, const PdfLexoraTableList& framed);
+    // The tables, each one that covers the lines of a ruled table of `framed` marked framed
+    // (PdfLexoraTable::IsFramed), so that no later stage takes lines around it into it.
+    static PdfLexoraTableList MarkFramed(const PdfLexoraTableList& tables, const PdfLexoraTableList& framed);
     static PdfLexoraTablePtr BuildBestLogicalTableCandidate(const PdfLexoraTablePtr& table);
 
     // --- Table evidence: is a text-table candidate a data table, a paragraph or a list? ---

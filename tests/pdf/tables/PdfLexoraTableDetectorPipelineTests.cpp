@@ -214,6 +214,8 @@ TEST(PdfLexoraTableDetectorPipelineTest, RuledTermsAndDefinitionsAreOneTableWith
                                "B [Draught] [The depth of water a vessel needs to float in the channel.]\n"
                                "B [Pilotage] [Guidance of a vessel through a channel by a licensed pilot.]\n"
                                "B [Tonnage] [The carrying capacity of a vessel, counted in gross tons.]");
+    // Marked as taken from rulings, so that no later stage heads or rebuilds it from the page's lines.
+    EXPECT_TRUE(tables[0]->IsFramed());
 }
 
 TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsAHeaderAndNamedRecords)
