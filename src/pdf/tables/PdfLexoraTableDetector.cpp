@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+
 namespace qzo {
 
 namespace {
@@ -384,11 +385,11 @@ bool PdfLexoraTableDetector::ShouldPreferMergedTable(const PdfLexoraTable& textT
     if (HasExplicitCellTopology(ruledTable) && !HasExplicitCellTopology(textTable)
         && LooksLikeCollapsedLeadingDataColumn(textTable))
         return false;
+    if (GluesHeaderCellsOf(textTable, ruledTable))
+        return false;
     if (LooksLikeOverfragmentedWrappedTextTable(ruledTable, textTable))
         return true;
     if (LooksLikeOverfragmentedWrappedTextTable(textTable, ruledTable))
-        return false;
-    if (GluesHeaderCellsOf(textTable, ruledTable))
         return false;
     if (LooksLikeInflatedWordFragmentGrid(textTable)
         && GetMaximumColumnCount(textTable) > GetMaximumColumnCount(ruledTable))
