@@ -74,6 +74,32 @@ TEST(PdfLexoraTableDetectorPipelineTest, OnlyATextTableWithinTheFrameReplacesARu
     EXPECT_EQ(kept[0], within);
 }
 
+// A wide ruled grid of short figures, codes and dates looks over-split to the measure made for
+// text tables; a text table over the same lines that glues whole ruled header cells into one
+// ("Ref. Due date") lost the columns the rulings draw and never replaces it.
+TEST(PdfLexoraTableDetectorPipelineTest, WideRuledGridOfShortCellsKeepsItsColumnsAgainstAGluedTextTable)
+{
+    const auto ruled = GridTable({{"Details", "Ref.", "Due date", "Remarks", "Change", "Households served", "State",
+                                   "Visitors", "Share (%)"},
+                                  {"Equipment", "Y-1345", "2017-03-18", "The Council", "-3.5%", "26", "yes", "51", ""},
+                                  {"Parks windows verges.", "G-4295", "2023-12-20", "Opening 400 service alarms.",
+                                   "56.0%", "113", "Pending", "240", "203"},
+                                  {"Contract", "H-9354", "2024-01-17", "Funding.", "48.8%", "95", "no", "87", "387"},
+                                  {"Alarms Southbay new Works", "R-7016", "2015-05-20", "Weirs site schools", "86.0%",
+                                   "70", "", "0", "70"}},
+                                 1, 2, 10);
+    const auto glued = GridTable({{"Details", "Ref. Due date", "Remarks Change Households served State"},
+                                  {"Equipment", "Y-1345 2017-03-18", "The Council -3.5% 26 yes 51"},
+                                  {"Parks verges.", "windows G-4295 2023-12-20", "Opening 400 service alarms. 56.0% 113"},
+                                  {"Contract", "H-9354 2024-01-17", "Funding. 48.8% 95 no 87 387"},
+                                  {"Alarms Southbay Works", "R-7016 2015-05-20 new", "Weirs site schools 86.0% 70 0 70"}},
+                                 1, 2, 10);
+    EXPECT_FALSE(Detector::ShouldPreferMergedTable(*glued, *ruled));
+    const PdfLexoraTableList kept = Detector::MergeRuledAndTextTables({ruled}, {glued});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], ruled);
+}
+
 // The text detectors' windows have a largest height: a long table comes as windows that share
 // or touch lines, joined here with the shared lines taken once.
 TEST(PdfLexoraTableDetectorPipelineTest, WindowsOfOneLongTextTableAreJoined)
