@@ -121,8 +121,9 @@ public:
     // may look like side-by-side flows of prose.
     static bool HasKeyedRecordEvidence(const PdfLexoraTable& table);
     // A ruled grid of records under a header row: at least two body rows, two to twelve columns,
-    // and nearly every body row a record (a name in its first cell, or a first cell covered by
-    // the name above, and some other cell filled). The rulings are the evidence that the
+    // nearly every body row named (a name in its first cell, or a first cell covered by the name
+    // above) and at least half of them with some other cell filled: a record may leave its
+    // values empty, as a name without a figure does. The rulings are the evidence that the
     // candidate scorer, made for text candidates, cannot see: a fully ruled two-column table of
     // terms and definitions reads as sentences to it.
     static bool HasRuledRecordEvidence(const PdfLexoraTable& table);
