@@ -265,9 +265,17 @@ public:
     static qint32 CountRowSpan(const PdfLexoraTableGrid& grid, qint32 row, qint32 column);
     static bool HasVerticalBoundary(const PdfLexoraTableGrid& grid, qint32 boundary, qint32 row);
     static bool HasHorizontalBoundary(const PdfLexoraTableGrid& grid, qint32 boundary, qint32 column);
-    static qint32 ReduceColumnSpanForOccupiedCells(const CellWords& cells, qint32 row, qint32 column, qint32 span);
-    static qint32 ReduceRowSpanForOccupiedCells(const CellWords& cells, qint32 row, qint32 column, qint32 span,
-                                                qint32 columnSpan);
+    // A cell's span up to the first column (row) inside it that holds words while the columns
+    // (rows) before it hold words too, or whose boundary is drawn nowhere in the grid. Words in
+    // two parts of a span are two cells; but a span whose first parts are empty reaches across a
+    // boundary drawn beside it and not across it to its words (a header over several columns set
+    // in their middle, a header cell over two header rows set at their foot).
+    static bool IsDrawnColumnBoundary(const PdfLexoraTableGrid& grid, qint32 boundary);
+    static bool IsDrawnRowBoundary(const PdfLexoraTableGrid& grid, qint32 boundary);
+    static qint32 ReduceColumnSpanForOccupiedCells(const PdfLexoraTableGrid& grid, const CellWords& cells, qint32 row,
+                                                   qint32 column, qint32 span);
+    static qint32 ReduceRowSpanForOccupiedCells(const PdfLexoraTableGrid& grid, const CellWords& cells, qint32 row,
+                                                qint32 column, qint32 span, qint32 columnSpan);
     static std::vector<PdfLexoraWord> GetSpannedWords(const CellWords& cells, qint32 row, qint32 column,
                                                       qint32 rowSpan, qint32 columnSpan);
 
