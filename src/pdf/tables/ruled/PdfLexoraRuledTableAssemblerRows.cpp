@@ -271,11 +271,29 @@ qint32 Assembler::ReduceColumnSpanForOccupiedCells(const PdfLexoraTableGrid& gri
     bool words = HoldsWords(cells, row, column);
     for (qint32 k = column + 1; k < column + span; ++k) {
         const bool here = HoldsWords(cells, row, k);
-        if (here && (words || !IsDrawnColumnBoundary(grid, k)))
+        const bool drawn = IsDrawnColumnBoundary(grid, k);
+        if (here && (words || !drawn) && !(drawn && RunsAcrossBoundary(cells, row, k)))
             return k - column;
         words = words || here;
     }
     return span;
+}
+
+bool Assembler::RunsAcrossBoundary(const CellWords& cells, qint32 row, qint32 column)
+{
+    const auto before = cells.find({row, column - 1});
+    const auto after = cells.find({row, column});
+    if (before == cells.end() || after == cells.end())
+        return false;
+    for (const PdfLexoraWord& next : after->second) {
+        const double height = std::max(1.0, std::abs(next.Bottom - next.Top));
+        for (const PdfLexoraWord& word : before->second) {
+            const double gap = next.Left - word.Right;
+            if (std::abs(word.BaselineY - next.BaselineY) <= 0.3 * height && gap >= -0.5 && gap <= 0.6 * height)
+                return true;
+        }
+    }
+    return false;
 }
 
 qint32 Assembler::ReduceRowSpanForOccupiedCells(const PdfLexoraTableGrid& grid, const CellWords& cells, qint32 row,
