@@ -17,6 +17,7 @@
 #include <cmath>
 
 
+
 namespace qzo {
 
 namespace {
@@ -385,7 +386,9 @@ bool PdfLexoraTableDetector::ShouldPreferMergedTable(const PdfLexoraTable& textT
     if (HasExplicitCellTopology(ruledTable) && !HasExplicitCellTopology(textTable)
         && LooksLikeCollapsedLeadingDataColumn(textTable))
         return false;
-    if (GluesHeaderCellsOf(textTable, ruledTable))
+    // Header cells glued either way: the text table lost a column the rulings draw, or cut a
+    // ruled header cell at its word space ("Review | date" for "Review date").
+    if (GluesHeaderCellsOf(textTable, ruledTable) || GluesHeaderCellsOf(ruledTable, textTable))
         return false;
     if (LooksLikeOverfragmentedWrappedTextTable(ruledTable, textTable))
         return true;

@@ -100,6 +100,30 @@ TEST(PdfLexoraTableDetectorPipelineTest, WideRuledGridOfShortCellsKeepsItsColumn
     EXPECT_EQ(kept[0], ruled);
 }
 
+// A text table that cuts a ruled header cell at its word space ("Review | date" under the rulings'
+// "Review date") split a drawn column by the gaps of its dates, and never replaces the ruled table.
+TEST(PdfLexoraTableDetectorPipelineTest, TextTableSplittingARuledHeaderCellNeverReplacesIt)
+{
+    const auto ruled = GridTable({{"Ref.", "Review date"},
+                                  {"M-6054", "11 Jun 2017"},
+                                  {"V-4370", "1 Mar 2016"},
+                                  {"J-7195", "2 May 2019"},
+                                  {"I-3692", "28 Mar 2016"},
+                                  {"P-5028", "5 Jun 2015"}},
+                                 1, 2, 7);
+    const auto split = GridTable({{"Ref.", "", "Review", "date"},
+                                  {"M-6054", "11", "Jun", "2017"},
+                                  {"V-4370", "1", "Mar", "2016"},
+                                  {"J-7195", "2", "May", "2019"},
+                                  {"I-3692", "28", "Mar", "2016"},
+                                  {"P-5028", "5", "Jun", "2015"}},
+                                 1, 2, 7);
+    EXPECT_FALSE(Detector::ShouldPreferMergedTable(*split, *ruled));
+    const PdfLexoraTableList kept = Detector::MergeRuledAndTextTables({ruled}, {split});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], ruled);
+}
+
 // The text detectors' windows have a largest height: a long table comes as windows that share
 // or touch lines, joined here with the shared lines taken once.
 TEST(PdfLexoraTableDetectorPipelineTest, WindowsOfOneLongTextTableAreJoined)
