@@ -16,8 +16,6 @@
 #include <algorithm>
 #include <cmath>
 
-
-
 namespace qzo {
 
 namespace {
