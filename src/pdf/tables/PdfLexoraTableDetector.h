@@ -79,6 +79,10 @@ public:
     // A header cell of the text table holds two or more whole header cells of the ruled table, in
     // their order: the text table lost a column header that the rulings keep.
     static bool GluesHeaderCellsOf(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable);
+    // At least two cells of several words of the ruled table, drawn whole inside their rulings,
+    // stand in no single cell of the text table (their words parted between two of its cells):
+    // the text table cut through drawn cells.
+    static bool CutsCellsOf(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable);
     static bool HasExplicitCellTopology(const PdfLexoraTable& table);
     static bool LooksLikeOverfragmentedWrappedTextTable(const PdfLexoraTable& first, const PdfLexoraTable& second);
     static double CalculateTableCompletenessScore(const PdfLexoraTable& table);

@@ -124,6 +124,29 @@ TEST(PdfLexoraTableDetectorPipelineTest, TextTableSplittingARuledHeaderCellNever
     EXPECT_EQ(kept[0], ruled);
 }
 
+// A wide ruled grid of short figures against a text table of three columns whose cells part the
+// words of drawn cells ("Depot lifts local | waste ...", "Start | date"): the text table cut
+// through the rulings and never replaces the grid, header row or not.
+TEST(PdfLexoraTableDetectorPipelineTest, TextTableCuttingDrawnCellsNeverReplacesTheRuledGrid)
+{
+    const auto ruled = GridTable({{"Area", "Change", "Grant", "Start date", "Staff", "Units", "Count", "Code"},
+                                  {"Park", "", "$84,243.24", "06/28/2027", "61.0", "", "81.5", "S-1982"},
+                                  {"Coastal 11", "370", "$240,013.69", "10/19/2015", "38.8", "81.8", "12.7", "I-7238"},
+                                  {"Depot lifts local waste", "325", "$192,340.39", "05/13/2015", "", "30.5", "50.4",
+                                   "B-1024"},
+                                  {"Crown", "135", "$19,429.53", "", "55.8", "18.9", "46.9", "Y-3106"}},
+                                 1, 9, 14);
+    const auto cutting = GridTable({{"Area", "Change Grant Start", "date Staff Units Count Code"},
+                                    {"Park", "$84,243.24", "06/28/2027 61.0 81.5 S-1982"},
+                                    {"Coastal 11", "370 $240,013.69", "10/19/2015 38.8 81.8 12.7 I-7238"},
+                                    {"Depot lifts local", "waste 325 $192,340.39", "05/13/2015 30.5 50.4 B-1024"},
+                                    {"Crown", "135 $19,429.53", "55.8 18.9 46.9 Y-3106"}},
+                                   0, 9, 14);
+    EXPECT_TRUE(Detector::CutsCellsOf(*cutting, *ruled));
+    EXPECT_FALSE(Detector::CutsCellsOf(*ruled, *ruled));
+    EXPECT_FALSE(Detector::ShouldPreferMergedTable(*cutting, *ruled));
+}
+
 // The text detectors' windows have a largest height: a long table comes as windows that share
 // or touch lines, joined here with the shared lines taken once.
 TEST(PdfLexoraTableDetectorPipelineTest, WindowsOfOneLongTextTableAreJoined)
