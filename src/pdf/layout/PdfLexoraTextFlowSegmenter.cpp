@@ -6,6 +6,8 @@
 #include "pdf/layout/PdfLexoraTableOwnedLines.h"
 #include "pdf/model/PdfLexoraNumerics.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -40,6 +42,14 @@ PdfLexoraTextFlowSegmentationResult PdfLexoraTextFlowSegmenter::Segment(const Pd
     ranges.reserve(lines.size());
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const std::size_t start = result.Lines.size();
+        if (const PdfLexoraTablePtr framed = FramedTableAt(tables, index)) {
+            const std::size_t end = std::min(lines.size() - 1, std::size_t(framed->EndLineIndex()));
+            const std::size_t inside = SplitBesideFramedTable(*framed, lines, index, end, cuts, h, result.Lines);
+            for (std::size_t i = index; i <= end; ++i)
+                ranges.push_back({start, start + std::max<std::size_t>(inside, 1) - 1});
+            index = end;
+            continue;
+        }
         if (owned[index]) {
             result.Lines.push_back(lines[index]);
         } else {
@@ -164,6 +174,65 @@ std::optional<double> PdfLexoraTextFlowSegmenter::FindGutter(const PdfLexoraText
     return best;
 }
 
+PdfLexoraTablePtr PdfLexoraTextFlowSegmenter::FramedTableAt(const PdfLexoraTableList& tables, std::size_t index)
+{
+    for (const PdfLexoraTablePtr& table : tables)
+        if (table && table->IsFramed() && table->StartLineIndex() == qint32(index)
+            && table->EndLineIndex() >= table->StartLineIndex())
+            return table;
+    return nullptr;
+}
+
+std::size_t PdfLexoraTextFlowSegmenter::SplitBesideFramedTable(const PdfLexoraTable& table,
+                                                             const PdfLexoraTextLineList& lines, std::size_t first,
+                                                             std::size_t last, const std::vector<double>& cuts,
+                                                             double medianLineHeight, PdfLexoraTextLineList& out)
+{
+    QHash<QString, int> cellWords;
+    for (const PdfLexoraTableRow& row : table.Rows())
+        for (const PdfLexoraTableCell& cell : row.Cells())
+            for (const QString& word : PdfLexoraTextStructureAnalyzer::Tokenize(cell.Text()))
+                ++cellWords[word];
+    // The flow (the stretch between two cuts) whose pieces hold the table's words best is the
+    // table's; the pieces of the other flows stand beside it.
+    const auto flowOf = [&](const PdfLexoraTextLine& piece) {
+        return std::size_t(std::count_if(cuts.begin(), cuts.end(), [&](double x) { return x <= piece.Left(); }));
+    };
+    std::vector<std::pair<double, double>> heldByFlow(cuts.size() + 1, {0.0, 0.0});
+    std::vector<PdfLexoraTextLineList> split;
+    for (std::size_t i = first; i <= last; ++i) {
+        split.push_back(SplitLine(lines[i], cuts, medianLineHeight));
+        if (split.back().size() < 2)
+            continue;
+        for (const PdfLexoraTextLinePtr& piece : split.back()) {
+            const QStringList words = PdfLexoraTextStructureAnalyzer::Tokenize(piece->Text());
+            auto& [held, total] = heldByFlow[flowOf(*piece)];
+            held += double(std::count_if(words.begin(), words.end(),
+                                         [&](const QString& word) { return cellWords.contains(word); }));
+            total += double(words.size());
+        }
+    }
+    std::size_t tableFlow = 0;
+    const auto ratio = [](const std::pair<double, double>& flow) { return flow.second > 0 ? flow.first / flow.second : 0.0; };
+    for (std::size_t flow = 1; flow < heldByFlow.size(); ++flow)
+        if (ratio(heldByFlow[flow]) > ratio(heldByFlow[tableFlow]))
+            tableFlow = flow;
+    PdfLexoraTextLineList inside;
+    PdfLexoraTextLineList beside;
+    for (std::size_t i = first; i <= last; ++i) {
+        const PdfLexoraTextLineList& pieces = split[i - first];
+        if (pieces.size() < 2) {
+            inside.push_back(lines[i]);
+            continue;
+        }
+        for (const PdfLexoraTextLinePtr& piece : pieces)
+            (flowOf(*piece) == tableFlow ? inside : beside).push_back(piece);
+    }
+    out.insert(out.end(), inside.begin(), inside.end());
+    out.insert(out.end(), beside.begin(), beside.end());
+    return inside.size();
+}
+
 PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::SplitLine(const PdfLexoraTextLinePtr& line,
                                                             const std::vector<double>& cuts, double medianLineHeight)
 {
@@ -216,7 +285,8 @@ PdfLexoraTablePtr PdfLexoraTextFlowSegmenter::MapTable(const PdfLexoraTablePtr& 
     const qint64 end = std::min<qint64>(table->EndLineIndex(), last);
     const qint64 covered = std::max(first, end);
     return PdfLexoraTable::Create(table->Rows(), static_cast<qint32>(ranges[static_cast<std::size_t>(first)].Start),
-                                  static_cast<qint32>(ranges[static_cast<std::size_t>(covered)].End));
+                                  static_cast<qint32>(ranges[static_cast<std::size_t>(covered)].End),
+                                  table->IsFramed());
 }
 
 } // namespace qzo

@@ -17,7 +17,9 @@ struct PdfLexoraTextFlowSegmentationResult
 };
 
 // Splits lines that run across flow cuts into one line per flow and maps the tables' line
-// ranges onto the new line list. Lines inside a table's range are never split.
+// ranges onto the new line list. Lines inside a table's range are never split, except beside a
+// framed table: there the pieces of its lines whose words are not its cells' words (the other
+// column of a two-column page) follow the table as lines of their own.
 class PdfLexoraTextFlowSegmenter
 {
 public:
@@ -61,6 +63,14 @@ private:
     static constexpr double MaxThroughGutterShare = 0.08;
     static PdfLexoraTextLineList SplitLine(const PdfLexoraTextLinePtr& line, const std::vector<double>& cuts,
                                            double medianLineHeight);
+    // The framed table whose range starts at the line, if any.
+    static PdfLexoraTablePtr FramedTableAt(const PdfLexoraTableList& tables, std::size_t index);
+    // Appends the lines first..last of a framed table to `out`: first the lines and pieces that
+    // hold its cells' words (the table's new range), then the pieces beside it; returns how many
+    // lines the first part has.
+    static std::size_t SplitBesideFramedTable(const PdfLexoraTable& table, const PdfLexoraTextLineList& lines,
+                                              std::size_t first, std::size_t last, const std::vector<double>& cuts,
+                                              double medianLineHeight, PdfLexoraTextLineList& out);
     static PdfLexoraTablePtr MapTable(const PdfLexoraTablePtr& table, const std::vector<LineIndexRange>& ranges);
 
     std::shared_ptr<const PdfLexoraTextFlowAnalyzer> m_flowAnalyzer;

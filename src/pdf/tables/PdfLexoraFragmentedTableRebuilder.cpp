@@ -117,7 +117,7 @@ bool PdfLexoraFragmentedTableRebuilder::TryRebuild(const PdfLexoraTextLineList& 
     if (!table || lines.empty() || table->Rows().size() <= 8 || table->StartLineIndex() < 0
         || table->StartLineIndex() > table->EndLineIndex() || qint64(lines.size()) <= table->StartLineIndex())
         return false;
-    if (PdfLexoraTableDetector::HasExplicitCellTopology(*table))
+    if (table->IsFramed() || PdfLexoraTableDetector::HasExplicitCellTopology(*table))
         return false;
     const std::optional<FragmentGroups> groups = TryBuildFragmentGroups(table->Rows());
     if (!groups)

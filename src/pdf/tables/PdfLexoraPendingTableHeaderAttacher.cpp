@@ -89,7 +89,7 @@ bool PdfLexoraPendingTableHeaderAttacher::TryAttach(const PdfLexoraTextLineList&
 {
     result = table;
     consumed = 0;
-    if (!table || pendingLines.empty() || table->StartLineIndex() < 0
+    if (!table || table->IsFramed() || pendingLines.empty() || table->StartLineIndex() < 0
         || table->StartLineIndex() >= qint32(pageLines.size()) || table->EndLineIndex() < table->StartLineIndex())
         return false;
     const PdfLexoraTextLinePtr& firstLine = pageLines[std::size_t(table->StartLineIndex())];

@@ -14,7 +14,8 @@ class PdfLexoraPendingTableHeaderAttacher
 public:
     virtual ~PdfLexoraPendingTableHeaderAttacher() = default;
 
-    // False with the given table and 0 consumed when no header lines are attached; on success
+    // False with the given table and 0 consumed when no header lines are attached (never to a
+    // framed table, which ends at its outer rulings); on success
     // the caller removes `consumed` lines from the end of its pending list. The new table's
     // range starts `consumed` lines earlier: the pending lines are taken to be the page lines
     // right above the table.

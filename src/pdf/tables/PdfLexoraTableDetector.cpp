@@ -161,10 +161,24 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
     if (ruled.empty())
         return FinishTables(lines, text, ruled);
     if (text.empty())
-        return FinishTables(lines, ruled, ruled);
+        return MarkFramed(FinishTables(lines, ruled, ruled), ruled);
     PdfLexoraTableList merged = FinishTables(lines, MergeRuledAndTextTables(ruled, text), ruled);
     SortByStart(merged);
-    return merged;
+    return MarkFramed(merged, ruled);
+}
+
+PdfLexoraTableList PdfLexoraTableDetector::MarkFramed(const PdfLexoraTableList& tables,
+                                                      const PdfLexoraTableList& framed)
+{
+    PdfLexoraTableList marked;
+    marked.reserve(tables.size());
+    for (const PdfLexoraTablePtr& table : tables) {
+        marked.push_back(table && !table->IsFramed() && IsFramed(table, framed)
+                             ? PdfLexoraTable::Create(table->Rows(), table->StartLineIndex(),
+                                                      table->EndLineIndex(), true)
+                             : table);
+    }
+    return marked;
 }
 
 PdfLexoraTableList PdfLexoraTableDetector::FinishTables(const PdfLexoraTextLineList& lines,
@@ -370,11 +384,14 @@ bool PdfLexoraTableDetector::ShouldPreferMergedTable(const PdfLexoraTable& textT
     if (HasExplicitCellTopology(ruledTable) && !HasExplicitCellTopology(textTable)
         && LooksLikeCollapsedLeadingDataColumn(textTable))
         return false;
+    // Header cells glued either way: the text table lost a column the rulings draw, or cut a
+    // ruled header cell at its word space ("Review | date" for "Review date").
+    if (GluesHeaderCellsOf(textTable, ruledTable) || GluesHeaderCellsOf(ruledTable, textTable)
+        || CutsCellsOf(textTable, ruledTable))
+        return false;
     if (LooksLikeOverfragmentedWrappedTextTable(ruledTable, textTable))
         return true;
     if (LooksLikeOverfragmentedWrappedTextTable(textTable, ruledTable))
-        return false;
-    if (GluesHeaderCellsOf(textTable, ruledTable))
         return false;
     if (LooksLikeInflatedWordFragmentGrid(textTable)
         && GetMaximumColumnCount(textTable) > GetMaximumColumnCount(ruledTable))
@@ -385,6 +402,34 @@ bool PdfLexoraTableDetector::ShouldPreferMergedTable(const PdfLexoraTable& textT
         && !HasTrailingProseRows(ruledTable.Rows()))
         return false;
     return CalculateTableCompletenessScore(textTable) > CalculateTableCompletenessScore(ruledTable) + 0.12;
+}
+
+bool PdfLexoraTableDetector::CutsCellsOf(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable)
+{
+    // Every text cell as its words between spaces, so that a ruled cell is looked for word by word.
+    QStringList texts;
+    for (const PdfLexoraTableRow& row : textTable.Rows())
+        for (const PdfLexoraTableCell& cell : row.Cells())
+            if (!cell.IsCovered() && !Analyzer::IsBlank(cell.Text()))
+                texts << u' ' + Analyzer::Tokenize(cell.Text()).join(u' ') + u' ';
+    // The cells one after another, row by row, parted by single spaces like the words in them.
+    QString all = texts.join(QString());
+    all.replace(QStringLiteral("  "), QStringLiteral(" "));
+    int cut = 0;
+    for (const PdfLexoraTableRow& row : ruledTable.Rows()) {
+        for (const PdfLexoraTableCell& cell : row.Cells()) {
+            const QStringList words = Analyzer::Tokenize(cell.Text());
+            if (cell.IsCovered() || words.size() < 2)
+                continue;
+            const QString whole = u' ' + words.join(u' ') + u' ';
+            const bool within = std::any_of(texts.begin(), texts.end(),
+                                            [&](const QString& text) { return text.contains(whole); });
+            // Its words stand in the text table in order, but across a cell boundary.
+            if (!within && all.contains(whole))
+                ++cut;
+        }
+    }
+    return cut >= 2;
 }
 
 bool PdfLexoraTableDetector::GluesHeaderCellsOf(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable)

@@ -79,6 +79,10 @@ public:
     // A header cell of the text table holds two or more whole header cells of the ruled table, in
     // their order: the text table lost a column header that the rulings keep.
     static bool GluesHeaderCellsOf(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable);
+    // At least two cells of several words of the ruled table, drawn whole inside their rulings,
+    // stand in no single cell of the text table (their words parted between two of its cells):
+    // the text table cut through drawn cells.
+    static bool CutsCellsOf(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable);
     static bool HasExplicitCellTopology(const PdfLexoraTable& table);
     static bool LooksLikeOverfragmentedWrappedTextTable(const PdfLexoraTable& first, const PdfLexoraTable& second);
     static double CalculateTableCompletenessScore(const PdfLexoraTable& table);
@@ -107,6 +111,9 @@ public:
     static PdfLexoraTablePtr JoinSplitLabelColumns(const PdfLexoraTablePtr& table);
     // Whether a table covers the lines of one of the ruled tables.
     static bool IsFramed(const PdfLexoraTablePtr& table, const PdfLexoraTableList& framed);
+    // The tables, each one that covers the lines of a ruled table of `framed` marked framed
+    // (PdfLexoraTable::IsFramed), so that no later stage takes lines around it into it.
+    static PdfLexoraTableList MarkFramed(const PdfLexoraTableList& tables, const PdfLexoraTableList& framed);
     static PdfLexoraTablePtr BuildBestLogicalTableCandidate(const PdfLexoraTablePtr& table);
 
     // --- Table evidence: is a text-table candidate a data table, a paragraph or a list? ---
@@ -118,8 +125,9 @@ public:
     // may look like side-by-side flows of prose.
     static bool HasKeyedRecordEvidence(const PdfLexoraTable& table);
     // A ruled grid of records under a header row: at least two body rows, two to twelve columns,
-    // and nearly every body row a record (a name in its first cell, or a first cell covered by
-    // the name above, and some other cell filled). The rulings are the evidence that the
+    // nearly every body row named (a name in its first cell, or a first cell covered by the name
+    // above) and at least half of them with some other cell filled: a record may leave its
+    // values empty, as a name without a figure does. The rulings are the evidence that the
     // candidate scorer, made for text candidates, cannot see: a fully ruled two-column table of
     // terms and definitions reads as sentences to it.
     static bool HasRuledRecordEvidence(const PdfLexoraTable& table);

@@ -205,18 +205,19 @@ bool PdfLexoraTableDetector::HasRuledRecordEvidence(const PdfLexoraTable& table)
     if (rows.size() < 3 || !rows.front().IsHeader() || columns < 2 || columns > 12)
         return false;
     int body = 0;
+    int named = 0;
     int records = 0;
     for (const PdfLexoraTableRow& row : rows) {
         if (row.IsHeader())
             continue;
         ++body;
         const std::vector<PdfLexoraTableCell>& cells = row.Cells();
-        const bool named = !cells.empty() && (cells.front().IsCovered() || IsOccupied(cells.front()));
+        const bool name = !cells.empty() && (cells.front().IsCovered() || IsOccupied(cells.front()));
         const bool filled = std::any_of(cells.begin() + (cells.empty() ? 0 : 1), cells.end(), IsOccupied);
-        if (named && filled)
-            ++records;
+        named += name ? 1 : 0;
+        records += name && filled ? 1 : 0;
     }
-    return body >= 2 && records >= 0.8 * body;
+    return body >= 2 && named >= 0.8 * body && records >= 0.5 * body;
 }
 
 bool PdfLexoraTableDetector::HasFullRecordGridEvidence(const PdfLexoraTable& table)

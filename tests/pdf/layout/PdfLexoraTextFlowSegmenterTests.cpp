@@ -103,6 +103,33 @@ TEST(PdfLexoraTextFlowSegmenterTest, TableLinesStayWholeAndRangesFollowTheSplit)
     EXPECT_EQ(result.Lines[72], lines[39]);
 }
 
+// A framed table in the left column: the right column's words on its lines are no cells of it
+// and follow it as lines of their own instead of vanishing into its range.
+TEST(PdfLexoraTextFlowSegmenterTest, ProseBesideAFramedTableFollowsItAsLinesOfItsOwn)
+{
+    const QStringList left = ProseLines(40, 46, 0);
+    const QStringList right = ProseLines(40, 46, 7);
+    const PdfLexoraTextLineList lines = ColumnPage({50, 310}, 40, 46);
+    std::vector<PdfLexoraTableRow> rows;
+    for (int row = 10; row <= 12; ++row)
+        rows.emplace_back(std::vector<PdfLexoraTableCell>{PdfLexoraTableCell(left.at(row), 1, 1, false)}, false);
+    const PdfLexoraTablePtr framed = PdfLexoraTable::Create(rows, 10, 12, true);
+
+    const PdfLexoraTextFlowSegmentationResult result = PdfLexoraTextFlowSegmenter().Segment(lines, {framed}, 600);
+
+    ASSERT_EQ(result.Lines.size(), 80u);
+    ASSERT_EQ(result.Tables.size(), 1u);
+    EXPECT_TRUE(result.Tables[0]->IsFramed());
+    EXPECT_EQ(result.Tables[0]->StartLineIndex(), 20);
+    EXPECT_EQ(result.Tables[0]->EndLineIndex(), 22);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(result.Lines[std::size_t(20 + i)]->Text(), left.at(10 + i));
+        EXPECT_EQ(result.Lines[std::size_t(23 + i)]->Text(), right.at(10 + i));
+    }
+    EXPECT_EQ(result.Lines[26]->Text(), left.at(13));
+}
+
 TEST(PdfLexoraTextFlowSegmenterTest, WithoutACutReturnsTheGivenLinesAndTables)
 {
     const PdfLexoraTextLineList lines = ColumnPage({50}, 20, 90);

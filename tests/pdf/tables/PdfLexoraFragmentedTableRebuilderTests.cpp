@@ -69,8 +69,12 @@ TEST(PdfLexoraFragmentedTableRebuilderTest, TablesThatDoNotQualifyAreLeftAlone)
     std::vector<QStringList> spanned = page.Grid;
     spanned[0] = {"Item", "Detail{c2}", "~", "Price", "Total"};
     const std::vector<QStringList> eightRows(page.Grid.begin(), page.Grid.begin() + 8);
+    // A table taken from rulings keeps its rows: its frame, not its words, made them.
+    const PdfLexoraTablePtr fromRulings = GridTable(page.Grid, 1, 0, 12);
+    const PdfLexoraTablePtr framed =
+        PdfLexoraTable::Create(fromRulings->Rows(), fromRulings->StartLineIndex(), fromRulings->EndLineIndex(), true);
     for (const PdfLexoraTablePtr& table : {GridTable(spanned, 1, 0, 12), GridTable(eightRows, 1, 0, 7),
-                                           GridTable(page.Grid, 1, 0, 10), GridTable(page.Grid, 1, 5, 17)}) {
+                                           GridTable(page.Grid, 1, 0, 10), GridTable(page.Grid, 1, 5, 17), framed}) {
         PdfLexoraTablePtr rebuilt = table;
         EXPECT_FALSE(MakeRebuilder().TryRebuild(page.Lines, table, rebuilt)) << Dump(table);
         EXPECT_EQ(rebuilt, nullptr);

@@ -79,6 +79,10 @@ TEST(PdfLexoraPendingTableHeaderAttacherTest, RefusalsLeaveTheTableAndConsumeNot
     // A caption set as one run across the columns lines up with none of them.
     const Page caption = FiguresPage({{"Table 3 Visits and sales by depot@60"}});
     const PdfLexoraTablePtr outside = GridTable({{"a", "b"}}, 0, 40, 41);
+    // A table taken from rulings ends at its frame, even under a line that would head it: on a
+    // page of two columns that line also holds the other column's words.
+    const PdfLexoraTablePtr framed = PdfLexoraTable::Create(heading.Table->Rows(), heading.Table->StartLineIndex(),
+                                                            heading.Table->EndLineIndex(), true);
     struct Attempt
     {
         const char* Name;
@@ -88,7 +92,8 @@ TEST(PdfLexoraPendingTableHeaderAttacherTest, RefusalsLeaveTheTableAndConsumeNot
     for (const Attempt& attempt : {Attempt{"sentence above", sentence.Pending, sentence.Table},
                                    Attempt{"caption above", caption.Pending, caption.Table},
                                    Attempt{"nothing pending", {}, heading.Table},
-                                   Attempt{"first line outside the page", heading.Pending, outside}}) {
+                                   Attempt{"first line outside the page", heading.Pending, outside},
+                                   Attempt{"framed table", heading.Pending, framed}}) {
         PdfLexoraTablePtr result;
         int consumed = 7;
         EXPECT_FALSE(Attacher().TryAttach(attempt.Pending, heading.Lines, attempt.Table, result, consumed))

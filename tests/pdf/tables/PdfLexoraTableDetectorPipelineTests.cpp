@@ -74,6 +74,79 @@ TEST(PdfLexoraTableDetectorPipelineTest, OnlyATextTableWithinTheFrameReplacesARu
     EXPECT_EQ(kept[0], within);
 }
 
+// A wide ruled grid of short figures, codes and dates looks over-split to the measure made for
+// text tables; a text table over the same lines that glues whole ruled header cells into one
+// ("Ref. Due date") lost the columns the rulings draw and never replaces it.
+TEST(PdfLexoraTableDetectorPipelineTest, WideRuledGridOfShortCellsKeepsItsColumnsAgainstAGluedTextTable)
+{
+    const auto ruled = GridTable({{"Details", "Ref.", "Due date", "Remarks", "Change", "Households served", "State",
+                                   "Visitors", "Share (%)"},
+                                  {"Equipment", "Y-1345", "2017-03-18", "The Council", "-3.5%", "26", "yes", "51", ""},
+                                  {"Parks windows verges.", "G-4295", "2023-12-20", "Opening 400 service alarms.",
+                                   "56.0%", "113", "Pending", "240", "203"},
+                                  {"Contract", "H-9354", "2024-01-17", "Funding.", "48.8%", "95", "no", "87", "387"},
+                                  {"Alarms Southbay new Works", "R-7016", "2015-05-20", "Weirs site schools", "86.0%",
+                                   "70", "", "0", "70"}},
+                                 1, 2, 10);
+    const auto glued = GridTable({{"Details", "Ref. Due date", "Remarks Change Households served State"},
+                                  {"Equipment", "Y-1345 2017-03-18", "The Council -3.5% 26 yes 51"},
+                                  {"Parks verges.", "windows G-4295 2023-12-20", "Opening 400 service alarms. 56.0% 113"},
+                                  {"Contract", "H-9354 2024-01-17", "Funding. 48.8% 95 no 87 387"},
+                                  {"Alarms Southbay Works", "R-7016 2015-05-20 new", "Weirs site schools 86.0% 70 0 70"}},
+                                 1, 2, 10);
+    EXPECT_FALSE(Detector::ShouldPreferMergedTable(*glued, *ruled));
+    const PdfLexoraTableList kept = Detector::MergeRuledAndTextTables({ruled}, {glued});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], ruled);
+}
+
+// A text table that cuts a ruled header cell at its word space ("Review | date" under the rulings'
+// "Review date") split a drawn column by the gaps of its dates, and never replaces the ruled table.
+TEST(PdfLexoraTableDetectorPipelineTest, TextTableSplittingARuledHeaderCellNeverReplacesIt)
+{
+    const auto ruled = GridTable({{"Ref.", "Review date"},
+                                  {"M-6054", "11 Jun 2017"},
+                                  {"V-4370", "1 Mar 2016"},
+                                  {"J-7195", "2 May 2019"},
+                                  {"I-3692", "28 Mar 2016"},
+                                  {"P-5028", "5 Jun 2015"}},
+                                 1, 2, 7);
+    const auto split = GridTable({{"Ref.", "", "Review", "date"},
+                                  {"M-6054", "11", "Jun", "2017"},
+                                  {"V-4370", "1", "Mar", "2016"},
+                                  {"J-7195", "2", "May", "2019"},
+                                  {"I-3692", "28", "Mar", "2016"},
+                                  {"P-5028", "5", "Jun", "2015"}},
+                                 1, 2, 7);
+    EXPECT_FALSE(Detector::ShouldPreferMergedTable(*split, *ruled));
+    const PdfLexoraTableList kept = Detector::MergeRuledAndTextTables({ruled}, {split});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], ruled);
+}
+
+// A wide ruled grid of short figures against a text table of three columns whose cells part the
+// words of drawn cells ("Depot lifts local | waste ...", "Start | date"): the text table cut
+// through the rulings and never replaces the grid, header row or not.
+TEST(PdfLexoraTableDetectorPipelineTest, TextTableCuttingDrawnCellsNeverReplacesTheRuledGrid)
+{
+    const auto ruled = GridTable({{"Area", "Change", "Grant", "Start date", "Staff", "Units", "Count", "Code"},
+                                  {"Park", "", "$84,243.24", "06/28/2027", "61.0", "", "81.5", "S-1982"},
+                                  {"Coastal 11", "370", "$240,013.69", "10/19/2015", "38.8", "81.8", "12.7", "I-7238"},
+                                  {"Depot lifts local waste", "325", "$192,340.39", "05/13/2015", "", "30.5", "50.4",
+                                   "B-1024"},
+                                  {"Crown", "135", "$19,429.53", "", "55.8", "18.9", "46.9", "Y-3106"}},
+                                 1, 9, 14);
+    const auto cutting = GridTable({{"Area", "Change Grant Start", "date Staff Units Count Code"},
+                                    {"Park", "$84,243.24", "06/28/2027 61.0 81.5 S-1982"},
+                                    {"Coastal 11", "370 $240,013.69", "10/19/2015 38.8 81.8 12.7 I-7238"},
+                                    {"Depot lifts local", "waste 325 $192,340.39", "05/13/2015 30.5 50.4 B-1024"},
+                                    {"Crown", "135 $19,429.53", "55.8 18.9 46.9 Y-3106"}},
+                                   0, 9, 14);
+    EXPECT_TRUE(Detector::CutsCellsOf(*cutting, *ruled));
+    EXPECT_FALSE(Detector::CutsCellsOf(*ruled, *ruled));
+    EXPECT_FALSE(Detector::ShouldPreferMergedTable(*cutting, *ruled));
+}
+
 // The text detectors' windows have a largest height: a long table comes as windows that share
 // or touch lines, joined here with the shared lines taken once.
 TEST(PdfLexoraTableDetectorPipelineTest, WindowsOfOneLongTextTableAreJoined)
@@ -214,13 +287,20 @@ TEST(PdfLexoraTableDetectorPipelineTest, RuledTermsAndDefinitionsAreOneTableWith
                                "B [Draught] [The depth of water a vessel needs to float in the channel.]\n"
                                "B [Pilotage] [Guidance of a vessel through a channel by a licensed pilot.]\n"
                                "B [Tonnage] [The carrying capacity of a vessel, counted in gross tons.]");
+    // Marked as taken from rulings, so that no later stage heads or rebuilds it from the page's lines.
+    EXPECT_TRUE(tables[0]->IsFramed());
 }
 
 TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsAHeaderAndNamedRecords)
 {
     EXPECT_TRUE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", "b"}, {"~", "c"}}, 1, 0, 2)));
+    // A name whose value is left empty is still a record of the grid.
+    EXPECT_TRUE(Detector::HasRuledRecordEvidence(
+        *GridTable({{"Branch", "Length (km)"}, {"Council maintenance", ""}, {"Council outfalls", "39.7"}, {"Authority", "69.1"}},
+                   1, 0, 3)));
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", "b"}, {"c", "d"}}, 0, 0, 2)));
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"", "b"}, {"", "d"}}, 1, 0, 2)));
+    EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", ""}, {"c", ""}, {"e", "f"}}, 1, 0, 3)));
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Box of text"}, {"a"}, {"b"}}, 1, 0, 2)));
 }
 

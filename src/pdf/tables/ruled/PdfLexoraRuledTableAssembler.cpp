@@ -191,7 +191,19 @@ RowList PdfLexoraRuledTableAssembler::MarkHeaderRows(const RowList& rows)
 {
     if (rows.empty())
         return rows;
-    const qint32 headerCount = CountHeaderRows(rows);
+    qint32 headerCount = CountHeaderRows(rows);
+    // A first row that groups columns under one label and has cells reaching down over the rows
+    // below is a header over two or more rows: the rows those cells cover are header rows too.
+    const std::vector<PdfLexoraTableCell>& top = rows.front().Cells();
+    const bool groups = std::any_of(top.begin(), top.end(), [](const PdfLexoraTableCell& cell) {
+        return !cell.IsCovered() && cell.ColumnSpan() > 1;
+    });
+    if (groups) {
+        for (const PdfLexoraTableCell& cell : top) {
+            if (!cell.IsCovered() && cell.RowSpan() > 1)
+                headerCount = std::max(headerCount, std::min(cell.RowSpan(), qint32(rows.size()) - 1));
+        }
+    }
     RowList marked;
     marked.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)

@@ -228,7 +228,9 @@ public:
     // only cells filled above. The row boundary passes never split there.
     static bool ContinuesRecordOf(const LogicalRowProfile& first, const LogicalRowProfile& upper,
                                   const LogicalRowProfile& lower, double pitch, double smallestPitch);
-    // A frame whose columns are ruled and whose body has no rule between its rows.
+    // A frame whose columns are ruled and whose body has no rule between its rows: no more than
+    // one rule across the whole frame inside it (under the header); rules under a group header
+    // over some of the columns do not count.
     static bool HasRuledColumnsWithoutRowRules(const PdfLexoraTableGrid& grid);
     // The rows of such a frame from the lines of each drawn band (the header band stays whole when
     // the frame has a rule under it): every line starts a row unless it goes on with the cells of
@@ -265,9 +267,21 @@ public:
     static qint32 CountRowSpan(const PdfLexoraTableGrid& grid, qint32 row, qint32 column);
     static bool HasVerticalBoundary(const PdfLexoraTableGrid& grid, qint32 boundary, qint32 row);
     static bool HasHorizontalBoundary(const PdfLexoraTableGrid& grid, qint32 boundary, qint32 column);
-    static qint32 ReduceColumnSpanForOccupiedCells(const CellWords& cells, qint32 row, qint32 column, qint32 span);
-    static qint32 ReduceRowSpanForOccupiedCells(const CellWords& cells, qint32 row, qint32 column, qint32 span,
-                                                qint32 columnSpan);
+    // A cell's span up to the first column (row) inside it that holds words while the columns
+    // (rows) before it hold words too (unless a line runs on into it, RunsAcrossBoundary), or
+    // whose boundary is drawn nowhere in the grid. Words in
+    // two parts of a span are two cells; but a span whose first parts are empty reaches across a
+    // boundary drawn beside it and not across it to its words (a header over several columns set
+    // in their middle, a header cell over two header rows set at their foot).
+    static bool IsDrawnColumnBoundary(const PdfLexoraTableGrid& grid, qint32 boundary);
+    static bool IsDrawnRowBoundary(const PdfLexoraTableGrid& grid, qint32 boundary);
+    // Whether a line of words runs on from the cell left of `column` into it, parted by no more
+    // than a word space: one text set over a boundary its cell spans ("Measured | values").
+    static bool RunsAcrossBoundary(const CellWords& cells, qint32 row, qint32 column);
+    static qint32 ReduceColumnSpanForOccupiedCells(const PdfLexoraTableGrid& grid, const CellWords& cells, qint32 row,
+                                                   qint32 column, qint32 span);
+    static qint32 ReduceRowSpanForOccupiedCells(const PdfLexoraTableGrid& grid, const CellWords& cells, qint32 row,
+                                                qint32 column, qint32 span, qint32 columnSpan);
     static std::vector<PdfLexoraWord> GetSpannedWords(const CellWords& cells, qint32 row, qint32 column,
                                                       qint32 rowSpan, qint32 columnSpan);
 

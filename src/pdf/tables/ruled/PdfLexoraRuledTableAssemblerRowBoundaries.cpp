@@ -80,6 +80,24 @@ std::vector<double> DrawnRowBoundaries(const PdfLexoraTableGrid& grid)
     return drawn;
 }
 
+// The drawn y boundaries ruled across the whole table: a rule under a group header that spans
+// only some columns parts header rows, never body rows.
+std::size_t CountFullWidthRowRules(const PdfLexoraTableGrid& grid)
+{
+    const double width = grid.Right() - grid.Left();
+    std::size_t count = 0;
+    for (double y : DrawnRowBoundaries(grid)) {
+        double covered = 0.0;
+        for (const PdfLexoraTableRuling& ruling : grid.HorizontalRulings)
+            if (std::abs((ruling.Y1 + ruling.Y2) / 2.0 - y) <= 1.5)
+                covered = std::max(covered, std::min(ruling.X2, grid.Right()) - std::max(ruling.X1, grid.Left()));
+        const bool edge = y == grid.Top() || y == grid.Bottom();
+        if (edge || covered >= 0.9 * width)
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 QString PdfLexoraRuledTableAssembler::LogicalRowProfile::GetColumnText(qint32 column) const
@@ -364,7 +382,7 @@ bool PdfLexoraRuledTableAssembler::ContinuesRecordOf(const LogicalRowProfile& fi
 
 bool PdfLexoraRuledTableAssembler::HasRuledColumnsWithoutRowRules(const PdfLexoraTableGrid& grid)
 {
-    if (grid.ColumnCount() < 2 || DrawnRowBoundaries(grid).size() > 3)
+    if (grid.ColumnCount() < 2 || CountFullWidthRowRules(grid) > 3)
         return false;
     for (qint32 boundary = 1; boundary < grid.ColumnCount(); ++boundary) {
         if (!IsDrawn(grid, std::size_t(boundary)))

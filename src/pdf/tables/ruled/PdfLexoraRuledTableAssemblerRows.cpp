@@ -180,8 +180,8 @@ RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfL
                 row.emplace_back(QString(), 1, 1, true);
                 continue;
             }
-            const qint32 columnSpan = ReduceColumnSpanForOccupiedCells(cells, r, c, CountColumnSpan(grid, r, c));
-            const qint32 rowSpan = ReduceRowSpanForOccupiedCells(cells, r, c, CountRowSpan(grid, r, c), columnSpan);
+            const qint32 columnSpan = ReduceColumnSpanForOccupiedCells(grid, cells, r, c, CountColumnSpan(grid, r, c));
+            const qint32 rowSpan = ReduceRowSpanForOccupiedCells(grid, cells, r, c, CountRowSpan(grid, r, c), columnSpan);
             const std::vector<PdfLexoraWord> words = GetSpannedWords(cells, r, c, rowSpan, columnSpan);
             for (qint32 i = r; i < std::min(rowCount, r + rowSpan); ++i) {
                 for (qint32 k = c; k < std::min(columnCount, c + columnSpan); ++k) {
@@ -249,23 +249,69 @@ bool Assembler::HasHorizontalBoundary(const PdfLexoraTableGrid& grid, qint32 bou
                        });
 }
 
-qint32 Assembler::ReduceColumnSpanForOccupiedCells(const CellWords& cells, qint32 row, qint32 column, qint32 span)
+// Whether a ruling runs along the column boundary somewhere in the grid, or along the row
+// boundary: a boundary drawn beside a cell but not across it is one the cell spans on purpose.
+bool Assembler::IsDrawnColumnBoundary(const PdfLexoraTableGrid& grid, qint32 boundary)
 {
+    const double x = grid.XBoundaries[std::size_t(boundary)];
+    return std::any_of(grid.VerticalRulings.begin(), grid.VerticalRulings.end(),
+                       [&](const PdfLexoraTableRuling& r) { return std::abs((r.X1 + r.X2) / 2.0 - x) <= EdgeMargin; });
+}
+
+bool Assembler::IsDrawnRowBoundary(const PdfLexoraTableGrid& grid, qint32 boundary)
+{
+    const double y = grid.YBoundaries[std::size_t(boundary)];
+    return std::any_of(grid.HorizontalRulings.begin(), grid.HorizontalRulings.end(),
+                       [&](const PdfLexoraTableRuling& r) { return std::abs((r.Y1 + r.Y2) / 2.0 - y) <= EdgeMargin; });
+}
+
+qint32 Assembler::ReduceColumnSpanForOccupiedCells(const PdfLexoraTableGrid& grid, const CellWords& cells, qint32 row,
+                                                   qint32 column, qint32 span)
+{
+    bool words = HoldsWords(cells, row, column);
     for (qint32 k = column + 1; k < column + span; ++k) {
-        if (HoldsWords(cells, row, k))
+        const bool here = HoldsWords(cells, row, k);
+        const bool drawn = IsDrawnColumnBoundary(grid, k);
+        if (here && (words || !drawn) && !(drawn && RunsAcrossBoundary(cells, row, k)))
             return k - column;
+        words = words || here;
     }
     return span;
 }
 
-qint32 Assembler::ReduceRowSpanForOccupiedCells(const CellWords& cells, qint32 row, qint32 column, qint32 span,
-                                                qint32 columnSpan)
+bool Assembler::RunsAcrossBoundary(const CellWords& cells, qint32 row, qint32 column)
 {
-    for (qint32 k = row + 1; k < row + span; ++k) {
+    const auto before = cells.find({row, column - 1});
+    const auto after = cells.find({row, column});
+    if (before == cells.end() || after == cells.end())
+        return false;
+    for (const PdfLexoraWord& next : after->second) {
+        const double height = std::max(1.0, std::abs(next.Bottom - next.Top));
+        for (const PdfLexoraWord& word : before->second) {
+            const double gap = next.Left - word.Right;
+            if (std::abs(word.BaselineY - next.BaselineY) <= 0.3 * height && gap >= -0.5 && gap <= 0.6 * height)
+                return true;
+        }
+    }
+    return false;
+}
+
+qint32 Assembler::ReduceRowSpanForOccupiedCells(const PdfLexoraTableGrid& grid, const CellWords& cells, qint32 row,
+                                                qint32 column, qint32 span, qint32 columnSpan)
+{
+    const auto holds = [&](qint32 k) {
         for (qint32 c = column; c < column + columnSpan; ++c) {
             if (HoldsWords(cells, k, c))
-                return k - row;
+                return true;
         }
+        return false;
+    };
+    bool words = holds(row);
+    for (qint32 k = row + 1; k < row + span; ++k) {
+        const bool here = holds(k);
+        if (here && (words || !IsDrawnRowBoundary(grid, k)))
+            return k - row;
+        words = words || here;
     }
     return span;
 }

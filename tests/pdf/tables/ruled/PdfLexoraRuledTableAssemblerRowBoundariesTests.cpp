@@ -202,6 +202,10 @@ TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, RowsOfAFrameWithoutRowRulesC
         EXPECT_EQ(Rows(Assembler::SplitUnruledBandsAtLines(grid, lines)), c.expected);
     }
     EXPECT_FALSE(Assembler::HasRuledColumnsWithoutRowRules(FourColumns({700, 680, 660, 640, 620}, {700, 680, 660, 640, 620})));
+    // A rule under a group header over two of the columns parts header rows, not body rows.
+    PdfLexoraTableGrid grouped = FourColumns({700, 690, 680, 560}, {700, 680, 560});
+    grouped.HorizontalRulings.push_back(H(690, 150, 350));
+    EXPECT_TRUE(Assembler::HasRuledColumnsWithoutRowRules(grouped));
 }
 
 // Inside a ruled band, a line goes on with the record above when it wraps out of the cells above

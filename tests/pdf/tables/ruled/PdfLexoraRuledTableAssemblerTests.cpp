@@ -108,6 +108,16 @@ TEST(PdfLexoraRuledTableAssemblerTest, HeaderRowsAreCountedFromTheirLabels)
     EXPECT_EQ(Dump(Assembler::MarkHeaderRows(GridRows({{"Name", "Amount"}, {"", "(EUR)"}, {"A", "12"}}))),
               "H [Name] [Amount]\nH [] [(EUR)]\nB [A] [12]");
     EXPECT_TRUE(Assembler::MarkHeaderRows({}).empty());
+    // A group label over three columns beside cells reaching down over the row of its sub-labels:
+    // the header is both rows, whatever the sub-labels say.
+    EXPECT_EQ(Dump(Assembler::MarkHeaderRows(GridRows({{"Item{r2}", "Results{c3}", "~", "~", "Date{r2}"},
+                                                       {"~", "2023", "2024", "2025", "~"},
+                                                       {"Valley", "89.2", "n/a", "12/28/2016", "12/25/2017"},
+                                                       {"Castle", "67.6", "Open", "10/19/2027", "05/20/2020"}}))),
+              "H [Item{r2}] [Results{c3}] [~] [~] [Date{r2}]\n"
+              "H [~] [2023] [2024] [2025] [~]\n"
+              "B [Valley] [89.2] [n/a] [12/28/2016] [12/25/2017]\n"
+              "B [Castle] [67.6] [Open] [10/19/2027] [05/20/2020]");
 }
 
 // A header row, then records of one dense row with sparse wrapped rows around it.
