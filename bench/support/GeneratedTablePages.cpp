@@ -59,7 +59,7 @@ const QList<Family> Families{{Font::Helvetica, Font::HelveticaBold},
 
 double Width(const QString& text, double size, Font font)
 {
-    return StandardFontMetrics::Width(text, size, font);
+    return test::StandardFontMetrics::Width(text, size, font);
 }
 
 // Words of table cells: lower case, names, figures and words that start with punctuation, so that

@@ -1,5 +1,7 @@
 #include "support/ReportTablePages.h"
 
+#include "support/StandardFontMetrics.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -11,20 +13,6 @@ namespace {
 
 using Font = TestPdfWriter::Font;
 using Page = TestPdfWriter::Page;
-
-// Glyph widths of Helvetica and Helvetica-Bold for the characters 32 to 126, in thousandths.
-constexpr std::array<int, 95> RegularWidths{
-    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, 556, 556, 556,
-    556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, 1015, 667, 667, 722, 722, 667,
-    611, 778, 722, 278, 500, 667, 556, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667,
-    667, 611, 278, 278, 278, 469, 556, 333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500,
-    222, 833, 556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};
-constexpr std::array<int, 95> BoldWidths{
-    278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278, 556, 556, 556,
-    556, 556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611, 975, 722, 722, 722, 722, 667,
-    611, 778, 722, 278, 556, 722, 611, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667,
-    667, 611, 333, 278, 333, 584, 556, 333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556,
-    278, 889, 611, 611, 611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584};
 
 constexpr double Margin = 72;
 constexpr double TextWidth = 468;
@@ -751,13 +739,7 @@ ReportTablePage CaptionedQuarters()
 
 double HelveticaWidth(const QString& text, double size, bool bold)
 {
-    const std::array<int, 95>& widths = bold ? BoldWidths : RegularWidths;
-    double total = 0;
-    for (QChar c : text) {
-        const int code = c.unicode();
-        total += code >= 32 && code <= 126 ? widths[std::size_t(code - 32)] : 556;
-    }
-    return total * size / 1000.0;
+    return StandardFontMetrics::Width(text, size, bold ? Font::HelveticaBold : Font::Helvetica);
 }
 
 QList<ReportTablePage> ReportTablePages()

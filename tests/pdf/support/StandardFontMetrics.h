@@ -7,15 +7,15 @@
 
 #include <QString>
 
-namespace qzo::bench {
+namespace qzo::test {
 
 class StandardFontMetrics
 {
 public:
-    using Font = qzo::test::TestPdfWriter::Font;
+    using Font = TestPdfWriter::Font;
     // The advance width of the text at the given size, in points; characters outside printable
     // ASCII count as wide as an "n".
     static double Width(const QString& text, double size, Font font);
 };
 
-} // namespace qzo::bench
+} // namespace qzo::test
