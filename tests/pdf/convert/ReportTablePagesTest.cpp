@@ -1,4 +1,5 @@
 #include "pdf/convert/PdfLexoraConverter.h"
+#include "support/ConvertedReportPage.h"
 #include "support/ReportTablePages.h"
 #include "support/TableScorer.h"
 
@@ -11,18 +12,8 @@ namespace qzo {
 namespace {
 
 using test::ReportTablePage;
-using test::TestPdfWriter;
 
-QString Converted(const ReportTablePage& page, const QTemporaryDir& dir)
-{
-    TestPdfWriter pdf;
-    page.Draw(pdf);
-    const QString path = dir.filePath(page.Name + ".pdf");
-    EXPECT_TRUE(pdf.Save(path));
-    const PdfLexoraConverter converter(dir.path(), dir.path(), {});
-    QFile html(converter.ConvertToLexoraFile(path, QStringLiteral("en")));
-    return html.open(QIODevice::ReadOnly) ? QString::fromUtf8(html.readAll()) : QString();
-}
+using test::ConvertedReportPage;
 
 class ReportTablePagesTest : public ::testing::TestWithParam<QString>
 {
@@ -39,7 +30,7 @@ TEST_P(ReportTablePagesTest, TablesAreFoundWholeAndTheTextAroundThemStaysOutside
             page = candidate;
     ASSERT_TRUE(page.Draw) << GetParam().toStdString();
     QTemporaryDir dir;
-    const QString html = Converted(page, dir);
+    const QString html = ConvertedReportPage(page, dir);
     ASSERT_FALSE(html.isEmpty());
 
     const bench::TableScore score = bench::TableScorer::Score(page.Tables, html);
@@ -67,7 +58,7 @@ TEST_P(FoundReportTablesTest, TableIsFoundWithEveryRowAndNothingAroundIt)
             page = candidate;
     ASSERT_TRUE(page.Draw) << GetParam().toStdString();
     QTemporaryDir dir;
-    const QString html = Converted(page, dir);
+    const QString html = ConvertedReportPage(page, dir);
     ASSERT_FALSE(html.isEmpty());
 
     const bench::TableScore score = bench::TableScorer::Score(page.Tables, html);

@@ -1,4 +1,5 @@
 #include "pdf/convert/PdfLexoraConverter.h"
+#include "support/ConvertedReportPage.h"
 #include "support/ReportTablePages.h"
 #include "support/TableScorer.h"
 
@@ -15,18 +16,8 @@ namespace qzo {
 namespace {
 
 using test::ReportTablePage;
-using test::TestPdfWriter;
 
-QString Converted(const ReportTablePage& page, const QTemporaryDir& dir)
-{
-    TestPdfWriter pdf;
-    page.Draw(pdf);
-    const QString path = dir.filePath(page.Name + ".pdf");
-    EXPECT_TRUE(pdf.Save(path));
-    const PdfLexoraConverter converter(dir.path(), dir.path(), {});
-    QFile html(converter.ConvertToLexoraFile(path, QStringLiteral("en")));
-    return html.open(QIODevice::ReadOnly) ? QString::fromUtf8(html.readAll()) : QString();
-}
+using test::ConvertedReportPage;
 
 // The rows at the top of the first table written whose cells are all header cells.
 int HeaderRows(const QString& html)
@@ -68,7 +59,7 @@ TEST_P(ReportTableVariantsTest, TableIsWrittenCellForCellAsDrawn)
             page = candidate;
     ASSERT_TRUE(page.Draw) << GetParam();
     QTemporaryDir dir;
-    const QString html = Converted(page, dir);
+    const QString html = ConvertedReportPage(page, dir);
     ASSERT_FALSE(html.isEmpty());
 
     const QList<bench::TableGrid> written = bench::TableScorer::HtmlTables(html);
