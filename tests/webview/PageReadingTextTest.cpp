@@ -153,6 +153,18 @@ TEST_F(PageReadingTextTest, InlinePiecesDrawnApartAreSeparatedAndPiecesThatTouch
     EXPECT_EQ(content.Text->mid(content.Links->at(2).StartIndex, content.Links->at(2).Length), QStringLiteral("Live ticker"));
 }
 
+TEST_F(PageReadingTextTest, RaisedMarksSpacedLettersAndBadgesReadAsThePageShowsThem)
+{
+    // A footnote mark stays on its word, letter spacing is no gap, a badge set apart by its margin
+    // is a word of its own.
+    server.AddPage("/variants", Page("<p>Harbour dues<sup>2</sup> rose H<sub>2</sub>O.</p>"
+                                     "<p style='letter-spacing:0.3em'><a href='/q'>quay</a>, <a href='/p'>pier</a>.</p>"
+                                     "<p><span style='display:inline-block;margin-right:8px'>New</span>"
+                                     "<span style='display:inline-block'>Ferry times</span></p>"));
+    ASSERT_TRUE(Open("/variants"));
+    EXPECT_EQ(PlainText(), QStringLiteral("Harbour dues2 rose H2O.\n\nquay, pier.\n\nNew Ferry times"));
+}
+
 TEST_F(PageReadingTextTest, TextFieldValuesComeFirstAndPasswordsAreNeverRead)
 {
     server.AddPage("/fields", Page("<p>Body words</p><input type='text' id='t' value='initial'>"
