@@ -849,7 +849,10 @@ GeneratedTableCase MakeTableCase(Random& random, const QDir& folder, int index, 
         page = &pdf.AddPage();
         flow.SetPage(page, PageTop);
         const bool repeatHeader = random.Chance(0.7);
-        const qsizetype rest = std::min<qsizetype>(random.Int(2, 9), pool.size() - firstCount);
+        // No more rows than the second page holds above its footer.
+        const qsizetype room =
+            std::max<qsizetype>(1, fitting(PageTop + (repeatHeader ? 0.0 : headerHeight), firstCount, 0));
+        const qsizetype rest = std::min({qsizetype(random.Int(2, 9)), pool.size() - firstCount, room});
         TableGrid secondRows = (repeatHeader ? header : TableGrid()) + pool.mid(firstCount, rest);
         Table second = table;
         if (!repeatHeader)
