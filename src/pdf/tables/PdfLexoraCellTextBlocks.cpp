@@ -4,67 +4,118 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <limits>
 
 namespace qzo {
 
+namespace {
+
+// The narrowest gap between two columns' words: one and a half of the cell's word space (the
+// median gap between neighbours on a line), kept between 0.35 and 1 of the words' height; the
+// height where no line holds two words. A serif face spaces its words by a fifth of their height
+// and its columns may stand half a height apart; a monospaced face spaces its words by half a
+// height.
+double GutterWidth(std::span<const PdfLexoraWord* const> words, double height, double sameLine)
+{
+    std::vector<const PdfLexoraWord*> ordered(words.begin(), words.end());
+    std::stable_sort(ordered.begin(), ordered.end(), [](const PdfLexoraWord* a, const PdfLexoraWord* b) {
+        return a->LineY() > b->LineY();
+    });
+    std::vector<double> gaps;
+    for (std::size_t first = 0; first < ordered.size();) {
+        std::size_t end = first + 1;
+        while (end < ordered.size() && ordered[first]->LineY() - ordered[end]->LineY() <= sameLine)
+            ++end;
+        std::stable_sort(ordered.begin() + std::ptrdiff_t(first), ordered.begin() + std::ptrdiff_t(end),
+                         [](const PdfLexoraWord* a, const PdfLexoraWord* b) { return a->Left < b->Left; });
+        for (std::size_t k = first + 1; k < end; ++k)
+            gaps.push_back(ordered[k]->Left - ordered[k - 1]->Right);
+        first = end;
+    }
+    const double space = PdfLexoraTableStatistics::Median(gaps, height);
+    return std::max(3.0, std::clamp(1.5 * space, 0.35 * height, height));
+}
+
+} // namespace
+
 std::vector<std::vector<PdfLexoraWord>> PdfLexoraCellTextBlocks::Split(const std::vector<PdfLexoraWord>& words)
 {
-    if (words.size() < 2)
+    std::vector<const PdfLexoraWord*> pointers;
+    pointers.reserve(words.size());
+    for (const PdfLexoraWord& word : words)
+        pointers.push_back(&word);
+    const std::vector<std::size_t> indexes = BlockIndexes(pointers);
+    const std::size_t count = indexes.empty() ? 1 : *std::max_element(indexes.begin(), indexes.end()) + 1;
+    if (count < 2)
         return {words};
+    std::vector<std::vector<PdfLexoraWord>> blocks(count);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        blocks[indexes[i]].push_back(words[i]);
+    return blocks;
+}
+
+std::vector<std::size_t> PdfLexoraCellTextBlocks::BlockIndexes(std::span<const PdfLexoraWord* const> words)
+{
+    std::vector<std::size_t> indexes(words.size(), 0);
+    if (words.size() < 2)
+        return indexes;
     std::vector<double> heights;
     heights.reserve(words.size());
-    for (const PdfLexoraWord& word : words)
-        heights.push_back(word.Height());
+    for (const PdfLexoraWord* word : words)
+        heights.push_back(word->Height());
     const double height = PdfLexoraTableStatistics::Median(heights, 10.0);
     const double sameLine = std::max(1.2, 0.35 * height);
     const auto [lowest, highest] = std::minmax_element(
-        words.begin(), words.end(), [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.LineY() < b.LineY(); });
-    if (highest->LineY() - lowest->LineY() <= sameLine)
-        return {words}; // one line reads left to right whatever its gaps
+        words.begin(), words.end(), [](const PdfLexoraWord* a, const PdfLexoraWord* b) { return a->LineY() < b->LineY(); });
+    if ((*highest)->LineY() - (*lowest)->LineY() <= sameLine)
+        return indexes; // one line reads left to right whatever its gaps
 
     // The x ranges the words cover, joined where they come within a gutter of each other.
     std::vector<std::size_t> order(words.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return words[a].Left < words[b].Left; });
-    const double gutter = std::max(3.0, height);
+                     [&](std::size_t a, std::size_t b) { return words[a]->Left < words[b]->Left; });
+    const double gutter = GutterWidth(words, height, sameLine);
     std::vector<double> cuts; // x positions inside the gutters
-    double right = words[order.front()].Right;
+    double right = words[order.front()]->Right;
     for (std::size_t k = 1; k < order.size(); ++k) {
-        const PdfLexoraWord& word = words[order[k]];
+        const PdfLexoraWord& word = *words[order[k]];
         if (word.Left - right > gutter)
             cuts.push_back((right + word.Left) / 2);
         right = std::max(right, word.Right);
     }
     if (cuts.empty())
-        return {words};
-    std::vector<std::vector<PdfLexoraWord>> split(cuts.size() + 1);
-    for (const PdfLexoraWord& word : words) {
-        const std::size_t block = std::size_t(std::upper_bound(cuts.begin(), cuts.end(), word.CenterX()) - cuts.begin());
-        split[block].push_back(word);
+        return indexes;
+    std::vector<std::size_t> split(words.size());
+    std::vector<double> tops(cuts.size() + 1, -std::numeric_limits<double>::infinity());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        split[i] = std::size_t(std::upper_bound(cuts.begin(), cuts.end(), words[i]->CenterX()) - cuts.begin());
+        tops[split[i]] = std::max(tops[split[i]], words[i]->LineY());
     }
     // Blocks stand side by side only when they start on the same line, as the cells of one row
     // do; a label set above or below its neighbour's words (a header over two rows) is read line
     // by line with them.
-    const auto top = [](const std::vector<PdfLexoraWord>& block) {
-        return std::max_element(block.begin(), block.end(), [](const PdfLexoraWord& a, const PdfLexoraWord& b) {
-                   return a.LineY() < b.LineY();
-               })->LineY();
-    };
-    std::vector<std::vector<PdfLexoraWord>> blocks;
-    for (std::vector<PdfLexoraWord>& block : split) {
-        if (block.empty())
+    std::vector<std::size_t> blockOf(tops.size(), 0);
+    std::size_t blocks = 0;
+    double lastTop = 0.0;
+    for (std::size_t part = 0; part < tops.size(); ++part) {
+        if (!std::isfinite(tops[part]))
             continue;
-        if (!blocks.empty() && std::abs(top(blocks.back()) - top(block)) > sameLine) {
-            blocks.back().insert(blocks.back().end(), block.begin(), block.end());
+        if (blocks > 0 && std::abs(lastTop - tops[part]) > sameLine) {
+            blockOf[part] = blocks - 1;
+            lastTop = std::max(lastTop, tops[part]);
             continue;
         }
-        blocks.push_back(std::move(block));
+        blockOf[part] = blocks++;
+        lastTop = tops[part];
     }
-    if (blocks.size() < 2)
-        return {words};
-    return blocks;
+    if (blocks < 2)
+        return indexes;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        indexes[i] = blockOf[split[i]];
+    return indexes;
 }
 
 } // namespace qzo
