@@ -1,11 +1,13 @@
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraTableCellAssigner.h"
 #include "pdf/tables/PdfLexoraTableDetector.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace qzo {
@@ -90,6 +92,47 @@ std::vector<double> RowBaselines(const PdfLexoraTable& table, const PdfLexoraTex
     return baselines;
 }
 
+// The words of each cell of a row: the words of the table's lines from the row's first baseline
+// down to the next row's (`below`, exclusive), each cell's words taken in its order from the
+// leftmost of them that spell it. Empty when the cells do not spell exactly those words.
+std::vector<std::vector<PdfLexoraWord>> CellWords(const PdfLexoraTable& table, const PdfLexoraTableRow& row,
+                                                  const PdfLexoraTextLineList& lines, double baseline, double below)
+{
+    std::vector<PdfLexoraWord> words;
+    const qint32 end = std::min(qint32(lines.size()) - 1, table.EndLineIndex());
+    for (qint32 i = std::max(0, table.StartLineIndex()); i <= end; ++i) {
+        const PdfLexoraTextLinePtr& line = lines[std::size_t(i)];
+        if (!line)
+            continue;
+        for (const PdfLexoraWord& word : line->Words()) {
+            const double tolerance = std::max(1.2, 0.35 * word.Height());
+            if (word.LineY() <= baseline + tolerance && word.LineY() > below + tolerance)
+                words.push_back(word);
+        }
+    }
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    std::vector<bool> used(words.size(), false);
+    std::size_t count = 0;
+    std::vector<std::vector<PdfLexoraWord>> cells;
+    for (const PdfLexoraTableCell& cell : row.Cells()) {
+        std::vector<PdfLexoraWord>& own = cells.emplace_back();
+        for (const QString& token : cell.Text().split(u' ', Qt::SkipEmptyParts)) {
+            std::size_t k = 0;
+            while (k < words.size() && (used[k] || words[k].Text != token))
+                ++k;
+            if (k == words.size())
+                return {};
+            used[k] = true;
+            own.push_back(words[k]);
+            ++count;
+        }
+    }
+    if (count != words.size())
+        return {};
+    return cells;
+}
+
 } // namespace
 
 PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines)
@@ -106,19 +149,36 @@ PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& tab
         if (!table->Rows()[i - 1].IsHeader())
             widest = std::max(widest, baselines[i - 1] - baselines[i]);
     RowList rows;
+    // The words of each joined row's cells, where its lines' words were found; a cell that took in
+    // the words of two columns reads each column's lines in turn once its rows are joined.
+    std::vector<std::vector<std::vector<PdfLexoraWord>>> words;
+    const auto below = [&](std::size_t i) {
+        return i + 1 < baselines.size() ? baselines[i + 1] : -std::numeric_limits<double>::infinity();
+    };
     bool joined = false;
     for (std::size_t i = 0; i < table->Rows().size(); ++i) {
         const PdfLexoraTableRow& row = table->Rows()[i];
         const bool close = i > 0 && baselines[i - 1] - baselines[i] < 0.8 * widest;
         if (rows.empty() || !close || !IsCellContinuationRow(rows.back(), row)) {
             rows.push_back(row);
+            words.push_back(CellWords(*table, row, lines, baselines[i], below(i)));
             continue;
         }
+        std::vector<std::vector<PdfLexoraWord>> lower = CellWords(*table, row, lines, baselines[i], below(i));
+        std::vector<std::vector<PdfLexoraWord>>& upper = words.back();
+        if (lower.empty())
+            upper.clear();
         CellList cells = rows.back().Cells();
         for (std::size_t c = 0; c < row.Cells().size(); ++c) {
-            const QString lower = row.Cells()[c].Text().trimmed();
-            if (!lower.isEmpty())
-                cells[c] = PdfLexoraTableCell(cells[c].Text().trimmed() + u' ' + lower, 1, 1, false);
+            const QString text = row.Cells()[c].Text().trimmed();
+            if (text.isEmpty())
+                continue;
+            if (upper.empty()) {
+                cells[c] = PdfLexoraTableCell(cells[c].Text().trimmed() + u' ' + text, 1, 1, false);
+                continue;
+            }
+            upper[c].insert(upper[c].end(), lower[c].begin(), lower[c].end());
+            cells[c] = PdfLexoraTableCell(PdfLexoraTableCellAssigner::BuildCellText(upper[c]), 1, 1, false);
         }
         rows.back() = PdfLexoraTableRow(std::move(cells), rows.back().IsHeader());
         joined = true;
