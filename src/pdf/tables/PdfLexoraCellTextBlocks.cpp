@@ -11,30 +11,33 @@ namespace qzo {
 
 namespace {
 
-// The narrowest gap between two columns' words: one and a half of the cell's word space (the
-// median gap between neighbours on a line), kept between 0.35 and 1 of the words' height; the
-// height where no line holds two words. A serif face spaces its words by a fifth of their height
-// and its columns may stand half a height apart; a monospaced face spaces its words by half a
-// height.
+// The narrowest gap between two columns' words: a quarter more than the cell's word space (the
+// narrowest gap between neighbours on a line, leaving out the slivers between the pieces of a
+// kerned word), kept between 0.35 and 1 of the words' height; the height where no line holds two
+// words. A serif face spaces its words by a fifth of their height and its columns may stand half
+// a height apart; a monospaced face spaces its words by half a height and its columns may stand
+// only a little wider apart than that.
 double GutterWidth(std::span<const PdfLexoraWord* const> words, double height, double sameLine)
 {
     std::vector<const PdfLexoraWord*> ordered(words.begin(), words.end());
     std::stable_sort(ordered.begin(), ordered.end(), [](const PdfLexoraWord* a, const PdfLexoraWord* b) {
         return a->LineY() > b->LineY();
     });
-    std::vector<double> gaps;
+    double space = height;
     for (std::size_t first = 0; first < ordered.size();) {
         std::size_t end = first + 1;
         while (end < ordered.size() && ordered[first]->LineY() - ordered[end]->LineY() <= sameLine)
             ++end;
         std::stable_sort(ordered.begin() + std::ptrdiff_t(first), ordered.begin() + std::ptrdiff_t(end),
                          [](const PdfLexoraWord* a, const PdfLexoraWord* b) { return a->Left < b->Left; });
-        for (std::size_t k = first + 1; k < end; ++k)
-            gaps.push_back(ordered[k]->Left - ordered[k - 1]->Right);
+        for (std::size_t k = first + 1; k < end; ++k) {
+            const double gap = ordered[k]->Left - ordered[k - 1]->Right;
+            if (gap >= 0.1 * height)
+                space = std::min(space, gap);
+        }
         first = end;
     }
-    const double space = PdfLexoraTableStatistics::Median(gaps, height);
-    return std::max(3.0, std::clamp(1.5 * space, 0.35 * height, height));
+    return std::max(3.0, std::clamp(1.25 * space, 0.35 * height, height));
 }
 
 } // namespace
