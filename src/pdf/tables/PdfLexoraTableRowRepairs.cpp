@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 
 namespace qzo {
 
@@ -57,37 +58,47 @@ PdfLexoraTablePtr WithFirstRows(const PdfLexoraTable& table, qsizetype kept, qin
 namespace {
 
 // The baseline of each row's first line among the table's lines: the first line at or after the
-// previous row's that holds the first word of the row's first filled cell. Empty when a row is not
-// found.
+// previous row's that holds the first word of every filled cell of the row, or else the first
+// that holds the first word of its first filled cell (a word of the row above may spell it too).
+// Empty when a row is not found.
 std::vector<double> RowBaselines(const PdfLexoraTable& table, const PdfLexoraTextLineList& lines)
 {
     std::vector<double> baselines;
     qint32 cursor = std::max(0, table.StartLineIndex());
     const qint32 end = std::min(qint32(lines.size()) - 1, table.EndLineIndex());
+    const auto holds = [](const PdfLexoraTextLine& line, const QString& text) {
+        return std::find_if(line.Words().begin(), line.Words().end(),
+                            [&](const PdfLexoraWord& word) { return word.Text == text; });
+    };
     for (const PdfLexoraTableRow& row : table.Rows()) {
-        QString first;
+        QStringList firsts;
         for (const PdfLexoraTableCell& cell : row.Cells()) {
             const QStringList words = cell.Text().split(u' ', Qt::SkipEmptyParts);
-            if (!cell.IsCovered() && !words.isEmpty()) {
-                first = words.front();
-                break;
-            }
+            if (!cell.IsCovered() && !words.isEmpty())
+                firsts << words.front();
         }
-        if (first.isEmpty())
+        if (firsts.isEmpty())
             return {};
-        bool found = false;
-        for (; cursor <= end && !found; ++cursor) {
-            const PdfLexoraTextLinePtr& line = lines[std::size_t(cursor)];
-            for (const PdfLexoraWord& word : line ? line->Words() : std::vector<PdfLexoraWord>{}) {
-                if (word.Text == first) {
-                    baselines.push_back(word.LineY());
-                    found = true;
-                    break;
-                }
+        std::optional<std::pair<qint32, double>> found;
+        for (const bool all : {true, false}) {
+            for (qint32 i = cursor; i <= end && !found; ++i) {
+                const PdfLexoraTextLinePtr& line = lines[std::size_t(i)];
+                if (!line)
+                    continue;
+                const auto first = holds(*line, firsts.front());
+                if (first == line->Words().end())
+                    continue;
+                const bool every = std::all_of(firsts.begin(), firsts.end(), [&](const QString& text) {
+                    return holds(*line, text) != line->Words().end();
+                });
+                if (every || !all)
+                    found = std::pair{i, first->LineY()};
             }
         }
         if (!found)
             return {};
+        baselines.push_back(found->second);
+        cursor = found->first + 1;
     }
     return baselines;
 }

@@ -211,6 +211,30 @@ TEST(PdfLexoraTableRowRepairsTest, JoinedLinesOfACellThatTookInTwoColumnsKeepEac
                             "B [Ferry ramp] [Lift the ramp for larger ferries] [Ferry Company 2025] [800]");
 }
 
+// A record's first word also stands in the wrapped purpose of the record above: its row is found
+// on the line that holds the first words of all its cells, so its own second line joins it.
+TEST(PdfLexoraTableRowRepairsTest, RecordWhoseFirstWordTheRowAboveHoldsTooIsFoundOnItsOwnLine)
+{
+    const PdfLexoraTextLineList lines{
+        TableLine({"Project@40", "Purpose@150", "Partner@260", "Start@370", "Budget@450"}, 700),
+        TableLine({"Outer@40", "Shelter the fishing@150", "Coastal@260", "2024@370", "1,200@450"}, 680),
+        TableLine({"Breakwater@40", "port from the@150", "Agency@260"}, 668),
+        TableLine({"Channel storms@150"}, 656),
+        TableLine({"Channel@40", "Mark the@150", "Pilot@260", "2025@370", "800@450"}, 636),
+        TableLine({"buoys@150", "Service@260"}, 624)};
+    const PdfLexoraTablePtr table = GridTable({{"Project", "Purpose", "Partner", "Start", "Budget"},
+                                               {"Outer", "Shelter the fishing", "Coastal", "2024", "1,200"},
+                                               {"Breakwater", "port from the Channel storms", "Agency", "", ""},
+                                               {"Channel", "Mark the", "Pilot", "2025", "800"},
+                                               {"", "buoys", "Service", "", ""}},
+                                              1, 0, 5);
+    EXPECT_EQ(Dump(Repairs::JoinCellContinuationRows(table, lines)),
+              "lines 0-5\n"
+              "H [Project] [Purpose] [Partner] [Start] [Budget]\n"
+              "B [Outer Breakwater] [Shelter the fishing port from the Channel storms] [Coastal Agency] [2024] [1,200]\n"
+              "B [Channel] [Mark the buoys] [Pilot Service] [2025] [800]");
+}
+
 TEST(PdfLexoraTableRowRepairsTest, CellTextsSplitIntoTwoRecords)
 {
     struct Case { const char* text; const char* first; const char* second; };
