@@ -4,12 +4,11 @@
 #include "pdf/tables/PdfLexoraTableCellAssigner.h"
 #include "pdf/tables/PdfLexoraTableDetector.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
+#include "pdf/tables/PdfLexoraTableRowWords.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
-#include <optional>
 
 namespace qzo {
 
@@ -55,102 +54,11 @@ PdfLexoraTablePtr WithFirstRows(const PdfLexoraTable& table, qsizetype kept, qin
 
 // --- Lines of one cell ---
 
-namespace {
-
-// The baseline of each row's first line among the table's lines: the first line at or after the
-// previous row's that holds the first word of every filled cell of the row, or else the first
-// that holds the first word of its first filled cell (a word of the row above may spell it too).
-// Empty when a row is not found.
-std::vector<double> RowBaselines(const PdfLexoraTable& table, const PdfLexoraTextLineList& lines)
-{
-    std::vector<double> baselines;
-    qint32 cursor = std::max(0, table.StartLineIndex());
-    const qint32 end = std::min(qint32(lines.size()) - 1, table.EndLineIndex());
-    const auto holds = [](const PdfLexoraTextLine& line, const QString& text) {
-        return std::find_if(line.Words().begin(), line.Words().end(),
-                            [&](const PdfLexoraWord& word) { return word.Text == text; });
-    };
-    for (const PdfLexoraTableRow& row : table.Rows()) {
-        QStringList firsts;
-        for (const PdfLexoraTableCell& cell : row.Cells()) {
-            const QStringList words = cell.Text().split(u' ', Qt::SkipEmptyParts);
-            if (!cell.IsCovered() && !words.isEmpty())
-                firsts << words.front();
-        }
-        if (firsts.isEmpty())
-            return {};
-        std::optional<std::pair<qint32, double>> found;
-        for (const bool all : {true, false}) {
-            for (qint32 i = cursor; i <= end && !found; ++i) {
-                const PdfLexoraTextLinePtr& line = lines[std::size_t(i)];
-                if (!line)
-                    continue;
-                const auto first = holds(*line, firsts.front());
-                if (first == line->Words().end())
-                    continue;
-                const bool every = std::all_of(firsts.begin(), firsts.end(), [&](const QString& text) {
-                    return holds(*line, text) != line->Words().end();
-                });
-                if (every || !all)
-                    found = std::pair{i, first->LineY()};
-            }
-        }
-        if (!found)
-            return {};
-        baselines.push_back(found->second);
-        cursor = found->first + 1;
-    }
-    return baselines;
-}
-
-// The words of each cell of a row: the words of the table's lines from the row's first baseline
-// down to the next row's (`below`, exclusive), each cell's words taken in its order from the
-// leftmost of them that spell it. Empty when the cells do not spell exactly those words.
-std::vector<std::vector<PdfLexoraWord>> CellWords(const PdfLexoraTable& table, const PdfLexoraTableRow& row,
-                                                  const PdfLexoraTextLineList& lines, double baseline, double below)
-{
-    std::vector<PdfLexoraWord> words;
-    const qint32 end = std::min(qint32(lines.size()) - 1, table.EndLineIndex());
-    for (qint32 i = std::max(0, table.StartLineIndex()); i <= end; ++i) {
-        const PdfLexoraTextLinePtr& line = lines[std::size_t(i)];
-        if (!line)
-            continue;
-        for (const PdfLexoraWord& word : line->Words()) {
-            const double tolerance = std::max(1.2, 0.35 * word.Height());
-            if (word.LineY() <= baseline + tolerance && word.LineY() > below + tolerance)
-                words.push_back(word);
-        }
-    }
-    std::stable_sort(words.begin(), words.end(),
-                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
-    std::vector<bool> used(words.size(), false);
-    std::size_t count = 0;
-    std::vector<std::vector<PdfLexoraWord>> cells;
-    for (const PdfLexoraTableCell& cell : row.Cells()) {
-        std::vector<PdfLexoraWord>& own = cells.emplace_back();
-        for (const QString& token : cell.Text().split(u' ', Qt::SkipEmptyParts)) {
-            std::size_t k = 0;
-            while (k < words.size() && (used[k] || words[k].Text != token))
-                ++k;
-            if (k == words.size())
-                return {};
-            used[k] = true;
-            own.push_back(words[k]);
-            ++count;
-        }
-    }
-    if (count != words.size())
-        return {};
-    return cells;
-}
-
-} // namespace
-
 PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines)
 {
     if (!table || table->Rows().size() < 3)
         return table;
-    const std::vector<double> baselines = RowBaselines(*table, lines);
+    const std::vector<double> baselines = PdfLexoraTableRowWords::FindRowBaselines(*table, lines);
     if (baselines.size() != table->Rows().size())
         return table;
     // Rows stand apart by the table's widest step between body rows; a line clearly closer to the
@@ -163,19 +71,16 @@ PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& tab
     // The words of each joined row's cells, where its lines' words were found; a cell that took in
     // the words of two columns reads each column's lines in turn once its rows are joined.
     std::vector<std::vector<std::vector<PdfLexoraWord>>> words;
-    const auto below = [&](std::size_t i) {
-        return i + 1 < baselines.size() ? baselines[i + 1] : -std::numeric_limits<double>::infinity();
-    };
     bool joined = false;
     for (std::size_t i = 0; i < table->Rows().size(); ++i) {
         const PdfLexoraTableRow& row = table->Rows()[i];
         const bool close = i > 0 && baselines[i - 1] - baselines[i] < 0.8 * widest;
         if (rows.empty() || !close || !IsCellContinuationRow(rows.back(), row)) {
             rows.push_back(row);
-            words.push_back(CellWords(*table, row, lines, baselines[i], below(i)));
+            words.push_back(PdfLexoraTableRowWords::FindCellWords(*table, i, lines, baselines));
             continue;
         }
-        std::vector<std::vector<PdfLexoraWord>> lower = CellWords(*table, row, lines, baselines[i], below(i));
+        std::vector<std::vector<PdfLexoraWord>> lower = PdfLexoraTableRowWords::FindCellWords(*table, i, lines, baselines);
         std::vector<std::vector<PdfLexoraWord>>& upper = words.back();
         if (lower.empty())
             upper.clear();
