@@ -11,11 +11,31 @@ namespace qzo {
 
 namespace {
 
+// The widest space a word of the face may stand apart from the next: the width of a character
+// where every word of three characters or more is as wide per character (a monospaced face
+// spaces its words by one character), else a little more than half the median width of a
+// character (a proportional face spaces its words by about a quarter of an em). Unbounded when
+// no word has three characters.
+double FaceSpace(std::span<const PdfLexoraWord* const> words)
+{
+    std::vector<double> widths;
+    for (const PdfLexoraWord* word : words)
+        if (word->Text.size() >= 3 && word->Width() > 0)
+            widths.push_back(word->Width() / double(word->Text.size()));
+    if (widths.empty())
+        return std::numeric_limits<double>::infinity();
+    std::sort(widths.begin(), widths.end());
+    const double median = widths[widths.size() / 2];
+    const bool monospaced = widths.size() >= 2 && widths.back() <= 1.03 * widths.front();
+    return monospaced ? median : 0.55 * median;
+}
+
 // The narrowest gap between two columns' words: a quarter more than the cell's word space (the
 // narrowest gap between neighbours on a line, leaving out the slivers between the pieces of a
-// kerned word), kept between 0.35 and 1 of the words' height; the height where no line holds two
-// words. A serif face spaces its words by a fifth of their height and its columns may stand half
-// a height apart; a monospaced face spaces its words by half a height and its columns may stand
+// kerned word, and no wider than the face's space: a cell of one word a column has no word space
+// of its own), kept between 0.35 and 1 of the words' height; the height where neither tells. A
+// serif face spaces its words by a fifth of their height and its columns may stand under half a
+// height apart; a monospaced face spaces its words by half a height and its columns may stand
 // only a little wider apart than that.
 double GutterWidth(std::span<const PdfLexoraWord* const> words, double height, double sameLine)
 {
@@ -23,7 +43,7 @@ double GutterWidth(std::span<const PdfLexoraWord* const> words, double height, d
     std::stable_sort(ordered.begin(), ordered.end(), [](const PdfLexoraWord* a, const PdfLexoraWord* b) {
         return a->LineY() > b->LineY();
     });
-    double space = height;
+    double space = std::min(height, FaceSpace(words));
     for (std::size_t first = 0; first < ordered.size();) {
         std::size_t end = first + 1;
         while (end < ordered.size() && ordered[first]->LineY() - ordered[end]->LineY() <= sameLine)
