@@ -100,15 +100,28 @@ std::vector<std::size_t> PdfLexoraCellTextBlocks::BlockIndexes(std::span<const P
         order[i] = i;
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return words[a]->Left < words[b]->Left; });
-    const double gutter = GutterWidth(words, height, sameLine);
-    std::vector<double> cuts; // x positions inside the gutters
+    // The gaps no gutter can be narrower than first: most cells have none, and need no measure of
+    // their word space.
+    struct Gap
+    {
+        double Left = 0.0;
+        double Right = 0.0;
+    };
+    std::vector<Gap> gaps;
     double right = words[order.front()]->Right;
     for (std::size_t k = 1; k < order.size(); ++k) {
         const PdfLexoraWord& word = *words[order[k]];
-        if (word.Left - right > gutter)
-            cuts.push_back((right + word.Left) / 2);
+        if (word.Left - right > std::max(3.0, 0.35 * height))
+            gaps.push_back({right, word.Left});
         right = std::max(right, word.Right);
     }
+    if (gaps.empty())
+        return indexes;
+    const double gutter = GutterWidth(words, height, sameLine);
+    std::vector<double> cuts; // x positions inside the gutters
+    for (const Gap& gap : gaps)
+        if (gap.Right - gap.Left > gutter)
+            cuts.push_back((gap.Left + gap.Right) / 2);
     if (cuts.empty())
         return indexes;
     std::vector<std::size_t> split(words.size());
