@@ -166,7 +166,7 @@ private:
                              RowFacts& facts);
     // The cells of words already placed in columns (a column outside the list drops the word).
     // A cell's text reads the lines of each block of its words in turn (see PdfLexoraCellTextBlocks);
-    // a window's score reads a row's lines straight across each cell, as it always judged them.
+    // a window's score looks for sentences in a row's lines read straight across each cell.
     enum class CellReading
     {
         ByBlocks,
