@@ -260,6 +260,8 @@ void ScoreGeneratedTables(const QDir& folder, int count, quint32 seed, bool list
                         score.TruthTables, c.FalseTables, score.HeadersLost, score.HeaderCells,
                         score.InterleavedCells, score.WrittenCells, score.Absorbed, score.Outside,
                         qPrintable(tableCase.Features.join(u',')));
+            for (const QString& text : score.InterleavedTexts)
+                std::printf("    interleaved %s\n", qPrintable(text));
         }
     }
     std::printf("\ngenerated tables: %d cases, seed %u%s\n", int(cases.size()), seed,

@@ -152,6 +152,7 @@ void GeneratedTableScore::Add(const GeneratedTableScore& other)
     HeadersLost += other.HeadersLost;
     WrittenCells += other.WrittenCells;
     InterleavedCells += other.InterleavedCells;
+    InterleavedTexts += other.InterleavedTexts;
     Outside += other.Outside;
     Absorbed += other.Absorbed;
 }
@@ -239,8 +240,23 @@ GeneratedTableScore GeneratedTableScorer::Score(const GeneratedTableCase& tableC
         for (qsizetype w : writtenFor[t]) {
             for (const Cell& cell : written[w].Cells) {
                 ++score.WrittenCells;
-                if (Interleaved(cell, truth))
+                if (Interleaved(cell, truth)) {
                     ++score.InterleavedCells;
+                    QStringList sources;
+                    for (const Cell& source : truth.Cells) {
+                        for (const QString& word : cell.Words) {
+                            if (source.Words.contains(word)) {
+                                sources << QStringLiteral("[r%1c%2 %3]").arg(source.Row).arg(source.Column).arg(
+                                    source.Words.join(u' '));
+                                break;
+                            }
+                        }
+                    }
+                    score.InterleavedTexts << QStringLiteral("r%1c%2: %3\n        from %4")
+                                                  .arg(cell.Row)
+                                                  .arg(cell.Column)
+                                                  .arg(cell.Words.join(u' '), sources.join(u' '));
+                }
             }
         }
     }

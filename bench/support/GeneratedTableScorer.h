@@ -20,6 +20,7 @@ struct GeneratedTableScore
     int HeadersLost = 0;
     int WrittenCells = 0;     // non-empty cells written in tables that match a truth table
     int InterleavedCells = 0;
+    QStringList InterleavedTexts; // the words of each interleaved cell, for the case listing
     int Outside = 0;          // captions, notes and prose around the tables
     int Absorbed = 0;         // of those, the ones written into a table cell
 

@@ -1,9 +1,11 @@
 #include "pdf/tables/PdfLexoraTableColumnRepairs.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraTableCellAssigner.h"
 #include "pdf/tables/PdfLexoraTableDetector.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
+#include "pdf/tables/PdfLexoraTableRowWords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,26 +28,53 @@ bool IsBlankCell(const Repairs::CellList& cells, qint32 index)
 
 // --- Header bands ---
 
-PdfLexoraTablePtr Repairs::FlattenHeaderBand(const PdfLexoraTablePtr& table)
+PdfLexoraTablePtr Repairs::FlattenHeaderBand(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines)
 {
     const qint32 band = Measures::InferPhysicalHeaderBandRowCount(*table);
     const qint32 rowCount = qint32(table->Rows().size());
     const qint32 columns = PdfLexoraTableDetector::GetMaximumColumnCount(*table);
     if (band <= 1 || band >= rowCount || columns < 4)
         return table;
+    // The words of the band's cells where the page's lines give them; a column read from them
+    // takes words of single-column cells only, each cell's once.
+    std::vector<std::vector<std::vector<PdfLexoraWord>>> bandWords;
+    const std::vector<double> baselines =
+        lines.empty() ? std::vector<double>{} : PdfLexoraTableRowWords::FindRowBaselines(*table, lines);
+    for (qint32 r = 0; r < band && !baselines.empty(); ++r)
+        bandWords.push_back(PdfLexoraTableRowWords::FindCellWords(*table, std::size_t(r), lines, baselines));
+    std::vector<std::vector<PdfLexoraWord>> columnWords(static_cast<std::size_t>(columns));
+    std::vector<qsizetype> sources(static_cast<std::size_t>(columns), 0);
+    std::vector<bool> readable(static_cast<std::size_t>(columns), !bandWords.empty());
     std::vector<QStringList> lists(static_cast<std::size_t>(columns));
     for (qint32 r = 0; r < band; ++r) {
         qint32 position = 0;
-        for (const PdfLexoraTableCell& cell : table->Rows()[std::size_t(r)].Cells()) {
-            if (!cell.IsCovered() && !Analyzer::IsBlank(cell.Text()))
-                AddHeaderTextToSpannedColumns(lists, position, std::max(1, cell.ColumnSpan()), cell.Text());
-            position += cell.IsCovered() ? 1 : std::max(1, cell.ColumnSpan());
+        const std::vector<PdfLexoraTableCell>& cells = table->Rows()[std::size_t(r)].Cells();
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            const PdfLexoraTableCell& cell = cells[k];
+            const qint32 span = cell.IsCovered() ? 1 : std::max(1, cell.ColumnSpan());
+            if (!cell.IsCovered() && !Analyzer::IsBlank(cell.Text())) {
+                AddHeaderTextToSpannedColumns(lists, position, span, cell.Text());
+                const bool found = std::size_t(r) < bandWords.size() && k < bandWords[std::size_t(r)].size();
+                for (qint32 c = position; c < std::min(columns, position + span); ++c) {
+                    readable[std::size_t(c)] = readable[std::size_t(c)] && span == 1 && found;
+                    if (readable[std::size_t(c)]) {
+                        const std::vector<PdfLexoraWord>& words = bandWords[std::size_t(r)][k];
+                        columnWords[std::size_t(c)].insert(columnWords[std::size_t(c)].end(), words.begin(),
+                                                           words.end());
+                        ++sources[std::size_t(c)];
+                    }
+                }
+            }
+            position += span;
         }
     }
     CellList header;
     qint32 labelled = 0;
-    for (const QStringList& list : lists) {
-        header.emplace_back(JoinHeaderFragments(list), 1, 1, false);
+    for (std::size_t c = 0; c < lists.size(); ++c) {
+        const bool fromWords = readable[c] && sources[c] > 1 && sources[c] == lists[c].size();
+        header.emplace_back(fromWords ? PdfLexoraTableCellAssigner::BuildCellText(columnWords[c])
+                                      : JoinHeaderFragments(lists[c]),
+                            1, 1, false);
         labelled += Analyzer::IsBlank(header.back().Text()) ? 0 : 1;
     }
     if (labelled <= 1)

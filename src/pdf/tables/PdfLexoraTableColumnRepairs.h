@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pdf/model/PdfLexoraTable.h"
+#include "pdf/model/PdfLexoraTextLine.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,7 +41,10 @@ public:
 
     PdfLexoraTableColumnRepairs() = delete;
 
-    static PdfLexoraTablePtr FlattenHeaderBand(const PdfLexoraTablePtr& table);
+    // With the page's lines the table was read from, a column's header text that comes from
+    // cells of that column alone is read from their words again (see PdfLexoraTableRowWords): the
+    // label of a column found as one with its neighbours keeps each neighbour's lines together.
+    static PdfLexoraTablePtr FlattenHeaderBand(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines = {});
     static void AddHeaderTextToSpannedColumns(std::vector<QStringList>& lists, qint32 start, qint32 span,
                                               const QString& text);
     static void AddDistinctHeaderFragment(QStringList& list, const QString& text);

@@ -765,7 +765,7 @@ PdfLexoraTablePtr PdfLexoraTableDetector::ApplyGuardedFinalTableImprovements(con
                                                                              bool framed)
 {
     PdfLexoraTablePtr current = table;
-    PdfLexoraTablePtr candidate = BuildBestLogicalTableCandidate(current);
+    PdfLexoraTablePtr candidate = BuildBestLogicalTableCandidate(current, lines);
     if (Quality::IsSafeLogicalOptimization(current, candidate, 0.03))
         current = candidate;
     candidate = PdfLexoraTableRowRepairs::SplitMergedBodyRows(current);
@@ -774,14 +774,15 @@ PdfLexoraTablePtr PdfLexoraTableDetector::ApplyGuardedFinalTableImprovements(con
     candidate = framed ? current : PdfLexoraTableRowRepairs::TrimDistributionShiftTailRows(lines, current);
     if (Quality::IsSafeFinalImprovement(current, candidate, 0.01))
         current = candidate;
-    candidate = BuildBestLogicalTableCandidate(current);
+    candidate = BuildBestLogicalTableCandidate(current, lines);
     return Quality::IsSafeLogicalOptimization(current, candidate, 0.015) ? candidate : current;
 }
 
-PdfLexoraTablePtr PdfLexoraTableDetector::BuildBestLogicalTableCandidate(const PdfLexoraTablePtr& table)
+PdfLexoraTablePtr PdfLexoraTableDetector::BuildBestLogicalTableCandidate(const PdfLexoraTablePtr& table,
+                                                                         const PdfLexoraTextLineList& lines)
 {
     using Repairs = PdfLexoraTableColumnRepairs;
-    const PdfLexoraTablePtr flattened = Repairs::FlattenHeaderBand(table);
+    const PdfLexoraTablePtr flattened = Repairs::FlattenHeaderBand(table, lines);
     const PdfLexoraTablePtr weak = Repairs::RemoveWeakLogicalColumns(flattened);
     const PdfLexoraTableList candidates{table,
                                         flattened,

@@ -114,7 +114,8 @@ public:
     // The tables, each one that covers the lines of a ruled table of `framed` marked framed
     // (PdfLexoraTable::IsFramed), so that no later stage takes lines around it into it.
     static PdfLexoraTableList MarkFramed(const PdfLexoraTableList& tables, const PdfLexoraTableList& framed);
-    static PdfLexoraTablePtr BuildBestLogicalTableCandidate(const PdfLexoraTablePtr& table);
+    static PdfLexoraTablePtr BuildBestLogicalTableCandidate(const PdfLexoraTablePtr& table,
+                                                            const PdfLexoraTextLineList& lines = {});
 
     // --- Table evidence: is a text-table candidate a data table, a paragraph or a list? ---
 

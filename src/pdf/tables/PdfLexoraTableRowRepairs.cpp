@@ -1,8 +1,10 @@
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraTableCellAssigner.h"
 #include "pdf/tables/PdfLexoraTableDetector.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
+#include "pdf/tables/PdfLexoraTableRowWords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,51 +54,11 @@ PdfLexoraTablePtr WithFirstRows(const PdfLexoraTable& table, qsizetype kept, qin
 
 // --- Lines of one cell ---
 
-namespace {
-
-// The baseline of each row's first line among the table's lines: the first line at or after the
-// previous row's that holds the first word of the row's first filled cell. Empty when a row is not
-// found.
-std::vector<double> RowBaselines(const PdfLexoraTable& table, const PdfLexoraTextLineList& lines)
-{
-    std::vector<double> baselines;
-    qint32 cursor = std::max(0, table.StartLineIndex());
-    const qint32 end = std::min(qint32(lines.size()) - 1, table.EndLineIndex());
-    for (const PdfLexoraTableRow& row : table.Rows()) {
-        QString first;
-        for (const PdfLexoraTableCell& cell : row.Cells()) {
-            const QStringList words = cell.Text().split(u' ', Qt::SkipEmptyParts);
-            if (!cell.IsCovered() && !words.isEmpty()) {
-                first = words.front();
-                break;
-            }
-        }
-        if (first.isEmpty())
-            return {};
-        bool found = false;
-        for (; cursor <= end && !found; ++cursor) {
-            const PdfLexoraTextLinePtr& line = lines[std::size_t(cursor)];
-            for (const PdfLexoraWord& word : line ? line->Words() : std::vector<PdfLexoraWord>{}) {
-                if (word.Text == first) {
-                    baselines.push_back(word.LineY());
-                    found = true;
-                    break;
-                }
-            }
-        }
-        if (!found)
-            return {};
-    }
-    return baselines;
-}
-
-} // namespace
-
 PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines)
 {
     if (!table || table->Rows().size() < 3)
         return table;
-    const std::vector<double> baselines = RowBaselines(*table, lines);
+    const std::vector<double> baselines = PdfLexoraTableRowWords::FindRowBaselines(*table, lines);
     if (baselines.size() != table->Rows().size())
         return table;
     // Rows stand apart by the table's widest step between body rows; a line clearly closer to the
@@ -106,19 +68,33 @@ PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& tab
         if (!table->Rows()[i - 1].IsHeader())
             widest = std::max(widest, baselines[i - 1] - baselines[i]);
     RowList rows;
+    // The words of each joined row's cells, where its lines' words were found; a cell that took in
+    // the words of two columns reads each column's lines in turn once its rows are joined.
+    std::vector<std::vector<std::vector<PdfLexoraWord>>> words;
     bool joined = false;
     for (std::size_t i = 0; i < table->Rows().size(); ++i) {
         const PdfLexoraTableRow& row = table->Rows()[i];
         const bool close = i > 0 && baselines[i - 1] - baselines[i] < 0.8 * widest;
         if (rows.empty() || !close || !IsCellContinuationRow(rows.back(), row)) {
             rows.push_back(row);
+            words.push_back(PdfLexoraTableRowWords::FindCellWords(*table, i, lines, baselines));
             continue;
         }
+        std::vector<std::vector<PdfLexoraWord>> lower = PdfLexoraTableRowWords::FindCellWords(*table, i, lines, baselines);
+        std::vector<std::vector<PdfLexoraWord>>& upper = words.back();
+        if (lower.empty())
+            upper.clear();
         CellList cells = rows.back().Cells();
         for (std::size_t c = 0; c < row.Cells().size(); ++c) {
-            const QString lower = row.Cells()[c].Text().trimmed();
-            if (!lower.isEmpty())
-                cells[c] = PdfLexoraTableCell(cells[c].Text().trimmed() + u' ' + lower, 1, 1, false);
+            const QString text = row.Cells()[c].Text().trimmed();
+            if (text.isEmpty())
+                continue;
+            if (upper.empty()) {
+                cells[c] = PdfLexoraTableCell(cells[c].Text().trimmed() + u' ' + text, 1, 1, false);
+                continue;
+            }
+            upper[c].insert(upper[c].end(), lower[c].begin(), lower[c].end());
+            cells[c] = PdfLexoraTableCell(PdfLexoraTableCellAssigner::BuildCellText(upper[c]), 1, 1, false);
         }
         rows.back() = PdfLexoraTableRow(std::move(cells), rows.back().IsHeader());
         joined = true;

@@ -51,9 +51,11 @@ public:
 
     // A row that only goes on with the cells of the row above (see IsCellContinuationRow) and whose
     // line lies clearly closer to it (under 0.8 of the widest step between the table's body rows,
-    // the rows found among the table's `lines` by their first words) is joined into it, cell by
-    // cell, so the lines of a multi-line cell make one cell. The table comes back unchanged when a
-    // row's line is not found.
+    // the rows found among the table's `lines`, see PdfLexoraTableRowWords) is joined into it, cell by
+    // cell, so the lines of a multi-line cell make one cell. Where the rows' words are found on
+    // their lines, a joined cell is read from them (see PdfLexoraTableCellAssigner::BuildCellText):
+    // a cell that took in two columns keeps each column's lines together; elsewhere the lower
+    // text follows the upper. The table comes back unchanged when a row's line is not found.
     static PdfLexoraTablePtr JoinCellContinuationRows(const PdfLexoraTablePtr& table,
                                                       const PdfLexoraTextLineList& lines);
     // `lower` goes on with the cells of `upper`: rows of the same kind without spans, every filled

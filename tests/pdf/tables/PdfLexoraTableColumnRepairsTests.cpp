@@ -1,5 +1,6 @@
 #include "pdf/tables/PdfLexoraTableColumnRepairs.h"
 #include "tables/RepairCases.h"
+#include "tables/TableKit.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ class FlattenHeaderBandTest : public ::testing::TestWithParam<RepairCase>
 
 TEST_P(FlattenHeaderBandTest, Flattens)
 {
-    ExpectRepair(GetParam(), Repairs::FlattenHeaderBand);
+    ExpectRepair(GetParam(), [](const PdfLexoraTablePtr& table) { return Repairs::FlattenHeaderBand(table); });
 }
 
 const std::string BandBody = "B [North] [12] [15] [18]\nB [South] [9] [11] [14]";
@@ -49,6 +50,32 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{"ThreeColumnsStay",
                          {{"Region", "Sales{c2}", "~"}, {"", "Spring", "Autumn"}, {"North", "12", "15"}}, 2, "same"}),
     CaseName());
+
+// The label over three columns found as one, "Action required" over its figures and states: read
+// from the band's words, the column keeps the two lines of "Action required" together.
+TEST(FlattenHeaderBandWordsTest, AColumnFoundAsOneKeepsEachLabelsLinesTogether)
+{
+    const PdfLexoraTextLineList lines{
+        TableLine({"Project@40", "Price@120", "Count@200", "Action@280", "Visitors@360", "Approved@440"}, 700),
+        TableLine({"required@275"}, 690),
+        TableLine({"Moorland@40", "241,555@120", "70.7@200", "District@280", "-7.7%@360", "late@440"}, 670),
+        TableLine({"Office@40", "153,071@120", "5.0@200", "Office@280", "51.9%@360", "open@440"}, 655),
+        TableLine({"Castle@40", "96,118@120", "68.2@200", "Pending@280", "47.2%@360", "n/a@440"}, 640)};
+    const PdfLexoraTablePtr table = GridTable({{"Project", "Price", "Count", "Action Visitors Approved"},
+                                               {"", "", "", "required"},
+                                               {"Moorland", "241,555", "70.7", "District -7.7% late"},
+                                               {"Office", "153,071", "5.0", "Office 51.9% open"},
+                                               {"Castle", "96,118", "68.2", "Pending 47.2% n/a"}},
+                                              2, 0, 4);
+    EXPECT_EQ(Dump(Repairs::FlattenHeaderBand(table, lines)),
+              "lines 0-4\n"
+              "H [Project] [Price] [Count] [Action required Visitors Approved]\n"
+              "B [Moorland] [241,555] [70.7] [District -7.7% late]\n"
+              "B [Office] [153,071] [5.0] [Office 51.9% open]\n"
+              "B [Castle] [96,118] [68.2] [Pending 47.2% n/a]");
+    // Without the lines the fragments follow each other.
+    EXPECT_NE(Dump(Repairs::FlattenHeaderBand(table)).find("[Action Visitors Approved required]"), std::string::npos);
+}
 
 class RemoveWeakLogicalColumnsTest : public ::testing::TestWithParam<RepairCase>
 {

@@ -180,6 +180,61 @@ TEST(PdfLexoraTableRowRepairsTest, LinesOfOneCellJoinIntoItWhateverTheyStartWith
     }
 }
 
+// A column found as one over the partners and the start years: the partner's second line joins
+// its first, and the year set beside the first line stays after both, not between them.
+TEST(PdfLexoraTableRowRepairsTest, JoinedLinesOfACellThatTookInTwoColumnsKeepEachColumnTogether)
+{
+    const std::vector<std::pair<QStringList, QStringList>> rows{
+        {{"Project@40", "Purpose@150", "Partner@260", "Start@330", "Budget@420"},
+         {"Project", "Purpose", "Partner Start", "Budget"}},
+        {{"Outer@40", "Shelter the fishing@150", "Coastal@260", "2024@330", "1,200@420"},
+         {"Outer", "Shelter the fishing", "Coastal 2024", "1,200"}},
+        {{"Breakwater@40", "Port From Winter Storms@150", "Agency@260"},
+         {"Breakwater", "Port From Winter Storms", "Agency", ""}},
+        {{"Ferry ramp@40", "Lift the ramp for@150", "Ferry@260", "2025@330", "800@420"},
+         {"Ferry ramp", "Lift the ramp for", "Ferry 2025", "800"}},
+        {{"larger ferries@150", "Company@260"}, {"", "larger ferries", "Company", ""}},
+    };
+    const double steps[] = {0, 20, 12, 20, 12};
+    PdfLexoraTextLineList lines;
+    std::vector<QStringList> grid;
+    double baseline = 700;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        lines.push_back(TableLine(rows[i].first, baseline -= steps[i]));
+        grid.push_back(rows[i].second);
+    }
+    const PdfLexoraTablePtr joined =
+        Repairs::JoinCellContinuationRows(GridTable(grid, 1, 0, qint32(grid.size()) - 1), lines);
+    EXPECT_EQ(Dump(joined), "lines 0-4\n"
+                            "H [Project] [Purpose] [Partner Start] [Budget]\n"
+                            "B [Outer Breakwater] [Shelter the fishing Port From Winter Storms] [Coastal Agency 2024] [1,200]\n"
+                            "B [Ferry ramp] [Lift the ramp for larger ferries] [Ferry Company 2025] [800]");
+}
+
+// A record's first word also stands in the wrapped purpose of the record above: its row is found
+// on the line that holds the first words of all its cells, so its own second line joins it.
+TEST(PdfLexoraTableRowRepairsTest, RecordWhoseFirstWordTheRowAboveHoldsTooIsFoundOnItsOwnLine)
+{
+    const PdfLexoraTextLineList lines{
+        TableLine({"Project@40", "Purpose@150", "Partner@260", "Start@370", "Budget@450"}, 700),
+        TableLine({"Outer@40", "Shelter the fishing@150", "Coastal@260", "2024@370", "1,200@450"}, 680),
+        TableLine({"Breakwater@40", "port from the@150", "Agency@260"}, 668),
+        TableLine({"Channel storms@150"}, 656),
+        TableLine({"Channel@40", "Mark the@150", "Pilot@260", "2025@370", "800@450"}, 636),
+        TableLine({"buoys@150", "Service@260"}, 624)};
+    const PdfLexoraTablePtr table = GridTable({{"Project", "Purpose", "Partner", "Start", "Budget"},
+                                               {"Outer", "Shelter the fishing", "Coastal", "2024", "1,200"},
+                                               {"Breakwater", "port from the Channel storms", "Agency", "", ""},
+                                               {"Channel", "Mark the", "Pilot", "2025", "800"},
+                                               {"", "buoys", "Service", "", ""}},
+                                              1, 0, 5);
+    EXPECT_EQ(Dump(Repairs::JoinCellContinuationRows(table, lines)),
+              "lines 0-5\n"
+              "H [Project] [Purpose] [Partner] [Start] [Budget]\n"
+              "B [Outer Breakwater] [Shelter the fishing port from the Channel storms] [Coastal Agency] [2024] [1,200]\n"
+              "B [Channel] [Mark the buoys] [Pilot Service] [2025] [800]");
+}
+
 TEST(PdfLexoraTableRowRepairsTest, CellTextsSplitIntoTwoRecords)
 {
     struct Case { const char* text; const char* first; const char* second; };

@@ -2,6 +2,7 @@
 
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraCellTextBlocks.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 #include "pdf/tables/text/PdfLexoraUnitColumnFolder.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
@@ -311,7 +312,7 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
         RowFacts unused;
         const double score = CalculateScore(headerCount, facts, records, columns, [&](std::size_t index) {
             rowWords(index, words, wordColumns);
-            return JoinCellTexts(BuildCells(words, wordColumns, columns.size(), unused));
+            return JoinCellTexts(BuildCells(words, wordColumns, columns.size(), unused, CellReading::ByLines));
         });
         if (score < AcceptedScore)
             return std::nullopt;
@@ -327,8 +328,13 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
     const std::optional<std::vector<bool>> folded = PdfLexoraUnitColumnFolder::FindFoldedColumns(headerCount, facts);
     if (folded)
         rows = PdfLexoraUnitColumnFolder::Fold(rows, *folded, facts);
-    const double score = CalculateScore(headerCount, facts, records, columns,
-                                        [&rows](std::size_t index) { return JoinCellTexts(rows[index].Cells()); });
+    RowFacts unused;
+    const double score = CalculateScore(headerCount, facts, records, columns, [&](std::size_t index) {
+        if (folded)
+            return JoinCellTexts(rows[index].Cells());
+        rowWords(index, words, wordColumns);
+        return JoinCellTexts(BuildCells(words, wordColumns, columns.size(), unused, CellReading::ByLines));
+    });
     if (score < AcceptedScore)
         return std::nullopt;
     return TableCandidate{
@@ -511,7 +517,8 @@ void PdfLexoraGeometricTableDetector::MeasureWords(const WordPointers& words, co
 
 std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::BuildCells(const WordPointers& words,
                                                                            const std::vector<int>& wordColumns,
-                                                                           std::size_t columnCount, RowFacts& facts)
+                                                                           std::size_t columnCount, RowFacts& facts,
+                                                                           CellReading reading)
 {
     // The words are laid out column by column, each column's in their own order.
     std::vector<std::size_t> starts(columnCount + 1, 0);
@@ -534,7 +541,7 @@ std::vector<PdfLexoraTableCell> PdfLexoraGeometricTableDetector::BuildCells(cons
     for (std::size_t column = 0; column < columnCount; ++column) {
         const std::span<const WordGeometry* const> bucket(ordered.data() + starts[column],
                                                           starts[column + 1] - starts[column]);
-        cells.emplace_back(BuildWordText(bucket), 1, 1, false);
+        cells.emplace_back(BuildWordText(bucket, reading), 1, 1, false);
         for (const WordGeometry* word : bucket)
             facts[column].Add(word->Facts);
     }
@@ -609,7 +616,8 @@ bool PdfLexoraGeometricTableDetector::AreColumnsOrdered(const PdfLexoraTableColu
     return true;
 }
 
-QString PdfLexoraGeometricTableDetector::BuildWordText(std::span<const WordGeometry* const> words)
+QString PdfLexoraGeometricTableDetector::BuildWordText(std::span<const WordGeometry* const> words,
+                                                      CellReading reading)
 {
     if (words.empty())
         return {};
@@ -647,16 +655,32 @@ QString PdfLexoraGeometricTableDetector::BuildWordText(std::span<const WordGeome
     }
     const double tolerance =
         std::max(1.4, 0.25 * std::max(1.0, PdfLexoraTableStatistics::Median(heights, FallbackHeight)));
-    auto groups = GroupByLine(
-        std::move(plain), tolerance, [](const PdfLexoraWord* w) { return w->LineY(); },
-        [](const PdfLexoraWord* w) { return w->Left; });
-    std::stable_sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return MeanLineY(a) > MeanLineY(b); });
+    // A cell that took in the lines of two columns reads each column's lines in turn.
+    const std::vector<std::size_t> blockOf = reading == CellReading::ByBlocks
+        ? PdfLexoraCellTextBlocks::BlockIndexes(plain)
+        : std::vector<std::size_t>(plain.size(), 0);
+    const std::size_t blockCount = *std::max_element(blockOf.begin(), blockOf.end()) + 1;
     QStringList texts;
-    for (auto& group : groups) {
-        std::stable_sort(group.begin(), group.end(),
-                         [](const PdfLexoraWord* a, const PdfLexoraWord* b) { return a->Left < b->Left; });
-        for (const PdfLexoraWord* word : group)
-            texts.push_back(word->Text);
+    for (std::size_t block = 0; block < blockCount; ++block) {
+        std::vector<const PdfLexoraWord*> blockWords;
+        if (blockCount == 1) {
+            blockWords = std::move(plain);
+        } else {
+            for (std::size_t index = 0; index < plain.size(); ++index)
+                if (blockOf[index] == block)
+                    blockWords.push_back(plain[index]);
+        }
+        auto groups = GroupByLine(
+            std::move(blockWords), tolerance, [](const PdfLexoraWord* w) { return w->LineY(); },
+            [](const PdfLexoraWord* w) { return w->Left; });
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const auto& a, const auto& b) { return MeanLineY(a) > MeanLineY(b); });
+        for (auto& group : groups) {
+            std::stable_sort(group.begin(), group.end(),
+                             [](const PdfLexoraWord* a, const PdfLexoraWord* b) { return a->Left < b->Left; });
+            for (const PdfLexoraWord* word : group)
+                texts.push_back(word->Text);
+        }
     }
     return texts.join(QLatin1Char(' '));
 }

@@ -165,14 +165,22 @@ private:
     static void MeasureWords(const WordPointers& words, const std::vector<int>& wordColumns, std::size_t columnCount,
                              RowFacts& facts);
     // The cells of words already placed in columns (a column outside the list drops the word).
+    // A cell's text reads the lines of each block of its words in turn (see PdfLexoraCellTextBlocks);
+    // a window's score looks for sentences in a row's lines read straight across each cell.
+    enum class CellReading
+    {
+        ByBlocks,
+        ByLines,
+    };
     static std::vector<PdfLexoraTableCell> BuildCells(const WordPointers& words, const std::vector<int>& wordColumns,
-                                                      std::size_t columnCount, RowFacts& facts);
+                                                      std::size_t columnCount, RowFacts& facts,
+                                                      CellReading reading = CellReading::ByBlocks);
     static int FindBestColumnIndex(const PdfLexoraWord& word, const PdfLexoraTableColumnList& columns);
     // The same, searching only near the word when `ordered` (see AreColumnsOrdered).
     static int FindBestColumnIndex(const PdfLexoraWord& word, const PdfLexoraTableColumnList& columns, bool ordered);
     // Whether the columns are finite, left to right and apart (one may end where the next starts).
     static bool AreColumnsOrdered(const PdfLexoraTableColumnList& columns);
-    static QString BuildWordText(std::span<const WordGeometry* const> words);
+    static QString BuildWordText(std::span<const WordGeometry* const> words, CellReading reading);
 
     // `facts` holds the rows' cells, header rows first; `rowText` gives a row's cell texts joined.
     static double CalculateScore(std::size_t headerCount, const TableFacts& facts, const RecordList& records,

@@ -1,5 +1,6 @@
 #include "pdf/tables/text/PdfLexoraGeometricTableDetector.h"
 #include "tables/TableKit.h"
+#include "support/PdfRecordBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,90 @@ TEST(GeometricTableDetectorTest, UnitColumnWithoutHeaderFoldsIntoTheFiguresBefor
                                "B [Plums] [4.2 kg] [4.10] [60]\n"
                                "B [Grapes] [6.6 kg] [5.40] [72]\n"
                                "B [Cherries] [2.1 kg] [9.90] [30]");
+}
+
+// One page line as its words' boxes: "text@left-right" items parted by spaces, all between the
+// same bottom and top.
+struct BoxedLine
+{
+    double Bottom;
+    double Top;
+    const char* Words;
+};
+
+PdfLexoraTextLineList BoxedLines(const std::vector<BoxedLine>& rows)
+{
+    PdfLexoraTextLineList lines;
+    for (const BoxedLine& row : rows) {
+        std::vector<PdfLexoraWord> words;
+        for (const QString& item : QString::fromUtf8(row.Words).split(u' ')) {
+            const qsizetype at = item.lastIndexOf(u'@');
+            const QStringList edges = item.mid(at + 1).split(u'-');
+            words.push_back(Word(item.left(at), edges[0].toDouble(), row.Bottom, edges[1].toDouble(), row.Top));
+        }
+        lines.push_back(Line(words));
+    }
+    return lines;
+}
+
+// The text of the cell that holds `word`, empty when none does.
+QString CellWith(const PdfLexoraTable& table, const QString& word)
+{
+    for (const PdfLexoraTableRow& row : table.Rows())
+        for (const PdfLexoraTableCell& cell : row.Cells())
+            if (cell.Text().split(u' ').contains(word))
+                return cell.Text();
+    return {};
+}
+
+// Notes wrap over many lines beside a column of figures and a column of states; the columns are
+// found as one. Whatever cell the notes land in, their lines read together, and the figure and
+// the state of the row come after them, not between their first and second lines.
+TEST(GeometricTableDetectorTest, WrappedNotesTakenInWithTheColumnsBesideThemKeepTheirLinesTogether)
+{
+    const PdfLexoraTextLineList lines = BoxedLines({
+        {575.0, 586.2, "Project@88.6-126.4 Price@165.3-192.3 Count@220.7-247.7 Spend@259.8-286.8 (USD)@292.2-319.2 Action@353.0-385.4 Visitors@419.1-462.3 Approved@482.6-525.8"},
+        {564.4, 575.6, "required@347.6-390.8"},
+        {548.2, 559.4, "Moorland@78.1-121.3 $241,555.46@149.1-208.5 70.7@226.1-247.7 £23,056@281.4-319.2 District@331.4-374.6 -7.7%@435.3-462.3 late@474.5-496.1"},
+        {537.6, 548.8, "quality@78.1-115.9 housing@331.4-369.2"},
+        {526.9, 538.2, "cables@331.4-363.8 400@369.2-385.4"},
+        {516.3, 527.6, "for@331.4-347.6 1998@353.0-374.6"},
+        {505.7, 517.0, "[note]@331.4-363.8"},
+        {462.8, 474.0, "Section@78.1-115.9 $71,668.79@154.5-208.5 85.8@226.1-247.7 £136,555@276.0-319.2 Opening@331.4-369.2 *@374.6-380.0 77.9%@435.3-462.3 Open@474.5-496.1"},
+        {452.1, 463.4, "delivery@78.1-121.3 upgrade@331.4-369.2 6.2@374.6-390.8"},
+        {441.5, 452.8, "housing@78.1-115.9 access@331.4-363.8 +2@369.2-380.0 400@385.4-401.6"},
+        {430.9, 442.1, "permits@78.1-115.9 heating@331.4-369.2 &@374.6-380.0"},
+        {420.3, 431.5, "Southbay@331.4-374.6 2024@380.0-401.6"},
+        {409.7, 420.9, "approved@331.4-374.6 +5%@380.0-396.2"},
+        {399.0, 410.3, "Kingsway@331.4-374.6 75%@380.0-396.2"},
+        {388.4, 399.7, "heating@331.4-369.2"},
+        {377.8, 389.0, "surface@331.4-369.2"},
+        {367.2, 378.4, "[note]@331.4-363.8"},
+        {356.6, 367.8, "Highcross@331.4-380.0"},
+        {345.9, 357.2, "heating@331.4-369.2 kerbs@374.6-401.6"},
+        {329.8, 341.0, "Bridge@78.1-110.5 $127,787.83@149.1-208.5 90.3@226.1-247.7 £236,784@276.0-319.2 Meters@331.4-363.8 fences@369.2-401.6 -5.0%@435.3-462.3 In@474.5-485.3 progress@490.7-533.9"},
+        {319.2, 330.4, "inspection@78.1-132.1 +2@331.4-342.2 pumps@347.6-374.6"},
+        {308.5, 319.8, "approved@78.1-121.3 (draft)@331.4-369.2"},
+        {297.9, 309.2, "stairs@331.4-363.8 4th@369.2-385.4 90@390.8-401.6"},
+        {238.8, 250.0, "Castle@78.1-110.5 $96,118.49@154.5-208.5 68.2@226.1-247.7 £180,999@276.0-319.2 Pending@331.4-369.2 phase@374.6-401.6 47.2%@435.3-462.3 n/a@474.5-490.7"},
+        {228.2, 239.4, "roads@331.4-358.4 roofs@363.8-390.8"},
+        {217.6, 228.8, "pumps@331.4-358.4 Agency@363.8-396.2"},
+        {206.9, 218.2, "-@331.4-336.8 +5%@342.2-358.4"},
+        {196.3, 207.6, "Westholm@331.4-374.6"},
+        {185.7, 196.9, "Highcross@331.4-380.0"},
+        {175.1, 186.3, "extended@331.4-374.6 31@380.0-390.8"},
+        {164.5, 175.7, "heating@331.4-369.2"},
+        {153.8, 165.1, "phase@331.4-363.8 (see@369.2-390.8"},
+        {143.2, 154.5, "Kingsway@331.4-374.6"},
+        {132.6, 143.8, "delivery@331.4-374.6"},
+        {122.0, 133.2, "alarms@331.4-363.8 (b)@369.2-385.4"},
+    });
+    const PdfLexoraTableList tables = Detector().DetectTables(lines);
+    ASSERT_EQ(tables.size(), 1u);
+    const PdfLexoraTable& table = *tables[0];
+    EXPECT_TRUE(CellWith(table, "District").startsWith("District housing cables 400 for 1998 [note]")) << Dump(table);
+    EXPECT_TRUE(CellWith(table, "Meters").startsWith("Meters fences +2 pumps (draft) stairs 4th 90")) << Dump(table);
+    EXPECT_TRUE(CellWith(table, "Pending").startsWith("Pending phase roads roofs pumps Agency")) << Dump(table);
 }
 
 } // namespace
