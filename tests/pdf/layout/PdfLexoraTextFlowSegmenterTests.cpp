@@ -158,7 +158,7 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsTheRowsOfOneColumnTogether
         return a->CenterY() > b->CenterY();
     });
 
-    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
 
     const QStringList texts = Texts(ordered);
     const qsizetype first = texts.indexOf(u"Code 100"_qs);
@@ -176,7 +176,7 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsLeavesColumnsOnOneBaselineGridA
 {
     const PdfLexoraTextLineList lines = ColumnPage({50, 310}, 30, 46);
 
-    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
 
     EXPECT_EQ(Texts(ordered), Texts(lines));
 }
@@ -208,7 +208,7 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsRowsWholeAtAGapThatProseRu
     ASSERT_EQ(cuts.size(), 2u);
     ASSERT_LT(cuts.front(), 200);
 
-    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
 
     for (int row = 0; row < 13; ++row) {
         const QString whole = cells.at(2 * row) + u' ' + cells.at(2 * row + 1);
@@ -236,7 +236,7 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsSplitsAtTheGutterNotAtTheCut)
     ASSERT_EQ(cuts.size(), 1u);
     ASSERT_GT(cuts.front(), 315);
 
-    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
 
     ASSERT_EQ(ordered.size(), 50u);
     EXPECT_EQ(Texts(ordered).mid(0, 20), left);

@@ -1,0 +1,183 @@
+#include "pdf/layout/PdfLexoraProseColumnGutterFinder.h"
+
+#include "pdf/PdfLexoraTextLineMetrics.h"
+#include "pdf/PdfLexoraTextStructureAnalyzer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace qzo {
+
+namespace {
+
+using Analyzer = PdfLexoraTextStructureAnalyzer;
+
+std::vector<PdfLexoraWord> NonBlankWords(const PdfLexoraTextLine& line)
+{
+    std::vector<PdfLexoraWord> words;
+    for (const PdfLexoraWord& word : line.Words())
+        if (!Analyzer::IsBlank(word.Text))
+            words.push_back(word);
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    return words;
+}
+
+} // namespace
+
+bool PdfLexoraProseColumnGutterFinder::Side::IsProseColumn() const
+{
+    return ProseLines >= MinProseLines && ProseLines >= ProseLineShare * Lines
+           && Aligned >= AlignedShare * ProseLines;
+}
+
+std::vector<double> PdfLexoraProseColumnGutterFinder::FindGutters(const PdfLexoraTextLineList& lines) const
+{
+    PdfLexoraTextLineList positioned;
+    double left = std::numeric_limits<double>::max();
+    double right = std::numeric_limits<double>::lowest();
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (!line || !line->HasPosition() || NonBlankWords(*line).empty())
+            continue;
+        positioned.push_back(line);
+        left = std::min(left, line->Left());
+        right = std::max(right, line->RightEdge());
+    }
+    if (positioned.size() < std::size_t(2 * MinProseLines) || !(right > left))
+        return {};
+    const double h = PdfLexoraTextLineMetrics::GetMedianLineHeight(positioned);
+    const double strip = std::max(MinStrip, StripFactor * h);
+    const double allowed = std::max(2.0, MaxThroughShare * static_cast<double>(positioned.size()));
+    // A strip whose left edge lies at x meets a word when word.Left - strip < x < word.Right: each
+    // line covers the union of those spans, and the lines covering x are counted in one sweep over
+    // the spans' ends (the work grows with the words, never with the page's coordinates).
+    std::vector<std::pair<double, int>> ends;
+    for (const PdfLexoraTextLinePtr& line : positioned) {
+        const std::vector<PdfLexoraWord> words = NonBlankWords(*line);
+        double spanLeft = words.front().Left - strip;
+        double spanRight = words.front().Right;
+        for (std::size_t i = 1; i <= words.size(); ++i) {
+            if (i < words.size() && words[i].Left - strip <= spanRight) {
+                spanRight = std::max(spanRight, words[i].Right);
+                continue;
+            }
+            ends.emplace_back(spanLeft, 1);
+            ends.emplace_back(spanRight, -1);
+            if (i < words.size()) {
+                spanLeft = words[i].Left - strip;
+                spanRight = words[i].Right;
+            }
+        }
+    }
+    std::sort(ends.begin(), ends.end());
+
+    // The clear stretches of strip positions between the text's edges.
+    const double from = left + EdgeShare * (right - left);
+    const double to = right - EdgeShare * (right - left) - strip;
+    std::vector<std::pair<double, double>> stretches;
+    int covering = 0;
+    double at = from;
+    for (std::size_t i = 0; i <= ends.size() && at < to; ++i) {
+        const double next = i < ends.size() ? std::min(ends[i].first, to) : to;
+        if (next > at && static_cast<double>(covering) <= allowed) {
+            if (!stretches.empty() && stretches.back().second >= at)
+                stretches.back().second = next;
+            else
+                stretches.emplace_back(at, next);
+        }
+        at = std::max(at, next);
+        if (i < ends.size())
+            covering += ends[i].second;
+    }
+
+    std::vector<double> gutters;
+    const double near = AlignFactor * h + 1.0;
+    for (std::size_t i = 0; i < stretches.size() && i < MaxStretches; ++i) {
+        const double clearFrom = stretches[i].first;
+        const double clearTo = stretches[i].second + strip;
+        const double middle = (clearFrom + clearTo) / 2.0;
+        const auto [leftSide, rightSide] = MeasureSides(positioned, middle, h);
+        // The prose column's own edge bounds the clear stretch: no cells stand between them.
+        const bool leftEdge = leftSide.ProseEdge >= clearFrom - near;
+        const bool rightEdge = rightSide.ProseEdge <= clearTo + near;
+        if (IsGutter(leftSide, rightSide, leftEdge, rightEdge, h))
+            gutters.push_back(middle);
+    }
+    return gutters;
+}
+
+bool PdfLexoraProseColumnGutterFinder::IsProse(const std::vector<PdfLexoraWord>& words, double lineHeight)
+{
+    if (words.size() < std::size_t(ProseWords))
+        return false;
+    int letters = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0 && words[i].Left - words[i - 1].Right > ProseGapFactor * lineHeight)
+            return false;
+        const QString token = Analyzer::CleanToken(words[i].Text);
+        if (std::any_of(token.begin(), token.end(), Analyzer::IsLetter)
+            && std::none_of(token.begin(), token.end(), Analyzer::IsDecimalDigit))
+            ++letters;
+    }
+    return letters >= ProseLetterShare * static_cast<double>(words.size());
+}
+
+std::pair<PdfLexoraProseColumnGutterFinder::Side, PdfLexoraProseColumnGutterFinder::Side>
+PdfLexoraProseColumnGutterFinder::MeasureSides(const PdfLexoraTextLineList& lines, double x, double lineHeight)
+{
+    Side sides[2];
+    std::vector<double> proseLefts[2];
+    std::vector<double> proseRights;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        const std::vector<PdfLexoraWord> words = NonBlankWords(*line);
+        if (std::any_of(words.begin(), words.end(), [&](const PdfLexoraWord& word) {
+                return word.Left < x && word.Right > x;
+            }))
+            continue;
+        const auto split = std::partition_point(words.begin(), words.end(),
+                                                [&](const PdfLexoraWord& word) { return word.Right <= x; });
+        const std::vector<PdfLexoraWord> pieces[2] = {{words.begin(), split}, {split, words.end()}};
+        for (int s = 0; s < 2; ++s) {
+            if (pieces[s].empty())
+                continue;
+            Side& side = sides[s];
+            side.Top = side.Empty() ? line->Top() : std::max(side.Top, line->Top());
+            side.Bottom = side.Empty() ? line->Bottom() : std::min(side.Bottom, line->Bottom());
+            ++side.Lines;
+            if (IsProse(pieces[s], lineHeight)) {
+                ++side.ProseLines;
+                proseLefts[s].push_back(pieces[s].front().Left);
+                if (s == 0)
+                    proseRights.push_back(pieces[s].back().Right);
+            }
+        }
+    }
+    for (int s = 0; s < 2; ++s) {
+        if (proseLefts[s].empty())
+            continue;
+        sides[s].ProseEdge = s == 0 ? *std::max_element(proseRights.begin(), proseRights.end())
+                                    : *std::min_element(proseLefts[s].begin(), proseLefts[s].end());
+        // The column's left edge: where most prose lines start.
+        for (const double edge : proseLefts[s]) {
+            const int aligned = int(std::count_if(proseLefts[s].begin(), proseLefts[s].end(), [&](double at) {
+                return std::abs(at - edge) <= AlignFactor * lineHeight;
+            }));
+            sides[s].Aligned = std::max(sides[s].Aligned, aligned);
+        }
+    }
+    return {sides[0], sides[1]};
+}
+
+bool PdfLexoraProseColumnGutterFinder::IsGutter(const Side& left, const Side& right, bool leftEdge, bool rightEdge,
+                                                double lineHeight)
+{
+    if (left.Empty() || right.Empty())
+        return false;
+    // Side by side: the two sides share a stretch of the page's height.
+    if (std::min(left.Top, right.Top) - std::max(left.Bottom, right.Bottom) < 2.0 * lineHeight)
+        return false;
+    return (leftEdge && left.IsProseColumn()) || (rightEdge && right.IsProseColumn());
+}
+
+} // namespace qzo

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "pdf/model/PdfLexoraTextLine.h"
+
+#include <vector>
+
+namespace qzo {
+
+// Finds the gutter beside a column of running prose: a vertical strip, wider than the spaces of
+// prose, that hardly any line runs through, with a column of prose reaching it on one side and
+// text set beside that column on the other, over a shared stretch of the page's height. The text
+// beside may be prose too, or a table whose figures make the gaps across the gutter unlike those
+// between two columns of prose. A table's own column gap is no such gutter: on its sides stand
+// cells, and most lines of a side are prose lines starting at one edge only in a column of prose.
+// Holds no state.
+class PdfLexoraProseColumnGutterFinder
+{
+public:
+    // The gutters' middles, ascending; empty when the page has no such gutter.
+    std::vector<double> FindGutters(const PdfLexoraTextLineList& lines) const;
+
+private:
+    // The clear strip, in median line heights, and never narrower than a few points.
+    static constexpr double StripFactor = 0.9;
+    static constexpr double MinStrip = 10.0;
+    // Lines running through a gutter (headings and figures across the columns) are at most this
+    // share of the page's lines.
+    static constexpr double MaxThroughShare = 0.08;
+    // At most this many clear stretches are judged, left to right.
+    static constexpr std::size_t MaxStretches = 16;
+    // Gutters are looked for between these shares of the text's width from either edge.
+    static constexpr double EdgeShare = 0.15;
+    // A prose line: this many words or more, set as one run (no gap wider than this share of a
+    // line height), mostly words of letters.
+    static constexpr int ProseWords = 5;
+    static constexpr double ProseGapFactor = 0.8;
+    static constexpr double ProseLetterShare = 0.75;
+    // A prose column: this many prose lines or more, at least this share of the lines on its side,
+    // this share of them starting at the column's left edge (within this part of a line height).
+    static constexpr int MinProseLines = 6;
+    static constexpr double ProseLineShare = 0.6;
+    static constexpr double AlignedShare = 0.7;
+    static constexpr double AlignFactor = 0.6;
+
+    struct Side
+    {
+        int Lines = 0;
+        int ProseLines = 0;
+        int Aligned = 0;
+        double Top = 0.0;
+        double Bottom = 0.0;
+        // The prose lines' edge that faces the gutter: the rightmost end on the left side, the
+        // leftmost start on the right side.
+        double ProseEdge = 0.0;
+        bool Empty() const { return Lines == 0; }
+        bool IsProseColumn() const;
+    };
+
+    static bool IsProse(const std::vector<PdfLexoraWord>& words, double lineHeight);
+    // The lines' pieces on either side of a gutter at x.
+    static std::pair<Side, Side> MeasureSides(const PdfLexoraTextLineList& lines, double x, double lineHeight);
+    // leftEdge / rightEdge: that side's prose column reaches the clear strip.
+    static bool IsGutter(const Side& left, const Side& right, bool leftEdge, bool rightEdge, double lineHeight);
+};
+
+} // namespace qzo
