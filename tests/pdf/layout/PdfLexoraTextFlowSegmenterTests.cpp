@@ -243,5 +243,69 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsSplitsAtTheGutterNotAtTheCut)
     EXPECT_EQ(Texts(ordered).mid(20), right);
 }
 
+// A table of figures at the top of the left column, three of its five rows on baselines of the
+// right column's prose and joined with them into one line, two on baselines of their own: the
+// gaps across the gutter hold figures on one side, unlike two columns of prose, and the gutter is
+// found from the prose column. The rows follow one another with none of the prose between them.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsFindsTheGutterBesideATableOfFigures)
+{
+    const QStringList prose = ProseLines(30, 44, 7);
+    const QStringList rows{u"North 12.5 3,400"_qs, u"South 7.25 1,920"_qs, u"East 30.0 12,045"_qs,
+                           u"West 4.5 960"_qs, u"Mill 18.75 2,310"_qs};
+    const auto row = [&](int index) {
+        const QStringList cells = rows.at(index).split(u' ');
+        return std::vector<Segment>{{cells.at(0), 50}, {cells.at(1), 130}, {cells.at(2), 200}};
+    };
+    PdfLexoraTextLineList lines;
+    for (int k = 0; k < prose.size(); ++k) {
+        std::vector<Segment> segments;
+        if (k == 1 || k == 3 || k == 5)
+            segments = row(k / 2);
+        segments.push_back({prose.at(k), 310});
+        lines.push_back(TextLine(segments, 750 - 14.0 * k));
+    }
+    lines.push_back(TextLine(row(3), 750 - 14.0 * 6 - 8));
+    lines.push_back(TextLine(row(4), 750 - 14.0 * 7 - 10));
+    std::stable_sort(lines.begin(), lines.end(), [](const PdfLexoraTextLinePtr& a, const PdfLexoraTextLinePtr& b) {
+        return a->CenterY() > b->CenterY();
+    });
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
+
+    const QStringList texts = Texts(ordered);
+    const qsizetype first = texts.indexOf(rows.front());
+    ASSERT_GE(first, 0) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(texts.mid(first, rows.size()), rows);
+    EXPECT_EQ(ordered.size(), 30u + 5u);
+}
+
+// One column: a table whose two middle columns hold words and wrap onto lines of their own, its
+// last column figures. The gap between the two wordy columns reads as a gutter between two flows
+// of prose, but on neither side stands a column of prose lines, and the rows stay whole.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsATableWithWordyColumnsWhole)
+{
+    const QStringList actions = ProseLines(12, 34, 2);
+    const QStringList findings = ProseLines(24, 34, 9);
+    PdfLexoraTextLineList lines;
+    double baseline = 750;
+    for (int r = 0; r < 12; ++r) {
+        lines.push_back(TextLine({{u"K-%1"_qs.arg(100 + r), 50},
+                                  {actions.at(r), 110},
+                                  {findings.at(2 * r), 320},
+                                  {QString::number(40 + 7 * r), 520}},
+                                 baseline));
+        baseline -= 14;
+        if (r % 2 == 0) {
+            lines.push_back(TextLine(findings.at(2 * r + 1), 320, baseline));
+            baseline -= 14;
+        }
+        baseline -= 6;
+    }
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
+
+    EXPECT_EQ(Texts(ordered), Texts(lines));
+}
+
 } // namespace
 } // namespace qzo
