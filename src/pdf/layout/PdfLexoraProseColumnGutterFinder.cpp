@@ -28,7 +28,7 @@ std::vector<PdfLexoraWord> NonBlankWords(const PdfLexoraTextLine& line)
 
 bool PdfLexoraProseColumnGutterFinder::Side::IsProseColumn() const
 {
-    return ProseLines >= MinProseLines && ProseLines >= ProseLineShare * Lines
+    return Reaches && ProseLines >= MinProseLines && ProseLines >= ProseLineShare * Lines
            && Aligned >= AlignedShare * ProseLines;
 }
 
@@ -92,17 +92,12 @@ std::vector<double> PdfLexoraProseColumnGutterFinder::FindGutters(const PdfLexor
     }
 
     std::vector<double> gutters;
-    const double near = AlignFactor * h + 1.0;
     for (std::size_t i = 0; i < stretches.size() && i < MaxStretches; ++i) {
         const double clearFrom = stretches[i].first;
         const double clearTo = stretches[i].second + strip;
-        const double middle = (clearFrom + clearTo) / 2.0;
-        const auto [leftSide, rightSide] = MeasureSides(positioned, middle, h);
-        // The prose column's own edge bounds the clear stretch: no cells stand between them.
-        const bool leftEdge = leftSide.ProseEdge >= clearFrom - near;
-        const bool rightEdge = rightSide.ProseEdge <= clearTo + near;
-        if (IsGutter(leftSide, rightSide, leftEdge, rightEdge, h))
-            gutters.push_back(middle);
+        const auto [leftSide, rightSide] = MeasureSides(positioned, clearFrom, clearTo, h);
+        if (IsGutter(leftSide, rightSide, h))
+            gutters.push_back((clearFrom + clearTo) / 2.0);
     }
     return gutters;
 }
@@ -111,32 +106,44 @@ bool PdfLexoraProseColumnGutterFinder::IsProse(const std::vector<PdfLexoraWord>&
 {
     if (words.size() < std::size_t(ProseWords))
         return false;
+    std::vector<double> gaps;
     int letters = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i > 0 && words[i].Left - words[i - 1].Right > ProseGapFactor * lineHeight)
-            return false;
+        if (i > 0)
+            gaps.push_back(words[i].Left - words[i - 1].Right);
         const QString token = Analyzer::CleanToken(words[i].Text);
         if (std::any_of(token.begin(), token.end(), Analyzer::IsLetter)
             && std::none_of(token.begin(), token.end(), Analyzer::IsDecimalDigit))
             ++letters;
     }
+    // Justified prose widens every space of a line alike; a table's row has wide gaps between its
+    // cells and narrow ones inside them.
+    std::sort(gaps.begin(), gaps.end());
+    const double median = gaps[gaps.size() / 2];
+    const double widest = gaps.back();
+    if (widest > MaxGapFactor * lineHeight || widest > std::max(ProseGapFactor * lineHeight, EvenGapRatio * median))
+        return false;
     return letters >= ProseLetterShare * static_cast<double>(words.size());
 }
 
 std::pair<PdfLexoraProseColumnGutterFinder::Side, PdfLexoraProseColumnGutterFinder::Side>
-PdfLexoraProseColumnGutterFinder::MeasureSides(const PdfLexoraTextLineList& lines, double x, double lineHeight)
+PdfLexoraProseColumnGutterFinder::MeasureSides(const PdfLexoraTextLineList& lines, double clearFrom, double clearTo,
+                                               double lineHeight)
 {
+    const double middle = (clearFrom + clearTo) / 2.0;
     Side sides[2];
     std::vector<double> proseLefts[2];
     std::vector<double> proseRights;
     for (const PdfLexoraTextLinePtr& line : lines) {
         const std::vector<PdfLexoraWord> words = NonBlankWords(*line);
+        // Lines running through the gutter (a heading or a note across both columns) stand on
+        // neither side.
         if (std::any_of(words.begin(), words.end(), [&](const PdfLexoraWord& word) {
-                return word.Left < x && word.Right > x;
+                return word.Left < clearTo - 0.5 && word.Right > clearFrom + 0.5;
             }))
             continue;
         const auto split = std::partition_point(words.begin(), words.end(),
-                                                [&](const PdfLexoraWord& word) { return word.Right <= x; });
+                                                [&](const PdfLexoraWord& word) { return word.Right <= middle; });
         const std::vector<PdfLexoraWord> pieces[2] = {{words.begin(), split}, {split, words.end()}};
         for (int s = 0; s < 2; ++s) {
             if (pieces[s].empty())
@@ -146,38 +153,47 @@ PdfLexoraProseColumnGutterFinder::MeasureSides(const PdfLexoraTextLineList& line
             side.Bottom = side.Empty() ? line->Bottom() : std::min(side.Bottom, line->Bottom());
             ++side.Lines;
             if (IsProse(pieces[s], lineHeight)) {
-                ++side.ProseLines;
+                ++sides[s].ProseLines;
                 proseLefts[s].push_back(pieces[s].front().Left);
                 if (s == 0)
                     proseRights.push_back(pieces[s].back().Right);
             }
         }
     }
+    const double tolerance = AlignFactor * lineHeight;
     for (int s = 0; s < 2; ++s) {
-        if (proseLefts[s].empty())
-            continue;
-        sides[s].ProseEdge = s == 0 ? *std::max_element(proseRights.begin(), proseRights.end())
-                                    : *std::min_element(proseLefts[s].begin(), proseLefts[s].end());
         // The column's left edge: where most prose lines start.
-        for (const double edge : proseLefts[s]) {
-            const int aligned = int(std::count_if(proseLefts[s].begin(), proseLefts[s].end(), [&](double at) {
-                return std::abs(at - edge) <= AlignFactor * lineHeight;
-            }));
-            sides[s].Aligned = std::max(sides[s].Aligned, aligned);
+        double edge = 0.0;
+        for (const double at : proseLefts[s]) {
+            const int aligned = int(std::count_if(proseLefts[s].begin(), proseLefts[s].end(),
+                                                  [&](double other) { return std::abs(other - at) <= tolerance; }));
+            if (aligned > sides[s].Aligned) {
+                sides[s].Aligned = aligned;
+                edge = at;
+            }
+        }
+        if (s == 1) {
+            sides[s].Reaches = !proseLefts[s].empty() && edge <= clearTo + tolerance + 1.0;
+        } else {
+            // Ragged or justified, most lines of the column end within a word or two of its edge.
+            const auto reaching = std::count_if(proseRights.begin(), proseRights.end(), [&](double right) {
+                return right >= clearFrom - RaggedFactor * lineHeight;
+            });
+            sides[s].Reaches = !proseRights.empty()
+                               && static_cast<double>(reaching) >= ReachingShare * static_cast<double>(proseRights.size());
         }
     }
     return {sides[0], sides[1]};
 }
 
-bool PdfLexoraProseColumnGutterFinder::IsGutter(const Side& left, const Side& right, bool leftEdge, bool rightEdge,
-                                                double lineHeight)
+bool PdfLexoraProseColumnGutterFinder::IsGutter(const Side& left, const Side& right, double lineHeight)
 {
     if (left.Empty() || right.Empty())
         return false;
     // Side by side: the two sides share a stretch of the page's height.
     if (std::min(left.Top, right.Top) - std::max(left.Bottom, right.Bottom) < 2.0 * lineHeight)
         return false;
-    return (leftEdge && left.IsProseColumn()) || (rightEdge && right.IsProseColumn());
+    return left.IsProseColumn() || right.IsProseColumn();
 }
 
 } // namespace qzo

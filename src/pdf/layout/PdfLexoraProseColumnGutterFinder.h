@@ -31,9 +31,12 @@ private:
     // Gutters are looked for between these shares of the text's width from either edge.
     static constexpr double EdgeShare = 0.15;
     // A prose line: this many words or more, set as one run (no gap wider than this share of a
-    // line height), mostly words of letters.
-    static constexpr int ProseWords = 5;
+    // line height, or than this many times the line's middle gap and a bit more than a line
+    // height: justified text widens every gap of a line alike), mostly words of letters.
+    static constexpr int ProseWords = 4;
     static constexpr double ProseGapFactor = 0.8;
+    static constexpr double EvenGapRatio = 2.0;
+    static constexpr double MaxGapFactor = 1.5;
     static constexpr double ProseLetterShare = 0.75;
     // A prose column: this many prose lines or more, at least this share of the lines on its side,
     // this share of them starting at the column's left edge (within this part of a line height).
@@ -41,6 +44,10 @@ private:
     static constexpr double ProseLineShare = 0.6;
     static constexpr double AlignedShare = 0.7;
     static constexpr double AlignFactor = 0.6;
+    // A column of prose left of the gutter: this share of its prose lines end within this many
+    // line heights of the gutter (a ragged edge stops short by a word or two).
+    static constexpr double ReachingShare = 0.5;
+    static constexpr double RaggedFactor = 3.0;
 
     struct Side
     {
@@ -49,18 +56,18 @@ private:
         int Aligned = 0;
         double Top = 0.0;
         double Bottom = 0.0;
-        // The prose lines' edge that faces the gutter: the rightmost end on the left side, the
-        // leftmost start on the right side.
-        double ProseEdge = 0.0;
+        // The prose column reaches the gutter: on the right, where most of its lines start; on
+        // the left, where most of them end.
+        bool Reaches = false;
         bool Empty() const { return Lines == 0; }
         bool IsProseColumn() const;
     };
 
     static bool IsProse(const std::vector<PdfLexoraWord>& words, double lineHeight);
-    // The lines' pieces on either side of a gutter at x.
-    static std::pair<Side, Side> MeasureSides(const PdfLexoraTextLineList& lines, double x, double lineHeight);
-    // leftEdge / rightEdge: that side's prose column reaches the clear strip.
-    static bool IsGutter(const Side& left, const Side& right, bool leftEdge, bool rightEdge, double lineHeight);
+    // The pieces of the lines on either side of the clear stretch clearFrom..clearTo.
+    static std::pair<Side, Side> MeasureSides(const PdfLexoraTextLineList& lines, double clearFrom, double clearTo,
+                                              double lineHeight);
+    static bool IsGutter(const Side& left, const Side& right, double lineHeight);
 };
 
 } // namespace qzo
