@@ -307,5 +307,42 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsATableWithWordyColumnsWhol
     EXPECT_EQ(Texts(ordered), Texts(lines));
 }
 
+// The same page with a table of names and figures, and a note under it whose line runs from the
+// names past the figures' column: the note's words right of the table's column gap read as
+// prose, but the prose column starts at the page's gutter, not at that gap, and the rows stay
+// whole.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsSplitsAtThePageGutterNotAtATableGap)
+{
+    const QStringList prose = ProseLines(30, 44, 7);
+    const QStringList rows{u"North pier yard 4,120"_qs, u"South quay shed 980"_qs, u"Mill lane depot 12,415"_qs,
+                           u"East dock store 3,050"_qs, u"West ferry ramp 760"_qs};
+    const auto row = [&](int index) {
+        const QString& text = rows.at(index);
+        const qsizetype space = text.lastIndexOf(u' ');
+        return std::vector<Segment>{{text.left(space), 50}, {text.mid(space + 1), 200}};
+    };
+    PdfLexoraTextLineList lines;
+    for (int k = 0; k < prose.size(); ++k) {
+        std::vector<Segment> segments;
+        if (k == 1 || k == 3 || k == 5)
+            segments = row(k / 2);
+        segments.push_back({prose.at(k), 310});
+        lines.push_back(TextLine(segments, 750 - 14.0 * k));
+    }
+    lines.push_back(TextLine(row(3), 750 - 14.0 * 6 - 8));
+    lines.push_back(TextLine(row(4), 750 - 14.0 * 7 - 10));
+    lines.push_back(TextLine(u"* counted in spring by the town office each year"_qs, 50, 750 - 14.0 * 9 - 4));
+    std::stable_sort(lines.begin(), lines.end(), [](const PdfLexoraTextLinePtr& a, const PdfLexoraTextLinePtr& b) {
+        return a->CenterY() > b->CenterY();
+    });
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
+
+    const QStringList texts = Texts(ordered);
+    const qsizetype first = texts.indexOf(rows.front());
+    ASSERT_GE(first, 0) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(texts.mid(first, rows.size()), rows);
+}
+
 } // namespace
 } // namespace qzo
