@@ -134,7 +134,9 @@ PdfLexoraProseColumnGutterFinder::MeasureSides(const PdfLexoraTextLineList& line
     Side sides[2];
     std::vector<double> proseLefts[2];
     std::vector<double> proseRights;
-    for (const PdfLexoraTextLinePtr& line : lines) {
+    std::vector<Box> boxes[2];
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const PdfLexoraTextLinePtr& line = lines[index];
         const std::vector<PdfLexoraWord> words = NonBlankWords(*line);
         // Lines running through the gutter (a heading or a note across both columns) stand on
         // neither side.
@@ -152,6 +154,12 @@ PdfLexoraProseColumnGutterFinder::MeasureSides(const PdfLexoraTextLineList& line
             side.Top = side.Empty() ? line->Top() : std::max(side.Top, line->Top());
             side.Bottom = side.Empty() ? line->Bottom() : std::min(side.Bottom, line->Bottom());
             ++side.Lines;
+            Box box{pieces[s].front().Top, pieces[s].front().Bottom, index};
+            for (const PdfLexoraWord& word : pieces[s]) {
+                box.Top = std::max(box.Top, word.Top);
+                box.Bottom = std::min(box.Bottom, word.Bottom);
+            }
+            boxes[s].push_back(box);
             if (IsProse(pieces[s], lineHeight)) {
                 ++sides[s].ProseLines;
                 proseLefts[s].push_back(pieces[s].front().Left);
@@ -160,6 +168,8 @@ PdfLexoraProseColumnGutterFinder::MeasureSides(const PdfLexoraTextLineList& line
             }
         }
     }
+    for (int s = 0; s < 2; ++s)
+        sides[s].Offset = CountOffset(boxes[s], boxes[1 - s]);
     const double tolerance = AlignFactor * lineHeight;
     for (int s = 0; s < 2; ++s) {
         // The column's left edge: where most prose lines start.
@@ -186,6 +196,28 @@ PdfLexoraProseColumnGutterFinder::MeasureSides(const PdfLexoraTextLineList& line
     return {sides[0], sides[1]};
 }
 
+int PdfLexoraProseColumnGutterFinder::CountOffset(const std::vector<Box>& pieces, std::vector<Box> others)
+{
+    std::sort(others.begin(), others.end(), [](const Box& a, const Box& b) { return a.Bottom < b.Bottom; });
+    int offset = 0;
+    for (const Box& piece : pieces) {
+        const double height = piece.Top - piece.Bottom;
+        // The other side's pieces whose bottom lies below this piece's top, from the lowest one
+        // that may still reach it.
+        auto other = std::lower_bound(others.begin(), others.end(), piece.Bottom - 2.0 * height,
+                                      [](const Box& box, double bottom) { return box.Bottom < bottom; });
+        for (; other != others.end() && other->Bottom < piece.Top; ++other) {
+            const double shared = std::min(piece.Top, other->Top) - std::max(piece.Bottom, other->Bottom);
+            if (other->Line != piece.Line
+                && shared > OffsetOverlap * std::min(height, other->Top - other->Bottom)) {
+                ++offset;
+                break;
+            }
+        }
+    }
+    return offset;
+}
+
 bool PdfLexoraProseColumnGutterFinder::IsGutter(const Side& left, const Side& right, double lineHeight)
 {
     if (left.Empty() || right.Empty())
@@ -193,7 +225,20 @@ bool PdfLexoraProseColumnGutterFinder::IsGutter(const Side& left, const Side& ri
     // Side by side: the two sides share a stretch of the page's height.
     if (std::min(left.Top, right.Top) - std::max(left.Bottom, right.Bottom) < 2.0 * lineHeight)
         return false;
-    return left.IsProseColumn() || right.IsProseColumn();
+    const bool leftProse = left.IsProseColumn();
+    const bool rightProse = right.IsProseColumn();
+    if (leftProse && rightProse)
+        return true;
+    if (!leftProse && !rightProse)
+        return false;
+    // Beside a single column of prose stands a flow of its own, not the other columns of a table
+    // whose wordy first or last column reads like prose: the prose runs on above or below it, or
+    // its lines are set on baselines of their own beside the prose lines.
+    const Side& prose = leftProse ? left : right;
+    const Side& beside = leftProse ? right : left;
+    const double runOn = RunOnFactor * lineHeight;
+    return prose.Top - beside.Top >= runOn || beside.Bottom - prose.Bottom >= runOn
+           || beside.Offset >= std::max(MinOffsetLines, OffsetShare * static_cast<double>(beside.Lines));
 }
 
 } // namespace qzo

@@ -49,6 +49,14 @@ private:
     static constexpr double ReachingShare = 0.5;
     static constexpr double RaggedFactor = 3.0;
 
+    // Beside a single column of prose: the prose runs on above or below the text beside it by this
+    // many line heights, or this many of the lines beside it, and this share, sit on baselines of
+    // their own beside prose lines (overlapping one by this share of a line's height).
+    static constexpr double RunOnFactor = 5.0;
+    static constexpr double MinOffsetLines = 2.0;
+    static constexpr double OffsetShare = 0.2;
+    static constexpr double OffsetOverlap = 0.3;
+
     struct Side
     {
         int Lines = 0;
@@ -59,10 +67,24 @@ private:
         // The prose column reaches the gutter: on the right, where most of its lines start; on
         // the left, where most of them end.
         bool Reaches = false;
+        // Lines whose piece on this side sits beside a piece of the other side from another
+        // line, on a baseline of its own.
+        int Offset = 0;
         bool Empty() const { return Lines == 0; }
         bool IsProseColumn() const;
     };
 
+    // A piece of a line on one side of the gutter: its words' box and the line's index.
+    struct Box
+    {
+        double Top = 0.0;
+        double Bottom = 0.0;
+        std::size_t Line = 0;
+    };
+
+    // How many of the pieces overlap a piece of the others from another line by more than
+    // OffsetOverlap of the lower piece's height.
+    static int CountOffset(const std::vector<Box>& pieces, std::vector<Box> others);
     static bool IsProse(const std::vector<PdfLexoraWord>& words, double lineHeight);
     // The pieces of the lines on either side of the clear stretch clearFrom..clearTo.
     static std::pair<Side, Side> MeasureSides(const PdfLexoraTextLineList& lines, double clearFrom, double clearTo,

@@ -344,5 +344,29 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsSplitsAtThePageGutterNotAtATabl
     EXPECT_EQ(texts.mid(first, rows.size()), rows);
 }
 
+// One column: a table whose first column holds wrapped lines of words, a column of figures and a
+// column of notes on the same baselines. The first column reads like a column of prose reaching a
+// clear strip, but nothing beside it stands on baselines of its own and it runs on below the rest
+// by no more than a cell's last lines: it is a table's column, and the rows stay whole.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsATableWhoseFirstColumnReadsLikeProse)
+{
+    const QStringList findings = ProseLines(30, 34, 4);
+    const QStringList notes = ProseLines(20, 30, 12);
+    PdfLexoraTextLineList lines;
+    double baseline = 750;
+    for (int r = 0; r < 10; ++r) {
+        lines.push_back(TextLine({{findings.at(3 * r), 50}, {u"%1.%2"_qs.arg(10 + 3 * r).arg(r), 250},
+                                  {notes.at(2 * r), 330}},
+                                 baseline));
+        lines.push_back(TextLine({{findings.at(3 * r + 1), 50}, {notes.at(2 * r + 1), 330}}, baseline - 12));
+        lines.push_back(TextLine(findings.at(3 * r + 2), 50, baseline - 24));
+        baseline -= 42;
+    }
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
+
+    EXPECT_EQ(Texts(ordered), Texts(lines));
+}
+
 } // namespace
 } // namespace qzo
