@@ -15,9 +15,11 @@ using Analyzer = PdfLexoraTextStructureAnalyzer;
 
 std::vector<PdfLexoraWord> NonBlankWords(const PdfLexoraTextLine& line)
 {
+    // Words without a finite box (a broken file's) take no part.
     std::vector<PdfLexoraWord> words;
     for (const PdfLexoraWord& word : line.Words())
-        if (!Analyzer::IsBlank(word.Text))
+        if (!Analyzer::IsBlank(word.Text) && std::isfinite(word.Left) && std::isfinite(word.Right)
+            && std::isfinite(word.Top) && std::isfinite(word.Bottom))
             words.push_back(word);
     std::stable_sort(words.begin(), words.end(),
                      [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
@@ -38,11 +40,16 @@ std::vector<double> PdfLexoraProseColumnGutterFinder::FindGutters(const PdfLexor
     double left = std::numeric_limits<double>::max();
     double right = std::numeric_limits<double>::lowest();
     for (const PdfLexoraTextLinePtr& line : lines) {
-        if (!line || !line->HasPosition() || NonBlankWords(*line).empty())
+        if (!line || !line->HasPosition())
+            continue;
+        const std::vector<PdfLexoraWord> words = NonBlankWords(*line);
+        if (words.empty())
             continue;
         positioned.push_back(line);
-        left = std::min(left, line->Left());
-        right = std::max(right, line->RightEdge());
+        for (const PdfLexoraWord& word : words) {
+            left = std::min(left, word.Left);
+            right = std::max(right, word.Right);
+        }
     }
     if (positioned.size() < std::size_t(2 * MinProseLines) || !(right > left))
         return {};
@@ -150,16 +157,16 @@ PdfLexoraProseColumnGutterFinder::MeasureSides(const PdfLexoraTextLineList& line
         for (int s = 0; s < 2; ++s) {
             if (pieces[s].empty())
                 continue;
-            Side& side = sides[s];
-            side.Top = side.Empty() ? line->Top() : std::max(side.Top, line->Top());
-            side.Bottom = side.Empty() ? line->Bottom() : std::min(side.Bottom, line->Bottom());
-            ++side.Lines;
             Box box{pieces[s].front().Top, pieces[s].front().Bottom, index};
             for (const PdfLexoraWord& word : pieces[s]) {
                 box.Top = std::max(box.Top, word.Top);
                 box.Bottom = std::min(box.Bottom, word.Bottom);
             }
             boxes[s].push_back(box);
+            Side& side = sides[s];
+            side.Top = side.Empty() ? box.Top : std::max(side.Top, box.Top);
+            side.Bottom = side.Empty() ? box.Bottom : std::min(side.Bottom, box.Bottom);
+            ++side.Lines;
             if (IsProse(pieces[s], lineHeight)) {
                 ++sides[s].ProseLines;
                 proseLefts[s].push_back(pieces[s].front().Left);
