@@ -554,7 +554,7 @@ PdfLexoraAnalysedPage PdfLexoraDocumentExtractor::AnalysePage(
         // are split and put in column order before tables are looked for: a table in one column
         // is seen without the other column's lines between its rows.
         const PdfLexoraTextLineList lines = prepared.DetectTables
-                                                ? m_flowSegmenter.OrderByFlows(prepared.Lines, prepared.Facts.Width)
+                                                ? m_flowSegmenter.OrderByFlows(prepared.Lines)
                                                 : prepared.Lines;
         PdfLexoraTableList tables;
         if (prepared.DetectTables) {

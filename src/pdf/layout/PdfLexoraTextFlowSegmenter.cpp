@@ -19,11 +19,15 @@ PdfLexoraTextFlowSegmenter::PdfLexoraTextFlowSegmenter()
 }
 
 PdfLexoraTextFlowSegmenter::PdfLexoraTextFlowSegmenter(
-    std::shared_ptr<const PdfLexoraTextFlowAnalyzer> flowAnalyzerInstance)
+    std::shared_ptr<const PdfLexoraTextFlowAnalyzer> flowAnalyzerInstance,
+    std::shared_ptr<const PdfLexoraProseColumnGutterFinder> gutterFinderInstance)
     : m_flowAnalyzer(std::move(flowAnalyzerInstance))
+    , m_gutterFinder(std::move(gutterFinderInstance))
 {
     if (!m_flowAnalyzer)
         throw std::invalid_argument("flowAnalyzerInstance");
+    if (!m_gutterFinder)
+        throw std::invalid_argument("gutterFinderInstance");
 }
 
 PdfLexoraTextFlowSegmentationResult PdfLexoraTextFlowSegmenter::Segment(const PdfLexoraTextLineList& lines,
@@ -65,15 +69,12 @@ PdfLexoraTextFlowSegmentationResult PdfLexoraTextFlowSegmenter::Segment(const Pd
     return result;
 }
 
-PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::OrderByFlows(const PdfLexoraTextLineList& lines,
-                                                               double pageWidth) const
+PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::OrderByFlows(const PdfLexoraTextLineList& lines) const
 {
     const double h = PdfLexoraTextLineMetrics::GetMedianLineHeight(lines);
-    std::vector<double> cuts;
-    for (const double cut : m_flowAnalyzer->FindFlowCuts(lines, pageWidth)) {
-        if (const std::optional<double> gutter = FindGutter(lines, cut, h))
-            cuts.push_back(*gutter);
-    }
+    // The gutters beside columns of prose: a table's own column gaps, however wide and however
+    // wordy its cells, are no gutter to order its lines by.
+    const std::vector<double> cuts = m_gutterFinder->FindGutters(lines);
     if (cuts.empty())
         return lines;
     const double tolerance = std::max(3.0, 0.3 * h);
@@ -127,51 +128,6 @@ PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::OrderByFlows(const PdfLexoraTe
     }
     flush();
     return ordered;
-}
-
-std::optional<double> PdfLexoraTextFlowSegmenter::FindGutter(const PdfLexoraTextLineList& lines, double cut,
-                                                            double medianLineHeight)
-{
-    // The cut lies at the middle right edge of its gaps, which may be inside a column that starts
-    // further left (cell text set in from a table's rule): the gutter is looked for as a strip
-    // anywhere in the stretch before the cut.
-    const double minGap = std::max(9.0, MinGapFactor * medianLineHeight);
-    const double strip = 0.5 * minGap;
-    const double from = cut - 2.5 * minGap;
-    std::vector<std::pair<double, double>> spans; // per line, its words in the stretch
-    std::vector<std::size_t> owner;
-    std::size_t positioned = 0;
-    for (const PdfLexoraTextLinePtr& line : lines) {
-        if (!line || !line->HasPosition())
-            continue;
-        for (const PdfLexoraWord& word : line->Words()) {
-            if (!PdfLexoraTextStructureAnalyzer::IsBlank(word.Text) && word.Left < cut && word.Right > from) {
-                spans.emplace_back(word.Left, word.Right);
-                owner.push_back(positioned);
-            }
-        }
-        ++positioned;
-    }
-    const double allowed = std::max(2.0, MaxThroughGutterShare * static_cast<double>(positioned));
-    // The clearest strip, the one nearest the cut of those as clear.
-    std::optional<double> best;
-    std::size_t fewest = positioned + 1;
-    for (double left = from; left + strip <= cut; left += 1.0) {
-        const double right = left + strip;
-        std::size_t through = 0;
-        std::size_t last = positioned;
-        for (std::size_t i = 0; i < spans.size(); ++i) {
-            if (spans[i].first < right && spans[i].second > left && owner[i] != last) {
-                ++through;
-                last = owner[i];
-            }
-        }
-        if (static_cast<double>(through) <= allowed && through <= fewest) {
-            fewest = through;
-            best = left + strip / 2.0;
-        }
-    }
-    return best;
 }
 
 PdfLexoraTablePtr PdfLexoraTextFlowSegmenter::FramedTableAt(const PdfLexoraTableList& tables, std::size_t index)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "pdf/layout/PdfLexoraProseColumnGutterFinder.h"
 #include "pdf/layout/PdfLexoraTextFlowAnalyzer.h"
 #include "pdf/model/PdfLexoraTable.h"
 #include "pdf/model/PdfLexoraTextLine.h"
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace qzo {
@@ -24,18 +24,21 @@ class PdfLexoraTextFlowSegmenter
 {
 public:
     PdfLexoraTextFlowSegmenter();
-    // Throws std::invalid_argument("flowAnalyzerInstance") when the analyzer is missing.
-    explicit PdfLexoraTextFlowSegmenter(std::shared_ptr<const PdfLexoraTextFlowAnalyzer> flowAnalyzerInstance);
+    // Throws std::invalid_argument("flowAnalyzerInstance") when the analyzer is missing, and
+    // std::invalid_argument("gutterFinderInstance") when the gutter finder is.
+    explicit PdfLexoraTextFlowSegmenter(std::shared_ptr<const PdfLexoraTextFlowAnalyzer> flowAnalyzerInstance,
+                                        std::shared_ptr<const PdfLexoraProseColumnGutterFinder> gutterFinderInstance =
+                                            std::make_shared<const PdfLexoraProseColumnGutterFinder>());
 
     // Without a cut the given lines and tables come back as they are.
     PdfLexoraTextFlowSegmentationResult Segment(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables,
                                                 double pageWidth) const;
 
-    // The lines split at the flow cuts and put in column order, for finding tables in one column
-    // without the text beside it: top to bottom, the lines running across a cut each stand
-    // alone, and between them the lines of each column follow one another, left column first.
-    // Without a cut the lines come back as they are.
-    PdfLexoraTextLineList OrderByFlows(const PdfLexoraTextLineList& lines, double pageWidth) const;
+    // The lines split at the gutters beside columns of prose and put in column order, for finding
+    // tables in one column without the text beside it: top to bottom, the lines running across a
+    // gutter each stand alone, and between them the lines of each column follow one another, left
+    // column first. Without a gutter the lines come back as they are.
+    PdfLexoraTextLineList OrderByFlows(const PdfLexoraTextLineList& lines) const;
 
 private:
     // A gap split at a cut, in median line heights: below the cut finder's own minimum, so that
@@ -52,15 +55,6 @@ private:
         std::size_t End = 0;
     };
 
-    // The middle of a strip of half the split gap, somewhere in the stretch of two and a half split
-    // gaps before the cut, that hardly any line runs through: a column's gutter, not a gap that
-    // some lines of one column happen to share. Lines are split and put in columns there, as the
-    // cut itself (the middle right edge of its gaps) may lie inside a column set in from a
-    // table's rule. None when no strip is clear.
-    static std::optional<double> FindGutter(const PdfLexoraTextLineList& lines, double cut, double medianLineHeight);
-    // Lines running through a gutter (headings, wide tables and figures across the columns) are
-    // at most this share of the page's lines.
-    static constexpr double MaxThroughGutterShare = 0.08;
     static PdfLexoraTextLineList SplitLine(const PdfLexoraTextLinePtr& line, const std::vector<double>& cuts,
                                            double medianLineHeight);
     // The framed table whose range starts at the line, if any.
@@ -74,6 +68,7 @@ private:
     static PdfLexoraTablePtr MapTable(const PdfLexoraTablePtr& table, const std::vector<LineIndexRange>& ranges);
 
     std::shared_ptr<const PdfLexoraTextFlowAnalyzer> m_flowAnalyzer;
+    std::shared_ptr<const PdfLexoraProseColumnGutterFinder> m_gutterFinder;
 };
 
 } // namespace qzo

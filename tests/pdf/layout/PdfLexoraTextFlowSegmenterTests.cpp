@@ -158,7 +158,7 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsTheRowsOfOneColumnTogether
         return a->CenterY() > b->CenterY();
     });
 
-    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
 
     const QStringList texts = Texts(ordered);
     const qsizetype first = texts.indexOf(u"Code 100"_qs);
@@ -176,7 +176,7 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsLeavesColumnsOnOneBaselineGridA
 {
     const PdfLexoraTextLineList lines = ColumnPage({50, 310}, 30, 46);
 
-    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
 
     EXPECT_EQ(Texts(ordered), Texts(lines));
 }
@@ -208,7 +208,7 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsRowsWholeAtAGapThatProseRu
     ASSERT_EQ(cuts.size(), 2u);
     ASSERT_LT(cuts.front(), 200);
 
-    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
 
     for (int row = 0; row < 13; ++row) {
         const QString whole = cells.at(2 * row) + u' ' + cells.at(2 * row + 1);
@@ -236,11 +236,136 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsSplitsAtTheGutterNotAtTheCut)
     ASSERT_EQ(cuts.size(), 1u);
     ASSERT_GT(cuts.front(), 315);
 
-    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines, 600);
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
 
     ASSERT_EQ(ordered.size(), 50u);
     EXPECT_EQ(Texts(ordered).mid(0, 20), left);
     EXPECT_EQ(Texts(ordered).mid(20), right);
+}
+
+// A table of figures at the top of the left column, three of its five rows on baselines of the
+// right column's prose and joined with them into one line, two on baselines of their own: the
+// gaps across the gutter hold figures on one side, unlike two columns of prose, and the gutter is
+// found from the prose column. The rows follow one another with none of the prose between them.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsFindsTheGutterBesideATableOfFigures)
+{
+    const QStringList prose = ProseLines(30, 44, 7);
+    const QStringList rows{u"North 12.5 3,400"_qs, u"South 7.25 1,920"_qs, u"East 30.0 12,045"_qs,
+                           u"West 4.5 960"_qs, u"Mill 18.75 2,310"_qs};
+    const auto row = [&](int index) {
+        const QStringList cells = rows.at(index).split(u' ');
+        return std::vector<Segment>{{cells.at(0), 50}, {cells.at(1), 130}, {cells.at(2), 200}};
+    };
+    PdfLexoraTextLineList lines;
+    for (int k = 0; k < prose.size(); ++k) {
+        std::vector<Segment> segments;
+        if (k == 1 || k == 3 || k == 5)
+            segments = row(k / 2);
+        segments.push_back({prose.at(k), 310});
+        lines.push_back(TextLine(segments, 750 - 14.0 * k));
+    }
+    lines.push_back(TextLine(row(3), 750 - 14.0 * 6 - 8));
+    lines.push_back(TextLine(row(4), 750 - 14.0 * 7 - 10));
+    std::stable_sort(lines.begin(), lines.end(), [](const PdfLexoraTextLinePtr& a, const PdfLexoraTextLinePtr& b) {
+        return a->CenterY() > b->CenterY();
+    });
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
+
+    const QStringList texts = Texts(ordered);
+    const qsizetype first = texts.indexOf(rows.front());
+    ASSERT_GE(first, 0) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(texts.mid(first, rows.size()), rows);
+    EXPECT_EQ(ordered.size(), 30u + 5u);
+}
+
+// One column: a table whose two middle columns hold words and wrap onto lines of their own, its
+// last column figures. The gap between the two wordy columns reads as a gutter between two flows
+// of prose, but on neither side stands a column of prose lines, and the rows stay whole.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsATableWithWordyColumnsWhole)
+{
+    const QStringList actions = ProseLines(12, 34, 2);
+    const QStringList findings = ProseLines(24, 34, 9);
+    PdfLexoraTextLineList lines;
+    double baseline = 750;
+    for (int r = 0; r < 12; ++r) {
+        lines.push_back(TextLine({{u"K-%1"_qs.arg(100 + r), 50},
+                                  {actions.at(r), 110},
+                                  {findings.at(2 * r), 320},
+                                  {QString::number(40 + 7 * r), 520}},
+                                 baseline));
+        baseline -= 14;
+        if (r % 2 == 0) {
+            lines.push_back(TextLine(findings.at(2 * r + 1), 320, baseline));
+            baseline -= 14;
+        }
+        baseline -= 6;
+    }
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
+
+    EXPECT_EQ(Texts(ordered), Texts(lines));
+}
+
+// The same page with a table of names and figures, and a note under it whose line runs from the
+// names past the figures' column: the note's words right of the table's column gap read as
+// prose, but the prose column starts at the page's gutter, not at that gap, and the rows stay
+// whole.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsSplitsAtThePageGutterNotAtATableGap)
+{
+    const QStringList prose = ProseLines(30, 44, 7);
+    const QStringList rows{u"North pier yard 4,120"_qs, u"South quay shed 980"_qs, u"Mill lane depot 12,415"_qs,
+                           u"East dock store 3,050"_qs, u"West ferry ramp 760"_qs};
+    const auto row = [&](int index) {
+        const QString& text = rows.at(index);
+        const qsizetype space = text.lastIndexOf(u' ');
+        return std::vector<Segment>{{text.left(space), 50}, {text.mid(space + 1), 200}};
+    };
+    PdfLexoraTextLineList lines;
+    for (int k = 0; k < prose.size(); ++k) {
+        std::vector<Segment> segments;
+        if (k == 1 || k == 3 || k == 5)
+            segments = row(k / 2);
+        segments.push_back({prose.at(k), 310});
+        lines.push_back(TextLine(segments, 750 - 14.0 * k));
+    }
+    lines.push_back(TextLine(row(3), 750 - 14.0 * 6 - 8));
+    lines.push_back(TextLine(row(4), 750 - 14.0 * 7 - 10));
+    lines.push_back(TextLine(u"* counted in spring by the town office each year"_qs, 50, 750 - 14.0 * 9 - 4));
+    std::stable_sort(lines.begin(), lines.end(), [](const PdfLexoraTextLinePtr& a, const PdfLexoraTextLinePtr& b) {
+        return a->CenterY() > b->CenterY();
+    });
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
+
+    const QStringList texts = Texts(ordered);
+    const qsizetype first = texts.indexOf(rows.front());
+    ASSERT_GE(first, 0) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(texts.mid(first, rows.size()), rows);
+}
+
+// One column: a table whose first column holds wrapped lines of words, a column of figures and a
+// column of notes on the same baselines. The first column reads like a column of prose reaching a
+// clear strip, but nothing beside it stands on baselines of its own and it runs on below the rest
+// by no more than a cell's last lines: it is a table's column, and the rows stay whole.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsATableWhoseFirstColumnReadsLikeProse)
+{
+    const QStringList findings = ProseLines(30, 34, 4);
+    const QStringList notes = ProseLines(20, 30, 12);
+    PdfLexoraTextLineList lines;
+    double baseline = 750;
+    for (int r = 0; r < 10; ++r) {
+        lines.push_back(TextLine({{findings.at(3 * r), 50}, {u"%1.%2"_qs.arg(10 + 3 * r).arg(r), 250},
+                                  {notes.at(2 * r), 330}},
+                                 baseline));
+        lines.push_back(TextLine({{findings.at(3 * r + 1), 50}, {notes.at(2 * r + 1), 330}}, baseline - 12));
+        lines.push_back(TextLine(findings.at(3 * r + 2), 50, baseline - 24));
+        baseline -= 42;
+    }
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
+
+    EXPECT_EQ(Texts(ordered), Texts(lines));
 }
 
 } // namespace

@@ -92,9 +92,28 @@ bool PdfLexoraProseLineBarriers::IsProseLine(const PdfLexoraTextLine& line, doub
         || (words.size() >= SentenceWords && PdfLexoraTextStructureAnalyzer::HasSentencePunctuation(line.Text()));
 }
 
+std::vector<int> PdfLexoraProseLineBarriers::FindColumnStarts(const PdfLexoraTextLineList& lines)
+{
+    std::vector<double> heights;
+    for (const PdfLexoraTextLinePtr& line : lines)
+        if (line && line->HasPosition())
+            heights.push_back(line->Height());
+    const double medianHeight = PdfLexoraTableStatistics::Median(heights, 10.0);
+    std::vector<int> starts{0};
+    const PdfLexoraTextLine* previous = nullptr;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const PdfLexoraTextLinePtr& line = lines[std::size_t(i)];
+        if (!line || !line->HasPosition())
+            continue;
+        if (previous && line->Top() > previous->Top() + medianHeight)
+            starts.push_back(i);
+        previous = line.get();
+    }
+    return starts;
+}
+
 std::vector<std::pair<int, int>> PdfLexoraProseLineBarriers::FindRuns(const PdfLexoraTextLineList& lines)
 {
-    const double contentWidth = ContentWidth(lines);
     std::vector<double> heights;
     for (const PdfLexoraTextLinePtr& line : lines)
         if (line && line->HasPosition())
@@ -105,16 +124,24 @@ std::vector<std::pair<int, int>> PdfLexoraProseLineBarriers::FindRuns(const PdfL
         return line.HasPosition() && !line.Words().empty() && line.Words().size() <= HeadingWords
             && line.Height() >= HeadingToMedianHeight * medianHeight;
     };
+    // Lines put in column order go back up the page where the next column starts: a table runs
+    // down one column and never on into the next, and a column's prose is judged by its width.
+    std::vector<int> starts = FindColumnStarts(lines);
+    starts.push_back(int(lines.size()));
     std::vector<std::pair<int, int>> runs;
-    int start = 0;
-    const int count = int(lines.size());
-    for (int i = 0; i <= count; ++i) {
-        const PdfLexoraTextLinePtr& line = i < count ? lines[std::size_t(i)] : nullptr;
-        if (i < count && !(line && (IsBarrier(*line, contentWidth) || isHeading(*line))))
-            continue;
-        if (i - start >= 2)
-            runs.emplace_back(start, i);
-        start = i + 1;
+    for (std::size_t column = 0; column + 1 < starts.size(); ++column) {
+        const int from = starts[column];
+        const int to = starts[column + 1];
+        const double contentWidth = ContentWidth(PdfLexoraTextLineList(lines.begin() + from, lines.begin() + to));
+        int start = from;
+        for (int i = from; i <= to; ++i) {
+            const PdfLexoraTextLinePtr& line = i < to ? lines[std::size_t(i)] : nullptr;
+            if (i < to && !(line && (IsBarrier(*line, contentWidth) || isHeading(*line))))
+                continue;
+            if (i - start >= 2)
+                runs.emplace_back(start, i);
+            start = i + 1;
+        }
     }
     return runs;
 }

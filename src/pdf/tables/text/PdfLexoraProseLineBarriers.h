@@ -23,9 +23,14 @@ public:
     // The width the positioned lines with words span, from the leftmost left to the rightmost right.
     static double ContentWidth(const PdfLexoraTextLineList& lines);
 
+    // Where the lines, put in column order, go back up the page to the top of the next column:
+    // the index of each column's first line, 0 first. Lines in page order make one column.
+    static std::vector<int> FindColumnStarts(const PdfLexoraTextLineList& lines);
+
     // The runs of lines between prose, caption and heading lines (a heading: at most twelve words
     // set at 1.35 times the page's median line height or more), as [first, last) index pairs in page order, those of
-    // two lines or more only. A page without a prose line is one run of all its lines.
+    // two lines or more only, within one column: prose lines are judged against their column's
+    // width. A page without a prose line is one run of all its lines.
     static std::vector<std::pair<int, int>> FindRuns(const PdfLexoraTextLineList& lines);
 };
 

@@ -53,5 +53,27 @@ TEST(PdfLexoraProseLineBarriersTest, RunsLieBetweenBarriersAndHoldTwoLinesOrMore
     EXPECT_EQ(Barriers::FindRuns(rows), (std::vector<std::pair<int, int>>{{0, 2}}));
 }
 
+// The lines of a two-column page put in column order: a table at the top of the left column, then
+// the right column's prose from the top of the page down. No run reaches from the table into the
+// next column, and the right column's prose lines, too narrow to be prose against the page's
+// width, are prose against their column's: none of them makes a run.
+TEST(PdfLexoraProseLineBarriersTest, RunsStayInOneColumnAndProseIsJudgedByItsColumn)
+{
+    PdfLexoraTextLineList lines = TableLines({{"Region@72", "Spring@160", "Summer@240"},
+                                              {"North@72", "12@160", "14@240"},
+                                              {"South@72", "9@160", "11@240"}},
+                                             600);
+    const PdfLexoraTextLineList column = TableLines({{"the ferry calls at every pier of the@318"},
+                                                     {"bay twice a day in the summer and@318"},
+                                                     {"once a day from the autumn until the@318"},
+                                                     {"spring when the timetable changes and@318"},
+                                                     {"the morning boat calls at the mill@318"}},
+                                                    760);
+    lines.insert(lines.end(), column.begin(), column.end());
+    ASSERT_EQ(Barriers::FindColumnStarts(lines), (std::vector<int>{0, 3}));
+
+    EXPECT_EQ(Barriers::FindRuns(lines), (std::vector<std::pair<int, int>>{{0, 3}}));
+}
+
 } // namespace
 } // namespace qzo
