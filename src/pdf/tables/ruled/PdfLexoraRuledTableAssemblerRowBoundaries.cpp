@@ -394,6 +394,11 @@ bool PdfLexoraRuledTableAssembler::HasRuledColumnsWithoutRowRules(const PdfLexor
     return false;
 }
 
+bool PdfLexoraRuledTableAssembler::HasRulesAcrossWithoutRowRules(const PdfLexoraTableGrid& grid)
+{
+    return grid.ColumnCount() >= 2 && HasRulesAcrossOnly(grid) && CountFullWidthRowRules(grid) <= 3;
+}
+
 PdfLexoraTableGrid PdfLexoraRuledTableAssembler::SplitUnruledBandsAtLines(const PdfLexoraTableGrid& grid,
                                                                          const PdfLexoraTextLineList& lines)
 {
