@@ -41,15 +41,22 @@ std::vector<PdfLexoraWord> WordsByLeft(const PdfLexoraTextLine& line)
     return words;
 }
 
-// The line's words sit in one run, no gap between them wider than a column gutter could be
-// narrow (0.8 of the line's height).
+// The line's words sit in one run: no gap between them wider than a column gutter could be
+// narrow (0.8 of the line's height), nor one that stands out from the line's word spaces (over
+// 1.6 times their median and 2 points more), as a gutter between two cells does.
 bool IsOneRun(const std::vector<PdfLexoraWord>& words, double height)
 {
-    for (std::size_t i = 1; i < words.size(); ++i) {
-        if (words[i].Left - words[i - 1].Right > 0.8 * height)
-            return false;
-    }
-    return true;
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        gaps.push_back(words[i].Left - words[i - 1].Right);
+    if (gaps.empty())
+        return true;
+    std::vector<double> sorted = gaps;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    return std::none_of(gaps.begin(), gaps.end(), [&](double gap) {
+        return gap > 0.8 * height || (gap > 1.6 * median && gap > median + 2.0);
+    });
 }
 
 // A grid over the rules of one piece of a stack and the shorter rules between them (under group
@@ -184,6 +191,16 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
                     after = std::min(after, word.Left);
             }
             wide = before > -1e300 && after < 1e300 && after - before >= 1.5 * space;
+        }
+        // Or a header run starts at the gutter, none running across it: the header parts the
+        // columns too.
+        if (!wide) {
+            const bool crossed = std::any_of(header.begin(), header.end(),
+                                             [&](const Run& run) { return run.Left < from && run.Right > to; });
+            const bool starts = std::any_of(header.begin(), header.end(), [&](const Run& run) {
+                return from <= run.Left && run.Left <= to + space;
+            });
+            wide = starts && !crossed;
         }
         if (!wide)
             continue;

@@ -147,6 +147,9 @@ public:
     // The rows of a grid of rules across only that lie above its rule under the header: its
     // header rows, 0 without such a rule.
     static qint32 CountRowsAboveHeaderRule(const PdfLexoraTableGrid& grid);
+    // The column span of a header cell of a grid of rules across only: the columns whose middles
+    // a shorter rule under its row covers when the cell is the first of them, else 1.
+    static qint32 CountGroupRuleSpan(const PdfLexoraTableGrid& grid, qint32 row, qint32 column);
     // At least 1: a caption row over a full row of labels gives 2; otherwise the first row and
     // up to three following rows of a few single-word labels.
     static qint32 CountHeaderRows(const RowList& rows);
@@ -246,9 +249,14 @@ public:
     // The y of the highest rule across the whole grid below its top (the rule under the header);
     // the grid's bottom when there is none.
     static double HeaderRuleOf(const PdfLexoraTableGrid& grid);
+    // The pitch between the two kinds of line spacing of a band (lines of one cell, and the last
+    // and first lines of two rows): the middle of the widest step, more than 12 %, between two
+    // pitches in ascending order; 0 when the pitches are all alike.
+    static double RowPitchSplit(std::vector<double> pitches);
     // The rows of such a frame from the lines of each drawn band (the header band stays whole when
     // the frame has a rule under it): every line starts a row unless it goes on with the cells of
-    // the line above (see ContinuesCellsOf).
+    // the line above (see ContinuesCellsOf). A grid of rules across only tells them by
+    // RowPitchSplit where its band's line spacing has two kinds.
     static PdfLexoraTableGrid SplitUnruledBandsAtLines(const PdfLexoraTableGrid& grid,
                                                        const PdfLexoraTextLineList& lines);
     // `lower` fills no column that `upper` leaves empty, is no further below it than the closest

@@ -121,6 +121,26 @@ double Assembler::HeaderRuleOf(const PdfLexoraTableGrid& grid)
     return below;
 }
 
+qint32 Assembler::CountGroupRuleSpan(const PdfLexoraTableGrid& grid, qint32 row, qint32 column)
+{
+    const double y = grid.YBoundaries[std::size_t(row) + 1];
+    const double width = grid.Right() - grid.Left();
+    const auto middle = [&](qint32 c) {
+        return (grid.XBoundaries[std::size_t(c)] + grid.XBoundaries[std::size_t(c) + 1]) / 2.0;
+    };
+    for (const PdfLexoraTableRuling& rule : grid.HorizontalRulings) {
+        if (std::abs((rule.Y1 + rule.Y2) / 2.0 - y) > EdgeMargin || rule.X2 - rule.X1 >= 0.9 * width
+            || middle(column) < rule.X1 || middle(column) > rule.X2
+            || (column > 0 && middle(column - 1) >= rule.X1))
+            continue;
+        qint32 span = 1;
+        while (column + span < grid.ColumnCount() && middle(column + span) <= rule.X2)
+            ++span;
+        return span;
+    }
+    return 1;
+}
+
 qint32 Assembler::CountRowsAboveHeaderRule(const PdfLexoraTableGrid& grid)
 {
     const double rule = HeaderRuleOf(grid);
@@ -221,8 +241,9 @@ RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfL
             // Without rules down, only the header's cells span (under a group header's short
             // rule); an empty body cell is a cell of its own.
             const bool single = acrossOnly && grid.YBoundaries[std::size_t(r)] < headerBottom + EdgeMargin;
-            const qint32 columnSpan =
-                single ? 1 : ReduceColumnSpanForOccupiedCells(grid, cells, r, c, CountColumnSpan(grid, r, c));
+            const qint32 columnSpan = acrossOnly
+                ? (single ? 1 : CountGroupRuleSpan(grid, r, c))
+                : ReduceColumnSpanForOccupiedCells(grid, cells, r, c, CountColumnSpan(grid, r, c));
             const qint32 rowSpan =
                 single ? 1 : ReduceRowSpanForOccupiedCells(grid, cells, r, c, CountRowSpan(grid, r, c), columnSpan);
             const std::vector<PdfLexoraWord> words = GetSpannedWords(cells, r, c, rowSpan, columnSpan);
