@@ -290,7 +290,7 @@ bool PdfLexoraRulesAcrossGridBuilder::IsForeignBand(const PdfLexoraTextLineList&
         if (words.front().Left <= left + 2.5 * h && words.back().Right >= left + 0.6 * width)
             ++prose;
     }
-    return prose >= 2 || (prose >= 1 && runs == count);
+    return prose >= 1 && runs == count;
 }
 
 std::vector<PdfLexoraTableGrid> PdfLexoraRulesAcrossGridBuilder::BuildGrids(

@@ -21,9 +21,11 @@ public:
 
     // The grids of the page's stacks of rules across, top first. Rules that belong to a network
     // with a rule down, or lie inside one of `lattices`, take no part. A stack is cut at a band
-    // between two of its rules that holds running prose (every line one run of words, one of them
-    // over at least half the rules' length) or a line reaching out past the rules' ends; a piece
-    // needs at least three rules, or two with a shorter rule (under a group header) between them.
+    // between two of its rules that holds running prose or a caption (every line one run of words,
+    // one of them from the rules' left end over 60 % of their length) or a line that runs on past
+    // the rules' ends without a gutter; every piece of two rules or more becomes a grid, shorter
+    // rules between them (under group headers) adding their rows. Pieces whose words show no
+    // gutter (one column) give no grid.
     std::vector<PdfLexoraTableGrid> BuildGrids(const std::vector<PdfLexoraTableRuling>& rulings,
                                                const PdfLexoraTextLineList& lines,
                                                const std::vector<PdfLexoraTableGrid>& lattices) const;
@@ -35,7 +37,7 @@ public:
     // Whether two rules run over the same x range: both ends within max(3, 2 % of the longer).
     static bool SpanTheSameRange(const PdfLexoraTableRuling& first, const PdfLexoraTableRuling& second);
     // Whether the band between two y positions (upper first) over [left, right] parts two tables
-    // or a table from the page's prose rather than two rows of one table.
+    // or a table from the page's prose rather than two rows of one table (see BuildGrids).
     static bool IsForeignBand(const PdfLexoraTextLineList& lines, double upper, double lower, double left,
                               double right);
 

@@ -244,8 +244,12 @@ RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfL
             const qint32 columnSpan = acrossOnly
                 ? (single ? 1 : CountGroupRuleSpan(grid, r, c))
                 : ReduceColumnSpanForOccupiedCells(grid, cells, r, c, CountColumnSpan(grid, r, c));
-            const qint32 rowSpan =
-                single ? 1 : ReduceRowSpanForOccupiedCells(grid, cells, r, c, CountRowSpan(grid, r, c), columnSpan);
+            // A header cell without a rule under it in its column reaches down to the rule under
+            // the header: its lines are one cell, wrapped or not.
+            const qint32 rowSpan = single ? 1
+                : acrossOnly            ? CountRowSpan(grid, r, c)
+                                        : ReduceRowSpanForOccupiedCells(grid, cells, r, c, CountRowSpan(grid, r, c),
+                                                                        columnSpan);
             const std::vector<PdfLexoraWord> words = GetSpannedWords(cells, r, c, rowSpan, columnSpan);
             for (qint32 i = r; i < std::min(rowCount, r + rowSpan); ++i) {
                 for (qint32 k = c; k < std::min(columnCount, c + columnSpan); ++k) {

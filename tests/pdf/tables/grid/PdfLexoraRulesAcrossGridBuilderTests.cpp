@@ -117,6 +117,25 @@ TEST(PdfLexoraRulesAcrossGridBuilderTest, RulesAroundProseBoundNoTable)
     EXPECT_TRUE(Builder().BuildGrids({H(712, 60, 340), H(670, 60, 340)}, wide, {}).empty());
 }
 
+// What parts a stack between two rules (over 60..450, at 712 and 600): a caption or prose, every
+// line one run from the left end over most of the width, or a line running on past an end; not
+// the rows of a table whose wide first column wraps into long lines of one run.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, OnlyProseCaptionsAndLinesRunningOnPartAStack)
+{
+    const auto foreign = [](const PdfLexoraTextLineList& lines) {
+        return Builder::IsForeignBand(lines, 712, 600, 60, 450);
+    };
+    EXPECT_TRUE(foreign({TableLine({"Table 4: Staff at each office of the harbour board in the year@60"}, 650)}));
+    const QStringList prose = ProseLines(3, 76);
+    EXPECT_TRUE(foreign({TextLine(prose[0], 60, 680), TextLine(prose[1], 60, 666), TextLine(prose[2], 60, 652)}));
+    EXPECT_TRUE(foreign({TableLine({"North pier@64", "120@200", "40 and then more words@400"}, 650)}));
+    EXPECT_FALSE(foreign({TableLine({"Alarms local lighting and the poles at the pier@64", "46.9@420"}, 680),
+                          TableLine({"vehicles poles opening Section Moorland sluices@64"}, 668),
+                          TableLine({"meters sheds district fuel Valley and the pier@64"}, 656),
+                          TableLine({"Gullies@64", "25.7@420"}, 640)}));
+    EXPECT_FALSE(foreign({}));
+}
+
 // Rules with a rule down in their network, or inside a lattice, are no rules across; the
 // stack needs two rules of one length.
 TEST(PdfLexoraRulesAcrossGridBuilderTest, OnlyRulesOfNoLatticeFormStacks)
