@@ -147,7 +147,9 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
     if (body.empty())
         return {};
     const double h = Median(heights, 10.0);
-    const double space = Median(spaces, 0.3 * h);
+    // The word space: in a table of figures most narrow gaps are gutters, so it is held to what
+    // a space of the wider fonts measures.
+    const double space = std::min(Median(spaces, 0.3 * h), 0.35 * h);
     std::vector<Run> header;
     for (const std::vector<PdfLexoraWord>& words : headerLines) {
         for (std::size_t i = 0; i < words.size(); ++i) {

@@ -201,6 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Word spaces that line up in every body line, as in a column of one two-word value,
         // part no columns; a header over the column runs across them.
         ColumnCase{"aligned_word_spaces", {{"Status now@64"}}, {{"On hold@64"}, {"On hold@64"}, {"On hold@64"}}, {}},
+        // Figures of one word each: the narrow gaps of the lines are gutters, not word spaces,
+        // and the gutter between two columns of figures, set flush right, is kept.
+        ColumnCase{"gutter_between_figures",
+                   {{"Item@64", "Share@100", "Count@140"}},
+                   {{"Pier@64", "81.2@100", "48,363@127"}, {"Quay@64", "5.4@105", "10,977@127"}},
+                   {92, 126}},
         // A gutter as narrow as a word space where the header starts a column at it.
         ColumnCase{"narrow_gutter_under_a_header",
                    {{"Ref@64", "Notes@99"}},
