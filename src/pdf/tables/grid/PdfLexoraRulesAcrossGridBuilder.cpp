@@ -295,6 +295,40 @@ bool PdfLexoraRulesAcrossGridBuilder::IsForeignBand(const PdfLexoraTextLineList&
     return prose >= 1 && runs == count;
 }
 
+bool PdfLexoraRulesAcrossGridBuilder::HoldsOnlyRuns(const PdfLexoraTextLineList& lines, double upper, double lower,
+                                                    double left, double right)
+{
+    // The band's words by visual line: lines of text on one baseline (a header whose labels lie
+    // far apart may come as a line per label) are one.
+    std::vector<std::pair<double, std::vector<PdfLexoraWord>>> rows;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (!line->HasPosition() || line->Words().empty() || line->CenterY() >= upper || line->CenterY() <= lower)
+            continue;
+        for (const PdfLexoraWord& word : line->Words()) {
+            if (word.CenterX() < left - EndTolerance || word.CenterX() > right + EndTolerance)
+                continue;
+            auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) {
+                return std::abs(r.first - word.CenterY()) <= 0.3 * std::max(1.0, word.Height());
+            });
+            if (row == rows.end())
+                rows.push_back({word.CenterY(), {word}});
+            else
+                row->second.push_back(word);
+        }
+    }
+    for (auto& [y, words] : rows) {
+        std::stable_sort(words.begin(), words.end(),
+                         [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+        // Parted by word spaces only: a header's labels lie further apart.
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            const double h = std::max(1.0, std::min(words[i].Height(), words[i - 1].Height()));
+            if (words[i].Left - words[i - 1].Right > 0.55 * h)
+                return false;
+        }
+    }
+    return !rows.empty();
+}
+
 std::vector<PdfLexoraTableGrid> PdfLexoraRulesAcrossGridBuilder::BuildGrids(
     const std::vector<PdfLexoraTableRuling>& rulings, const PdfLexoraTextLineList& lines,
     const std::vector<PdfLexoraTableGrid>& lattices) const
@@ -320,7 +354,18 @@ std::vector<PdfLexoraTableGrid> PdfLexoraRulesAcrossGridBuilder::BuildGrids(
     std::vector<PdfLexoraTableGrid> grids;
     for (const std::vector<PdfLexoraTableRuling>& stack : stacks) {
         std::vector<PdfLexoraTableRuling> piece{stack.front()};
+        const auto holdsOnlyRuns = [&](const PdfLexoraTableRuling& above, const PdfLexoraTableRuling& below) {
+            return HoldsOnlyRuns(lines, CenterY(above), CenterY(below), std::min(above.X1, below.X1),
+                                 std::max(above.X2, below.X2));
+        };
         const auto close = [&] {
+            // A table's header band parts its columns, and so does its body: an end band whose
+            // lines are all one run (a heading, a caption or a note between a page's rule and
+            // the table) lies outside it.
+            while (piece.size() >= 2 && holdsOnlyRuns(piece[0], piece[1]))
+                piece.erase(piece.begin());
+            while (piece.size() >= 2 && holdsOnlyRuns(piece[piece.size() - 2], piece.back()))
+                piece.pop_back();
             if (piece.size() >= 2)
                 grids.push_back(MakeGrid(piece, across, lines));
             piece.clear();

@@ -24,8 +24,9 @@ public:
     // between two of its rules that holds running prose or a caption (every line one run of words,
     // one of them from the rules' left end over 60 % of their length) or a line that runs on past
     // the rules' ends without a gutter; every piece of two rules or more becomes a grid, shorter
-    // rules between them (under group headers) adding their rows. Pieces whose words show no
-    // gutter (one column) give no grid.
+    // rules between them (under group headers) adding their rows. A piece loses its end bands
+    // while they hold only lines of one run (HoldsOnlyRuns: a heading, a caption or a note between
+    // a page's rule and the table). Pieces whose words show no gutter (one column) give no grid.
     std::vector<PdfLexoraTableGrid> BuildGrids(const std::vector<PdfLexoraTableRuling>& rulings,
                                                const PdfLexoraTextLineList& lines,
                                                const std::vector<PdfLexoraTableGrid>& lattices) const;
@@ -52,6 +53,11 @@ public:
     static std::vector<double> FindColumnBoundaries(const PdfLexoraTextLineList& lines, double left, double right,
                                                     double top, double headerBottom, double bottom,
                                                     const std::vector<PdfLexoraTableRuling>& groupRules);
+
+    // The band between two y positions (upper first) over [left, right] holds lines, each of them
+    // one run of words parted by word spaces only (none wider than 0.55 of its height).
+    static bool HoldsOnlyRuns(const PdfLexoraTextLineList& lines, double upper, double lower, double left,
+                              double right);
 
     static constexpr double MinimumLength = 48.0;
 };

@@ -96,6 +96,22 @@ TEST(PdfLexoraRulesAcrossGridBuilderTest, ACaptionBetweenTwoTablesOfOneWidthPart
     EXPECT_EQ(grids[1].ColumnCount(), 3);
 }
 
+// A page's own rules of the text's width, under its running head and over its footer, stack
+// with the table's rules: the heading and caption above the table and the note below it, lines
+// of one run, stay out of it.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, APagesOwnRulesAddNoBandsToTheTable)
+{
+    AcrossPage page = CaptionedAcrossTable();
+    page.Lines.insert(page.Lines.begin(), TableLine({"Harbour traffic@60"}, 740));
+    page.Rules.insert(page.Rules.begin(), H(760, 60, 450));
+    page.Rules.push_back(H(580, 60, 450));
+    const std::vector<PdfLexoraTableGrid> grids = Builder().BuildGrids(page.Rules, page.Lines, {});
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].YBoundaries, (std::vector<double>{714, 692, 610}));
+    EXPECT_EQ(grids[0].ColumnCount(), 4);
+    EXPECT_FALSE(Builder::HoldsOnlyRuns(page.Lines, 714, 692, 60, 450)); // the header's labels
+}
+
 // Rules that set prose apart (a rule under a page's running head and one over its footnotes, or
 // two rules around a boxed paragraph) bound no table, and neither do rules whose lines run on
 // past their ends.
