@@ -126,6 +126,15 @@ TEST(PdfLexoraRulesAcrossGridBuilderTest, RulesAroundProseBoundNoTable)
     EXPECT_TRUE(PdfLexoraTableDetector().DetectTables(around, prose).empty());
     EXPECT_TRUE(PdfLexoraTableDetector().DetectTables({H(712, 60, 450), H(700, 60, 450), H(600, 60, 450)}, prose).empty());
 
+    // Two columns of prose between a page's rules: no table either.
+    PdfLexoraTextLineList columns;
+    const QStringList left = ProseLines(12, 36, 1);
+    const QStringList right = ProseLines(12, 36, 7);
+    for (qsizetype i = 0; i < left.size(); ++i)
+        columns.push_back(TableLine({left[i] + u'@' + QString::number(60), right[i] + u'@' + QString::number(260)},
+                                    690 - 14.0 * double(i)));
+    EXPECT_TRUE(PdfLexoraTableDetector().DetectTables({H(712, 60, 450), H(500, 60, 450)}, columns).empty());
+
     // A header and figures, but the rules are shorter than the lines, which run on past their
     // ends: no table of theirs.
     const PdfLexoraTextLineList wide = {TableLine({"Site@64", "Visits@200", "Sales and more@300"}, 698),
