@@ -319,10 +319,15 @@ bool PdfLexoraRulesAcrossGridBuilder::HoldsOnlyRuns(const PdfLexoraTextLineList&
     for (auto& [y, words] : rows) {
         std::stable_sort(words.begin(), words.end(),
                          [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
-        // Parted by word spaces only: a header's labels lie further apart.
+        // Parted by word spaces only, all alike and narrow: a header's labels or a row's cells
+        // lie further apart.
+        double smallest = 1e300;
+        for (std::size_t i = 1; i < words.size(); ++i)
+            smallest = std::min(smallest, words[i].Left - words[i - 1].Right);
         for (std::size_t i = 1; i < words.size(); ++i) {
             const double h = std::max(1.0, std::min(words[i].Height(), words[i - 1].Height()));
-            if (words[i].Left - words[i - 1].Right > 0.55 * h)
+            const double gap = words[i].Left - words[i - 1].Right;
+            if (gap > 0.45 * h || gap > std::max(2.0 * smallest, smallest + 1.0))
                 return false;
         }
     }

@@ -55,7 +55,8 @@ public:
                                                     const std::vector<PdfLexoraTableRuling>& groupRules);
 
     // The band between two y positions (upper first) over [left, right] holds lines, each of them
-    // one run of words parted by word spaces only (none wider than 0.55 of its height).
+    // one run of words parted by word spaces only: none wider than 0.45 of the words' height, nor
+    // than twice the narrowest space of its line (and 1 point more).
     static bool HoldsOnlyRuns(const PdfLexoraTextLineList& lines, double upper, double lower, double left,
                               double right);
 

@@ -110,6 +110,9 @@ TEST(PdfLexoraRulesAcrossGridBuilderTest, APagesOwnRulesAddNoBandsToTheTable)
     EXPECT_EQ(grids[0].YBoundaries, (std::vector<double>{714, 692, 610}));
     EXPECT_EQ(grids[0].ColumnCount(), 4);
     EXPECT_FALSE(Builder::HoldsOnlyRuns(page.Lines, 714, 692, 60, 450)); // the header's labels
+    // Nor are a row's cells with a gutter hardly wider than the word spaces of its cells.
+    EXPECT_FALSE(Builder::HoldsOnlyRuns({TableLine({"C-3854@64", "26 May@100.5"}, 650)}, 712, 600, 60, 450));
+    EXPECT_TRUE(Builder::HoldsOnlyRuns({TableLine({"Source: port log@64"}, 650)}, 712, 600, 60, 450));
 }
 
 // Rules that set prose apart (a rule under a page's running head and one over its footnotes, or
