@@ -331,8 +331,8 @@ public:
     // Folds short companion columns into their left neighbour and header-only columns into the
     // nearest body column; several header rows become one.
     static RowList NormalizeBodyFirstLogicalColumns(const RowList& rows);
-    // The same, several header rows kept as they are (their spans head the columns below).
-    static RowList NormalizeLogicalColumnsUnderHeaderRows(const RowList& rows);
+    // The same, several header rows kept as they are when `keepHeaderRows` (their spans head
+    // the columns below).
     static RowList NormalizeLogicalColumns(const RowList& rows, bool keepHeaderRows);
     // Folds a column of short texts without header text into the column on its left.
     static RowList MergeStructuralCompanionColumns(const RowList& rows);

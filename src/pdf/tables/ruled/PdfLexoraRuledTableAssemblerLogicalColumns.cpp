@@ -187,11 +187,6 @@ RowList Assembler::NormalizeBodyFirstLogicalColumns(const RowList& rows)
     return NormalizeLogicalColumns(rows, false);
 }
 
-RowList Assembler::NormalizeLogicalColumnsUnderHeaderRows(const RowList& rows)
-{
-    return NormalizeLogicalColumns(rows, true);
-}
-
 RowList Assembler::NormalizeLogicalColumns(const RowList& rows, bool keepHeaderRows)
 {
     if (rows.size() <= 2)

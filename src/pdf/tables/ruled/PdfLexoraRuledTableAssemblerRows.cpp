@@ -224,7 +224,9 @@ RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfL
               RefineSemanticRowBoundaries(RefineLogicalRowBoundaries(input, lines), lines), lines);
     const CellWords cells = AssignWordsToCells(grid, lines);
     const bool acrossOnly = HasRulesAcrossOnly(grid);
-    const double headerBottom = acrossOnly ? HeaderRuleOf(grid) : grid.Bottom();
+    // Without a rule under a header, every row of such a grid is a body row.
+    const double headerRule = acrossOnly ? HeaderRuleOf(grid) : grid.Bottom();
+    const double headerBottom = headerRule > grid.Bottom() + EdgeMargin ? headerRule : grid.Top() + EdgeMargin;
     const qint32 rowCount = grid.RowCount();
     const qint32 columnCount = grid.ColumnCount();
     std::vector<std::vector<bool>> covered(std::size_t(rowCount), std::vector<bool>(std::size_t(columnCount), false));
