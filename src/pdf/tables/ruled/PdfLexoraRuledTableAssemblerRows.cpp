@@ -60,7 +60,8 @@ Assembler::PdfLexoraRuledTableAssembler(std::shared_ptr<const PdfLexoraTableSpan
 PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, const PdfLexoraTextLineList& lines) const
 {
     const std::vector<qint32> owned = FindOwnedLineIndexes(input, lines);
-    if (owned.empty() || input.ColumnCount() <= 1 || input.RowCount() <= 1)
+    // A table drawn with a rule over it and one under it alone takes its rows from its lines.
+    if (owned.empty() || input.ColumnCount() <= 1 || (input.RowCount() <= 1 && !HasRulesAcrossOnly(input)))
         return nullptr;
     PdfLexoraTableGrid grid = input;
     if (!ShouldPreservePhysicalGridColumns(grid)) {

@@ -78,9 +78,13 @@ PdfLexoraTableList PdfLexoraRuledTableDetector::DetectTables(const std::vector<P
         if (PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(m_gridRefiner->Refine(grid, lines), lines))
             tables.push_back(std::move(table));
     }
-    // The grids of rules across come with the columns of their words already.
+    // The grids of rules across come with the columns of their words already. Between a rule
+    // over them and one under them alone, two flows of prose side by side are no table.
     for (const PdfLexoraTableGrid& grid : m_rulesAcrossGridBuilder->BuildGrids(rulings, lines, lattices)) {
-        if (PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(grid, lines))
+        PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(grid, lines);
+        if (table && grid.RowCount() <= 1 && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, *table))
+            continue;
+        if (table)
             tables.push_back(std::move(table));
     }
     std::stable_sort(tables.begin(), tables.end(), [](const PdfLexoraTablePtr& a, const PdfLexoraTablePtr& b) {

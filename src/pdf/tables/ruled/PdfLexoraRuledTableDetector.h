@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/layout/PdfLexoraTextFlowAnalyzer.h"
 #include "pdf/model/PdfLexoraTable.h"
 #include "pdf/model/PdfLexoraTableRuling.h"
 #include "pdf/model/PdfLexoraTextLine.h"
@@ -53,6 +54,7 @@ private:
     std::shared_ptr<const PdfLexoraHybridTableGridRefiner> m_gridRefiner;
     std::shared_ptr<const PdfLexoraRuledTableAssembler> m_tableAssembler;
     std::shared_ptr<const PdfLexoraRulesAcrossGridBuilder> m_rulesAcrossGridBuilder;
+    PdfLexoraTextFlowAnalyzer m_textFlowAnalyzer;
 };
 
 } // namespace qzo

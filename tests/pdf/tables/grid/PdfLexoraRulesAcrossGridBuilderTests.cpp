@@ -74,6 +74,23 @@ TEST(PdfLexoraRulesAcrossGridBuilderTest, RulesBetweenRowsGiveTheRows)
     EXPECT_EQ(Dump(ruled[0]), AcrossTableDump);
 }
 
+// The part of a table on its next page, without its header: a rule over it and one under it.
+// Its rows come from the spacing of its lines, and no cell reaches over another row.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, ATableBetweenTwoRulesAloneKeepsItsRows)
+{
+    AcrossPage page = CaptionedAcrossTable();
+    page.Lines.erase(page.Lines.begin() + 1); // the header
+    page.Rules = {H(700, 60, 450), H(610, 60, 450)};
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(page.Rules, page.Lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    std::string dump = Dump(ruled[0]);
+    dump = dump.substr(dump.find('\n') + 3); // the first row, whether taken for a header or not
+    EXPECT_EQ(dump, "[Harbour Queen] [North pier] [120] [135]\n"
+                    "B [Island Ferry] [Ferry Terminal East Landing] [98] [101]\n"
+                    "B [Pilot Two] [Old quay] [14] [9]\n"
+                    "B [Dredger Marsh] [South basin] [7] [12]");
+}
+
 // Two tables of one width, one under the other: the caption of the second between them parts
 // the stack of rules into two tables, and leaves the caption out of both.
 TEST(PdfLexoraRulesAcrossGridBuilderTest, ACaptionBetweenTwoTablesOfOneWidthPartsThem)
