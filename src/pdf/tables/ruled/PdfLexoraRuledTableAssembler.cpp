@@ -187,6 +187,15 @@ bool PdfLexoraRuledTableAssembler::HasEnoughContent(const RowList& rows)
     return cells > 3 && rowsWithText > 1;
 }
 
+RowList PdfLexoraRuledTableAssembler::MarkHeaderRows(const RowList& rows, qint32 count)
+{
+    RowList marked;
+    marked.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        marked.emplace_back(rows[i].Cells(), qint32(i) < count);
+    return marked;
+}
+
 RowList PdfLexoraRuledTableAssembler::MarkHeaderRows(const RowList& rows)
 {
     if (rows.empty())

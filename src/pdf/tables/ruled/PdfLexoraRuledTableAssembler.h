@@ -142,6 +142,14 @@ public:
     static bool HasEnoughContent(const RowList& rows);
     // New rows over the same cells, the first CountHeaderRows of them flagged as header rows.
     static RowList MarkHeaderRows(const RowList& rows);
+    // New rows over the same cells, the first `count` of them flagged as header rows.
+    static RowList MarkHeaderRows(const RowList& rows, qint32 count);
+    // The rows of a grid of rules across only that lie above its rule under the header: its
+    // header rows, 0 without such a rule.
+    static qint32 CountRowsAboveHeaderRule(const PdfLexoraTableGrid& grid);
+    // The column span of a header cell of a grid of rules across only: the columns whose middles
+    // a shorter rule under its row covers when the cell is the first of them, else 1.
+    static qint32 CountGroupRuleSpan(const PdfLexoraTableGrid& grid, qint32 row, qint32 column);
     // At least 1: a caption row over a full row of labels gives 2; otherwise the first row and
     // up to three following rows of a few single-word labels.
     static qint32 CountHeaderRows(const RowList& rows);
@@ -232,9 +240,23 @@ public:
     // one rule across the whole frame inside it (under the header); rules under a group header
     // over some of the columns do not count.
     static bool HasRuledColumnsWithoutRowRules(const PdfLexoraTableGrid& grid);
+    // A table drawn with rules across only (no rule down at all) and no rule across its body
+    // between its rows: its body rows, like those of such a frame, come from its lines.
+    static bool HasRulesAcrossWithoutRowRules(const PdfLexoraTableGrid& grid);
+    // A grid of rules across and no rule down: its rule under the last row closes it (no data
+    // line below it continues the table) and its body cells span nothing.
+    static bool HasRulesAcrossOnly(const PdfLexoraTableGrid& grid);
+    // The y of the highest rule across the whole grid below its top (the rule under the header);
+    // the grid's bottom when there is none.
+    static double HeaderRuleOf(const PdfLexoraTableGrid& grid);
+    // The pitch between the two kinds of line spacing of a band (lines of one cell, and the last
+    // and first lines of two rows): the middle of the widest step, more than 12 %, between two
+    // pitches in ascending order; 0 when the pitches are all alike.
+    static double RowPitchSplit(std::vector<double> pitches);
     // The rows of such a frame from the lines of each drawn band (the header band stays whole when
     // the frame has a rule under it): every line starts a row unless it goes on with the cells of
-    // the line above (see ContinuesCellsOf).
+    // the line above (see ContinuesCellsOf). A grid of rules across only tells them by
+    // RowPitchSplit where its band's line spacing has two kinds.
     static PdfLexoraTableGrid SplitUnruledBandsAtLines(const PdfLexoraTableGrid& grid,
                                                        const PdfLexoraTextLineList& lines);
     // `lower` fills no column that `upper` leaves empty, is no further below it than the closest
@@ -309,6 +331,9 @@ public:
     // Folds short companion columns into their left neighbour and header-only columns into the
     // nearest body column; several header rows become one.
     static RowList NormalizeBodyFirstLogicalColumns(const RowList& rows);
+    // The same, several header rows kept as they are when `keepHeaderRows` (their spans head
+    // the columns below).
+    static RowList NormalizeLogicalColumns(const RowList& rows, bool keepHeaderRows);
     // Folds a column of short texts without header text into the column on its left.
     static RowList MergeStructuralCompanionColumns(const RowList& rows);
     static RowList RemoveTextEmptyLogicalColumns(const RowList& rows);

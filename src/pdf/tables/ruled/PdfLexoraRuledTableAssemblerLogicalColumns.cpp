@@ -184,6 +184,11 @@ QString Assembler::JoinHeaderTextFragments(const QStringList& texts)
 
 RowList Assembler::NormalizeBodyFirstLogicalColumns(const RowList& rows)
 {
+    return NormalizeLogicalColumns(rows, false);
+}
+
+RowList Assembler::NormalizeLogicalColumns(const RowList& rows, bool keepHeaderRows)
+{
     if (rows.size() <= 2)
         return rows;
     const qint32 width = WidestRow(rows);
@@ -225,7 +230,7 @@ RowList Assembler::NormalizeBodyFirstLogicalColumns(const RowList& rows)
     result.reserve(matrix.size());
     for (std::size_t i = 0; i < matrix.size(); ++i)
         result.emplace_back(matrix[i], qint32(i) < headerCount);
-    if (headerCount > 1 && headerCount < qint32(result.size()))
+    if (headerCount > 1 && headerCount < qint32(result.size()) && !keepHeaderRows)
         return FlattenHeaderRows(result);
     RowList logical;
     logical.reserve(result.size());

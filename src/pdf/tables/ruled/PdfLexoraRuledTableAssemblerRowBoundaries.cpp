@@ -394,6 +394,11 @@ bool PdfLexoraRuledTableAssembler::HasRuledColumnsWithoutRowRules(const PdfLexor
     return false;
 }
 
+bool PdfLexoraRuledTableAssembler::HasRulesAcrossWithoutRowRules(const PdfLexoraTableGrid& grid)
+{
+    return grid.ColumnCount() >= 2 && HasRulesAcrossOnly(grid) && CountFullWidthRowRules(grid) <= 3;
+}
+
 PdfLexoraTableGrid PdfLexoraRuledTableAssembler::SplitUnruledBandsAtLines(const PdfLexoraTableGrid& grid,
                                                                          const PdfLexoraTextLineList& lines)
 {
@@ -401,6 +406,9 @@ PdfLexoraTableGrid PdfLexoraRuledTableAssembler::SplitUnruledBandsAtLines(const 
     if (drawn.size() < 2)
         return grid;
     const double lineHeight = LineHeightOf(lines);
+    // Without rules down the cells' bounds are not drawn, so a wrapped line is told from a new
+    // row by the spacing of the lines alone where it has two kinds.
+    const bool acrossOnly = HasRulesAcrossOnly(grid);
     std::vector<double> kept;
     for (std::size_t band = drawn.size() > 2 ? 1 : 0; band + 1 < drawn.size(); ++band) {
         const std::vector<LogicalRowProfile> profiles =
@@ -411,8 +419,10 @@ PdfLexoraTableGrid PdfLexoraRuledTableAssembler::SplitUnruledBandsAtLines(const 
         for (std::size_t i = 1; i < profiles.size(); ++i)
             pitches.push_back(profiles[i - 1].MeanLineY - profiles[i].MeanLineY);
         const auto [smallest, largest] = std::minmax_element(pitches.begin(), pitches.end());
+        const double split = acrossOnly ? RowPitchSplit(pitches) : 0.0;
         for (std::size_t i = 1; i < profiles.size(); ++i) {
-            if (ContinuesCellsOf(profiles[i - 1], profiles[i], pitches[i - 1], *smallest, *largest))
+            if (split > 0.0 ? pitches[i - 1] < split
+                            : ContinuesCellsOf(profiles[i - 1], profiles[i], pitches[i - 1], *smallest, *largest))
                 continue;
             const double y = BoundaryBetween(profiles[i - 1], profiles[i]);
             if (y < drawn[band] + BoundaryMargin && y > drawn[band + 1] - BoundaryMargin)
@@ -425,6 +435,20 @@ PdfLexoraTableGrid PdfLexoraRuledTableAssembler::SplitUnruledBandsAtLines(const 
     split.SyntheticYBoundaries = kept;
     SortDescending(split.YBoundaries);
     SortDescending(split.SyntheticYBoundaries);
+    return split;
+}
+
+double PdfLexoraRuledTableAssembler::RowPitchSplit(std::vector<double> pitches)
+{
+    std::sort(pitches.begin(), pitches.end());
+    double split = 0.0;
+    double widest = 1.12;
+    for (std::size_t i = 1; i < pitches.size(); ++i) {
+        if (pitches[i - 1] > 0.0 && pitches[i] / pitches[i - 1] > widest) {
+            widest = pitches[i] / pitches[i - 1];
+            split = (pitches[i] + pitches[i - 1]) / 2.0;
+        }
+    }
     return split;
 }
 

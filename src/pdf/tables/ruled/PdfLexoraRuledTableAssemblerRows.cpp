@@ -60,7 +60,8 @@ Assembler::PdfLexoraRuledTableAssembler(std::shared_ptr<const PdfLexoraTableSpan
 PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, const PdfLexoraTextLineList& lines) const
 {
     const std::vector<qint32> owned = FindOwnedLineIndexes(input, lines);
-    if (owned.empty() || input.ColumnCount() <= 1 || input.RowCount() <= 1)
+    // A table drawn with a rule over it and one under it alone takes its rows from its lines.
+    if (owned.empty() || input.ColumnCount() <= 1 || (input.RowCount() <= 1 && !HasRulesAcrossOnly(input)))
         return nullptr;
     PdfLexoraTableGrid grid = input;
     if (!ShouldPreservePhysicalGridColumns(grid)) {
@@ -70,20 +71,28 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
     }
     RowList rows = BuildRowsFromGrid(grid, lines);
     std::vector<qint32> continuation;
-    const RowList extra = BuildContinuationRows(grid, lines, owned.back(), rows, continuation);
-    rows.insert(rows.end(), extra.begin(), extra.end());
+    // The rule under the last row of a table drawn with rules across only closes it.
+    const bool acrossOnly = HasRulesAcrossOnly(grid);
+    if (!acrossOnly) {
+        const RowList extra = BuildContinuationRows(grid, lines, owned.back(), rows, continuation);
+        rows.insert(rows.end(), extra.begin(), extra.end());
+    }
     if (!HasEnoughContent(rows))
         return nullptr;
     if (!ShouldPreservePhysicalGridColumns(grid)) {
         rows = RemoveEmptyColumns(rows);
         rows = RemoveEmptyColumns(MergeRepeatedFragmentRows(rows).value_or(rows));
     }
-    rows = MarkHeaderRows(rows);
-    rows = NormalizeBodyFirstLogicalColumns(rows);
+    // A table drawn with rules across heads its columns with the rows above the rule under its
+    // header, each kept as a row of its own.
+    const qint32 ruledHeader = acrossOnly ? CountRowsAboveHeaderRule(grid) : 0;
+    const bool keepHeaderRows = ruledHeader > 0 && ruledHeader < qint32(rows.size());
+    rows = keepHeaderRows ? MarkHeaderRows(rows, ruledHeader) : MarkHeaderRows(rows);
+    rows = NormalizeLogicalColumns(rows, keepHeaderRows);
     rows = MergeLogicalContinuationRows(rows).value_or(rows);
     rows = RemoveTextEmptyLogicalColumns(rows);
     rows = MergeStructuralCompanionColumns(rows);
-    rows = NormalizeBodyFirstLogicalColumns(rows);
+    rows = NormalizeLogicalColumns(rows, keepHeaderRows);
     rows = RemoveTextEmptyLogicalColumns(rows);
 
     qint32 start = owned.front();
@@ -94,6 +103,54 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
     }
     return PdfLexoraTable::Create(m_spanInferer->ApplySpans(rows, PdfLexoraTableSpanInferenceMode::HeaderOnly), start,
                                   end);
+}
+
+bool Assembler::HasRulesAcrossOnly(const PdfLexoraTableGrid& grid)
+{
+    return grid.VerticalRulings.empty() && !grid.HorizontalRulings.empty();
+}
+
+double Assembler::HeaderRuleOf(const PdfLexoraTableGrid& grid)
+{
+    const double width = grid.Right() - grid.Left();
+    double below = grid.Bottom();
+    for (const PdfLexoraTableRuling& ruling : grid.HorizontalRulings) {
+        const double y = (ruling.Y1 + ruling.Y2) / 2.0;
+        if (y < grid.Top() - EdgeMargin && y > below && ruling.X2 - ruling.X1 >= 0.9 * width)
+            below = y;
+    }
+    return below;
+}
+
+qint32 Assembler::CountGroupRuleSpan(const PdfLexoraTableGrid& grid, qint32 row, qint32 column)
+{
+    const double y = grid.YBoundaries[std::size_t(row) + 1];
+    const double width = grid.Right() - grid.Left();
+    const auto middle = [&](qint32 c) {
+        return (grid.XBoundaries[std::size_t(c)] + grid.XBoundaries[std::size_t(c) + 1]) / 2.0;
+    };
+    for (const PdfLexoraTableRuling& rule : grid.HorizontalRulings) {
+        if (std::abs((rule.Y1 + rule.Y2) / 2.0 - y) > EdgeMargin || rule.X2 - rule.X1 >= 0.9 * width
+            || middle(column) < rule.X1 || middle(column) > rule.X2
+            || (column > 0 && middle(column - 1) >= rule.X1))
+            continue;
+        qint32 span = 1;
+        while (column + span < grid.ColumnCount() && middle(column + span) <= rule.X2)
+            ++span;
+        return span;
+    }
+    return 1;
+}
+
+qint32 Assembler::CountRowsAboveHeaderRule(const PdfLexoraTableGrid& grid)
+{
+    const double rule = HeaderRuleOf(grid);
+    if (rule <= grid.Bottom() + EdgeMargin)
+        return 0;
+    qint32 count = 0;
+    while (count < grid.RowCount() && grid.YBoundaries[std::size_t(count) + 1] >= rule - EdgeMargin)
+        ++count;
+    return count;
 }
 
 // --- Owned lines and grid columns ---
@@ -162,11 +219,15 @@ PdfLexoraTableGrid Assembler::RemoveTextEmptyColumns(const PdfLexoraTableGrid& g
 RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfLexoraTextLineList& lines)
 {
     // A frame without row rules takes its rows from its lines; other grids refine their bands.
-    const PdfLexoraTableGrid grid = HasRuledColumnsWithoutRowRules(input)
+    const PdfLexoraTableGrid grid = HasRuledColumnsWithoutRowRules(input) || HasRulesAcrossWithoutRowRules(input)
         ? SplitUnruledBandsAtLines(input, lines)
         : CollapseWeakSemanticRowBoundaries(
               RefineSemanticRowBoundaries(RefineLogicalRowBoundaries(input, lines), lines), lines);
     const CellWords cells = AssignWordsToCells(grid, lines);
+    const bool acrossOnly = HasRulesAcrossOnly(grid);
+    // Without a rule under a header, every row of such a grid is a body row.
+    const double headerRule = acrossOnly ? HeaderRuleOf(grid) : grid.Bottom();
+    const double headerBottom = headerRule > grid.Bottom() + EdgeMargin ? headerRule : grid.Top() + EdgeMargin;
     const qint32 rowCount = grid.RowCount();
     const qint32 columnCount = grid.ColumnCount();
     std::vector<std::vector<bool>> covered(std::size_t(rowCount), std::vector<bool>(std::size_t(columnCount), false));
@@ -180,8 +241,18 @@ RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfL
                 row.emplace_back(QString(), 1, 1, true);
                 continue;
             }
-            const qint32 columnSpan = ReduceColumnSpanForOccupiedCells(grid, cells, r, c, CountColumnSpan(grid, r, c));
-            const qint32 rowSpan = ReduceRowSpanForOccupiedCells(grid, cells, r, c, CountRowSpan(grid, r, c), columnSpan);
+            // Without rules down, only the header's cells span (under a group header's short
+            // rule); an empty body cell is a cell of its own.
+            const bool single = acrossOnly && grid.YBoundaries[std::size_t(r)] < headerBottom + EdgeMargin;
+            const qint32 columnSpan = acrossOnly
+                ? (single ? 1 : CountGroupRuleSpan(grid, r, c))
+                : ReduceColumnSpanForOccupiedCells(grid, cells, r, c, CountColumnSpan(grid, r, c));
+            // A header cell without a rule under it in its column reaches down to the rule under
+            // the header: its lines are one cell, wrapped or not.
+            const qint32 rowSpan = single ? 1
+                : acrossOnly            ? CountRowSpan(grid, r, c)
+                                        : ReduceRowSpanForOccupiedCells(grid, cells, r, c, CountRowSpan(grid, r, c),
+                                                                        columnSpan);
             const std::vector<PdfLexoraWord> words = GetSpannedWords(cells, r, c, rowSpan, columnSpan);
             for (qint32 i = r; i < std::min(rowCount, r + rowSpan); ++i) {
                 for (qint32 k = c; k < std::min(columnCount, c + columnSpan); ++k) {

@@ -1,6 +1,7 @@
 #include "pdf/tables/ruled/PdfLexoraRuledTableDetector.h"
 
 #include "pdf/tables/grid/PdfLexoraHybridTableGridRefiner.h"
+#include "pdf/tables/grid/PdfLexoraRulesAcrossGridBuilder.h"
 #include "pdf/tables/grid/PdfLexoraTableGridBuilder.h"
 #include "pdf/tables/grid/PdfLexoraTableRulingExtractor.h"
 #include "pdf/tables/ruled/PdfLexoraRuledTableAssembler.h"
@@ -35,10 +36,23 @@ PdfLexoraRuledTableDetector::PdfLexoraRuledTableDetector(
     std::shared_ptr<const PdfLexoraTableGridBuilder> gridBuilderInstance,
     std::shared_ptr<const PdfLexoraHybridTableGridRefiner> gridRefinerInstance,
     std::shared_ptr<const PdfLexoraRuledTableAssembler> tableAssemblerInstance)
+    : PdfLexoraRuledTableDetector(std::move(rulingExtractorInstance), std::move(gridBuilderInstance),
+                                  std::move(gridRefinerInstance), std::move(tableAssemblerInstance),
+                                  std::make_shared<PdfLexoraRulesAcrossGridBuilder>())
+{
+}
+
+PdfLexoraRuledTableDetector::PdfLexoraRuledTableDetector(
+    std::shared_ptr<const PdfLexoraTableRulingExtractor> rulingExtractorInstance,
+    std::shared_ptr<const PdfLexoraTableGridBuilder> gridBuilderInstance,
+    std::shared_ptr<const PdfLexoraHybridTableGridRefiner> gridRefinerInstance,
+    std::shared_ptr<const PdfLexoraRuledTableAssembler> tableAssemblerInstance,
+    std::shared_ptr<const PdfLexoraRulesAcrossGridBuilder> rulesAcrossGridBuilderInstance)
     : m_rulingExtractor(Required(std::move(rulingExtractorInstance), "rulingExtractorInstance"))
     , m_gridBuilder(Required(std::move(gridBuilderInstance), "gridBuilderInstance"))
     , m_gridRefiner(Required(std::move(gridRefinerInstance), "gridRefinerInstance"))
     , m_tableAssembler(Required(std::move(tableAssemblerInstance), "tableAssemblerInstance"))
+    , m_rulesAcrossGridBuilder(Required(std::move(rulesAcrossGridBuilderInstance), "rulesAcrossGridBuilderInstance"))
 {
 }
 
@@ -59,8 +73,18 @@ PdfLexoraTableList PdfLexoraRuledTableDetector::DetectTables(const std::vector<P
     PdfLexoraTableList tables;
     if (rulings.empty())
         return tables;
-    for (const PdfLexoraTableGrid& grid : m_gridBuilder->BuildGrids(rulings)) {
+    const std::vector<PdfLexoraTableGrid> lattices = m_gridBuilder->BuildGrids(rulings);
+    for (const PdfLexoraTableGrid& grid : lattices) {
         if (PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(m_gridRefiner->Refine(grid, lines), lines))
+            tables.push_back(std::move(table));
+    }
+    // The grids of rules across come with the columns of their words already. Between a rule
+    // over them and one under them alone, two flows of prose side by side are no table.
+    for (const PdfLexoraTableGrid& grid : m_rulesAcrossGridBuilder->BuildGrids(rulings, lines, lattices)) {
+        PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(grid, lines);
+        if (table && grid.RowCount() <= 1 && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, *table))
+            continue;
+        if (table)
             tables.push_back(std::move(table));
     }
     std::stable_sort(tables.begin(), tables.end(), [](const PdfLexoraTablePtr& a, const PdfLexoraTablePtr& b) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/layout/PdfLexoraTextFlowAnalyzer.h"
 #include "pdf/model/PdfLexoraTable.h"
 #include "pdf/model/PdfLexoraTableRuling.h"
 #include "pdf/model/PdfLexoraTextLine.h"
@@ -12,12 +13,14 @@ namespace qzo {
 
 class PdfLexoraTableRulingExtractor;
 class PdfLexoraTableGridBuilder;
+class PdfLexoraRulesAcrossGridBuilder;
 class PdfLexoraHybridTableGridRefiner;
 class PdfLexoraRuledTableAssembler;
 
 // Finds the tables of one page that are drawn with ruling lines: the page's rulings become
-// grids, each grid gains the boundaries its text shows, and each refined grid is assembled into
-// a table over the page's lines. Holds only its collaborators.
+// grids (lattices, and stacks of rules across without rules down), each grid gains the
+// boundaries its text shows, and each refined grid is assembled into a table over the page's
+// lines. Holds only its collaborators.
 class PdfLexoraRuledTableDetector
 {
 public:
@@ -28,6 +31,13 @@ public:
                                 std::shared_ptr<const PdfLexoraTableGridBuilder> gridBuilderInstance,
                                 std::shared_ptr<const PdfLexoraHybridTableGridRefiner> gridRefinerInstance,
                                 std::shared_ptr<const PdfLexoraRuledTableAssembler> tableAssemblerInstance);
+    // The same with the builder of the grids of rules across; throws naming
+    // "rulesAcrossGridBuilderInstance" after the others when it is missing.
+    PdfLexoraRuledTableDetector(std::shared_ptr<const PdfLexoraTableRulingExtractor> rulingExtractorInstance,
+                                std::shared_ptr<const PdfLexoraTableGridBuilder> gridBuilderInstance,
+                                std::shared_ptr<const PdfLexoraHybridTableGridRefiner> gridRefinerInstance,
+                                std::shared_ptr<const PdfLexoraRuledTableAssembler> tableAssemblerInstance,
+                                std::shared_ptr<const PdfLexoraRulesAcrossGridBuilder> rulesAcrossGridBuilderInstance);
 
     // A new list of the page's ruled tables, by start line (stable); their line ranges index
     // `lines`, the page's lines in page order. Overlapping tables are all kept.
@@ -43,6 +53,8 @@ private:
     std::shared_ptr<const PdfLexoraTableGridBuilder> m_gridBuilder;
     std::shared_ptr<const PdfLexoraHybridTableGridRefiner> m_gridRefiner;
     std::shared_ptr<const PdfLexoraRuledTableAssembler> m_tableAssembler;
+    std::shared_ptr<const PdfLexoraRulesAcrossGridBuilder> m_rulesAcrossGridBuilder;
+    PdfLexoraTextFlowAnalyzer m_textFlowAnalyzer;
 };
 
 } // namespace qzo

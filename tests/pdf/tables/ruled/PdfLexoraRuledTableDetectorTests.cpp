@@ -1,6 +1,7 @@
 #include "pdf/extraction/PdfLexoraTextExtractor.h"
 #include "pdf/parser/MuPdfParser.h"
 #include "pdf/tables/grid/PdfLexoraHybridTableGridRefiner.h"
+#include "pdf/tables/grid/PdfLexoraRulesAcrossGridBuilder.h"
 #include "pdf/tables/grid/PdfLexoraTableGridBuilder.h"
 #include "pdf/tables/grid/PdfLexoraTableRulingExtractor.h"
 #include "pdf/tables/ruled/PdfLexoraRuledTableAssembler.h"
@@ -218,6 +219,13 @@ TEST(PdfLexoraRuledTableDetectorTest, MissingCollaboratorsAreNamed)
               "gridRefinerInstance");
     EXPECT_EQ(ConstructionError([&] { PdfLexoraRuledTableDetector(extractor, builder, refiner, nullptr); }),
               "tableAssemblerInstance");
+    EXPECT_EQ(ConstructionError([&] { PdfLexoraRuledTableDetector(extractor, builder, refiner, assembler, nullptr); }),
+              "rulesAcrossGridBuilderInstance");
+    EXPECT_EQ(ConstructionError([&] {
+                  PdfLexoraRuledTableDetector(extractor, builder, nullptr, assembler,
+                                              std::make_shared<PdfLexoraRulesAcrossGridBuilder>());
+              }),
+              "gridRefinerInstance");
     EXPECT_EQ(ConstructionError([] { PdfLexoraRuledTableAssembler(nullptr); }), "spanInfererInstance");
 }
 

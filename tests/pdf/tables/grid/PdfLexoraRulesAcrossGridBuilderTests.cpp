@@ -1,0 +1,263 @@
+#include "pdf/tables/PdfLexoraTableDetector.h"
+#include "pdf/tables/grid/PdfLexoraRulesAcrossGridBuilder.h"
+#include "pdf/tables/ruled/PdfLexoraRuledTableDetector.h"
+#include "tables/TableKit.h"
+#include "tables/grid/RulingFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace qzo {
+namespace {
+
+using namespace test;
+using Builder = PdfLexoraRulesAcrossGridBuilder;
+
+// A table set with rules across only, as many reports set them: a short caption above, a thick
+// rule over the table, a rule under the header, a rule under the last row and a short source
+// note below, both set at the first column's edge like its cells. The
+// header is set flush left, the figures flush right, so "Spring calls" starts in the gutter
+// after the berths and reaches over it past the middle. One berth wraps onto a second line
+// that starts with a capital; rows lie 16 apart, the lines of a cell 12.
+struct AcrossPage
+{
+    PdfLexoraTextLineList Lines;
+    std::vector<PdfLexoraTableRuling> Rules;
+};
+
+AcrossPage CaptionedAcrossTable()
+{
+    AcrossPage page;
+    page.Lines = {TableLine({"Calls in 2024@64"}, 722),
+                  TableLine({"Vessel@64", "Berth@160", "Spring calls@274", "Autumn@364"}, 698),
+                  TableLine({"Harbour Queen@64", "North pier@160", "120@330", "135@425"}, 678),
+                  TableLine({"Island Ferry@64", "Ferry Terminal@160", "98@335", "101@425"}, 662),
+                  TableLine({"East Landing@160"}, 650),
+                  TableLine({"Pilot Two@64", "Old quay@160", "14@335", "9@435"}, 634),
+                  TableLine({"Dredger Marsh@64", "South basin@160", "7@340", "12@430"}, 618),
+                  TableLine({"Source: port log@64"}, 596)};
+    page.Rules = {H(714, 60, 450), H(692, 60, 450), H(610, 60, 450)};
+    return page;
+}
+
+const char* const AcrossTableDump = "lines 1-6\n"
+                                    "H [Vessel] [Berth] [Spring calls] [Autumn]\n"
+                                    "B [Harbour Queen] [North pier] [120] [135]\n"
+                                    "B [Island Ferry] [Ferry Terminal East Landing] [98] [101]\n"
+                                    "B [Pilot Two] [Old quay] [14] [9]\n"
+                                    "B [Dredger Marsh] [South basin] [7] [12]";
+
+// The rules never meet, so they form no lattice; the stack of rules of one length bounds the
+// table: its rows lie between them, the caption above and the note below stay out, the columns
+// are the gutters of the words, the header is the row above the rule under it.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, RulesAcrossBoundATableBetweenItsCaptionAndNote)
+{
+    const AcrossPage page = CaptionedAcrossTable();
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(page.Rules, page.Lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), AcrossTableDump);
+
+    // The whole detection keeps it, framed by its rules, as it is.
+    const PdfLexoraTableList tables = PdfLexoraTableDetector().DetectTables(page.Rules, page.Lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), AcrossTableDump);
+    EXPECT_TRUE(tables[0]->IsFramed());
+}
+
+// A rule between every row: the rows come from the rules, a wrapped cell stays whole.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, RulesBetweenRowsGiveTheRows)
+{
+    AcrossPage page = CaptionedAcrossTable();
+    page.Rules = {H(714, 60, 450), H(692, 60, 450), H(676, 60, 450), H(648, 60, 450), H(632, 60, 450),
+                  H(610, 60, 450)};
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(page.Rules, page.Lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), AcrossTableDump);
+}
+
+// The part of a table on its next page, without its header: a rule over it and one under it.
+// Its rows come from the spacing of its lines, and no cell reaches over another row.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, ATableBetweenTwoRulesAloneKeepsItsRows)
+{
+    AcrossPage page = CaptionedAcrossTable();
+    page.Lines.erase(page.Lines.begin() + 1); // the header
+    page.Rules = {H(700, 60, 450), H(610, 60, 450)};
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(page.Rules, page.Lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    std::string dump = Dump(ruled[0]);
+    dump = dump.substr(dump.find('\n') + 3); // the first row, whether taken for a header or not
+    EXPECT_EQ(dump, "[Harbour Queen] [North pier] [120] [135]\n"
+                    "B [Island Ferry] [Ferry Terminal East Landing] [98] [101]\n"
+                    "B [Pilot Two] [Old quay] [14] [9]\n"
+                    "B [Dredger Marsh] [South basin] [7] [12]");
+}
+
+// Two tables of one width, one under the other: the caption of the second between them parts
+// the stack of rules into two tables, and leaves the caption out of both.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, ACaptionBetweenTwoTablesOfOneWidthPartsThem)
+{
+    const PdfLexoraTextLineList lines = {
+        TableLine({"Site@64", "Visits@200", "Sales@300"}, 698),
+        TableLine({"North pier@64", "120@200", "40@300"}, 678),
+        TableLine({"Old quay@64", "98@200", "35@300"}, 662),
+        TableLine({"Table 4: Staff at each office of the harbour board at the end of the year@60"}, 630),
+        TableLine({"Office@64", "Pilots@200", "Clerks@300"}, 606),
+        TableLine({"Marina@64", "3@200", "1@300"}, 586),
+        TableLine({"Ferry terminal@64", "11@200", "4@300"}, 570)};
+    const std::vector<PdfLexoraTableRuling> rules = {H(714, 60, 450), H(692, 60, 450), H(654, 60, 450),
+                                                     H(622, 60, 450), H(600, 60, 450), H(562, 60, 450)};
+    const std::vector<PdfLexoraTableGrid> grids = Builder().BuildGrids(rules, lines, {});
+    ASSERT_EQ(grids.size(), 2u);
+    EXPECT_EQ(grids[0].YBoundaries, (std::vector<double>{714, 692, 654}));
+    EXPECT_EQ(grids[1].YBoundaries, (std::vector<double>{622, 600, 562}));
+    EXPECT_EQ(grids[0].ColumnCount(), 3);
+    EXPECT_EQ(grids[1].ColumnCount(), 3);
+}
+
+// A page's own rules of the text's width, under its running head and over its footer, stack
+// with the table's rules: the heading and caption above the table and the note below it, lines
+// of one run, stay out of it.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, APagesOwnRulesAddNoBandsToTheTable)
+{
+    AcrossPage page = CaptionedAcrossTable();
+    page.Lines.insert(page.Lines.begin(), TableLine({"Harbour traffic@60"}, 740));
+    page.Rules.insert(page.Rules.begin(), H(760, 60, 450));
+    page.Rules.push_back(H(580, 60, 450));
+    const std::vector<PdfLexoraTableGrid> grids = Builder().BuildGrids(page.Rules, page.Lines, {});
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(grids[0].YBoundaries, (std::vector<double>{714, 692, 610}));
+    EXPECT_EQ(grids[0].ColumnCount(), 4);
+    EXPECT_FALSE(Builder::HoldsOnlyRuns(page.Lines, 714, 692, 60, 450)); // the header's labels
+    // Nor are a row's cells with a gutter hardly wider than the word spaces of its cells.
+    EXPECT_FALSE(Builder::HoldsOnlyRuns({TableLine({"C-3854@64", "26 May@100.5"}, 650)}, 712, 600, 60, 450));
+    EXPECT_TRUE(Builder::HoldsOnlyRuns({TableLine({"Source: port log@64"}, 650)}, 712, 600, 60, 450));
+}
+
+// Rules that set prose apart (a rule under a page's running head and one over its footnotes, or
+// two rules around a boxed paragraph) bound no table, and neither do rules whose lines run on
+// past their ends.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, RulesAroundProseBoundNoTable)
+{
+    PdfLexoraTextLineList prose;
+    const QStringList text = ProseLines(6, 76);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        prose.push_back(TextLine(text[i], 60, 690 - 14.0 * double(i)));
+    const std::vector<PdfLexoraTableRuling> around = {H(712, 60, 450), H(600, 60, 450)};
+    EXPECT_TRUE(Builder().BuildGrids(around, prose, {}).empty());
+    EXPECT_TRUE(PdfLexoraTableDetector().DetectTables(around, prose).empty());
+    EXPECT_TRUE(PdfLexoraTableDetector().DetectTables({H(712, 60, 450), H(700, 60, 450), H(600, 60, 450)}, prose).empty());
+
+    // Two columns of prose between a page's rules: no table either.
+    PdfLexoraTextLineList columns;
+    const QStringList left = ProseLines(12, 36, 1);
+    const QStringList right = ProseLines(12, 36, 7);
+    for (qsizetype i = 0; i < left.size(); ++i)
+        columns.push_back(TableLine({left[i] + u'@' + QString::number(60), right[i] + u'@' + QString::number(260)},
+                                    690 - 14.0 * double(i)));
+    EXPECT_TRUE(PdfLexoraTableDetector().DetectTables({H(712, 60, 450), H(500, 60, 450)}, columns).empty());
+
+    // A header and figures, but the rules are shorter than the lines, which run on past their
+    // ends: no table of theirs.
+    const PdfLexoraTextLineList wide = {TableLine({"Site@64", "Visits@200", "Sales and more@300"}, 698),
+                                        TableLine({"North pier@64", "120@200", "40 and more@300"}, 678)};
+    EXPECT_TRUE(Builder().BuildGrids({H(712, 60, 340), H(670, 60, 340)}, wide, {}).empty());
+}
+
+// What parts a stack between two rules (over 60..450, at 712 and 600): a caption or prose, every
+// line one run from the left end over most of the width, or a line running on past an end; not
+// the rows of a table whose wide first column wraps into long lines of one run.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, OnlyProseCaptionsAndLinesRunningOnPartAStack)
+{
+    const auto foreign = [](const PdfLexoraTextLineList& lines) {
+        return Builder::IsForeignBand(lines, 712, 600, 60, 450);
+    };
+    EXPECT_TRUE(foreign({TableLine({"Table 4: Staff at each office of the harbour board in the year@60"}, 650)}));
+    const QStringList prose = ProseLines(3, 76);
+    EXPECT_TRUE(foreign({TextLine(prose[0], 60, 680), TextLine(prose[1], 60, 666), TextLine(prose[2], 60, 652)}));
+    EXPECT_TRUE(foreign({TableLine({"North pier@64", "120@200", "40 and then more words@400"}, 650)}));
+    EXPECT_FALSE(foreign({TableLine({"Alarms local lighting and the poles at the pier@64", "46.9@420"}, 680),
+                          TableLine({"vehicles poles opening Section Moorland sluices@64"}, 668),
+                          TableLine({"meters sheds district fuel Valley and the pier@64"}, 656),
+                          TableLine({"Gullies@64", "25.7@420"}, 640)}));
+    EXPECT_FALSE(foreign({}));
+}
+
+// Rules with a rule down in their network, or inside a lattice, are no rules across; the
+// stack needs two rules of one length.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, OnlyRulesOfNoLatticeFormStacks)
+{
+    const std::vector<PdfLexoraTableRuling> boxed = {H(712, 60, 450), H(692, 60, 450), H(610, 60, 450),
+                                                     V(60, 610, 712), V(450, 610, 712)};
+    EXPECT_TRUE(Builder::FindRulesAcross(boxed, {}).empty()); // the rule under the header meets the frame
+    EXPECT_EQ(Builder::FindRulesAcross({H(712, 60, 450), H(692, 60, 450)}, {}).size(), 2u);
+    PdfLexoraTableGrid lattice;
+    lattice.XBoundaries = {50, 460};
+    lattice.YBoundaries = {720, 600};
+    EXPECT_TRUE(Builder::FindRulesAcross({H(692, 60, 450)}, {lattice}).empty());
+
+    EXPECT_TRUE(Builder::SpanTheSameRange(H(0, 60, 450), H(10, 62, 448)));
+    EXPECT_FALSE(Builder::SpanTheSameRange(H(0, 60, 450), H(10, 60, 300)));
+    const AcrossPage page = CaptionedAcrossTable();
+    EXPECT_TRUE(Builder().BuildGrids({H(714, 60, 450), H(610, 60, 300)}, page.Lines, {}).empty());
+}
+
+struct ColumnCase
+{
+    std::string Name;
+    std::vector<QStringList> Header;
+    std::vector<QStringList> Body;
+    std::vector<double> Expected;
+};
+
+void PrintTo(const ColumnCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class RulesAcrossColumnsTest : public ::testing::TestWithParam<ColumnCase>
+{
+};
+
+// Header lines from the baseline 700 down, body lines from 680 down, 14 apart, between a top
+// at 712, a header rule at 690 and a bottom at 600, over 60..450.
+TEST_P(RulesAcrossColumnsTest, GuttersOfTheBodyMovedOffTheHeader)
+{
+    const ColumnCase& c = GetParam();
+    PdfLexoraTextLineList lines = TableLines(c.Header, 700);
+    const PdfLexoraTextLineList body = TableLines(c.Body, 680);
+    lines.insert(lines.end(), body.begin(), body.end());
+    EXPECT_EQ(Builder::FindColumnBoundaries(lines, 60, 450, 712, 690, 600, {}), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RulesAcrossColumnsTest,
+    ::testing::Values(
+        // "Site" ends at 84, the figures start at 200: the middle of the gutter.
+        ColumnCase{"plain_gutter", {{"Site@64", "Visits@200"}}, {{"Pier@64", "120@200"}, {"Quay@64", "98@200"}}, {142}},
+        // The header starts in the gutter: the boundary lies left of it, in the middle of what is left.
+        ColumnCase{"header_starts_in_gutter",
+                   {{"Site@64", "Spring calls@110"}},
+                   {{"Pier@64", "120@200"}, {"Quay@64", "98@205"}},
+                   {97}},
+        // A header ends in the gutter: the boundary lies right of it.
+        ColumnCase{"header_ends_in_gutter",
+                   {{"Landing place@64", "Visits@200"}},
+                   {{"Pier@64", "120@200"}, {"Quay@64", "98@200"}},
+                   {164.5}},
+        // Word spaces that line up in every body line, as in a column of one two-word value,
+        // part no columns; a header over the column runs across them.
+        ColumnCase{"aligned_word_spaces", {{"Status now@64"}}, {{"On hold@64"}, {"On hold@64"}, {"On hold@64"}}, {}},
+        // Figures of one word each: the narrow gaps of the lines are gutters, not word spaces,
+        // and the gutter between two columns of figures, set flush right, is kept.
+        ColumnCase{"gutter_between_figures",
+                   {{"Item@64", "Share@100", "Count@140"}},
+                   {{"Pier@64", "81.2@100", "48,363@127"}, {"Quay@64", "5.4@105", "10,977@127"}},
+                   {92, 126}},
+        // A gutter as narrow as a word space where the header starts a column at it.
+        ColumnCase{"narrow_gutter_under_a_header",
+                   {{"Ref@64", "Notes@99"}},
+                   {{"G-2843 Collection@64"}, {"H-8292 Ponds for@64"}},
+                   {96.5}}),
+    CaseName());
+
+} // namespace
+} // namespace qzo
