@@ -172,8 +172,11 @@ public:
     // Null when no header attaches.
     static PdfLexoraTablePtr TryAttachAcceptedTableHeader(const PdfLexoraTextLineList& lines,
                                                           const PdfLexoraTable& table);
+    // The header lines right above the table, top down; `continued` tells whether they continue
+    // the table's own header row (set as tightly above it as the lines of one cell).
     static PdfLexoraTextLineList FindAcceptedTableHeaderLines(const PdfLexoraTextLineList& lines,
-                                                              const PdfLexoraTable& table, qint32& headerStart);
+                                                              const PdfLexoraTable& table, qint32& headerStart,
+                                                              bool& continued);
     static PdfLexoraTextLinePtr SelectHeaderBodyAnchorLine(const PdfLexoraTextLineList& lines,
                                                            const PdfLexoraTable& table);
     static PdfLexoraTextLinePtr SelectHeaderAnchorLine(const PdfLexoraTextLineList& headerLines);
