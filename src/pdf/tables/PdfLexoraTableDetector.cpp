@@ -4,6 +4,7 @@
 #include "pdf/tables/PdfLexoraTableDetector.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraHeaderRunPlacer.h"
 #include "pdf/tables/PdfLexoraTableColumnRepairs.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
@@ -753,8 +754,10 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
             current = PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines);
         current = ApplyGuardedFinalTableImprovements(lines, current, isFramed);
         normalized.push_back(isFramed ? current
-                                      : SplitTwoLineHeaderRow(lines, AlignHeaderRowWithItsRuns(
-                                                                         lines, JoinSplitLabelColumns(current))));
+                                      : SplitTwoLineHeaderRow(
+                                          lines, AlignHeaderRowWithItsRuns(
+                                                     lines, PdfLexoraHeaderRunPlacer::Place(
+                                                                lines, JoinSplitLabelColumns(current)))));
     }
     SortByStart(normalized);
     return normalized;
