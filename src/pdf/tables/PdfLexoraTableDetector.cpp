@@ -567,6 +567,8 @@ PdfLexoraTablePtr PdfLexoraTableDetector::JoinSplitLabelColumns(const PdfLexoraT
     };
     int body = 0;
     int both = 0;
+    int firstFilled = 0;
+    int secondFilled = 0;
     bool headed = false;
     for (const PdfLexoraTableRow& row : rows) {
         if (row.Cells().size() < 3 || row.Cells()[1].ColumnSpan() > 1)
@@ -590,8 +592,14 @@ PdfLexoraTablePtr PdfLexoraTableDetector::JoinSplitLabelColumns(const PdfLexoraT
         ++body;
         if (!first.isEmpty() && !second.isEmpty())
             ++both;
+        firstFilled += first.isEmpty() ? 0 : 1;
+        secondFilled += second.isEmpty() ? 0 : 1;
     }
-    if (!headed || body < 2 || 2 * both < body)
+    // Either the labels were cut at their word space, or their words were kept whole in one of
+    // the two columns and the other stands empty.
+    const bool cut = 2 * both >= body;
+    const bool oneEmpty = (firstFilled == 0 && 2 * secondFilled >= body) || (secondFilled == 0 && 2 * firstFilled >= body);
+    if (!headed || body < 2 || (!cut && !oneEmpty))
         return table;
     RowList joined;
     for (const PdfLexoraTableRow& row : rows) {

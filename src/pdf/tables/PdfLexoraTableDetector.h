@@ -106,7 +106,8 @@ public:
                                                    const PdfLexoraTablePtr& table);
     // A text table whose row labels were cut in two at their word space: the first column has no
     // header of its own (its header is empty or spans the two), the first two columns hold no
-    // figure, and at least half the body rows fill both.
+    // figure, and at least half the body rows fill both (or the labels stand whole in one of the
+    // two, filling at least half the body rows, and the other is empty in every body row).
     // The two columns become one, each label's parts joined with a space.
     static PdfLexoraTablePtr JoinSplitLabelColumns(const PdfLexoraTablePtr& table);
     // Whether a table covers the lines of one of the ruled tables.
