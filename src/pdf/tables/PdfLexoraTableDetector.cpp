@@ -163,7 +163,8 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
         return FinishTables(lines, text, ruled);
     if (text.empty())
         return MarkFramed(FinishTables(lines, ruled, ruled), ruled);
-    PdfLexoraTableList merged = FinishTables(lines, MergeRuledAndTextTables(ruled, text), ruled);
+    // A text table that the final filter drops never takes a ruled table's place.
+    PdfLexoraTableList merged = FinishTables(lines, MergeRuledAndTextTables(ruled, FilterNonDataTables(text)), ruled);
     SortByStart(merged);
     return MarkFramed(merged, ruled);
 }
