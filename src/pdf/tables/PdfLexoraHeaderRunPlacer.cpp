@@ -1,5 +1,6 @@
 #include "pdf/tables/PdfLexoraHeaderRunPlacer.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -13,6 +14,7 @@ namespace {
 // A word space is at most about one character wide (a monospace font's); a wider gap parts two
 // column headers.
 constexpr double WordSpaceToCharacter = 1.5;
+constexpr std::size_t MostHeaderLines = 3;
 
 struct Extent
 {
@@ -173,71 +175,134 @@ bool PartsRuns(const PdfLexoraWord& left, const PdfLexoraWord& right, const std:
     return leftColumn && rightColumn && *leftColumn != *rightColumn;
 }
 
-} // namespace
-
-PdfLexoraTablePtr PdfLexoraHeaderRunPlacer::Place(const PdfLexoraTextLineList& lines, const PdfLexoraTablePtr& table)
+// The words of the cells, squeezed and sorted, to compare with the lines' words whatever their
+// order in the cells.
+QStringList SortedWords(const std::vector<PdfLexoraTableRow>& rows, std::size_t count)
 {
-    if (!table || table->Rows().size() < 2 || !table->Rows()[0].IsHeader() || table->Rows()[1].IsHeader()
-        || table->StartLineIndex() < 0 || std::size_t(table->StartLineIndex()) >= lines.size())
-        return table;
-    const PdfLexoraTextLinePtr& line = lines[std::size_t(table->StartLineIndex())];
-    const PdfLexoraTableRow& header = table->Rows()[0];
-    const std::size_t columns = header.Cells().size();
-    if (!IsPlaced(line) || columns < 2)
-        return table;
-    QString headerText;
-    for (const PdfLexoraTableCell& cell : header.Cells())
-        headerText += Squeezed(cell.Text());
-    if (headerText != Squeezed(line->Text()))
-        return table;
-    for (const PdfLexoraTableRow& row : table->Rows())
-        if (row.Cells().size() != columns)
-            return table;
+    QStringList words;
+    for (std::size_t r = 0; r < count; ++r)
+        for (const PdfLexoraTableCell& cell : rows[r].Cells())
+            if (!cell.IsCovered())
+                words << cell.Text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    words.sort();
+    return words;
+}
 
-    const auto extents = BodyExtents(lines, *table, columns);
-    if (!extents)
-        return table;
-    const std::vector<PdfLexoraWord> words = LeftToRight(*line);
+// One header row from one header line: its runs in their columns; a run over the body words of
+// several neighbouring columns that no other run of the line heads spans them.
+PdfLexoraTableRow PlaceLine(const PdfLexoraTextLine& line, const PdfLexoraTableRow& old,
+                            const std::vector<Extent>& extents, bool& changed, bool& placed)
+{
+    const std::size_t columns = extents.size();
+    const std::vector<PdfLexoraWord> words = LeftToRight(line);
     std::vector<Run> runs;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i == 0 || PartsRuns(words[i - 1], words[i], *extents))
+        if (i == 0 || PartsRuns(words[i - 1], words[i], extents))
             runs.emplace_back();
         runs.back().Words << words[i].Text;
         runs.back().Place.Widen(words[i]);
     }
     std::vector<QStringList> texts(columns);
+    std::vector<std::size_t> spans(columns, 1);
+    std::vector<int> heads(columns, 0);
+    std::vector<std::pair<std::size_t, std::size_t>> reach;
     for (const Run& run : runs) {
-        const std::size_t column = ColumnOf(run.Place, *extents);
-        if (column >= columns)
-            return table;
+        const std::size_t column = ColumnOf(run.Place, extents);
+        if (column >= columns) {
+            placed = false;
+            return old;
+        }
         texts[column] << run.Words.join(u' ');
+        std::size_t first = column;
+        std::size_t last = column;
+        for (std::size_t c = 0; c < columns; ++c) {
+            if (!extents[c].Known() || std::min(run.Place.Right, extents[c].Right) <= std::max(run.Place.Left, extents[c].Left))
+                continue;
+            first = std::min(first, c);
+            last = std::max(last, c);
+        }
+        reach.emplace_back(first, last);
+        for (std::size_t c = first; c <= last; ++c)
+            ++heads[c];
+    }
+    for (const auto& [first, last] : reach) {
+        bool alone = last > first && !texts[first].isEmpty();
+        for (std::size_t c = first; c <= last && alone; ++c)
+            alone = heads[c] == 1 && (c == first || texts[c].isEmpty());
+        if (alone)
+            spans[first] = last - first + 1;
     }
     std::vector<PdfLexoraTableCell> cells;
-    bool changed = false;
     for (std::size_t c = 0; c < columns;) {
         // A header cell that spans the columns its words were placed in keeps its span: the
         // columns under it may be one column cut in two.
-        const PdfLexoraTableCell& old = header.Cells()[c];
-        const std::size_t span = std::min<std::size_t>(std::size_t(old.ColumnSpan()), columns - c);
-        QString placed;
-        for (std::size_t k = c; k < c + span; ++k)
-            placed += Squeezed(texts[k].join(QString()));
-        if (!old.IsCovered() && span > 1 && placed == Squeezed(old.Text())) {
-            for (std::size_t k = c; k < c + span; ++k)
-                cells.push_back(header.Cells()[k]);
-            c += span;
+        const PdfLexoraTableCell& was = old.Cells()[c];
+        const std::size_t wasSpan = std::min<std::size_t>(std::size_t(was.ColumnSpan()), columns - c);
+        QString inside;
+        for (std::size_t k = c; k < c + wasSpan; ++k)
+            inside += Squeezed(texts[k].join(QString()));
+        if (!was.IsCovered() && wasSpan > 1 && inside == Squeezed(was.Text())) {
+            for (std::size_t k = c; k < c + wasSpan; ++k)
+                cells.push_back(old.Cells()[k]);
+            c += wasSpan;
             continue;
         }
         const QString text = texts[c].join(u' ');
-        changed = changed || old.IsCovered() || old.ColumnSpan() > 1 || old.Text().simplified() != text;
-        cells.emplace_back(text, 1, 1, false);
-        ++c;
+        const std::size_t span = std::min(spans[c], columns - c);
+        changed = changed || was.IsCovered() || std::size_t(was.ColumnSpan()) != span || was.RowSpan() != 1
+                  || was.Text().simplified() != text;
+        cells.emplace_back(text, qint32(span), 1, false);
+        for (std::size_t k = c + 1; k < c + span; ++k) {
+            changed = changed || !old.Cells()[k].IsCovered();
+            cells.emplace_back(QString(), 1, 1, true);
+        }
+        c += span;
     }
-    if (!changed)
+    return PdfLexoraTableRow(std::move(cells), true);
+}
+
+} // namespace
+
+PdfLexoraTablePtr PdfLexoraHeaderRunPlacer::Place(const PdfLexoraTextLineList& lines, const PdfLexoraTablePtr& table)
+{
+    if (!table || table->StartLineIndex() < 0)
         return table;
-    std::vector<PdfLexoraTableRow> rows = table->Rows();
-    rows[0] = PdfLexoraTableRow(std::move(cells), true);
-    return PdfLexoraTable::Create(std::move(rows), table->StartLineIndex(), table->EndLineIndex(), table->IsFramed());
+    const std::vector<PdfLexoraTableRow>& rows = table->Rows();
+    std::size_t headerRows = 0;
+    while (headerRows < rows.size() && rows[headerRows].IsHeader())
+        ++headerRows;
+    const std::size_t first = std::size_t(table->StartLineIndex());
+    if (headerRows == 0 || headerRows > MostHeaderLines || headerRows >= rows.size()
+        || first + headerRows > lines.size())
+        return table;
+    const std::size_t columns = rows[0].Cells().size();
+    if (columns < 2)
+        return table;
+    for (const PdfLexoraTableRow& row : rows)
+        if (row.Cells().size() != columns)
+            return table;
+    QStringList lineWords;
+    for (std::size_t i = first; i < first + headerRows; ++i) {
+        if (!IsPlaced(lines[i]))
+            return table;
+        for (const PdfLexoraWord& word : lines[i]->Words())
+            lineWords << word.Text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    }
+    lineWords.sort();
+    if (lineWords != SortedWords(rows, headerRows))
+        return table;
+    const auto extents = BodyExtents(lines, *table, columns);
+    if (!extents)
+        return table;
+    std::vector<PdfLexoraTableRow> placedRows = rows;
+    bool changed = false;
+    bool placed = true;
+    for (std::size_t r = 0; r < headerRows && placed; ++r)
+        placedRows[r] = PlaceLine(*lines[first + r], rows[r], *extents, changed, placed);
+    if (!placed || !changed)
+        return table;
+    return PdfLexoraTable::Create(std::move(placedRows), table->StartLineIndex(), table->EndLineIndex(),
+                                  table->IsFramed());
 }
 
 } // namespace qzo

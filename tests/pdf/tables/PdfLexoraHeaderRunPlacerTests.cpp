@@ -63,6 +63,25 @@ INSTANTIATE_TEST_SUITE_P(
                    "H [Ref.] [Code] [Work done] [Share (%)]"}),
     CaseName());
 
+TEST(HeaderRunPlacerTest, HeaderOfTwoLinesTakesOneRowPerLine)
+{
+    // "Length (km)" wrapped over two lines, flush left over its figures; the table had glued its
+    // first line to the text column before it.
+    std::vector<QStringList> rows{{"Ref.@40", "Code@100", "Scope@180", "Length@275"}, {"(km)@275"}};
+    rows.insert(rows.end(), Body.begin(), Body.end());
+    std::vector<QStringList> grid{{"Ref.", "Code", "Scope Length", ""}, {"", "", "", "(km)"}};
+    grid.insert(grid.end(), BodyGrid.begin(), BodyGrid.end());
+    const PdfLexoraTablePtr placed =
+        PdfLexoraHeaderRunPlacer::Place(TableLines(rows, 700, 20), GridTable(grid, 2, 0, 4));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(Dump(placed), "lines 0-4\n"
+                            "H [Ref.] [Code] [Scope] [Length]\n"
+                            "H [] [] [] [(km)]\n"
+                            "B [A-1] [G-7] [Bridge] [12.5]\n"
+                            "B [B-2] [H-8] [Roads] [9.8]\n"
+                            "B [C-3] [J-9] [Quay works] [140.0]");
+}
+
 TEST(HeaderRunPlacerTest, TablesItLeavesAsTheyAre)
 {
     std::vector<QStringList> rows{{"Ref.@40", "Code@100", "Scope@180", "Units@270"}};
