@@ -15,6 +15,7 @@ namespace {
 // column headers.
 constexpr double WordSpaceToCharacter = 1.5;
 constexpr std::size_t MostHeaderLines = 3;
+constexpr double CellLineGapToHeight = 0.2;
 
 struct Extent
 {
@@ -84,13 +85,14 @@ std::optional<std::vector<std::size_t>> WordColumns(const std::vector<PdfLexoraW
 // Where the body words of each column lie, from the body rows that stand on one line of the
 // table's range; nothing when a column that holds words has no such row.
 std::optional<std::vector<Extent>> BodyExtents(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table,
-                                               std::size_t columns)
+                                               std::size_t columns, std::size_t headerRows)
 {
     std::vector<Extent> extents(columns);
     std::vector<bool> filled(columns, false);
     const std::size_t first = std::size_t(std::max(0, table.StartLineIndex()));
     const std::size_t last = std::min(lines.size(), std::size_t(std::max(0, table.EndLineIndex())) + 1);
-    for (const PdfLexoraTableRow& row : table.Rows()) {
+    for (std::size_t r = headerRows; r < table.Rows().size(); ++r) {
+        const PdfLexoraTableRow& row = table.Rows()[r];
         if (row.IsHeader() || row.Cells().size() != columns)
             continue;
         QString rowText;
@@ -173,6 +175,23 @@ bool PartsRuns(const PdfLexoraWord& left, const PdfLexoraWord& right, const std:
     const auto leftColumn = OverlappedColumn(ExtentOf(left), extents);
     const auto rightColumn = OverlappedColumn(ExtentOf(right), extents);
     return leftColumn && rightColumn && *leftColumn != *rightColumn;
+}
+
+QString RowText(const PdfLexoraTableRow& row)
+{
+    QString text;
+    for (const PdfLexoraTableCell& cell : row.Cells())
+        if (!cell.IsCovered())
+            text += Squeezed(cell.Text());
+    return text;
+}
+
+// Two lines as close as the lines of one wrapped cell: a cell's lines stand a leading apart, rows
+// a padding more.
+bool SetsOneCell(const PdfLexoraTextLine& upper, const PdfLexoraTextLine& lower)
+{
+    const double height = std::max(1.0, (upper.Height() + lower.Height()) / 2.0);
+    return std::max(0.0, upper.Bottom() - lower.Top()) <= CellLineGapToHeight * height;
 }
 
 // The words of the cells, squeezed and sorted, to compare with the lines' words whatever their
@@ -275,6 +294,16 @@ PdfLexoraTablePtr PdfLexoraHeaderRunPlacer::Place(const PdfLexoraTextLineList& l
     if (headerRows == 0 || headerRows > MostHeaderLines || headerRows >= rows.size()
         || first + headerRows > lines.size())
         return table;
+    // A first body row on the line set a cell's leading below the header's last line is that
+    // header's next line (the second lines of wrapped column headers).
+    bool extended = false;
+    while (headerRows < MostHeaderLines && headerRows + 1 < rows.size() && first + headerRows < lines.size()
+           && IsPlaced(lines[first + headerRows - 1]) && IsPlaced(lines[first + headerRows])
+           && SetsOneCell(*lines[first + headerRows - 1], *lines[first + headerRows])
+           && RowText(rows[headerRows]) == Squeezed(lines[first + headerRows]->Text())) {
+        ++headerRows;
+        extended = true;
+    }
     const std::size_t columns = rows[0].Cells().size();
     if (columns < 2)
         return table;
@@ -291,11 +320,11 @@ PdfLexoraTablePtr PdfLexoraHeaderRunPlacer::Place(const PdfLexoraTextLineList& l
     lineWords.sort();
     if (lineWords != SortedWords(rows, headerRows))
         return table;
-    const auto extents = BodyExtents(lines, *table, columns);
+    const auto extents = BodyExtents(lines, *table, columns, headerRows);
     if (!extents)
         return table;
     std::vector<PdfLexoraTableRow> placedRows = rows;
-    bool changed = false;
+    bool changed = extended;
     bool placed = true;
     for (std::size_t r = 0; r < headerRows && placed; ++r)
         placedRows[r] = PlaceLine(*lines[first + r], rows[r], *extents, changed, placed);

@@ -82,6 +82,26 @@ TEST(HeaderRunPlacerTest, HeaderOfTwoLinesTakesOneRowPerLine)
                             "B [C-3] [J-9] [Quay works] [140.0]");
 }
 
+TEST(HeaderRunPlacerTest, SecondHeaderLineTakenForABodyRowJoinsTheHeader)
+{
+    // The second line stands a cell's leading below the first, the body a padding more.
+    PdfLexoraTextLineList lines{TableLine({"Ref.@40", "Code@100", "Scope of@180", "Length@275"}, 700),
+                                TableLine({"works@180", "(km)@275"}, 687)};
+    for (std::size_t r = 0; r < Body.size(); ++r)
+        lines.push_back(TableLine(Body[r], 664 - 20 * double(r)));
+    std::vector<QStringList> grid{{"Ref.", "Code", "Scope of", "Length"}, {"", "", "works", "(km)"}};
+    grid.insert(grid.end(), BodyGrid.begin(), BodyGrid.end());
+    const PdfLexoraTablePtr placed = PdfLexoraHeaderRunPlacer::Place(lines, GridTable(grid, 1, 0, 4));
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(Dump(placed->Rows()[0]), "H [Ref.] [Code] [Scope of] [Length]");
+    EXPECT_EQ(Dump(placed->Rows()[1]), "H [] [] [works] [(km)]");
+    EXPECT_EQ(Dump(placed->Rows()[2]), "B [A-1] [G-7] [Bridge] [12.5]");
+    // A padding below, the same line is a body row.
+    lines[1] = TableLine({"works@180", "(km)@275"}, 680);
+    const PdfLexoraTablePtr apart = GridTable(grid, 1, 0, 4);
+    EXPECT_EQ(PdfLexoraHeaderRunPlacer::Place(lines, apart), apart);
+}
+
 TEST(HeaderRunPlacerTest, TablesItLeavesAsTheyAre)
 {
     std::vector<QStringList> rows{{"Ref.@40", "Code@100", "Scope@180", "Units@270"}};
