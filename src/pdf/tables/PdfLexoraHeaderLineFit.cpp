@@ -1,5 +1,7 @@
 #include "pdf/tables/PdfLexoraHeaderLineFit.h"
 
+#include "pdf/PdfLexoraTextStructureAnalyzer.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@ namespace {
 constexpr std::size_t LongestSpanningRun = 2; // words a header over several columns may hold
 constexpr double RunGapToHeight = 1.0;
 constexpr double SmallestColumnGap = 2.0;     // points between body words that part two columns
+constexpr std::size_t ColumnRuns = 3;         // runs of a line that set words in columns
 
 using Interval = std::pair<double, double>;
 
@@ -36,7 +39,35 @@ std::vector<Interval> ColumnGaps(const PdfLexoraTextLineList& bodyLines)
     return gaps;
 }
 
+std::vector<PdfLexoraWord> LeftToRight(const PdfLexoraTextLine& line)
+{
+    std::vector<PdfLexoraWord> words = line.Words();
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    return words;
+}
+
+double RunGap(const PdfLexoraTextLine& line)
+{
+    return RunGapToHeight * (line.Height() > 0 ? line.Height() : 10.0);
+}
+
 } // namespace
+
+bool PdfLexoraHeaderLineFit::ReadsAsSentence(const PdfLexoraTextLine& line)
+{
+    if (!PdfLexoraTextStructureAnalyzer::HasSentencePunctuation(line.Text()))
+        return false;
+    if (!line.HasPosition() || line.Words().size() < ColumnRuns)
+        return true;
+    const std::vector<PdfLexoraWord> words = LeftToRight(line);
+    const double runGap = RunGap(line);
+    std::size_t runs = 1;
+    for (std::size_t i = 1; i < words.size(); ++i)
+        if (words[i].Left - words[i - 1].Right > runGap)
+            ++runs;
+    return runs < ColumnRuns;
+}
 
 bool PdfLexoraHeaderLineFit::LinesUpWithColumns(const PdfLexoraTextLine& line, const PdfLexoraTextLineList& bodyLines)
 {
@@ -45,10 +76,8 @@ bool PdfLexoraHeaderLineFit::LinesUpWithColumns(const PdfLexoraTextLine& line, c
     const std::vector<Interval> gaps = ColumnGaps(bodyLines);
     if (gaps.empty())
         return true;
-    std::vector<PdfLexoraWord> words = line.Words();
-    std::stable_sort(words.begin(), words.end(),
-                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
-    const double runGap = RunGapToHeight * (line.Height() > 0 ? line.Height() : 10.0);
+    const std::vector<PdfLexoraWord> words = LeftToRight(line);
+    const double runGap = RunGap(line);
     std::size_t first = 0;
     for (std::size_t i = 1; i <= words.size(); ++i) {
         if (i < words.size() && words[i].Left - words[i - 1].Right <= runGap)

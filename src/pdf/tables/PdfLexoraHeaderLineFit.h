@@ -9,10 +9,15 @@ namespace qzo {
 // height (the gap between two column headers); a run of three words or more that reaches over a
 // gap between the columns of the body lines (an x range none of their words covers) is a caption
 // or a line of prose, not a header: a header over two columns is one or two words, centred.
+//
+// A header line may hold abbreviations ("Ref.", "Order no."), whose full stops would read as the
+// punctuation of a sentence: the line reads as a sentence only while its words run on, not when
+// it falls into three runs or more (one per column at least).
 class PdfLexoraHeaderLineFit
 {
 public:
     static bool LinesUpWithColumns(const PdfLexoraTextLine& line, const PdfLexoraTextLineList& bodyLines);
+    static bool ReadsAsSentence(const PdfLexoraTextLine& line);
 };
 
 } // namespace qzo

@@ -7,6 +7,7 @@
 #include "pdf/tables/PdfLexoraTableCellAssigner.h"
 #include "pdf/tables/PdfLexoraTableDetector.h"
 #include "pdf/tables/PdfLexoraTableSpanInferer.h"
+#include "pdf/tables/text/PdfLexoraProseLineBarriers.h"
 #include "pdf/tables/text/PdfLexoraRectangularWordTableDetector.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
@@ -36,9 +37,10 @@ bool IsUsableLine(const PdfLexoraTextLinePtr& line)
     return line && line->HasPosition() && !line->Words().empty();
 }
 
+// A caption reads as a sentence here: it names the table and heads none of its columns.
 bool HasSentence(const PdfLexoraTextLine& line)
 {
-    return Analyzer::HasSentencePunctuation(line.Text());
+    return PdfLexoraProseLineBarriers::IsCaptionLine(line) || PdfLexoraHeaderLineFit::ReadsAsSentence(line);
 }
 
 struct Reach

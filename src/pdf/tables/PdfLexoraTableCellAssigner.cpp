@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace qzo {
@@ -15,6 +16,10 @@ namespace qzo {
 namespace {
 
 constexpr double OverlapTieMargin = 0.1;
+// A word space is at most about one character wide (a monospace font's) and about the line's
+// narrowest gap.
+constexpr double WordSpaceToCharacter = 1.5;
+constexpr double WordSpaceToSmallestGap = 1.25;
 
 struct VisualLine
 {
@@ -33,11 +38,11 @@ PdfLexoraTableRow PdfLexoraTableCellAssigner::CreateRow(const PdfLexoraTableText
     for (const PdfLexoraTextLinePtr& line : row.Lines) {
         if (!line)
             continue;
-        for (const PdfLexoraWord& word : line->Words()) {
-            if (columns.empty())
-                throw std::invalid_argument("columns");
-            columnWords[std::size_t(FindBestColumnIndex(word, columns))].push_back(&word);
-        }
+        if (!line->Words().empty() && columns.empty())
+            throw std::invalid_argument("columns");
+        const std::vector<int> placed = PlaceLineWords(line->Words(), columns);
+        for (std::size_t i = 0; i < placed.size(); ++i)
+            columnWords[std::size_t(placed[i])].push_back(&line->Words()[i]);
     }
     std::vector<PdfLexoraTableCell> cells;
     cells.reserve(columns.size());
@@ -53,6 +58,54 @@ PdfLexoraTableRow PdfLexoraTableCellAssigner::CreateRow(const PdfLexoraTableText
         cells.emplace_back(BuildCellText(words), 1, 1, false);
     }
     return PdfLexoraTableRow(std::move(cells), false);
+}
+
+std::vector<int> PdfLexoraTableCellAssigner::PlaceLineWords(const std::vector<PdfLexoraWord>& words,
+                                                            const PdfLexoraTableColumnList& columns)
+{
+    std::vector<int> placed(words.size(), 0);
+    if (columns.empty())
+        return placed;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        placed[i] = FindBestColumnIndex(words[i], columns);
+    std::vector<std::size_t> order(words.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return words[a].Left < words[b].Left; });
+    const auto gap = [&](std::size_t k) { return words[order[k + 1]].Left - words[order[k]].Right; };
+    const auto character = [&](std::size_t k) {
+        const PdfLexoraWord& word = words[order[k]];
+        return word.Text.isEmpty() ? 0.0 : word.Width() / double(word.Text.size());
+    };
+    double smallest = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k + 1 < order.size(); ++k)
+        smallest = std::min(smallest, std::max(0.0, gap(k)));
+    // Words a word space apart form a run, which one cell holds: a run cut by a column boundary
+    // goes whole to the column it overlaps most.
+    const auto wordSpace = [&](std::size_t k) {
+        const double limit = std::min(WordSpaceToCharacter * std::max(character(k), character(k + 1)),
+                                      WordSpaceToSmallestGap * std::max(smallest, 0.5));
+        return gap(k) <= limit;
+    };
+    for (std::size_t first = 0; first < order.size();) {
+        std::size_t end = first + 1;
+        while (end < order.size() && wordSpace(end - 1))
+            ++end;
+        bool cut = false;
+        PdfLexoraWord run = words[order[first]];
+        for (std::size_t k = first + 1; k < end; ++k) {
+            cut = cut || placed[order[k]] != placed[order[first]];
+            run.Right = std::max(run.Right, words[order[k]].Right);
+        }
+        if (cut) {
+            const int column = FindBestColumnIndex(run, columns);
+            for (std::size_t k = first; k < end; ++k)
+                placed[order[k]] = column;
+        }
+        first = end;
+    }
+    return placed;
 }
 
 int PdfLexoraTableCellAssigner::FindBestColumnIndex(const PdfLexoraWord& word, const PdfLexoraTableColumnList& columns)

@@ -27,6 +27,12 @@ public:
     // points. 0 for an empty list.
     static int FindBestColumnIndex(const PdfLexoraWord& word, const PdfLexoraTableColumnList& columns);
 
+    // The column of each of one line's words (in the given order): each word's best column,
+    // except that words a word space apart (no wider than a character of theirs and than the
+    // line's narrowest gap by a quarter) stay in one cell, the one their run overlaps most.
+    static std::vector<int> PlaceLineWords(const std::vector<PdfLexoraWord>& words,
+                                           const PdfLexoraTableColumnList& columns);
+
     // The words of one cell, in any order, read top to bottom and left to right as one line of
     // text; the empty text for no words.
     static QString BuildCellText(const std::vector<PdfLexoraWord>& words);

@@ -4,6 +4,7 @@
 #include "pdf/tables/PdfLexoraTableDetector.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraHeaderRunPlacer.h"
 #include "pdf/tables/PdfLexoraTableColumnRepairs.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
@@ -162,7 +163,8 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
         return FinishTables(lines, text, ruled);
     if (text.empty())
         return MarkFramed(FinishTables(lines, ruled, ruled), ruled);
-    PdfLexoraTableList merged = FinishTables(lines, MergeRuledAndTextTables(ruled, text), ruled);
+    // A text table that the final filter drops never takes a ruled table's place.
+    PdfLexoraTableList merged = FinishTables(lines, MergeRuledAndTextTables(ruled, FilterNonDataTables(text)), ruled);
     SortByStart(merged);
     return MarkFramed(merged, ruled);
 }
@@ -566,6 +568,8 @@ PdfLexoraTablePtr PdfLexoraTableDetector::JoinSplitLabelColumns(const PdfLexoraT
     };
     int body = 0;
     int both = 0;
+    int firstFilled = 0;
+    int secondFilled = 0;
     bool headed = false;
     for (const PdfLexoraTableRow& row : rows) {
         if (row.Cells().size() < 3 || row.Cells()[1].ColumnSpan() > 1)
@@ -589,8 +593,14 @@ PdfLexoraTablePtr PdfLexoraTableDetector::JoinSplitLabelColumns(const PdfLexoraT
         ++body;
         if (!first.isEmpty() && !second.isEmpty())
             ++both;
+        firstFilled += first.isEmpty() ? 0 : 1;
+        secondFilled += second.isEmpty() ? 0 : 1;
     }
-    if (!headed || body < 2 || 2 * both < body)
+    // Either the labels were cut at their word space, or their words were kept whole in one of
+    // the two columns and the other stands empty.
+    const bool cut = 2 * both >= body;
+    const bool oneEmpty = (firstFilled == 0 && 2 * secondFilled >= body) || (secondFilled == 0 && 2 * firstFilled >= body);
+    if (!headed || body < 2 || (!cut && !oneEmpty))
         return table;
     RowList joined;
     for (const PdfLexoraTableRow& row : rows) {
@@ -753,8 +763,10 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
             current = PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines);
         current = ApplyGuardedFinalTableImprovements(lines, current, isFramed);
         normalized.push_back(isFramed ? current
-                                      : SplitTwoLineHeaderRow(lines, AlignHeaderRowWithItsRuns(
-                                                                         lines, JoinSplitLabelColumns(current))));
+                                      : SplitTwoLineHeaderRow(
+                                          lines, AlignHeaderRowWithItsRuns(
+                                                     lines, PdfLexoraHeaderRunPlacer::Place(
+                                                                lines, JoinSplitLabelColumns(current)))));
     }
     SortByStart(normalized);
     return normalized;

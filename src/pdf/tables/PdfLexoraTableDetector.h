@@ -106,7 +106,8 @@ public:
                                                    const PdfLexoraTablePtr& table);
     // A text table whose row labels were cut in two at their word space: the first column has no
     // header of its own (its header is empty or spans the two), the first two columns hold no
-    // figure, and at least half the body rows fill both.
+    // figure, and at least half the body rows fill both (or the labels stand whole in one of the
+    // two, filling at least half the body rows, and the other is empty in every body row).
     // The two columns become one, each label's parts joined with a space.
     static PdfLexoraTablePtr JoinSplitLabelColumns(const PdfLexoraTablePtr& table);
     // Whether a table covers the lines of one of the ruled tables.
@@ -173,8 +174,11 @@ public:
     // Null when no header attaches.
     static PdfLexoraTablePtr TryAttachAcceptedTableHeader(const PdfLexoraTextLineList& lines,
                                                           const PdfLexoraTable& table);
+    // The header lines right above the table, top down; `continued` tells whether they continue
+    // the table's own header row (set as tightly above it as the lines of one cell).
     static PdfLexoraTextLineList FindAcceptedTableHeaderLines(const PdfLexoraTextLineList& lines,
-                                                              const PdfLexoraTable& table, qint32& headerStart);
+                                                              const PdfLexoraTable& table, qint32& headerStart,
+                                                              bool& continued);
     static PdfLexoraTextLinePtr SelectHeaderBodyAnchorLine(const PdfLexoraTextLineList& lines,
                                                            const PdfLexoraTable& table);
     static PdfLexoraTextLinePtr SelectHeaderAnchorLine(const PdfLexoraTextLineList& headerLines);

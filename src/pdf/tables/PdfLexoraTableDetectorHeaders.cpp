@@ -29,10 +29,11 @@ using wordgrid::FloorCount;
 
 constexpr int MostHeaderLines = 3;
 constexpr int LinesSearchedAbove = 10;
+constexpr double CellLineGapToHeight = 0.2;
 
 bool HasSentence(const PdfLexoraTextLine& line)
 {
-    return Analyzer::HasSentencePunctuation(line.Text());
+    return PdfLexoraHeaderLineFit::ReadsAsSentence(line);
 }
 
 double StructuralShare(const PdfLexoraTextLine& line)
@@ -53,6 +54,14 @@ bool IsCloseEnough(const PdfLexoraTextLine& upper, const PdfLexoraTextLine& lowe
 {
     const double height = std::max(1.0, (upper.Height() + lower.Height()) / 2.0);
     return Gap(upper, lower) <= std::max(96.0, 8.0 * height);
+}
+
+// Two lines as close as the lines of one wrapped cell: a cell's lines stand a leading apart, rows
+// a padding more.
+bool SetsOneCell(const PdfLexoraTextLine& upper, const PdfLexoraTextLine& lower)
+{
+    const double height = std::max(1.0, (upper.Height() + lower.Height()) / 2.0);
+    return Gap(upper, lower) <= CellLineGapToHeight * height;
 }
 
 bool IsPositionedWithWords(const PdfLexoraTextLinePtr& line)
@@ -123,11 +132,13 @@ PdfLexoraTablePtr PdfLexoraTableDetector::TryAttachAcceptedTableHeader(const Pdf
     if (table.StartLineIndex() <= 0 || table.Rows().size() < 4)
         return nullptr;
     qint32 headerStart = table.StartLineIndex();
-    const PdfLexoraTextLineList header = FindAcceptedTableHeaderLines(lines, table, headerStart);
+    bool continued = false;
+    const PdfLexoraTextLineList header = FindAcceptedTableHeaderLines(lines, table, headerStart, continued);
     if (header.empty())
         return nullptr;
     const PdfLexoraTextLinePtr bodyAnchor = SelectHeaderBodyAnchorLine(lines, table);
-    if (!bodyAnchor || !CanAttachAcceptedTableHeader(*SelectHeaderAnchorLine(header), *bodyAnchor, table))
+    if (!bodyAnchor
+        || (!continued && !CanAttachAcceptedTableHeader(*SelectHeaderAnchorLine(header), *bodyAnchor, table)))
         return nullptr;
     const qint32 last = std::min(table.EndLineIndex(), qint32(lines.size()) - 1);
     const PdfLexoraTextLineList region = last < table.StartLineIndex()
@@ -142,6 +153,16 @@ PdfLexoraTablePtr PdfLexoraTableDetector::TryAttachAcceptedTableHeader(const Pdf
         && TryRebuildHeaderAttachedRegionWithRectangularDetector(lines, table, header, headerStart, rebuilt))
         return rebuilt;
 
+    // Lines above a table that has a header row of its own are its header only when they
+    // continue that row, or when they are set in bold over a row that is not (the table took its
+    // first body row for its header). Otherwise they are left out and the table keeps its rows.
+    const bool ownHeader = std::any_of(table.Rows().begin(), table.Rows().end(),
+                                       [](const PdfLexoraTableRow& row) { return row.IsHeader(); });
+    const PdfLexoraTextLinePtr& first = lines[std::size_t(table.StartLineIndex())];
+    const bool boldOverBody = first && first->HasPosition() && !first->IsBold()
+        && std::all_of(header.begin(), header.end(), [](const PdfLexoraTextLinePtr& line) { return line->IsBold(); });
+    if (ownHeader && !continued && !boldOverBody)
+        return nullptr;
     const PdfLexoraTableColumnList columns = InferHeaderColumns(lines, table, header, GetMaximumColumnCount(table));
     // Without columns the header's words would have nowhere to go: the table stays as it is.
     if (columns.empty())
@@ -150,18 +171,30 @@ PdfLexoraTablePtr PdfLexoraTableDetector::TryAttachAcceptedTableHeader(const Pdf
     RowList rows;
     for (const PdfLexoraTextLinePtr& line : header)
         rows.emplace_back(assigner.CreateRow(PdfLexoraTableTextRow{{line}}, columns).Cells(), true);
-    std::copy_if(table.Rows().begin(), table.Rows().end(), std::back_inserter(rows),
-                 [](const PdfLexoraTableRow& row) { return !row.IsHeader(); });
+    // The lines above are the header. The table's own header rows stay header rows when the
+    // lines above continue them; otherwise they lie below the header and are body rows, their
+    // cells one per column again.
+    for (const PdfLexoraTableRow& row : table.Rows()) {
+        if (!row.IsHeader() || continued) {
+            rows.push_back(row);
+            continue;
+        }
+        CellList cells;
+        for (const PdfLexoraTableCell& cell : row.Cells())
+            cells.emplace_back(cell.IsCovered() ? QString() : cell.Text(), 1, 1, false);
+        rows.emplace_back(std::move(cells), false);
+    }
     return PdfLexoraTable::Create(PdfLexoraTableSpanInferer().ApplySpans(rows, PdfLexoraTableSpanInferenceMode::HeaderOnly),
                                   headerStart, table.EndLineIndex());
 }
 
 PdfLexoraTextLineList PdfLexoraTableDetector::FindAcceptedTableHeaderLines(const PdfLexoraTextLineList& lines,
                                                                           const PdfLexoraTable& table,
-                                                                          qint32& headerStart)
+                                                                          qint32& headerStart, bool& continued)
 {
     const qint32 start = table.StartLineIndex();
     headerStart = start;
+    continued = false;
     const PdfLexoraTextLinePtr bodyAnchor = SelectHeaderBodyAnchorLine(lines, table);
     if (!bodyAnchor || start > qint32(lines.size()))
         return {};
@@ -186,7 +219,13 @@ PdfLexoraTextLineList PdfLexoraTableDetector::FindAcceptedTableHeaderLines(const
     }
     const bool wideEnough = std::any_of(header.begin(), header.end(),
                                         [](const PdfLexoraTextLinePtr& line) { return line->Words().size() >= 4; });
-    return wideEnough ? header : PdfLexoraTextLineList{};
+    // Lines set as tightly above the table's header row as the lines of one cell are its upper
+    // lines (the first lines of wrapped column headers, a group name over some of them), however
+    // few their words.
+    const PdfLexoraTextLinePtr first = start < qint32(lines.size()) ? lines[std::size_t(start)] : nullptr;
+    continued = !header.empty() && !table.Rows().empty() && table.Rows().front().IsHeader() && first
+        && first->HasPosition() && !header.back()->Words().empty() && SetsOneCell(*header.back(), *first);
+    return wideEnough || continued ? header : PdfLexoraTextLineList{};
 }
 
 PdfLexoraTextLinePtr PdfLexoraTableDetector::SelectHeaderBodyAnchorLine(const PdfLexoraTextLineList& lines,

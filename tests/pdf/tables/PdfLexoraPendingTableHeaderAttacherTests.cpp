@@ -57,6 +57,17 @@ TEST(PdfLexoraPendingTableHeaderAttacherTest, HeadingLineAboveTheTableBecomesIts
                             "B [Quarry] [615] [488] [5]");
 }
 
+TEST(PdfLexoraPendingTableHeaderAttacherTest, AbbreviationsDoNotMakeTheHeadingASentence)
+{
+    const Page page = FiguresPage({{"Ref.@60", "Order no.@200", "Sales@300", "Returns@400"}});
+    PdfLexoraTablePtr result;
+    int consumed = -1;
+    ASSERT_TRUE(Attacher().TryAttach(page.Pending, page.Lines, page.Table, result, consumed));
+    EXPECT_EQ(consumed, 1);
+    EXPECT_EQ(Dump(result->Rows()[0]), "H [Ref.] [Order no.] [Sales] [Returns]");
+    EXPECT_EQ(result->Rows().size(), 6u);
+}
+
 TEST(PdfLexoraPendingTableHeaderAttacherTest, TwoLineHeadingIsConsumedWithTheLineBelowItAsABodyRow)
 {
     const Page page = FiguresPage({{"Depot@60", "Visits in@200", "Sales in@300", "Returns in@400"},

@@ -96,5 +96,26 @@ TEST(PdfLexoraTableCellAssignerTest, WordsNeedAColumn)
     EXPECT_EQ(Dump(assigner.CreateRow(row, {{0, 10}, {40, 100}})), "B [] [Apples]");
 }
 
+TEST(PdfLexoraTableCellAssignerTest, WordsAWordSpaceApartStayInOneCell)
+{
+    // Words are five points a character, a word space one character; the column boundary at 112
+    // falls between the figures' anchors, not at a gutter.
+    const PdfLexoraTableColumnList columns = {{35, 112}, {112, 200}};
+    struct Case { const char* name; QStringList items; std::string expected; };
+    const Case cases[] = {
+        {"a unit before a figure set flush right goes with the figure",
+         {"Shelters.@40", "EUR 44,086@95"}, "B [Shelters.] [EUR 44,086]"},
+        {"a header word reaching past its column goes with the word before it",
+         {"Order no.@80", "Staff@160"}, "B [Order no.] [Staff]"},
+        {"words a gutter apart stay in the columns they overlap",
+         {"North sea@40", "Beta@115"}, "B [North sea] [Beta]"},
+    };
+    const PdfLexoraTableCellAssigner assigner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Dump(assigner.CreateRow({{TableLine(c.items, 700)}}, columns)), c.expected);
+    }
+}
+
 } // namespace
 } // namespace qzo

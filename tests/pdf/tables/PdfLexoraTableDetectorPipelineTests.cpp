@@ -411,6 +411,13 @@ TEST(PdfLexoraTableDetectorPipelineTest, LabelsCutInTwoColumnsAreJoined)
     EXPECT_EQ(Detector::JoinSplitLabelColumns(groups), groups);
     const auto figures = GridTable({{"", "Office", "Pilots"}, {"2024", "pier", "14"}, {"2025", "quay", "9"}}, 1, 0, 2);
     EXPECT_EQ(Detector::JoinSplitLabelColumns(figures), figures);
+    // The labels' words kept whole in the second column leave the first one empty.
+    const auto whole = GridTable(
+        {{"Shop{c2}", "~", "Q1"}, {"", "Harbour Road", "2,410"}, {"", "Market Square", "1,733"}}, 1, 0, 2);
+    EXPECT_EQ(Dump(Detector::JoinSplitLabelColumns(whole)), "lines 0-2\n"
+                                                           "H [Shop] [Q1]\n"
+                                                           "B [Harbour Road] [2,410]\n"
+                                                           "B [Market Square] [1,733]");
 }
 
 TEST(PdfLexoraTableDetectorPipelineTest, MissingCollaboratorsAreNamed)

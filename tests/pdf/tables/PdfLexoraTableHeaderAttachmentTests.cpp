@@ -85,6 +85,76 @@ TEST(TableHeaderAttachmentTest, CollapsedRowsTakeTheHeaderThroughInferredColumns
                                + BodyDump + "\nB [North] [12.5] [13.1] [9.8] [11.0]");
 }
 
+PdfLexoraTextLinePtr Bold(const PdfLexoraTextLinePtr& line)
+{
+    std::vector<PdfLexoraWord> words = line->Words();
+    for (PdfLexoraWord& word : words)
+        word.IsBold = true;
+    return std::make_shared<const PdfLexoraTextLine>(line->Text(), words, line->Left(), line->Top(), line->Bottom(),
+                                                     line->FontSize(), line->WordCount(), true);
+}
+
+TEST(TableHeaderAttachmentTest, AbbreviationsInTheHeaderAreNoSentence)
+{
+    // "Ref." and "no." end like sentences, but the line stands in one run per column.
+    const PdfLexoraTextLineList lines =
+        Page(With({Prose, {"Ref.@40", "Order no.@120", "Second@200", "Third@280", "Fourth@360"}}, BodyRows()));
+    const PdfLexoraTableList tables = Detector::AttachAcceptedTableHeaders(lines, {GridTable(BodyGrid, 0, 2, 6)});
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 1-6\nH [Ref.] [Order no.] [Second] [Third] [Fourth]\n" + BodyDump);
+}
+
+// Ten lines make six rows (each record has a note line), so the header goes over inferred columns.
+std::vector<QStringList> RecordsWithNotes()
+{
+    std::vector<QStringList> rows;
+    for (const QStringList& row : BodyRows()) {
+        rows.push_back(row);
+        rows.push_back({"note@40", "a@120"});
+    }
+    return rows;
+}
+
+TEST(TableHeaderAttachmentTest, TableThatTookItsFirstRowForItsHeaderKeepsThatRow)
+{
+    std::vector<QStringList> grid = BodyGrid;
+    grid.push_back(BodyGrid[0]);
+    const PdfLexoraTablePtr table = GridTable(grid, 1, 2, 11);
+    // A bold header line over a regular first row: the row is the first body row.
+    PdfLexoraTextLineList lines = Page(With({Prose, HeaderLine}, RecordsWithNotes()));
+    lines[1] = Bold(lines[1]);
+    const PdfLexoraTableList tables = Detector::AttachAcceptedTableHeaders(lines, {table});
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 1-11\n"
+                               "H [Region] [First] [Second] [Third] [Fourth]\n"
+                               + BodyDump + "\nB [North] [12.5] [13.1] [9.8] [11.0]");
+    // Set like the row, the line above is not known for the header: the table keeps its rows.
+    EXPECT_EQ(Detector::TryAttachAcceptedTableHeader(Page(With({Prose, HeaderLine}, RecordsWithNotes())), *table),
+              nullptr);
+}
+
+TEST(TableHeaderAttachmentTest, UpperLineOfTheHeaderJoinsIt)
+{
+    // The first lines of two wrapped column headers, a cell's leading above the header row.
+    PdfLexoraTextLineList lines = Page(With({Prose}, RecordsWithNotes()));
+    lines.insert(lines.begin() + 1, TableLine({"Region@40", "First@120", "Second@200", "Third@280", "Fourth@360"}, 767));
+    lines.insert(lines.begin() + 1, TableLine({"Mean@120", "Mean@280"}, 780));
+    std::vector<QStringList> grid{{"Region", "First", "Second", "Third", "Fourth"}};
+    grid.insert(grid.end(), BodyGrid.begin(), BodyGrid.end());
+    grid.push_back(BodyGrid[0]);
+    const PdfLexoraTableList tables = Detector::AttachAcceptedTableHeaders(lines, {GridTable(grid, 1, 2, 12)});
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(tables[0]->Rows().size(), 8u);
+    // Each upper word heads its own column (the cell may span the empty one beside it).
+    const PdfLexoraTableRow& upper = tables[0]->Rows()[0];
+    ASSERT_TRUE(upper.IsHeader());
+    ASSERT_EQ(upper.Cells().size(), 5u);
+    EXPECT_EQ(upper.Cells()[1].Text(), QStringLiteral("Mean"));
+    EXPECT_EQ(upper.Cells()[3].Text(), QStringLiteral("Mean"));
+    EXPECT_EQ(Dump(tables[0]->Rows()[1]), "H [Region] [First] [Second] [Third] [Fourth]");
+    EXPECT_EQ(tables[0]->StartLineIndex(), 1);
+}
+
 TEST(TableHeaderAttachmentTest, TablesThatGetNoHeader)
 {
     const PdfLexoraTextLineList lines = Page(With({HeaderLine}, BodyRows()));

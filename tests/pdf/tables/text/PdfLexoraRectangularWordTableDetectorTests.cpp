@@ -67,9 +67,10 @@ TEST(RectangularWordTableDetectorTest, CaptionLineAboveIsTakenUpward)
     const PdfLexoraTableList tables =
         Detector().DetectTables(Page({Prose, {"Figures in millions@120"}}, QuarterRows(), {Closing}));
     ASSERT_EQ(tables.size(), 1u);
-    // The caption becomes the header row; the table's own header row is then a body row.
+    // The caption becomes the header row, its words kept in one cell; the table's own header
+    // row is then a body row.
     EXPECT_EQ(Dump(tables[0]), "lines 1-7\n"
-                               "H [] [Figures] [in millions{c3}] [~] [~]\n"
+                               "H [] [] [Figures in millions{c3}] [~] [~]\n"
                                "B [Region] [Q1] [Q2] [Q3] [Q4]\n"
                                "B [North] [12.5] [13.1] [9.8] [11.0]\n"
                                "B [South] [8.2] [7.7] [10.4] [9.9]\n"
