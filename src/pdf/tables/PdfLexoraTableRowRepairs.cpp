@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <map>
 
 namespace qzo {
@@ -90,6 +92,52 @@ std::vector<double> RowBaselines(const PdfLexoraTable& table, const PdfLexoraTex
     return baselines;
 }
 
+// Where a row starts among the table's lines: the index and baseline of its first line.
+struct RowStart
+{
+    qint32 Line = 0;
+    double Baseline = 0.0;
+};
+
+// The start of each row: the first line after the previous row's start that holds the first words
+// of at least half of the row's filled cells, since a cell's first word may also stand in a wrapped
+// line of another cell above. Empty when a row is not found.
+std::vector<RowStart> RowStarts(const PdfLexoraTable& table, const PdfLexoraTextLineList& lines)
+{
+    std::vector<RowStart> starts;
+    qint32 cursor = std::max(0, table.StartLineIndex());
+    const qint32 end = std::min(qint32(lines.size()) - 1, table.EndLineIndex());
+    for (const PdfLexoraTableRow& row : table.Rows()) {
+        QStringList firsts;
+        for (const PdfLexoraTableCell& cell : row.Cells()) {
+            const QStringList words = cell.Text().split(u' ', Qt::SkipEmptyParts);
+            if (!cell.IsCovered() && !words.isEmpty())
+                firsts << words.front();
+        }
+        if (firsts.isEmpty())
+            return {};
+        const qsizetype needed = (firsts.size() + 1) / 2;
+        bool found = false;
+        for (; cursor <= end && !found; ++cursor) {
+            const PdfLexoraTextLinePtr& line = lines[std::size_t(cursor)];
+            if (!line || line->Words().empty())
+                continue;
+            QStringList words;
+            for (const PdfLexoraWord& word : line->Words())
+                words << word.Text;
+            const qsizetype held = std::count_if(firsts.begin(), firsts.end(),
+                                                 [&](const QString& first) { return words.contains(first); });
+            if (held >= needed) {
+                starts.push_back({cursor, line->Words().front().LineY()});
+                found = true;
+            }
+        }
+        if (!found)
+            return {};
+    }
+    return starts;
+}
+
 } // namespace
 
 PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines)
@@ -126,6 +174,92 @@ PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& tab
     if (!joined)
         return table;
     return PdfLexoraTable::Create(std::move(rows), table->StartLineIndex(), table->EndLineIndex());
+}
+
+PdfLexoraTablePtr Repairs::JoinRowsWithinBands(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines,
+                                               const std::vector<Band>& bands)
+{
+    if (!table || table->Rows().size() < 2 || bands.size() < 2)
+        return table;
+    const std::vector<RowStart> starts = RowStarts(*table, lines);
+    if (starts.size() != table->Rows().size())
+        return table;
+    std::vector<double> baselines;
+    for (const RowStart& start : starts)
+        baselines.push_back(start.Baseline);
+    std::vector<double> bandEdges;
+    for (const Band& band : bands) {
+        bandEdges.push_back(band.Top);
+        bandEdges.push_back(band.Bottom);
+    }
+    const auto edgesBetween = [&](double low, double high) {
+        return std::count_if(bandEdges.begin(), bandEdges.end(), [&](double y) { return y > low && y < high; });
+    };
+    const auto inside = [&](double baseline) {
+        return edgesBetween(baseline, std::numeric_limits<double>::infinity()) > 0
+               && edgesBetween(-std::numeric_limits<double>::infinity(), baseline) > 0;
+    };
+    const auto plain = [](const PdfLexoraTableRow& row) {
+        return std::none_of(row.Cells().begin(), row.Cells().end(), [](const PdfLexoraTableCell& cell) {
+            return cell.IsCovered() || cell.ColumnSpan() > 1 || cell.RowSpan() > 1;
+        });
+    };
+    RowList rows;
+    bool joined = false;
+    for (std::size_t i = 0; i < table->Rows().size(); ++i) {
+        const PdfLexoraTableRow& row = table->Rows()[i];
+        const bool sameBand = i > 0 && inside(baselines[i - 1]) && inside(baselines[i])
+                              && edgesBetween(baselines[i], baselines[i - 1]) == 0;
+        if (rows.empty() || !sameBand || rows.back().IsHeader() || row.IsHeader() || !plain(rows.back())
+            || !plain(row) || rows.back().Cells().size() != row.Cells().size()) {
+            rows.push_back(row);
+            continue;
+        }
+        CellList cells = rows.back().Cells();
+        for (std::size_t c = 0; c < row.Cells().size(); ++c) {
+            const QString lower = row.Cells()[c].Text().trimmed();
+            const QString upper = cells[c].Text().trimmed();
+            if (!lower.isEmpty())
+                cells[c] = PdfLexoraTableCell(upper.isEmpty() ? lower : upper + u' ' + lower, 1, 1, false);
+        }
+        rows.back() = PdfLexoraTableRow(std::move(cells), rows.back().IsHeader());
+        joined = true;
+    }
+    if (!joined)
+        return table;
+    return PdfLexoraTable::Create(std::move(rows), table->StartLineIndex(), table->EndLineIndex());
+}
+
+PdfLexoraTablePtr Repairs::TrimRowsBelowBands(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines,
+                                              const std::vector<Band>& bands)
+{
+    if (!table || table->Rows().size() < 3 || bands.size() < 2)
+        return table;
+    const std::vector<RowStart> starts = RowStarts(*table, lines);
+    if (starts.size() != table->Rows().size())
+        return table;
+    const double highest = starts.front().Baseline;
+    const double lowest = starts.back().Baseline;
+    std::vector<Band> own;
+    std::copy_if(bands.begin(), bands.end(), std::back_inserter(own),
+                 [&](const Band& band) { return band.Top > lowest && band.Bottom < highest; });
+    if (own.size() < 2)
+        return table;
+    std::sort(own.begin(), own.end(), [](const Band& a, const Band& b) { return a.Top > b.Top; });
+    double stretch = 0.0;
+    for (std::size_t i = 1; i < own.size(); ++i)
+        stretch = std::max(stretch, own[i - 1].Bottom - own[i].Top);
+    if (stretch <= 0.0) {
+        for (const Band& band : own)
+            stretch = std::max(stretch, band.Top - band.Bottom);
+    }
+    const double limit = own.back().Bottom - 1.25 * stretch;
+    std::size_t kept = 0;
+    while (kept < starts.size() && starts[kept].Baseline >= limit)
+        ++kept;
+    if (kept == starts.size() || kept < 2)
+        return table;
+    return WithFirstRows(*table, qsizetype(kept), starts[kept].Line - 1);
 }
 
 bool Repairs::IsCellContinuationRow(const PdfLexoraTableRow& upper, const PdfLexoraTableRow& lower)

@@ -180,6 +180,73 @@ TEST(PdfLexoraTableRowRepairsTest, LinesOfOneCellJoinIntoItWhateverTheyStartWith
     }
 }
 
+// A table shaded in alternate rows, its lines all 16 points apart: only the bands tell which lines
+// make one row. Band A holds "North" and its wrapped line, "South" stands between the bands, band
+// B holds "East" and its wrapped line, and "West" is the unshaded last row.
+struct BandedTable
+{
+    std::vector<QStringList> Grid{{"Site", "Notes", "Cost"},  {"North", "Pumps and", "12"}, {"depot", "valves", ""},
+                                  {"South", "Roads", "7"},    {"East", "Lights and", "9"},  {"", "poles", ""},
+                                  {"West", "Paths", "3"}};
+    std::vector<Repairs::Band> Bands{{692, 664}, {644, 612}};
+
+    PdfLexoraTextLineList Lines(const std::vector<QStringList>& grid, double firstBaseline = 700) const
+    {
+        PdfLexoraTextLineList lines;
+        double baseline = firstBaseline;
+        for (const QStringList& cells : grid) {
+            QStringList items;
+            for (qsizetype k = 0; k < cells.size(); ++k)
+                if (!cells[k].isEmpty())
+                    items << cells[k] + QStringLiteral("@%1").arg(40 + 110 * k);
+            lines.push_back(TableLine(items, baseline));
+            baseline -= 16;
+        }
+        return lines;
+    }
+};
+
+TEST(PdfLexoraTableRowRepairsTest, EachShadedBandAndEachStretchBetweenBandsIsOneRow)
+{
+    const BandedTable banded;
+    const PdfLexoraTextLineList lines = banded.Lines(banded.Grid);
+    const PdfLexoraTablePtr table = GridTable(banded.Grid, 1, 0, qint32(banded.Grid.size()) - 1);
+    // The steps are even, so the line gaps alone join nothing.
+    EXPECT_EQ(Repairs::JoinCellContinuationRows(table, lines), table);
+    EXPECT_EQ(Dump(Repairs::JoinRowsWithinBands(table, lines, banded.Bands)),
+              "lines 0-6\n"
+              "H [Site] [Notes] [Cost]\n"
+              "B [North depot] [Pumps and valves] [12]\n"
+              "B [South] [Roads] [7]\n"
+              "B [East] [Lights and poles] [9]\n"
+              "B [West] [Paths] [3]");
+    EXPECT_EQ(Repairs::JoinRowsWithinBands(table, lines, {}), table);
+    EXPECT_EQ(Repairs::JoinRowsWithinBands(table, lines, {banded.Bands.front()}), table);
+}
+
+TEST(PdfLexoraTableRowRepairsTest, ShadedTableEndsOneRowBelowItsLastBand)
+{
+    const BandedTable banded;
+    // A paragraph taken in under the table, set a little apart from its last row.
+    std::vector<QStringList> grid = banded.Grid;
+    PdfLexoraTextLineList lines = banded.Lines(grid);
+    const PdfLexoraTextLineList after = banded.Lines({{"Figures", "were checked", "in March"},
+                                                      {"by the", "regional", "offices."}},
+                                                     700 - 16 * double(grid.size()) - 14);
+    lines.insert(lines.end(), after.begin(), after.end());
+    grid.push_back({"Figures", "were checked", "in March"});
+    grid.push_back({"by the", "regional", "offices."});
+    const PdfLexoraTablePtr table = GridTable(grid, 1, 0, qint32(grid.size()) - 1);
+    const PdfLexoraTablePtr trimmed = Repairs::TrimRowsBelowBands(table, lines, banded.Bands);
+    EXPECT_EQ(trimmed->EndLineIndex(), 6);
+    ASSERT_EQ(trimmed->Rows().size(), 7u);
+    EXPECT_EQ(trimmed->Rows().back().Cells().front().Text(), QStringLiteral("West"));
+    // Without the paragraph, or without two bands, the table stays as it is.
+    const PdfLexoraTablePtr own = GridTable(banded.Grid, 1, 0, qint32(banded.Grid.size()) - 1);
+    EXPECT_EQ(Repairs::TrimRowsBelowBands(own, banded.Lines(banded.Grid), banded.Bands), own);
+    EXPECT_EQ(Repairs::TrimRowsBelowBands(table, lines, {banded.Bands.front()}), table);
+}
+
 TEST(PdfLexoraTableRowRepairsTest, CellTextsSplitIntoTwoRecords)
 {
     struct Case { const char* text; const char* first; const char* second; };

@@ -6,6 +6,7 @@
 #include "pdf/tables/ruled/PdfLexoraRuledTableAssembler.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace qzo {
@@ -57,9 +58,13 @@ PdfLexoraTableList PdfLexoraRuledTableDetector::DetectTables(const std::vector<P
                                                              const PdfLexoraTextLineList& lines) const
 {
     PdfLexoraTableList tables;
-    if (rulings.empty())
+    // The edges of shaded bands part rows of text tables; the grids are made of drawn lines.
+    std::vector<PdfLexoraTableRuling> drawn;
+    std::copy_if(rulings.begin(), rulings.end(), std::back_inserter(drawn),
+                 [](const PdfLexoraTableRuling& ruling) { return !ruling.IsBandEdge; });
+    if (drawn.empty())
         return tables;
-    for (const PdfLexoraTableGrid& grid : m_gridBuilder->BuildGrids(rulings)) {
+    for (const PdfLexoraTableGrid& grid : m_gridBuilder->BuildGrids(drawn)) {
         if (PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(m_gridRefiner->Refine(grid, lines), lines))
             tables.push_back(std::move(table));
     }
