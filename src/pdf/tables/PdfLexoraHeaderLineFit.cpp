@@ -10,6 +10,7 @@ namespace {
 constexpr std::size_t LongestSpanningRun = 2; // words a header over several columns may hold
 constexpr double RunGapToHeight = 1.0;
 constexpr double SmallestColumnGap = 2.0;     // points between body words that part two columns
+constexpr double OutdentTolerance = 1.0;      // points a header may stand left of the body
 
 using Interval = std::pair<double, double>;
 
@@ -45,6 +46,16 @@ bool PdfLexoraHeaderLineFit::LinesUpWithColumns(const PdfLexoraTextLine& line, c
     const std::vector<Interval> gaps = ColumnGaps(bodyLines);
     if (gaps.empty())
         return true;
+    double bodyLeft = gaps.front().first;
+    double bodyRight = gaps.back().second;
+    for (const PdfLexoraTextLinePtr& body : bodyLines) {
+        if (!body || !body->HasPosition())
+            continue;
+        for (const PdfLexoraWord& word : body->Words()) {
+            bodyLeft = std::min(bodyLeft, word.Left);
+            bodyRight = std::max(bodyRight, word.Right);
+        }
+    }
     std::vector<PdfLexoraWord> words = line.Words();
     std::stable_sort(words.begin(), words.end(),
                      [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
@@ -58,7 +69,13 @@ bool PdfLexoraHeaderLineFit::LinesUpWithColumns(const PdfLexoraTextLine& line, c
         const bool crosses = std::any_of(gaps.begin(), gaps.end(), [&](const Interval& gap) {
             return left < gap.first && right > gap.second;
         });
-        if (crosses && i - first > LongestSpanningRun)
+        // A run that starts out to the left of every column and stops short of the next one, in the
+        // gap before it or past the last, is set to the text's margin, not over the columns.
+        const bool outdented = left < bodyLeft - OutdentTolerance
+                               && (right > bodyRight || std::any_of(gaps.begin(), gaps.end(), [&](const Interval& gap) {
+                                       return right > gap.first && right < gap.second;
+                                   }));
+        if ((crosses || outdented) && i - first > LongestSpanningRun)
             return false;
         first = i;
     }
