@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace qzo {
@@ -21,6 +22,9 @@ constexpr double MinimumProseShare = 0.5;
 constexpr double MaximumValueShare = 0.25;
 constexpr std::size_t HeadingWords = 12;
 constexpr double HeadingToMedianHeight = 1.35;
+constexpr double TailLeftTolerance = 1.0;   // points
+constexpr double TailHeightShare = 0.1;     // of the prose line's height
+constexpr double TailGapToHeight = 0.25;
 
 // The widest gap between neighbouring words, the words taken left to right; 0 for one word.
 double WidestGap(std::vector<PdfLexoraWord> words)
@@ -92,6 +96,17 @@ bool PdfLexoraProseLineBarriers::IsProseLine(const PdfLexoraTextLine& line, doub
         || (words.size() >= SentenceWords && PdfLexoraTextStructureAnalyzer::HasSentencePunctuation(line.Text()));
 }
 
+bool PdfLexoraProseLineBarriers::IsParagraphTail(const PdfLexoraTextLine& previous, const PdfLexoraTextLine& line)
+{
+    if (!previous.HasPosition() || !line.HasPosition() || line.Words().empty() || previous.Words().empty())
+        return false;
+    const double height = previous.Height() > 0 ? previous.Height() : 10.0;
+    return std::abs(line.Left() - previous.Left()) <= TailLeftTolerance
+        && std::abs(line.Height() - previous.Height()) <= TailHeightShare * height
+        && previous.Bottom() - line.Top() <= TailGapToHeight * height && line.Top() <= previous.Top()
+        && WidestGap(line.Words()) <= GapToHeight * height;
+}
+
 std::vector<std::pair<int, int>> PdfLexoraProseLineBarriers::FindRuns(const PdfLexoraTextLineList& lines)
 {
     const double contentWidth = ContentWidth(lines);
@@ -108,9 +123,13 @@ std::vector<std::pair<int, int>> PdfLexoraProseLineBarriers::FindRuns(const PdfL
     std::vector<std::pair<int, int>> runs;
     int start = 0;
     const int count = int(lines.size());
+    bool afterProse = false; // the line above is prose or a paragraph's tail
     for (int i = 0; i <= count; ++i) {
         const PdfLexoraTextLinePtr& line = i < count ? lines[std::size_t(i)] : nullptr;
-        if (i < count && !(line && (IsBarrier(*line, contentWidth) || isHeading(*line))))
+        const bool prose = line && IsBarrier(*line, contentWidth);
+        const bool tail = line && !prose && afterProse && IsParagraphTail(*lines[std::size_t(i - 1)], *line);
+        afterProse = prose || tail;
+        if (i < count && !(line && (prose || tail || isHeading(*line))))
             continue;
         if (i - start >= 2)
             runs.emplace_back(start, i);
