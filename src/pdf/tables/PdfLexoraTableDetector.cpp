@@ -154,12 +154,10 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
     // the words' geometry takes in.
     PdfLexoraTableList network;
     PdfLexoraTableList compact;
-    // In a table shaded in alternate rows each band, and each stretch between two bands, is a row,
-    // and the table ends with its last band or the row under it.
+    // In a table shaded in alternate rows each band, and each stretch between two bands, is a row.
     const std::vector<PdfLexoraTableRowRepairs::Band> bands = ShadedBands(rulings);
     const auto banded = [&bands](const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& run) {
-        return PdfLexoraTableRowRepairs::TrimRowsBelowBands(
-            PdfLexoraTableRowRepairs::JoinRowsWithinBands(table, run, bands), run, bands);
+        return PdfLexoraTableRowRepairs::JoinRowsWithinBands(table, run, bands);
     };
     for (const auto& [first, end] : PdfLexoraProseLineBarriers::FindRuns(lines)) {
         const bool whole = first == 0 && std::size_t(end) == lines.size();

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <map>
 
@@ -92,19 +91,12 @@ std::vector<double> RowBaselines(const PdfLexoraTable& table, const PdfLexoraTex
     return baselines;
 }
 
-// Where a row starts among the table's lines: the index and baseline of its first line.
-struct RowStart
+// The baseline of each row's first line: the first line after the previous row's that holds the
+// first words of at least half of the row's filled cells, since a cell's first word may also stand
+// in a wrapped line of another cell above. Empty when a row is not found.
+std::vector<double> RowStartBaselines(const PdfLexoraTable& table, const PdfLexoraTextLineList& lines)
 {
-    qint32 Line = 0;
-    double Baseline = 0.0;
-};
-
-// The start of each row: the first line after the previous row's start that holds the first words
-// of at least half of the row's filled cells, since a cell's first word may also stand in a wrapped
-// line of another cell above. Empty when a row is not found.
-std::vector<RowStart> RowStarts(const PdfLexoraTable& table, const PdfLexoraTextLineList& lines)
-{
-    std::vector<RowStart> starts;
+    std::vector<double> starts;
     qint32 cursor = std::max(0, table.StartLineIndex());
     const qint32 end = std::min(qint32(lines.size()) - 1, table.EndLineIndex());
     for (const PdfLexoraTableRow& row : table.Rows()) {
@@ -128,7 +120,7 @@ std::vector<RowStart> RowStarts(const PdfLexoraTable& table, const PdfLexoraText
             const qsizetype held = std::count_if(firsts.begin(), firsts.end(),
                                                  [&](const QString& first) { return words.contains(first); });
             if (held >= needed) {
-                starts.push_back({cursor, line->Words().front().LineY()});
+                starts.push_back(line->Words().front().LineY());
                 found = true;
             }
         }
@@ -181,12 +173,9 @@ PdfLexoraTablePtr Repairs::JoinRowsWithinBands(const PdfLexoraTablePtr& table, c
 {
     if (!table || table->Rows().size() < 2 || bands.size() < 2)
         return table;
-    const std::vector<RowStart> starts = RowStarts(*table, lines);
-    if (starts.size() != table->Rows().size())
+    const std::vector<double> baselines = RowStartBaselines(*table, lines);
+    if (baselines.size() != table->Rows().size())
         return table;
-    std::vector<double> baselines;
-    for (const RowStart& start : starts)
-        baselines.push_back(start.Baseline);
     std::vector<double> bandEdges;
     for (const Band& band : bands) {
         bandEdges.push_back(band.Top);
@@ -228,38 +217,6 @@ PdfLexoraTablePtr Repairs::JoinRowsWithinBands(const PdfLexoraTablePtr& table, c
     if (!joined)
         return table;
     return PdfLexoraTable::Create(std::move(rows), table->StartLineIndex(), table->EndLineIndex());
-}
-
-PdfLexoraTablePtr Repairs::TrimRowsBelowBands(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines,
-                                              const std::vector<Band>& bands)
-{
-    if (!table || table->Rows().size() < 3 || bands.size() < 2)
-        return table;
-    const std::vector<RowStart> starts = RowStarts(*table, lines);
-    if (starts.size() != table->Rows().size())
-        return table;
-    const double highest = starts.front().Baseline;
-    const double lowest = starts.back().Baseline;
-    std::vector<Band> own;
-    std::copy_if(bands.begin(), bands.end(), std::back_inserter(own),
-                 [&](const Band& band) { return band.Top > lowest && band.Bottom < highest; });
-    if (own.size() < 2)
-        return table;
-    std::sort(own.begin(), own.end(), [](const Band& a, const Band& b) { return a.Top > b.Top; });
-    double stretch = 0.0;
-    for (std::size_t i = 1; i < own.size(); ++i)
-        stretch = std::max(stretch, own[i - 1].Bottom - own[i].Top);
-    if (stretch <= 0.0) {
-        for (const Band& band : own)
-            stretch = std::max(stretch, band.Top - band.Bottom);
-    }
-    const double limit = own.back().Bottom - 1.25 * stretch;
-    std::size_t kept = 0;
-    while (kept < starts.size() && starts[kept].Baseline >= limit)
-        ++kept;
-    if (kept == starts.size() || kept < 2)
-        return table;
-    return WithFirstRows(*table, qsizetype(kept), starts[kept].Line - 1);
 }
 
 bool Repairs::IsCellContinuationRow(const PdfLexoraTableRow& upper, const PdfLexoraTableRow& lower)

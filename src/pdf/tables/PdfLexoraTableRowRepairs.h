@@ -70,13 +70,6 @@ public:
     // line is not found.
     static PdfLexoraTablePtr JoinRowsWithinBands(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines,
                                                  const std::vector<Band>& bands);
-    // A table shaded in bands ends with its last band or with the one unshaded row under it: rows
-    // that start further down than the widest unshaded stretch between two of the table's bands
-    // (and a quarter more) are text after the table, and the table ends above them. Needs two bands
-    // among the table's rows; unchanged otherwise, when fewer than two rows would stay, or when a
-    // row's line is not found.
-    static PdfLexoraTablePtr TrimRowsBelowBands(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines,
-                                                const std::vector<Band>& bands);
     // `lower` goes on with the cells of `upper`: rows of the same kind without spans, every filled
     // cell of `lower` under a filled cell of `upper` that ends no sentence and none of them a
     // figure alone, and a cell of `upper` (a key or a figure) left empty below.

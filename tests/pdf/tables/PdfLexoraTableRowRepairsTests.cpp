@@ -182,10 +182,11 @@ TEST(PdfLexoraTableRowRepairsTest, LinesOfOneCellJoinIntoItWhateverTheyStartWith
 
 // A table shaded in alternate rows, its lines all 16 points apart: only the bands tell which lines
 // make one row. Band A holds "North" and its wrapped line, "South" stands between the bands, band
-// B holds "East" and its wrapped line, and "West" is the unshaded last row.
+// B holds "East" and its wrapped line, and "West" is the unshaded last row. "South" also stands in
+// the wrapped line above its own row.
 struct BandedTable
 {
-    std::vector<QStringList> Grid{{"Site", "Notes", "Cost"},  {"North", "Pumps and", "12"}, {"depot", "valves", ""},
+    std::vector<QStringList> Grid{{"Site", "Notes", "Cost"},  {"North", "Pumps and", "12"}, {"depot", "South valves", ""},
                                   {"South", "Roads", "7"},    {"East", "Lights and", "9"},  {"", "poles", ""},
                                   {"West", "Paths", "3"}};
     std::vector<Repairs::Band> Bands{{692, 664}, {644, 612}};
@@ -216,35 +217,25 @@ TEST(PdfLexoraTableRowRepairsTest, EachShadedBandAndEachStretchBetweenBandsIsOne
     EXPECT_EQ(Dump(Repairs::JoinRowsWithinBands(table, lines, banded.Bands)),
               "lines 0-6\n"
               "H [Site] [Notes] [Cost]\n"
-              "B [North depot] [Pumps and valves] [12]\n"
+              "B [North depot] [Pumps and South valves] [12]\n"
+              "B [South] [Roads] [7]\n"
+              "B [East] [Lights and poles] [9]\n"
+              "B [West] [Paths] [3]");
+    // A row that already holds both lines of its band: the row under it starts on its own line, not
+    // on the wrapped line where its first word also stands.
+    std::vector<QStringList> grouped = banded.Grid;
+    grouped[1] = {"North depot", "Pumps and South valves", "12"};
+    grouped.erase(grouped.begin() + 2);
+    const PdfLexoraTablePtr groupedTable = GridTable(grouped, 1, 0, 6);
+    EXPECT_EQ(Dump(Repairs::JoinRowsWithinBands(groupedTable, lines, banded.Bands)),
+              "lines 0-6\n"
+              "H [Site] [Notes] [Cost]\n"
+              "B [North depot] [Pumps and South valves] [12]\n"
               "B [South] [Roads] [7]\n"
               "B [East] [Lights and poles] [9]\n"
               "B [West] [Paths] [3]");
     EXPECT_EQ(Repairs::JoinRowsWithinBands(table, lines, {}), table);
     EXPECT_EQ(Repairs::JoinRowsWithinBands(table, lines, {banded.Bands.front()}), table);
-}
-
-TEST(PdfLexoraTableRowRepairsTest, ShadedTableEndsOneRowBelowItsLastBand)
-{
-    const BandedTable banded;
-    // A paragraph taken in under the table, set a little apart from its last row.
-    std::vector<QStringList> grid = banded.Grid;
-    PdfLexoraTextLineList lines = banded.Lines(grid);
-    const PdfLexoraTextLineList after = banded.Lines({{"Figures", "were checked", "in March"},
-                                                      {"by the", "regional", "offices."}},
-                                                     700 - 16 * double(grid.size()) - 14);
-    lines.insert(lines.end(), after.begin(), after.end());
-    grid.push_back({"Figures", "were checked", "in March"});
-    grid.push_back({"by the", "regional", "offices."});
-    const PdfLexoraTablePtr table = GridTable(grid, 1, 0, qint32(grid.size()) - 1);
-    const PdfLexoraTablePtr trimmed = Repairs::TrimRowsBelowBands(table, lines, banded.Bands);
-    EXPECT_EQ(trimmed->EndLineIndex(), 6);
-    ASSERT_EQ(trimmed->Rows().size(), 7u);
-    EXPECT_EQ(trimmed->Rows().back().Cells().front().Text(), QStringLiteral("West"));
-    // Without the paragraph, or without two bands, the table stays as it is.
-    const PdfLexoraTablePtr own = GridTable(banded.Grid, 1, 0, qint32(banded.Grid.size()) - 1);
-    EXPECT_EQ(Repairs::TrimRowsBelowBands(own, banded.Lines(banded.Grid), banded.Bands), own);
-    EXPECT_EQ(Repairs::TrimRowsBelowBands(table, lines, {banded.Bands.front()}), table);
 }
 
 TEST(PdfLexoraTableRowRepairsTest, CellTextsSplitIntoTwoRecords)
