@@ -95,7 +95,7 @@ void WriteRulings(QDataStream& out, const PdfLexoraPageSpool::Rulings& rulings)
         return;
     out << quint32(rulings->size());
     for (const PdfLexoraTableRuling& ruling : *rulings)
-        out << ruling.X1 << ruling.X2 << ruling.Y1 << ruling.Y2;
+        out << ruling.X1 << ruling.X2 << ruling.Y1 << ruling.Y2 << ruling.IsBandEdge;
 }
 
 PdfLexoraPageSpool::Rulings ReadRulings(QDataStream& in)
@@ -109,7 +109,7 @@ PdfLexoraPageSpool::Rulings ReadRulings(QDataStream& in)
     std::vector<PdfLexoraTableRuling> rulings;
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         PdfLexoraTableRuling ruling;
-        in >> ruling.X1 >> ruling.X2 >> ruling.Y1 >> ruling.Y2;
+        in >> ruling.X1 >> ruling.X2 >> ruling.Y1 >> ruling.Y2 >> ruling.IsBandEdge;
         rulings.push_back(ruling);
     }
     return rulings;

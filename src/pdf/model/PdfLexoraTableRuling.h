@@ -12,6 +12,9 @@ struct PdfLexoraTableRuling
     double X2 = 0.0;
     double Y1 = 0.0;
     double Y2 = 0.0;
+    // The top or bottom edge of a shaded row band rather than a drawn line: it parts rows, never
+    // columns, and makes no grid of its own.
+    bool IsBandEdge = false;
 
     // A ruling between two end points, each axis ordered.
     static PdfLexoraTableRuling FromPoints(double xA, double yA, double xB, double yB)

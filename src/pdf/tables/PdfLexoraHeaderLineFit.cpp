@@ -13,6 +13,7 @@ constexpr std::size_t LongestSpanningRun = 2; // words a header over several col
 constexpr double RunGapToHeight = 1.0;
 constexpr double SmallestColumnGap = 2.0;     // points between body words that part two columns
 constexpr std::size_t ColumnRuns = 3;         // runs of a line that set words in columns
+constexpr double OutdentTolerance = 1.0;      // points a header may stand left of the body
 
 using Interval = std::pair<double, double>;
 
@@ -76,6 +77,16 @@ bool PdfLexoraHeaderLineFit::LinesUpWithColumns(const PdfLexoraTextLine& line, c
     const std::vector<Interval> gaps = ColumnGaps(bodyLines);
     if (gaps.empty())
         return true;
+    double bodyLeft = gaps.front().first;
+    double bodyRight = gaps.back().second;
+    for (const PdfLexoraTextLinePtr& body : bodyLines) {
+        if (!body || !body->HasPosition())
+            continue;
+        for (const PdfLexoraWord& word : body->Words()) {
+            bodyLeft = std::min(bodyLeft, word.Left);
+            bodyRight = std::max(bodyRight, word.Right);
+        }
+    }
     const std::vector<PdfLexoraWord> words = LeftToRight(line);
     const double runGap = RunGap(line);
     std::size_t first = 0;
@@ -87,7 +98,13 @@ bool PdfLexoraHeaderLineFit::LinesUpWithColumns(const PdfLexoraTextLine& line, c
         const bool crosses = std::any_of(gaps.begin(), gaps.end(), [&](const Interval& gap) {
             return left < gap.first && right > gap.second;
         });
-        if (crosses && i - first > LongestSpanningRun)
+        // A run that starts out to the left of every column and stops short of the next one, in the
+        // gap before it or past the last, is set to the text's margin, not over the columns.
+        const bool outdented = left < bodyLeft - OutdentTolerance
+                               && (right > bodyRight || std::any_of(gaps.begin(), gaps.end(), [&](const Interval& gap) {
+                                       return right > gap.first && right < gap.second;
+                                   }));
+        if ((crosses || outdented) && i - first > LongestSpanningRun)
             return false;
         first = i;
     }

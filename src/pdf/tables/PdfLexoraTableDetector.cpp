@@ -87,6 +87,19 @@ PdfLexoraTablePtr ShiftLines(const PdfLexoraTablePtr& table, int first)
     return PdfLexoraTable::Create(table->Rows(), table->StartLineIndex() + first, table->EndLineIndex() + first);
 }
 
+// The shaded row bands among the rulings: each band gives its top edge, then its bottom edge.
+std::vector<PdfLexoraTableRowRepairs::Band> ShadedBands(const std::vector<PdfLexoraTableRuling>& rulings)
+{
+    std::vector<PdfLexoraTableRowRepairs::Band> bands;
+    for (std::size_t i = 0; i + 1 < rulings.size(); ++i) {
+        if (rulings[i].IsBandEdge && rulings[i + 1].IsBandEdge && rulings[i].Y1 > rulings[i + 1].Y1) {
+            bands.push_back({rulings[i].Y1, rulings[i + 1].Y1});
+            ++i;
+        }
+    }
+    return bands;
+}
+
 } // namespace
 
 PdfLexoraTableDetector::PdfLexoraTableDetector()
@@ -142,15 +155,21 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
     // the words' geometry takes in.
     PdfLexoraTableList network;
     PdfLexoraTableList compact;
+    // In a table shaded in alternate rows each band, and each stretch between two bands, is a row.
+    const std::vector<PdfLexoraTableRowRepairs::Band> bands = ShadedBands(rulings);
+    const auto banded = [&bands](const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& run) {
+        return PdfLexoraTableRowRepairs::JoinRowsWithinBands(table, run, bands);
+    };
     for (const auto& [first, end] : PdfLexoraProseLineBarriers::FindRuns(lines)) {
         const bool whole = first == 0 && std::size_t(end) == lines.size();
         const PdfLexoraTextLineList run =
             whole ? lines : PdfLexoraTextLineList(lines.begin() + first, lines.begin() + end);
         // The lines of a multi-line cell are joined before the filter, which judges records.
         for (const PdfLexoraTablePtr& table : m_textNetworkTableDetector->DetectTables(run))
-            network.push_back(ShiftLines(PdfLexoraTableRowRepairs::JoinCellContinuationRows(table, run), first));
+            network.push_back(
+                ShiftLines(PdfLexoraTableRowRepairs::JoinCellContinuationRows(banded(table, run), run), first));
         for (const PdfLexoraTablePtr& table : m_compactTextTableDetector.DetectTables(run))
-            compact.push_back(ShiftLines(table, first));
+            compact.push_back(ShiftLines(banded(table, run), first));
     }
     PdfLexoraTableList text = ScoreAndFilterTables(network, false, lines);
     text.insert(text.end(), compact.begin(), compact.end());

@@ -2,6 +2,7 @@
 
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextLineMetrics.h"
+#include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/PdfLexoraTableCellAssigner.h"
 
 #include <algorithm>
@@ -40,17 +41,29 @@ PdfLexoraTableTextRowList PdfLexoraTableRowGrouper::GroupRows(const PdfLexoraTex
     const double medianHeight = PdfLexoraTextLineMetrics::GetMedianLineHeight(lines);
     // Each line's columns are found once; a row's columns are those of its lines together.
     ColumnFlags rowColumns;
+    ColumnFlags rowFigures;
     for (const PdfLexoraTextLinePtr& line : lines) {
         ColumnFlags lineColumns = GetOccupiedColumnFlags(*line, columns);
-        if (rows.empty()
+        ColumnFlags lineFigures = GetFigureColumnFlags(*line, columns);
+        // A figure does not wrap onto a line of its own: a line that fills the first column and sets
+        // a figure under a figure starts a record.
+        bool figureUnderFigure = false;
+        for (std::size_t i = 0; i < rowFigures.size() && i < lineFigures.size(); ++i)
+            figureUnderFigure = figureUnderFigure || (rowFigures[i] && lineFigures[i]);
+        figureUnderFigure = figureUnderFigure && !lineColumns.empty() && lineColumns.front();
+        if (rows.empty() || figureUnderFigure
             || IsVisualRowBreak(rows.back().Lines, *line, rowBreakGap, medianHeight, columns.size(), rowColumns,
                                 lineColumns)) {
             rows.push_back(PdfLexoraTableTextRow{{line}});
             rowColumns = std::move(lineColumns);
+            rowFigures = std::move(lineFigures);
         } else {
             rows.back().Lines.push_back(line);
-            for (std::size_t i = 0; i < rowColumns.size(); ++i)
+            for (std::size_t i = 0; i < rowColumns.size(); ++i) {
+                // A column stays a figure only while nothing but that figure stands in it.
+                rowFigures[i] = rowColumns[i] ? rowFigures[i] && !lineColumns[i] : lineFigures[i];
                 rowColumns[i] = rowColumns[i] || lineColumns[i];
+            }
         }
     }
     return rows;
@@ -123,6 +136,25 @@ PdfLexoraTableRowGrouper::ColumnFlags PdfLexoraTableRowGrouper::GetOccupiedColum
     for (const PdfLexoraWord& word : line.Words())
         flags[std::size_t(PdfLexoraTableCellAssigner::FindBestColumnIndex(word, columns))] = true;
     return flags;
+}
+
+PdfLexoraTableRowGrouper::ColumnFlags PdfLexoraTableRowGrouper::GetFigureColumnFlags(
+    const PdfLexoraTextLine& line, const PdfLexoraTableColumnList& columns)
+{
+    ColumnFlags figures(columns.size(), false);
+    if (columns.empty())
+        return figures;
+    ColumnFlags other(columns.size(), false);
+    for (const PdfLexoraWord& word : line.Words()) {
+        const std::size_t column = std::size_t(PdfLexoraTableCellAssigner::FindBestColumnIndex(word, columns));
+        if (PdfLexoraTextStructureAnalyzer::IsValueLikeToken(word.Text))
+            figures[column] = true;
+        else
+            other[column] = true;
+    }
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        figures[i] = figures[i] && !other[i];
+    return figures;
 }
 
 bool PdfLexoraTableRowGrouper::IsIndentedContinuation(const PdfLexoraTextLineList& rowLines,

@@ -15,7 +15,9 @@ class PdfLexoraTableRowGrouper
 public:
     PdfLexoraTableRowGrouper() = default;
 
-    // Every line in exactly one row, in line order; no lines give no rows.
+    // Every line in exactly one row, in line order; no lines give no rows. A line that fills the
+    // first column and sets a figure (value-like words alone) under a column that holds only a
+    // figure in the row so far opens a row, whatever its gap: figures do not wrap.
     PdfLexoraTableTextRowList GroupRows(const PdfLexoraTextLineList& lines,
                                         const PdfLexoraTableColumnList& columns) const;
 
@@ -35,6 +37,8 @@ private:
                                  double rowBreakGap, double medianLineHeight, std::size_t columnCount,
                                  const ColumnFlags& rowColumns, const ColumnFlags& lineColumns);
     static ColumnFlags GetOccupiedColumnFlags(const PdfLexoraTextLine& line, const PdfLexoraTableColumnList& columns);
+    // The columns where the line holds figures and nothing else (value-like words only).
+    static ColumnFlags GetFigureColumnFlags(const PdfLexoraTextLine& line, const PdfLexoraTableColumnList& columns);
 };
 
 } // namespace qzo

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace qzo {
@@ -54,6 +55,49 @@ PdfLexoraTablePtr WithFirstRows(const PdfLexoraTable& table, qsizetype kept, qin
 
 // --- Lines of one cell ---
 
+namespace {
+
+// The baseline of each row's first line: the first line after the previous row's that holds the
+// first words of at least half of the row's filled cells, since a cell's first word may also stand
+// in a wrapped line of another cell above. Empty when a row is not found.
+std::vector<double> RowStartBaselines(const PdfLexoraTable& table, const PdfLexoraTextLineList& lines)
+{
+    std::vector<double> starts;
+    qint32 cursor = std::max(0, table.StartLineIndex());
+    const qint32 end = std::min(qint32(lines.size()) - 1, table.EndLineIndex());
+    for (const PdfLexoraTableRow& row : table.Rows()) {
+        QStringList firsts;
+        for (const PdfLexoraTableCell& cell : row.Cells()) {
+            const QStringList words = cell.Text().split(u' ', Qt::SkipEmptyParts);
+            if (!cell.IsCovered() && !words.isEmpty())
+                firsts << words.front();
+        }
+        if (firsts.isEmpty())
+            return {};
+        const qsizetype needed = (firsts.size() + 1) / 2;
+        bool found = false;
+        for (; cursor <= end && !found; ++cursor) {
+            const PdfLexoraTextLinePtr& line = lines[std::size_t(cursor)];
+            if (!line || line->Words().empty())
+                continue;
+            QStringList words;
+            for (const PdfLexoraWord& word : line->Words())
+                words << word.Text;
+            const qsizetype held = std::count_if(firsts.begin(), firsts.end(),
+                                                 [&](const QString& first) { return words.contains(first); });
+            if (held >= needed) {
+                starts.push_back(line->Words().front().LineY());
+                found = true;
+            }
+        }
+        if (!found)
+            return {};
+    }
+    return starts;
+}
+
+} // namespace
+
 PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines)
 {
     if (!table || table->Rows().size() < 3)
@@ -95,6 +139,57 @@ PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& tab
             }
             upper[c].insert(upper[c].end(), lower[c].begin(), lower[c].end());
             cells[c] = PdfLexoraTableCell(PdfLexoraTableCellAssigner::BuildCellText(upper[c]), 1, 1, false);
+        }
+        rows.back() = PdfLexoraTableRow(std::move(cells), rows.back().IsHeader());
+        joined = true;
+    }
+    if (!joined)
+        return table;
+    return PdfLexoraTable::Create(std::move(rows), table->StartLineIndex(), table->EndLineIndex());
+}
+
+PdfLexoraTablePtr Repairs::JoinRowsWithinBands(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines,
+                                               const std::vector<Band>& bands)
+{
+    if (!table || table->Rows().size() < 2 || bands.size() < 2)
+        return table;
+    const std::vector<double> baselines = RowStartBaselines(*table, lines);
+    if (baselines.size() != table->Rows().size())
+        return table;
+    std::vector<double> bandEdges;
+    for (const Band& band : bands) {
+        bandEdges.push_back(band.Top);
+        bandEdges.push_back(band.Bottom);
+    }
+    const auto edgesBetween = [&](double low, double high) {
+        return std::count_if(bandEdges.begin(), bandEdges.end(), [&](double y) { return y > low && y < high; });
+    };
+    const auto inside = [&](double baseline) {
+        return edgesBetween(baseline, std::numeric_limits<double>::infinity()) > 0
+               && edgesBetween(-std::numeric_limits<double>::infinity(), baseline) > 0;
+    };
+    const auto plain = [](const PdfLexoraTableRow& row) {
+        return std::none_of(row.Cells().begin(), row.Cells().end(), [](const PdfLexoraTableCell& cell) {
+            return cell.IsCovered() || cell.ColumnSpan() > 1 || cell.RowSpan() > 1;
+        });
+    };
+    RowList rows;
+    bool joined = false;
+    for (std::size_t i = 0; i < table->Rows().size(); ++i) {
+        const PdfLexoraTableRow& row = table->Rows()[i];
+        const bool sameBand = i > 0 && inside(baselines[i - 1]) && inside(baselines[i])
+                              && edgesBetween(baselines[i], baselines[i - 1]) == 0;
+        if (rows.empty() || !sameBand || rows.back().IsHeader() || row.IsHeader() || !plain(rows.back())
+            || !plain(row) || rows.back().Cells().size() != row.Cells().size()) {
+            rows.push_back(row);
+            continue;
+        }
+        CellList cells = rows.back().Cells();
+        for (std::size_t c = 0; c < row.Cells().size(); ++c) {
+            const QString lower = row.Cells()[c].Text().trimmed();
+            const QString upper = cells[c].Text().trimmed();
+            if (!lower.isEmpty())
+                cells[c] = PdfLexoraTableCell(upper.isEmpty() ? lower : upper + u' ' + lower, 1, 1, false);
         }
         rows.back() = PdfLexoraTableRow(std::move(cells), rows.back().IsHeader());
         joined = true;

@@ -58,6 +58,20 @@ public:
     // text follows the upper. The table comes back unchanged when a row's line is not found.
     static PdfLexoraTablePtr JoinCellContinuationRows(const PdfLexoraTablePtr& table,
                                                       const PdfLexoraTextLineList& lines);
+    // A shaded row band of the page: its top and bottom, in PDF user space.
+    struct Band
+    {
+        double Top = 0.0;
+        double Bottom = 0.0;
+    };
+    // Rows of a table shaded in bands: each band, and each unshaded stretch between two bands, is
+    // one row, so rows whose first lines (found among `lines` by their first words) lie between
+    // the same two band edges are joined, cell by cell and in line order. Only rows between a band
+    // edge above and one below are joined, header rows only with header rows and never rows with
+    // spanning or covered cells. The table comes back unchanged when nothing is joined or a row's
+    // line is not found.
+    static PdfLexoraTablePtr JoinRowsWithinBands(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines,
+                                                 const std::vector<Band>& bands);
     // `lower` goes on with the cells of `upper`: rows of the same kind without spans, every filled
     // cell of `lower` under a filled cell of `upper` that ends no sentence and none of them a
     // figure alone, and a cell of `upper` (a key or a figure) left empty below.

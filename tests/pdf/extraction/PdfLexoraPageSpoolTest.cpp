@@ -140,7 +140,8 @@ TEST(PdfLexoraPageSpoolTest, EncodedPagesPassThroughUnchanged)
     PdfLexoraImage image;
     image.Data = QByteArray("\0\1\2", 3);
     image.Number = 4;
-    const std::vector<PdfLexoraTableRuling> rulings = {{72, 422, 680.5, 680.5}, {222, 222, 580, 680}};
+    // A drawn line and the edge of a shaded band.
+    const std::vector<PdfLexoraTableRuling> rulings = {{72, 422, 680.5, 680.5, false}, {222, 222, 580, 680, true}};
     const QByteArray encoded = PdfLexoraPageSpool::Encode(SampleLines(), {image}, rulings);
 
     PdfLexoraPageSpool spool;
@@ -178,6 +179,7 @@ TEST(PdfLexoraPageSpoolTest, EncodedPagesPassThroughUnchanged)
         EXPECT_EQ((*read)[i].X2, rulings[i].X2);
         EXPECT_EQ((*read)[i].Y1, rulings[i].Y1);
         EXPECT_EQ((*read)[i].Y2, rulings[i].Y2);
+        EXPECT_EQ((*read)[i].IsBandEdge, rulings[i].IsBandEdge);
     }
 
     EXPECT_THROW(PdfLexoraPageSpool::Decode(encoded.left(encoded.size() - 1), lines, images), std::runtime_error);

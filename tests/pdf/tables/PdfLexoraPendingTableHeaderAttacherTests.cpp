@@ -89,6 +89,9 @@ TEST(PdfLexoraPendingTableHeaderAttacherTest, RefusalsLeaveTheTableAndConsumeNot
     const Page heading = FiguresPage({{"Depot@60", "Visits@200", "Sales@300", "Returns@400"}});
     // A caption set as one run across the columns lines up with none of them.
     const Page caption = FiguresPage({{"Table 3 Visits and sales by depot@60"}});
+    // A short caption set at the text's margin, left of every column, that ends in the gap before
+    // the second column.
+    const Page margin = FiguresPage({{"Table 3 Depot visits@52"}});
     const PdfLexoraTablePtr outside = GridTable({{"a", "b"}}, 0, 40, 41);
     // A table taken from rulings ends at its frame, even under a line that would head it: on a
     // page of two columns that line also holds the other column's words.
@@ -102,6 +105,7 @@ TEST(PdfLexoraPendingTableHeaderAttacherTest, RefusalsLeaveTheTableAndConsumeNot
     };
     for (const Attempt& attempt : {Attempt{"sentence above", sentence.Pending, sentence.Table},
                                    Attempt{"caption above", caption.Pending, caption.Table},
+                                   Attempt{"caption at the margin", margin.Pending, margin.Table},
                                    Attempt{"nothing pending", {}, heading.Table},
                                    Attempt{"first line outside the page", heading.Pending, outside},
                                    Attempt{"framed table", heading.Pending, framed}}) {

@@ -77,6 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {TableLine({"a@50", "b@110", "c@170", "d@230", "e@290"}, 700),
                       TableLine({"x@50", "y@175", "z@235"}, 685)},
                      FiveColumns, "B [a] [b] [c] [d] [e]\nB [x] [] [y] [z] []"},
+        // Lines 18 apart: even gaps of 6 tell nothing; a figure does not wrap under a figure.
+        GroupingCase{"NameWithAFigureUnderAFigureOpensARow",
+                     TableLines({{"Mill@50", "62,918@150", "52.8%@250"},
+                                 {"Market@50", "73.5%@250"},
+                                 {"Harbour@50", "72,627@150", "70.3%@250"}},
+                                700, 18),
+                     ThreeColumns, "B [Mill] [62,918] [52.8%]\nB [Market] [] [73.5%]\nB [Harbour] [72,627] [70.3%]"},
         GroupingCase{"WordsOutsideEveryColumnGoToTheNearestCentre",
                      {TableLine({"Note@5", "12@205", "x@400"}, 700)}, ThreeColumns, "B [Note] [12] [x]"},
         GroupingCase{"LineWithoutWordsJoinsByGapAlone",

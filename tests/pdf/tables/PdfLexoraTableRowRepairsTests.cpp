@@ -235,6 +235,64 @@ TEST(PdfLexoraTableRowRepairsTest, RecordWhoseFirstWordTheRowAboveHoldsTooIsFoun
               "B [Channel] [Mark the buoys] [Pilot Service] [2025] [800]");
 }
 
+// A table shaded in alternate rows, its lines all 16 points apart: only the bands tell which lines
+// make one row. Band A holds "North" and its wrapped line, "South" stands between the bands, band
+// B holds "East" and its wrapped line, and "West" is the unshaded last row. "South" also stands in
+// the wrapped line above its own row.
+struct BandedTable
+{
+    std::vector<QStringList> Grid{{"Site", "Notes", "Cost"},  {"North", "Pumps and", "12"}, {"depot", "South valves", ""},
+                                  {"South", "Roads", "7"},    {"East", "Lights and", "9"},  {"", "poles", ""},
+                                  {"West", "Paths", "3"}};
+    std::vector<Repairs::Band> Bands{{692, 664}, {644, 612}};
+
+    PdfLexoraTextLineList Lines(const std::vector<QStringList>& grid, double firstBaseline = 700) const
+    {
+        PdfLexoraTextLineList lines;
+        double baseline = firstBaseline;
+        for (const QStringList& cells : grid) {
+            QStringList items;
+            for (qsizetype k = 0; k < cells.size(); ++k)
+                if (!cells[k].isEmpty())
+                    items << cells[k] + QStringLiteral("@%1").arg(40 + 110 * k);
+            lines.push_back(TableLine(items, baseline));
+            baseline -= 16;
+        }
+        return lines;
+    }
+};
+
+TEST(PdfLexoraTableRowRepairsTest, EachShadedBandAndEachStretchBetweenBandsIsOneRow)
+{
+    const BandedTable banded;
+    const PdfLexoraTextLineList lines = banded.Lines(banded.Grid);
+    const PdfLexoraTablePtr table = GridTable(banded.Grid, 1, 0, qint32(banded.Grid.size()) - 1);
+    // The steps are even, so the line gaps alone join nothing.
+    EXPECT_EQ(Repairs::JoinCellContinuationRows(table, lines), table);
+    EXPECT_EQ(Dump(Repairs::JoinRowsWithinBands(table, lines, banded.Bands)),
+              "lines 0-6\n"
+              "H [Site] [Notes] [Cost]\n"
+              "B [North depot] [Pumps and South valves] [12]\n"
+              "B [South] [Roads] [7]\n"
+              "B [East] [Lights and poles] [9]\n"
+              "B [West] [Paths] [3]");
+    // A row that already holds both lines of its band: the row under it starts on its own line, not
+    // on the wrapped line where its first word also stands.
+    std::vector<QStringList> grouped = banded.Grid;
+    grouped[1] = {"North depot", "Pumps and South valves", "12"};
+    grouped.erase(grouped.begin() + 2);
+    const PdfLexoraTablePtr groupedTable = GridTable(grouped, 1, 0, 6);
+    EXPECT_EQ(Dump(Repairs::JoinRowsWithinBands(groupedTable, lines, banded.Bands)),
+              "lines 0-6\n"
+              "H [Site] [Notes] [Cost]\n"
+              "B [North depot] [Pumps and South valves] [12]\n"
+              "B [South] [Roads] [7]\n"
+              "B [East] [Lights and poles] [9]\n"
+              "B [West] [Paths] [3]");
+    EXPECT_EQ(Repairs::JoinRowsWithinBands(table, lines, {}), table);
+    EXPECT_EQ(Repairs::JoinRowsWithinBands(table, lines, {banded.Bands.front()}), table);
+}
+
 TEST(PdfLexoraTableRowRepairsTest, CellTextsSplitIntoTwoRecords)
 {
     struct Case { const char* text; const char* first; const char* second; };

@@ -21,11 +21,18 @@ public:
 
     // The rulings of one path: none, one or four.
     static void AppendRulings(const PdfParserPath& path, std::vector<PdfLexoraTableRuling>& rulings);
+    // The top and bottom edges of shaded row bands: filled areas wider than high, at least two of
+    // one width stacked down the page with at most about a band's height between neighbours, as a
+    // table shaded in alternate rows draws them. A lone shaded area gives none.
+    static void AppendShadedBandEdges(const std::vector<PdfParserPath>& paths,
+                                      std::vector<PdfLexoraTableRuling>& rulings);
 
     static constexpr double MinimumLength = 8.0;
     static constexpr double MaximumThickness = 3.0;
     static constexpr double MinimumBoxWidth = 16.0;
     static constexpr double MinimumBoxHeight = 8.0;
+    static constexpr double BandEdgeTolerance = 1.5;
+    static constexpr std::size_t MinimumShadedBands = 2;
 };
 
 } // namespace qzo

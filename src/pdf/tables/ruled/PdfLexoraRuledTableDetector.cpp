@@ -7,6 +7,7 @@
 #include "pdf/tables/ruled/PdfLexoraRuledTableAssembler.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace qzo {
@@ -71,16 +72,20 @@ PdfLexoraTableList PdfLexoraRuledTableDetector::DetectTables(const std::vector<P
                                                              const PdfLexoraTextLineList& lines) const
 {
     PdfLexoraTableList tables;
-    if (rulings.empty())
+    // The edges of shaded bands part rows of text tables; the grids are made of drawn lines.
+    std::vector<PdfLexoraTableRuling> drawn;
+    std::copy_if(rulings.begin(), rulings.end(), std::back_inserter(drawn),
+                 [](const PdfLexoraTableRuling& ruling) { return !ruling.IsBandEdge; });
+    if (drawn.empty())
         return tables;
-    const std::vector<PdfLexoraTableGrid> lattices = m_gridBuilder->BuildGrids(rulings);
+    const std::vector<PdfLexoraTableGrid> lattices = m_gridBuilder->BuildGrids(drawn);
     for (const PdfLexoraTableGrid& grid : lattices) {
         if (PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(m_gridRefiner->Refine(grid, lines), lines))
             tables.push_back(std::move(table));
     }
     // The grids of rules across come with the columns of their words already. Between a rule
     // over them and one under them alone, two flows of prose side by side are no table.
-    for (const PdfLexoraTableGrid& grid : m_rulesAcrossGridBuilder->BuildGrids(rulings, lines, lattices)) {
+    for (const PdfLexoraTableGrid& grid : m_rulesAcrossGridBuilder->BuildGrids(drawn, lines, lattices)) {
         PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(grid, lines);
         if (table && grid.RowCount() <= 1 && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, *table))
             continue;

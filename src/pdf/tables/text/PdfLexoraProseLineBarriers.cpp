@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace qzo {
@@ -21,6 +22,9 @@ constexpr double MinimumProseShare = 0.5;
 constexpr double MaximumValueShare = 0.25;
 constexpr std::size_t HeadingWords = 12;
 constexpr double HeadingToMedianHeight = 1.35;
+constexpr double TailLeftTolerance = 1.0;   // points
+constexpr double TailHeightShare = 0.1;     // of the prose line's height
+constexpr double TailGapToHeight = 0.25;
 
 // The widest gap between neighbouring words, the words taken left to right; 0 for one word.
 double WidestGap(std::vector<PdfLexoraWord> words)
@@ -112,6 +116,17 @@ std::vector<int> PdfLexoraProseLineBarriers::FindColumnStarts(const PdfLexoraTex
     return starts;
 }
 
+bool PdfLexoraProseLineBarriers::IsParagraphTail(const PdfLexoraTextLine& previous, const PdfLexoraTextLine& line)
+{
+    if (!previous.HasPosition() || !line.HasPosition() || line.Words().empty() || previous.Words().empty())
+        return false;
+    const double height = previous.Height() > 0 ? previous.Height() : 10.0;
+    return std::abs(line.Left() - previous.Left()) <= TailLeftTolerance
+        && std::abs(line.Height() - previous.Height()) <= TailHeightShare * height
+        && previous.Bottom() - line.Top() <= TailGapToHeight * height && line.Top() <= previous.Top()
+        && WidestGap(line.Words()) <= GapToHeight * height;
+}
+
 std::vector<std::pair<int, int>> PdfLexoraProseLineBarriers::FindRuns(const PdfLexoraTextLineList& lines)
 {
     std::vector<double> heights;
@@ -134,9 +149,13 @@ std::vector<std::pair<int, int>> PdfLexoraProseLineBarriers::FindRuns(const PdfL
         const int to = starts[column + 1];
         const double contentWidth = ContentWidth(PdfLexoraTextLineList(lines.begin() + from, lines.begin() + to));
         int start = from;
+        bool afterProse = false; // the line above is prose or a paragraph's tail
         for (int i = from; i <= to; ++i) {
             const PdfLexoraTextLinePtr& line = i < to ? lines[std::size_t(i)] : nullptr;
-            if (i < to && !(line && (IsBarrier(*line, contentWidth) || isHeading(*line))))
+            const bool prose = line && IsBarrier(*line, contentWidth);
+            const bool tail = line && !prose && afterProse && IsParagraphTail(*lines[std::size_t(i - 1)], *line);
+            afterProse = prose || tail;
+            if (i < to && !(line && (prose || tail || isHeading(*line))))
                 continue;
             if (i - start >= 2)
                 runs.emplace_back(start, i);

@@ -20,6 +20,10 @@ public:
     static bool IsCaptionLine(const PdfLexoraTextLine& line);
     // A prose or a caption line: a line no table takes in.
     static bool IsBarrier(const PdfLexoraTextLine& line, double contentWidth);
+    // The last lines of a paragraph: `line` goes on with the prose line `previous` right above it,
+    // from the same left edge, at the same height and without a gap between its words wider than
+    // its height, its top no further below the prose line than a quarter of a line height.
+    static bool IsParagraphTail(const PdfLexoraTextLine& previous, const PdfLexoraTextLine& line);
     // The width the positioned lines with words span, from the leftmost left to the rightmost right.
     static double ContentWidth(const PdfLexoraTextLineList& lines);
 
@@ -28,9 +32,10 @@ public:
     static std::vector<int> FindColumnStarts(const PdfLexoraTextLineList& lines);
 
     // The runs of lines between prose, caption and heading lines (a heading: at most twelve words
-    // set at 1.35 times the page's median line height or more), as [first, last) index pairs in page order, those of
-    // two lines or more only, within one column: prose lines are judged against their column's
-    // width. A page without a prose line is one run of all its lines.
+    // set at 1.35 times the page's median line height or more) and the tails of paragraphs, as
+    // [first, last) index pairs in page order, those of two lines or more only, within one column:
+    // prose lines are judged against their column's width. A page without a prose line is one run
+    // of all its lines.
     static std::vector<std::pair<int, int>> FindRuns(const PdfLexoraTextLineList& lines);
 };
 

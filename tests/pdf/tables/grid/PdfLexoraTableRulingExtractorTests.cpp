@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qzo {
@@ -47,6 +48,22 @@ TEST(PdfLexoraTableRulingExtractorTest, PathsBecomeRulingsByTheirSizeAndStroke)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Extract({c.path}), c.expected);
     }
+}
+
+TEST(PdfLexoraTableRulingExtractorTest, StackedShadedBandsGiveTheirTopAndBottomEdgesAsBandEdges)
+{
+    FakePdfPage page;
+    // Rows shaded in turn: three bands of one width, a row's height apart; beside them a shaded
+    // panel of its own width and a band in another column of the page.
+    page.PagePaths = {Path(10, 600, 200, 20, false), Path(10, 560, 200, 20, false), Path(10, 500, 200, 40, false),
+                      Path(300, 560, 150, 60, false), Path(10, 300, 200, 20, false)};
+    const std::vector<PdfLexoraTableRuling> rulings = PdfLexoraTableRulingExtractor().ExtractRulings(page);
+    EXPECT_EQ(Describe(rulings), "h 620 10..210\nh 600 10..210\nh 580 10..210\nh 560 10..210\nh 540 10..210\n"
+                                 "h 500 10..210");
+    EXPECT_TRUE(std::all_of(rulings.begin(), rulings.end(),
+                            [](const PdfLexoraTableRuling& ruling) { return ruling.IsBandEdge; }));
+    // Two bands further apart than three band heights are no stack.
+    EXPECT_EQ(Extract({Path(10, 600, 200, 20, false), Path(10, 500, 200, 20, false)}), "");
 }
 
 TEST(PdfLexoraTableRulingExtractorTest, RulingsFollowThePathOrder)

@@ -75,5 +75,30 @@ TEST(PdfLexoraProseLineBarriersTest, RunsStayInOneColumnAndProseIsJudgedByItsCol
     EXPECT_EQ(Barriers::FindRuns(lines), (std::vector<std::pair<int, int>>{{0, 3}}));
 }
 
+// Lines 12 points high set 12 points apart touch: a paragraph. Its short last line goes on with
+// it and is no row of the table under it; a row of columns set as tight under prose is one.
+TEST(PdfLexoraProseLineBarriersTest, TheTailOfAParagraphStaysOutOfTheRunBelowIt)
+{
+    const QString wide = QStringLiteral("the cooperative counts its sales in every branch at the close of each season@72");
+    const PdfLexoraTextLineList paragraph{
+        TableLine({wide}, 760),
+        TableLine({wide}, 748),
+        TableLine({"and in spring.@72"}, 736),
+        TableLine({"Region@80", "Spring@200", "Summer@330"}, 712),
+        TableLine({"North@80", "12@200", "14@330"}, 696),
+        TableLine({"South@80", "9@200", "11@330"}, 680),
+    };
+    EXPECT_EQ(Barriers::FindRuns(paragraph), (std::vector<std::pair<int, int>>{{3, 6}}));
+    EXPECT_TRUE(Barriers::IsParagraphTail(*paragraph[1], *paragraph[2]));
+    EXPECT_FALSE(Barriers::IsParagraphTail(*paragraph[2], *paragraph[3]));
+
+    const PdfLexoraTextLineList rows{
+        TableLine({wide}, 760),
+        TableLine({"Region@72", "Spring@200", "Summer@330"}, 748),
+        TableLine({"North@72", "12@200", "14@330"}, 736),
+    };
+    EXPECT_EQ(Barriers::FindRuns(rows), (std::vector<std::pair<int, int>>{{1, 3}}));
+}
+
 } // namespace
 } // namespace qzo
