@@ -439,6 +439,11 @@ bool PdfLexoraRuledTableAssembler::ContinuesCellsOf(const LogicalRowProfile& upp
         return false;
     if (pitch < 0.8 * largestPitch)
         return true;
+    // Rows set a little apart (the cells' padding): where the band's pitches part into a line pitch
+    // and a wider row pitch, a pitch nearer the line pitch keeps the line in its row.
+    const double spread = largestPitch - smallestPitch;
+    if (spread >= std::max(1.0, 0.1 * smallestPitch) && pitch - smallestPitch < 0.5 * spread)
+        return true;
     return std::all_of(lower.Columns.begin(), lower.Columns.end(),
                        [&](qint32 column) { return WrapsInto(upper, lower, column); });
 }
