@@ -162,7 +162,8 @@ PdfLexoraTableGrid Assembler::RemoveTextEmptyColumns(const PdfLexoraTableGrid& g
 RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfLexoraTextLineList& lines)
 {
     // A frame without row rules takes its rows from its lines; other grids refine their bands.
-    const PdfLexoraTableGrid grid = HasRuledColumnsWithoutRowRules(input)
+    const bool rowsFromLines = HasRuledColumnsWithoutRowRules(input);
+    const PdfLexoraTableGrid grid = rowsFromLines
         ? SplitUnruledBandsAtLines(input, lines)
         : CollapseWeakSemanticRowBoundaries(
               RefineSemanticRowBoundaries(RefineLogicalRowBoundaries(input, lines), lines), lines);
@@ -181,7 +182,9 @@ RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfL
                 continue;
             }
             const qint32 columnSpan = ReduceColumnSpanForOccupiedCells(grid, cells, r, c, CountColumnSpan(grid, r, c));
-            const qint32 rowSpan = ReduceRowSpanForOccupiedCells(grid, cells, r, c, CountRowSpan(grid, r, c), columnSpan);
+            const qint32 drawnSpan = rowsFromLines ? CutRowSpanAtUndrawnBoundaries(grid, r, CountRowSpan(grid, r, c))
+                                                   : CountRowSpan(grid, r, c);
+            const qint32 rowSpan = ReduceRowSpanForOccupiedCells(grid, cells, r, c, drawnSpan, columnSpan);
             const std::vector<PdfLexoraWord> words = GetSpannedWords(cells, r, c, rowSpan, columnSpan);
             for (qint32 i = r; i < std::min(rowCount, r + rowSpan); ++i) {
                 for (qint32 k = c; k < std::min(columnCount, c + columnSpan); ++k) {
@@ -312,6 +315,15 @@ qint32 Assembler::ReduceRowSpanForOccupiedCells(const PdfLexoraTableGrid& grid, 
         if (here && (words || !IsDrawnRowBoundary(grid, k)))
             return k - row;
         words = words || here;
+    }
+    return span;
+}
+
+qint32 Assembler::CutRowSpanAtUndrawnBoundaries(const PdfLexoraTableGrid& grid, qint32 row, qint32 span)
+{
+    for (qint32 k = row + 1; k < row + span; ++k) {
+        if (!IsDrawnRowBoundary(grid, k))
+            return k - row;
     }
     return span;
 }
