@@ -80,22 +80,34 @@ std::vector<double> DrawnRowBoundaries(const PdfLexoraTableGrid& grid)
     return drawn;
 }
 
+// Whether a rule runs across (nearly) the whole table at y; the frame's top and foot always do.
+bool IsRuledAcross(const PdfLexoraTableGrid& grid, double y)
+{
+    const double width = grid.Right() - grid.Left();
+    double covered = 0.0;
+    for (const PdfLexoraTableRuling& ruling : grid.HorizontalRulings)
+        if (std::abs((ruling.Y1 + ruling.Y2) / 2.0 - y) <= 1.5)
+            covered = std::max(covered, std::min(ruling.X2, grid.Right()) - std::max(ruling.X1, grid.Left()));
+    return y == grid.Top() || y == grid.Bottom() || covered >= 0.9 * width;
+}
+
 // The drawn y boundaries ruled across the whole table: a rule under a group header that spans
 // only some columns parts header rows, never body rows.
 std::size_t CountFullWidthRowRules(const PdfLexoraTableGrid& grid)
 {
-    const double width = grid.Right() - grid.Left();
-    std::size_t count = 0;
-    for (double y : DrawnRowBoundaries(grid)) {
-        double covered = 0.0;
-        for (const PdfLexoraTableRuling& ruling : grid.HorizontalRulings)
-            if (std::abs((ruling.Y1 + ruling.Y2) / 2.0 - y) <= 1.5)
-                covered = std::max(covered, std::min(ruling.X2, grid.Right()) - std::max(ruling.X1, grid.Left()));
-        const bool edge = y == grid.Top() || y == grid.Bottom();
-        if (edge || covered >= 0.9 * width)
-            ++count;
-    }
-    return count;
+    const std::vector<double> drawn = DrawnRowBoundaries(grid);
+    return std::size_t(std::count_if(drawn.begin(), drawn.end(), [&](double y) { return IsRuledAcross(grid, y); }));
+}
+
+// The first band of the body among the drawn boundaries: the one under the first rule across the
+// table below its top (the rule under the header; group rules above it part header rows only),
+// else the second band, else the only one.
+std::size_t FirstBodyBand(const PdfLexoraTableGrid& grid, const std::vector<double>& drawn)
+{
+    for (std::size_t i = 1; i + 1 < drawn.size(); ++i)
+        if (IsRuledAcross(grid, drawn[i]))
+            return i;
+    return drawn.size() > 2 ? 1 : 0;
 }
 
 } // namespace
@@ -402,7 +414,7 @@ PdfLexoraTableGrid PdfLexoraRuledTableAssembler::SplitUnruledBandsAtLines(const 
         return grid;
     const double lineHeight = LineHeightOf(lines);
     std::vector<double> kept;
-    for (std::size_t band = drawn.size() > 2 ? 1 : 0; band + 1 < drawn.size(); ++band) {
+    for (std::size_t band = FirstBodyBand(grid, drawn); band + 1 < drawn.size(); ++band) {
         const std::vector<LogicalRowProfile> profiles =
             GetLogicalRowProfiles(grid, lines, drawn[band], drawn[band + 1], lineHeight);
         if (profiles.size() < 2)
