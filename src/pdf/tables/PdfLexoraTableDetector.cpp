@@ -796,7 +796,7 @@ PdfLexoraTablePtr PdfLexoraTableDetector::ApplyGuardedFinalTableImprovements(con
                                                                              bool framed)
 {
     PdfLexoraTablePtr current = table;
-    PdfLexoraTablePtr candidate = BuildBestLogicalTableCandidate(current, lines);
+    PdfLexoraTablePtr candidate = BuildBestLogicalTableCandidate(current, lines, framed);
     if (Quality::IsSafeLogicalOptimization(current, candidate, 0.03))
         current = candidate;
     candidate = PdfLexoraTableRowRepairs::SplitMergedBodyRows(current);
@@ -805,12 +805,13 @@ PdfLexoraTablePtr PdfLexoraTableDetector::ApplyGuardedFinalTableImprovements(con
     candidate = framed ? current : PdfLexoraTableRowRepairs::TrimDistributionShiftTailRows(lines, current);
     if (Quality::IsSafeFinalImprovement(current, candidate, 0.01))
         current = candidate;
-    candidate = BuildBestLogicalTableCandidate(current, lines);
+    candidate = BuildBestLogicalTableCandidate(current, lines, framed);
     return Quality::IsSafeLogicalOptimization(current, candidate, 0.015) ? candidate : current;
 }
 
 PdfLexoraTablePtr PdfLexoraTableDetector::BuildBestLogicalTableCandidate(const PdfLexoraTablePtr& table,
-                                                                         const PdfLexoraTextLineList& lines)
+                                                                         const PdfLexoraTextLineList& lines,
+                                                                         bool framed)
 {
     using Repairs = PdfLexoraTableColumnRepairs;
     const PdfLexoraTablePtr flattened = Repairs::FlattenHeaderBand(table, lines);
@@ -820,7 +821,7 @@ PdfLexoraTablePtr PdfLexoraTableDetector::BuildBestLogicalTableCandidate(const P
                                         Repairs::ReconstructCollapsedLeadingColumns(flattened),
                                         weak,
                                         Repairs::ReconstructCollapsedLeadingColumns(weak),
-                                        Repairs::SplitRepeatedCompactCellTokens(weak)};
+                                        framed ? nullptr : Repairs::SplitRepeatedCompactCellTokens(weak)};
     PdfLexoraTablePtr best = table;
     double bestScore = Quality::CalculateLogicalTableQualityScore(*table);
     for (std::size_t i = 1; i < candidates.size(); ++i) {

@@ -115,8 +115,11 @@ public:
     // The tables, each one that covers the lines of a ruled table of `framed` marked framed
     // (PdfLexoraTable::IsFramed), so that no later stage takes lines around it into it.
     static PdfLexoraTableList MarkFramed(const PdfLexoraTableList& tables, const PdfLexoraTableList& framed);
+    // The best of the table and its logical repairs; a framed table's cells lie between drawn
+    // rules, so none of its cells is spread over its empty neighbours.
     static PdfLexoraTablePtr BuildBestLogicalTableCandidate(const PdfLexoraTablePtr& table,
-                                                            const PdfLexoraTextLineList& lines = {});
+                                                            const PdfLexoraTextLineList& lines = {},
+                                                            bool framed = false);
 
     // --- Table evidence: is a text-table candidate a data table, a paragraph or a list? ---
 

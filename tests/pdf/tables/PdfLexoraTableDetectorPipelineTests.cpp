@@ -420,6 +420,20 @@ TEST(PdfLexoraTableDetectorPipelineTest, LabelsCutInTwoColumnsAreJoined)
                                                            "B [Market Square] [1,733]");
 }
 
+// Two words in a row's first cell beside empty cells: in a text table they may be values glued
+// into one cell, but in a framed table the drawn rules put them in one cell.
+TEST(PdfLexoraTableDetectorPipelineTest, FramedCellsAreNotSpreadOverEmptyNeighbours)
+{
+    const auto table = GridTable({{"Details", "Cost", "Code", "Comments", "Total"},
+                                  {"Records site", "EUR 71,736", "", "Ponds depots", "54.4%"},
+                                  {"Safety health", "", "", "Replaced", "-1.6%"},
+                                  {"Valley Castle", "EUR 43,947", "Q-5852", "Approved", "45.5%"},
+                                  {"Survey planned", "EUR 53,393", "C-6544", "Fund.", "76.9%"}},
+                                 1, 0, 4);
+    EXPECT_EQ(Dump(Detector::BuildBestLogicalTableCandidate(table, {}, true)), Dump(table));
+    EXPECT_NE(Dump(Detector::BuildBestLogicalTableCandidate(table, {}, false)), Dump(table));
+}
+
 TEST(PdfLexoraTableDetectorPipelineTest, MissingCollaboratorsAreNamed)
 {
     const auto ruled = std::make_shared<PdfLexoraRuledTableDetector>();

@@ -304,6 +304,9 @@ public:
                                                    qint32 column, qint32 span);
     static qint32 ReduceRowSpanForOccupiedCells(const PdfLexoraTableGrid& grid, const CellWords& cells, qint32 row,
                                                 qint32 column, qint32 span, qint32 columnSpan);
+    // A span cut at the first row boundary drawn nowhere in the grid: where rows come from line
+    // gaps alone, nothing on the page shows a cell reaching over them, and an empty cell stays one.
+    static qint32 CutRowSpanAtUndrawnBoundaries(const PdfLexoraTableGrid& grid, qint32 row, qint32 span);
     static std::vector<PdfLexoraWord> GetSpannedWords(const CellWords& cells, qint32 row, qint32 column,
                                                       qint32 rowSpan, qint32 columnSpan);
 

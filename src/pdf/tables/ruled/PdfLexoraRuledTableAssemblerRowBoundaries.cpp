@@ -80,22 +80,34 @@ std::vector<double> DrawnRowBoundaries(const PdfLexoraTableGrid& grid)
     return drawn;
 }
 
+// Whether a rule runs across (nearly) the whole table at y; the frame's top and foot always do.
+bool IsRuledAcross(const PdfLexoraTableGrid& grid, double y)
+{
+    const double width = grid.Right() - grid.Left();
+    double covered = 0.0;
+    for (const PdfLexoraTableRuling& ruling : grid.HorizontalRulings)
+        if (std::abs((ruling.Y1 + ruling.Y2) / 2.0 - y) <= 1.5)
+            covered = std::max(covered, std::min(ruling.X2, grid.Right()) - std::max(ruling.X1, grid.Left()));
+    return y == grid.Top() || y == grid.Bottom() || covered >= 0.9 * width;
+}
+
 // The drawn y boundaries ruled across the whole table: a rule under a group header that spans
 // only some columns parts header rows, never body rows.
 std::size_t CountFullWidthRowRules(const PdfLexoraTableGrid& grid)
 {
-    const double width = grid.Right() - grid.Left();
-    std::size_t count = 0;
-    for (double y : DrawnRowBoundaries(grid)) {
-        double covered = 0.0;
-        for (const PdfLexoraTableRuling& ruling : grid.HorizontalRulings)
-            if (std::abs((ruling.Y1 + ruling.Y2) / 2.0 - y) <= 1.5)
-                covered = std::max(covered, std::min(ruling.X2, grid.Right()) - std::max(ruling.X1, grid.Left()));
-        const bool edge = y == grid.Top() || y == grid.Bottom();
-        if (edge || covered >= 0.9 * width)
-            ++count;
-    }
-    return count;
+    const std::vector<double> drawn = DrawnRowBoundaries(grid);
+    return std::size_t(std::count_if(drawn.begin(), drawn.end(), [&](double y) { return IsRuledAcross(grid, y); }));
+}
+
+// The first band of the body among the drawn boundaries: the one under the first rule across the
+// table below its top (the rule under the header; group rules above it part header rows only),
+// else the second band, else the only one.
+std::size_t FirstBodyBand(const PdfLexoraTableGrid& grid, const std::vector<double>& drawn)
+{
+    for (std::size_t i = 1; i + 1 < drawn.size(); ++i)
+        if (IsRuledAcross(grid, drawn[i]))
+            return i;
+    return drawn.size() > 2 ? 1 : 0;
 }
 
 } // namespace
@@ -410,7 +422,7 @@ PdfLexoraTableGrid PdfLexoraRuledTableAssembler::SplitUnruledBandsAtLines(const 
     // row by the spacing of the lines alone where it has two kinds.
     const bool acrossOnly = HasRulesAcrossOnly(grid);
     std::vector<double> kept;
-    for (std::size_t band = drawn.size() > 2 ? 1 : 0; band + 1 < drawn.size(); ++band) {
+    for (std::size_t band = FirstBodyBand(grid, drawn); band + 1 < drawn.size(); ++band) {
         const std::vector<LogicalRowProfile> profiles =
             GetLogicalRowProfiles(grid, lines, drawn[band], drawn[band + 1], lineHeight);
         if (profiles.size() < 2)
@@ -462,6 +474,11 @@ bool PdfLexoraRuledTableAssembler::ContinuesCellsOf(const LogicalRowProfile& upp
     if (pitch > 1.2 * smallestPitch)
         return false;
     if (pitch < 0.8 * largestPitch)
+        return true;
+    // Rows set a little apart (the cells' padding): where the band's pitches part into a line pitch
+    // and a wider row pitch, a pitch nearer the line pitch keeps the line in its row.
+    const double spread = largestPitch - smallestPitch;
+    if (spread >= std::max(1.0, 0.1 * smallestPitch) && pitch - smallestPitch < 0.5 * spread)
         return true;
     return std::all_of(lower.Columns.begin(), lower.Columns.end(),
                        [&](qint32 column) { return WrapsInto(upper, lower, column); });

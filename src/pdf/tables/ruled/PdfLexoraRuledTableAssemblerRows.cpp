@@ -219,7 +219,8 @@ PdfLexoraTableGrid Assembler::RemoveTextEmptyColumns(const PdfLexoraTableGrid& g
 RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfLexoraTextLineList& lines)
 {
     // A frame without row rules takes its rows from its lines; other grids refine their bands.
-    const PdfLexoraTableGrid grid = HasRuledColumnsWithoutRowRules(input) || HasRulesAcrossWithoutRowRules(input)
+    const bool rowsFromLines = HasRuledColumnsWithoutRowRules(input);
+    const PdfLexoraTableGrid grid = rowsFromLines || HasRulesAcrossWithoutRowRules(input)
         ? SplitUnruledBandsAtLines(input, lines)
         : CollapseWeakSemanticRowBoundaries(
               RefineSemanticRowBoundaries(RefineLogicalRowBoundaries(input, lines), lines), lines);
@@ -248,11 +249,13 @@ RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfL
                 ? (single ? 1 : CountGroupRuleSpan(grid, r, c))
                 : ReduceColumnSpanForOccupiedCells(grid, cells, r, c, CountColumnSpan(grid, r, c));
             // A header cell without a rule under it in its column reaches down to the rule under
-            // the header: its lines are one cell, wrapped or not.
+            // the header: its lines are one cell, wrapped or not. In a frame whose rows come from
+            // its lines, no cell spans a row boundary that is not drawn.
+            const qint32 drawnSpan = rowsFromLines ? CutRowSpanAtUndrawnBoundaries(grid, r, CountRowSpan(grid, r, c))
+                                                   : CountRowSpan(grid, r, c);
             const qint32 rowSpan = single ? 1
                 : acrossOnly            ? CountRowSpan(grid, r, c)
-                                        : ReduceRowSpanForOccupiedCells(grid, cells, r, c, CountRowSpan(grid, r, c),
-                                                                        columnSpan);
+                                        : ReduceRowSpanForOccupiedCells(grid, cells, r, c, drawnSpan, columnSpan);
             const std::vector<PdfLexoraWord> words = GetSpannedWords(cells, r, c, rowSpan, columnSpan);
             for (qint32 i = r; i < std::min(rowCount, r + rowSpan); ++i) {
                 for (qint32 k = c; k < std::min(columnCount, c + columnSpan); ++k) {
@@ -383,6 +386,15 @@ qint32 Assembler::ReduceRowSpanForOccupiedCells(const PdfLexoraTableGrid& grid, 
         if (here && (words || !IsDrawnRowBoundary(grid, k)))
             return k - row;
         words = words || here;
+    }
+    return span;
+}
+
+qint32 Assembler::CutRowSpanAtUndrawnBoundaries(const PdfLexoraTableGrid& grid, qint32 row, qint32 span)
+{
+    for (qint32 k = row + 1; k < row + span; ++k) {
+        if (!IsDrawnRowBoundary(grid, k))
+            return k - row;
     }
     return span;
 }

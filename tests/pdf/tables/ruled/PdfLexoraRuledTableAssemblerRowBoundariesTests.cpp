@@ -208,6 +208,39 @@ TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, RowsOfAFrameWithoutRowRulesC
     EXPECT_TRUE(Assembler::HasRuledColumnsWithoutRowRules(grouped));
 }
 
+// Rows set a little further apart than the lines inside them: a line at the band's line pitch stays
+// in its row though it fills neither its cell nor the row's first cell, and a line at the row pitch
+// starts a row. A group rule over some columns parts header rows only: the header's lines under it
+// are no rows of their own.
+TEST(PdfLexoraRuledTableAssemblerRowBoundariesTest, FrameRowsFollowTheLineAndRowPitch)
+{
+    struct Line { QStringList items; double baseline; };
+    const auto linesOf = [](const std::vector<Line>& set) {
+        PdfLexoraTextLineList lines;
+        for (const Line& line : set)
+            lines.push_back(TableLine(line.items, line.baseline));
+        return lines;
+    };
+    // Lines 11.3 apart inside a row, rows 14 apart: the cells' padding parts the rows.
+    const PdfLexoraTextLineList padded = linesOf({{{"Option@54", "Effect@154"}, 686},
+                                                  {{"quiet@54", "print nothing@154"}, 667},
+                                                  {{"but errors@154"}, 655.7},
+                                                  {{"verbose@54", "describe@154"}, 641.7},
+                                                  {{"each step@154"}, 630.4},
+                                                  {{"force@54", "overwrite@154"}, 616.4}});
+    EXPECT_EQ(Rows(Assembler::SplitUnruledBandsAtLines(FramedTwoColumns(), padded)),
+              "700 680 654.7 629.4 560 | 654.7 629.4");
+
+    PdfLexoraTableGrid grouped = FourColumns({700, 685, 650, 560}, {700, 650, 560});
+    grouped.HorizontalRulings.push_back(H(685, 150, 350));
+    const PdfLexoraTextLineList header = linesOf({{{"Budget year@160"}, 690},
+                                                  {{"Site@60", "Min@160", "Max@260", "Share@360"}, 673},
+                                                  {{"(%)@360"}, 661},
+                                                  {{"North@60", "12@160", "15@260", "Good@360"}, 637},
+                                                  {{"South@60", "9@160", "11@260", "Poor@360"}, 623}});
+    EXPECT_EQ(Rows(Assembler::SplitUnruledBandsAtLines(grouped, header)), "700 685 650 636 560 | 636");
+}
+
 // Inside a ruled band, a line goes on with the record above when it wraps out of the cells above
 // it, or when it leaves the record's first cell empty and holds no figure; a record under it,
 // whatever letter it starts with, is split off.

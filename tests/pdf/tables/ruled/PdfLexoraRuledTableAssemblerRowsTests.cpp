@@ -109,6 +109,20 @@ TEST(PdfLexoraRuledTableAssemblerRowsTest, CellsSpanWhereRulingsAreMissing)
     EXPECT_EQ(Assembler::CountRowSpan(grid, 1, 2), 2);
 }
 
+// In a frame whose rows come from its lines, an empty cell stays empty: no rule shows the cell
+// above reaching down over it.
+TEST(PdfLexoraRuledTableAssemblerRowsTest, EmptyCellsOfAFrameWithoutRowRulesSpanNothing)
+{
+    const std::vector<PdfLexoraTableRuling> frame{H(200, 0, 300), H(180, 0, 300), H(100, 0, 300), V(0, 100, 200),
+                                                  V(100, 100, 200), V(200, 100, 200), V(300, 100, 200)};
+    const PdfLexoraTableGrid grid = GridOf({0, 100, 200, 300}, {200, 180, 100}, frame);
+    const PdfLexoraTextLineList lines = Joined(
+        TableLines({{"Region@10", "Q1@110", "Q2@210"}}, 185),
+        TableLines({{"North@10", "12@110", "15@210"}, {"South@10", "9@110"}, {"East@10", "7@110", "8@210"}}, 165));
+    EXPECT_EQ(Dump(Assembler::BuildRowsFromGrid(grid, lines)),
+              "B [Region] [Q1] [Q2]\nB [North] [12] [15]\nB [South] [9] []\nB [East] [7] [8]");
+}
+
 TEST(PdfLexoraRuledTableAssemblerRowsTest, DataLinesBelowTheGridContinueTheTable)
 {
     const PdfLexoraTextLineList below = TableLines(
