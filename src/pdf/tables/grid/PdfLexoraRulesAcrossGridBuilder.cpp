@@ -181,9 +181,23 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
         if (to - from < std::max(1.5, 0.8 * space))
             continue;
         // A gutter is wider than a word space somewhere: word spaces that happen to line up in
-        // every line (a column of two-word values of one width) are no gutter.
+        // every line (a column of two-word values of one width) are no gutter. A line tells only
+        // where one of its words bounds the gutter, and only at a column's edge: words of several
+        // lines ending where it starts or starting where it ends, as a column of figures or of
+        // text lines up. A gap of a line that runs over an empty cell says nothing else.
         bool wide = to - from >= 1.5 * space;
-        for (std::size_t i = 0; i < body.size() && !wide; ++i) {
+        const double touching = std::max(0.5, 0.3 * space);
+        std::size_t endingAt = 0;
+        std::size_t startingAt = 0;
+        for (const std::vector<PdfLexoraWord>& words : body) {
+            endingAt += std::any_of(words.begin(), words.end(),
+                                    [&](const PdfLexoraWord& word) { return std::abs(word.Right - from) <= touching; });
+            startingAt += std::any_of(words.begin(), words.end(),
+                                      [&](const PdfLexoraWord& word) { return std::abs(word.Left - to) <= touching; });
+        }
+        const std::size_t aligned = std::min<std::size_t>(3, (body.size() + 1) / 2);
+        const bool edge = endingAt >= aligned || startingAt >= aligned;
+        for (std::size_t i = 0; i < body.size() && !wide && edge; ++i) {
             double before = -1e300;
             double after = 1e300;
             for (const PdfLexoraWord& word : body[i]) {
@@ -192,7 +206,8 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
                 if (word.Left >= to)
                     after = std::min(after, word.Left);
             }
-            wide = before > -1e300 && after < 1e300 && after - before >= 1.5 * space;
+            const bool bounds = before >= from - touching || after <= to + touching;
+            wide = bounds && before > -1e300 && after < 1e300 && after - before >= 1.5 * space;
         }
         // Or a header run starts at the gutter, none running across it: the header parts the
         // columns too.
