@@ -224,16 +224,27 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
         // Header runs reaching into the gutter move the boundary: one that starts in it is set
         // from its own column's left edge, one that ends in it belongs to the column on its left.
         // A run over a group rule that spans the gutter heads both columns and moves nothing.
-        double lower = from;
-        double upper = to;
-        for (const Run& run : header) {
-            const bool grouped = std::any_of(groupRules.begin(), groupRules.end(), [&](const PdfLexoraTableRuling& rule) {
+        // Where two runs of one header line start in the gutter, only the later heads the column
+        // on the right: the earlier, centred over a narrow column on the left, belongs to it.
+        const auto grouped = [&](const Run& run) {
+            return std::any_of(groupRules.begin(), groupRules.end(), [&](const PdfLexoraTableRuling& rule) {
                 return rule.X1 < from && to < rule.X2 && CenterY(rule) < run.Y && rule.X1 <= (run.Left + run.Right) / 2.0
                     && (run.Left + run.Right) / 2.0 <= rule.X2;
             });
-            if (grouped)
+        };
+        const auto startsInGutter = [&](const Run& run) { return from < run.Left && run.Left < to; };
+        double lower = from;
+        double upper = to;
+        for (const Run& run : header) {
+            if (grouped(run))
                 continue;
-            if (from < run.Left && run.Left < to)
+            const bool followed = std::any_of(header.begin(), header.end(), [&](const Run& other) {
+                return &other != &run && std::abs(other.Y - run.Y) < 1.0 && other.Left > run.Right
+                       && startsInGutter(other) && !grouped(other);
+            });
+            if (startsInGutter(run) && followed && run.Right < to)
+                lower = std::max(lower, run.Right);
+            else if (startsInGutter(run))
                 upper = std::min(upper, run.Left);
             else if (run.Left <= from && from < run.Right && run.Right < to)
                 lower = std::max(lower, run.Right);

@@ -267,7 +267,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Grange meadow@64", "168@220", "01/04/2026@260"},
                     {"Board 24@64", "230@220", "07/21/2022@260"},
                     {"Quay mains@64", "394@220", "06/26/2027@260"}},
-                   {207, 250}}),
+                   {207, 250}},
+        // Two headers of one line start in the gutter: the first, centred over the narrow column
+        // of codes on the left, heads that column; only the second heads the figures.
+        ColumnCase{"two_headers_in_one_gutter",
+                   {{"Code@134", "Price@288"}},
+                   {{"L-6894@75", "74,593@330"}, {"M-2770@75", "138,505@325"}, {"L-309@75", "27,466@330"}},
+                   {221}}),
     CaseName());
 
 } // namespace
