@@ -173,7 +173,14 @@ PdfLexoraTablePtr Repairs::JoinRowsWithinBands(const PdfLexoraTablePtr& table, c
             return cell.IsCovered() || cell.ColumnSpan() > 1 || cell.RowSpan() > 1;
         });
     };
+    // The words of each joined row's cells where its lines' words are found: a cell that took in
+    // the words of two columns reads each column's lines in turn once its rows are joined.
+    const std::vector<double> wordBaselines = PdfLexoraTableRowWords::FindRowBaselines(*table, lines);
+    const auto cellWords = [&](std::size_t i) {
+        return PdfLexoraTableRowWords::FindCellWords(*table, i, lines, wordBaselines);
+    };
     RowList rows;
+    std::vector<std::vector<std::vector<PdfLexoraWord>>> words;
     bool joined = false;
     for (std::size_t i = 0; i < table->Rows().size(); ++i) {
         const PdfLexoraTableRow& row = table->Rows()[i];
@@ -182,14 +189,25 @@ PdfLexoraTablePtr Repairs::JoinRowsWithinBands(const PdfLexoraTablePtr& table, c
         if (rows.empty() || !sameBand || rows.back().IsHeader() || row.IsHeader() || !plain(rows.back())
             || !plain(row) || rows.back().Cells().size() != row.Cells().size()) {
             rows.push_back(row);
+            words.push_back(cellWords(i));
             continue;
         }
+        std::vector<std::vector<PdfLexoraWord>> lowerWords = cellWords(i);
+        std::vector<std::vector<PdfLexoraWord>>& upperWords = words.back();
+        if (lowerWords.empty())
+            upperWords.clear();
         CellList cells = rows.back().Cells();
         for (std::size_t c = 0; c < row.Cells().size(); ++c) {
             const QString lower = row.Cells()[c].Text().trimmed();
             const QString upper = cells[c].Text().trimmed();
-            if (!lower.isEmpty())
+            if (lower.isEmpty())
+                continue;
+            if (upperWords.empty()) {
                 cells[c] = PdfLexoraTableCell(upper.isEmpty() ? lower : upper + u' ' + lower, 1, 1, false);
+                continue;
+            }
+            upperWords[c].insert(upperWords[c].end(), lowerWords[c].begin(), lowerWords[c].end());
+            cells[c] = PdfLexoraTableCell(PdfLexoraTableCellAssigner::BuildCellText(upperWords[c]), 1, 1, false);
         }
         rows.back() = PdfLexoraTableRow(std::move(cells), rows.back().IsHeader());
         joined = true;

@@ -293,6 +293,26 @@ TEST(PdfLexoraTableRowRepairsTest, EachShadedBandAndEachStretchBetweenBandsIsOne
     EXPECT_EQ(Repairs::JoinRowsWithinBands(table, lines, {banded.Bands.front()}), table);
 }
 
+// A cell that took in the words of two columns (the notes and the costs read as one column) keeps
+// each column's lines together when the rows of its band are joined: the figure of the first line
+// never stands between the two lines of the note.
+TEST(PdfLexoraTableRowRepairsTest, RowsJoinedWithinABandKeepEachColumnOfAMergedCellTogether)
+{
+    const BandedTable banded;
+    const PdfLexoraTextLineList lines = banded.Lines(banded.Grid);
+    const std::vector<QStringList> merged{{"Site", "Notes Cost"}, {"North", "Pumps and 12"}, {"depot", "South valves"},
+                                          {"South", "Roads 7"},    {"East", "Lights and 9"},  {"", "poles"},
+                                          {"West", "Paths 3"}};
+    const PdfLexoraTablePtr table = GridTable(merged, 1, 0, qint32(merged.size()) - 1);
+    EXPECT_EQ(Dump(Repairs::JoinRowsWithinBands(table, lines, banded.Bands)),
+              "lines 0-6\n"
+              "H [Site] [Notes Cost]\n"
+              "B [North depot] [Pumps and South valves 12]\n"
+              "B [South] [Roads 7]\n"
+              "B [East] [Lights and poles 9]\n"
+              "B [West] [Paths 3]");
+}
+
 TEST(PdfLexoraTableRowRepairsTest, CellTextsSplitIntoTwoRecords)
 {
     struct Case { const char* text; const char* first; const char* second; };

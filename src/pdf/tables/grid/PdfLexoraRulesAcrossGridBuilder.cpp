@@ -181,9 +181,23 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
         if (to - from < std::max(1.5, 0.8 * space))
             continue;
         // A gutter is wider than a word space somewhere: word spaces that happen to line up in
-        // every line (a column of two-word values of one width) are no gutter.
+        // every line (a column of two-word values of one width) are no gutter. A line tells only
+        // where one of its words bounds the gutter, and only at a column's edge: words of several
+        // lines ending where it starts or starting where it ends, as a column of figures or of
+        // text lines up. A gap of a line that runs over an empty cell says nothing else.
         bool wide = to - from >= 1.5 * space;
-        for (std::size_t i = 0; i < body.size() && !wide; ++i) {
+        const double touching = std::max(0.5, 0.3 * space);
+        std::size_t endingAt = 0;
+        std::size_t startingAt = 0;
+        for (const std::vector<PdfLexoraWord>& words : body) {
+            endingAt += std::any_of(words.begin(), words.end(),
+                                    [&](const PdfLexoraWord& word) { return std::abs(word.Right - from) <= touching; });
+            startingAt += std::any_of(words.begin(), words.end(),
+                                      [&](const PdfLexoraWord& word) { return std::abs(word.Left - to) <= touching; });
+        }
+        const std::size_t aligned = std::min<std::size_t>(3, (body.size() + 1) / 2);
+        const bool edge = endingAt >= aligned || startingAt >= aligned;
+        for (std::size_t i = 0; i < body.size() && !wide && edge; ++i) {
             double before = -1e300;
             double after = 1e300;
             for (const PdfLexoraWord& word : body[i]) {
@@ -192,7 +206,8 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
                 if (word.Left >= to)
                     after = std::min(after, word.Left);
             }
-            wide = before > -1e300 && after < 1e300 && after - before >= 1.5 * space;
+            const bool bounds = before >= from - touching || after <= to + touching;
+            wide = bounds && before > -1e300 && after < 1e300 && after - before >= 1.5 * space;
         }
         // Or a header run starts at the gutter, none running across it: the header parts the
         // columns too.
@@ -209,16 +224,27 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
         // Header runs reaching into the gutter move the boundary: one that starts in it is set
         // from its own column's left edge, one that ends in it belongs to the column on its left.
         // A run over a group rule that spans the gutter heads both columns and moves nothing.
-        double lower = from;
-        double upper = to;
-        for (const Run& run : header) {
-            const bool grouped = std::any_of(groupRules.begin(), groupRules.end(), [&](const PdfLexoraTableRuling& rule) {
+        // Where two runs of one header line start in the gutter, only the later heads the column
+        // on the right: the earlier, centred over a narrow column on the left, belongs to it.
+        const auto grouped = [&](const Run& run) {
+            return std::any_of(groupRules.begin(), groupRules.end(), [&](const PdfLexoraTableRuling& rule) {
                 return rule.X1 < from && to < rule.X2 && CenterY(rule) < run.Y && rule.X1 <= (run.Left + run.Right) / 2.0
                     && (run.Left + run.Right) / 2.0 <= rule.X2;
             });
-            if (grouped)
+        };
+        const auto startsInGutter = [&](const Run& run) { return from < run.Left && run.Left < to; };
+        double lower = from;
+        double upper = to;
+        for (const Run& run : header) {
+            if (grouped(run))
                 continue;
-            if (from < run.Left && run.Left < to)
+            const bool followed = std::any_of(header.begin(), header.end(), [&](const Run& other) {
+                return &other != &run && std::abs(other.Y - run.Y) < 1.0 && other.Left > run.Right
+                       && startsInGutter(other) && !grouped(other);
+            });
+            if (startsInGutter(run) && followed && run.Right < to)
+                lower = std::max(lower, run.Right);
+            else if (startsInGutter(run))
                 upper = std::min(upper, run.Left);
             else if (run.Left <= from && from < run.Right && run.Right < to)
                 lower = std::max(lower, run.Right);

@@ -256,7 +256,24 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"narrow_gutter_under_a_header",
                    {{"Ref@64", "Notes@99"}},
                    {{"G-2843 Collection@64"}, {"H-8292 Ponds for@64"}},
-                   {96.5}}),
+                   {96.5}},
+        // A word space of one long label over an empty stretch of every other line: the lines
+        // of short labels, and the one with an empty cell, show a wide gap there, but no column
+        // edge lines up at it (two words end at it, one starts), so the label stays whole.
+        ColumnCase{"word_space_over_short_labels",
+                   {{"Item@64", "Units@215", "Due date@260"}},
+                   {{"Monday health phase storage@64", "377@220", "07/11/2026@260"},
+                    {"Mill@64", "10/03/2021@260"},
+                    {"Grange meadow@64", "168@220", "01/04/2026@260"},
+                    {"Board 24@64", "230@220", "07/21/2022@260"},
+                    {"Quay mains@64", "394@220", "06/26/2027@260"}},
+                   {207, 250}},
+        // Two headers of one line start in the gutter: the first, centred over the narrow column
+        // of codes on the left, heads that column; only the second heads the figures.
+        ColumnCase{"two_headers_in_one_gutter",
+                   {{"Code@134", "Price@288"}},
+                   {{"L-6894@75", "74,593@330"}, {"M-2770@75", "138,505@325"}, {"L-309@75", "27,466@330"}},
+                   {221}}),
     CaseName());
 
 } // namespace
