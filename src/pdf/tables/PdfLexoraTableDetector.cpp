@@ -250,7 +250,10 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
         if (!isRuled && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, table)
             && !HasStrongValueTableEvidence(table) && !HasKeyedRecordEvidence(table))
             continue;
-        const bool geometry = !isRuled && HasStrongGeometryTableEvidence(table);
+        // Records with two columns of figures are a table however few they are and however much of
+        // their text is wrapped: neither the region classifier nor the candidate scorer weighs them.
+        const bool values = !isRuled && HasValueColumnRecordEvidence(lines, table);
+        const bool geometry = !isRuled && (values || HasStrongGeometryTableEvidence(table));
         if (!isRuled && !geometry) {
             PdfLexoraSemanticRegionScores scores;
             if (!m_semanticRegionClassifier.ShouldAcceptTextTable(lines, table, scores))
@@ -262,7 +265,7 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
                 continue;
         }
         const PdfLexoraTableScore score = m_tableCandidateScorer->Score(table, isRuled);
-        if (score.IsAccepted || (geometry && (score.Score >= 0.34 || HasFullRecordGridEvidence(table)))
+        if (score.IsAccepted || values || (geometry && (score.Score >= 0.34 || HasFullRecordGridEvidence(table)))
             || (isRuled && HasRuledRecordEvidence(table)))
             kept.push_back(candidate);
     }

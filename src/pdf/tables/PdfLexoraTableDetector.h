@@ -129,6 +129,12 @@ public:
     // most columns, with a column of figures, codes or dates: a table whose wrapped text columns
     // may look like side-by-side flows of prose.
     static bool HasKeyedRecordEvidence(const PdfLexoraTable& table);
+    // Records of at least three columns in which two columns hold a short figure, date or code in
+    // nearly every row and another column holds words in nearly every row: a table, however few its
+    // rows (the part of a table carried over to the top of the next page) and however much of it is
+    // wrapped text that reads as a paragraph. Prose cut into columns never sets figures under each
+    // other in two columns, and the records' lines cross two wide column gaps each.
+    static bool HasValueColumnRecordEvidence(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table);
     // A ruled grid of records under a header row: at least two body rows, two to twelve columns,
     // nearly every body row named (a name in its first cell, or a first cell covered by the name
     // above) and at least half of them with some other cell filled: a record may leave its

@@ -26,6 +26,8 @@ using texttable::MeasureTokens;
 using texttable::TokenShares;
 using wordgrid::CeilCount;
 
+constexpr double ColumnGapToHeight = 0.6; // a gap between two table columns, against the line's height
+
 bool IsOccupied(const PdfLexoraTableCell& cell)
 {
     return !cell.IsCovered() && !Analyzer::IsBlank(cell.Text());
@@ -289,6 +291,73 @@ bool PdfLexoraTableDetector::HasKeyedRecordEvidence(const PdfLexoraTable& table)
             return true;
     }
     return false;
+}
+
+bool PdfLexoraTableDetector::HasValueColumnRecordEvidence(const PdfLexoraTextLineList& lines,
+                                                          const PdfLexoraTable& table)
+{
+    const int columns = GetMaximumColumnCount(table);
+    std::vector<const PdfLexoraTableRow*> body;
+    for (const PdfLexoraTableRow& row : table.Rows())
+        if (!row.IsHeader())
+            body.push_back(&row);
+    // A header taken from the first record still leaves the records under it.
+    if (columns < 3 || table.Rows().size() < 3 || body.size() < 2)
+        return false;
+    const auto valueCell = [](const PdfLexoraTableCell& cell) {
+        if (!IsOccupied(cell))
+            return false;
+        const QStringList tokens = Analyzer::Tokenize(cell.Text());
+        const auto values = std::count_if(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken);
+        return tokens.size() <= 3 && values > 0 && 2 * values >= tokens.size();
+    };
+    const auto wordCell = [](const PdfLexoraTableCell& cell) {
+        if (!IsOccupied(cell))
+            return false;
+        const QStringList tokens = Analyzer::Tokenize(cell.Text());
+        return std::any_of(tokens.begin(), tokens.end(), Analyzer::IsProseLikeToken);
+    };
+    const double needed = std::ceil(0.8 * double(body.size()));
+    int valueColumns = 0;
+    int wordColumns = 0;
+    for (int column = 0; column < columns; ++column) {
+        int values = 0;
+        int words = 0;
+        for (const PdfLexoraTableRow* row : body) {
+            if (std::size_t(column) >= row->Cells().size())
+                continue;
+            const PdfLexoraTableCell& cell = row->Cells()[std::size_t(column)];
+            values += valueCell(cell) ? 1 : 0;
+            words += wordCell(cell) ? 1 : 0;
+        }
+        valueColumns += values >= needed ? 1 : 0;
+        wordColumns += values < needed && words >= needed ? 1 : 0;
+        // A column that most records leave empty is a piece cut out of another column.
+        if (3 * std::count_if(body.begin(), body.end(), [column](const PdfLexoraTableRow* row) {
+                return HasOccupiedCell(*row, column);
+            }) < 2 * qsizetype(body.size()))
+            return false;
+    }
+    if (valueColumns < 2 || wordColumns < 1)
+        return false;
+    // Each record's line crosses at least two column gaps, gaps far wider than the spaces between
+    // words; prose set in two columns with a figure in each line crosses one.
+    PdfLexoraTextLineList region;
+    if (!TryGetRegionLines(lines, table, region))
+        return false;
+    const auto crossesTwoGaps = [](const PdfLexoraTextLinePtr& line) {
+        if (!line->HasPosition() || line->Words().size() < 3)
+            return false;
+        std::vector<PdfLexoraWord> words = line->Words();
+        std::stable_sort(words.begin(), words.end(),
+                         [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+        const double gap = ColumnGapToHeight * (line->Height() > 0 ? line->Height() : 10.0);
+        int gaps = 0;
+        for (std::size_t i = 1; i < words.size(); ++i)
+            gaps += words[i].Left - words[i - 1].Right > gap ? 1 : 0;
+        return gaps >= 2;
+    };
+    return double(std::count_if(region.begin(), region.end(), crossesTwoGaps)) >= needed;
 }
 
 bool PdfLexoraTableDetector::HasDenseSemanticTableEvidence(const PdfLexoraSemanticRegionScores& scores)

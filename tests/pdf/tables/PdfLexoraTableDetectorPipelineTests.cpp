@@ -266,6 +266,47 @@ TEST(PdfLexoraTableDetectorPipelineTest, KeyedRecordsWithTwoWrappedTextColumnsAr
     EXPECT_NE(dump.find("B [G-2890]"), std::string::npos) << dump;
 }
 
+// The rest of a table carried over to the top of the next page: four records under no header,
+// two columns of figures and a column of dates beside names and notes, then prose. Too few rows
+// for the candidate scorer, but figures set under each other in two columns are a table.
+TEST(PdfLexoraTableDetectorPipelineTest, FewRecordsWithColumnsOfFiguresAtAPageTopAreATable)
+{
+    FakePdfPage page;
+    const PdfLexoraTextLineList lines{
+        TableLine({"Marsh permits@72", "48.2@180", "In progress@220", "Grants Highway@290", "11/22/2021@440",
+                   "53,843@510"}, 717.5),
+        TableLine({"Annex of@72", "21.8@180", "late@220", "Poles tender@290", "08/09/2015@440",
+                   "82,878@510"}, 702.1),
+        TableLine({"Harbour lighting@72", "42.2@180", "Open@220", "Renewal bridges consultation@290",
+                   "31,923@510"}, 686.8),
+        TableLine({"Section collection@72", "47.1@180", "no@220", "Equipment design@290", "04/28/2018@440",
+                   "2,087@515"}, 671.4),
+        TableLine({"May appendix appear suppliers final because should meet items next which when.@72"}, 652.4),
+        TableLine({"Meet which in chapter held about describes shows programme each teams accounts comments@72"},
+                  635.3),
+        TableLine({"trends next items. Progress close summary how across suppliers values have how across@72"}, 624.0)};
+    const PdfLexoraTableList tables = Detector().DetectTables(page, lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->StartLineIndex(), 0);
+    EXPECT_EQ(tables[0]->EndLineIndex(), 3);
+    const std::string dump = Dump(tables[0]);
+    EXPECT_NE(dump.find("[Section collection] [47.1] [no] [Equipment design] [04/28/2018] [2,087]"), std::string::npos)
+        << dump;
+}
+
+// Prose that names figures stays prose: a paragraph whose lines each hold a year and a share is
+// no table of figures.
+TEST(PdfLexoraTableDetectorPipelineTest, ParagraphLinesWithFiguresAreNoTable)
+{
+    FakePdfPage page;
+    const PdfLexoraTextLineList lines{
+        TableLine({"In 2019 the depots served 48.2 thousand homes, a rise of 3.5% on the year before.@72"}, 717.5),
+        TableLine({"By 2021 the figure was 52.6 thousand and the share of late repairs fell to 4.1% again.@72"}, 703.5),
+        TableLine({"In 2023 the board set 60 thousand as its aim, with 2.5% of its spending on new mains.@72"}, 689.5),
+        TableLine({"Most of the 14 sites met it, and 9 of them did so before the end of March 2024.@72"}, 675.5)};
+    EXPECT_TRUE(Detector().DetectTables(page, lines).empty());
+}
+
 // A fully ruled table of terms and their definitions: every body cell on the right is a
 // sentence, which no text table test accepts, but the rulings make it a table, and its last
 // row, inside the frame, is no trailing prose.
