@@ -100,12 +100,14 @@ private:
         };
         struct Body
         {
+            Positions RunLefts;
             Positions Lefts;
             Positions Centres;
             std::map<std::size_t, std::vector<double>> AnchorsByEnd;
             std::map<std::size_t, std::vector<ColumnChoice>> ColumnsByEnd;
         };
-        bool Extend(Positions& positions, std::size_t first, std::size_t end, bool centres) const;
+        bool Extend(Positions& positions, std::size_t first, std::size_t end,
+                    const std::vector<double> VisualRow::*xsOfRow) const;
 
         const RowList& m_rows;
         double m_height = 0.0;

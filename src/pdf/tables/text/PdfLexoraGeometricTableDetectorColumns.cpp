@@ -51,15 +51,22 @@ double CentreTolerance(double height)
 std::vector<double> PdfLexoraGeometricTableDetector::InferBodyAnchors(RowSpan bodyRows, double height)
 {
     const int support = BodyAnchorSupport(bodyRows.size());
+    std::vector<RowAnchor> runLefts;
     std::vector<RowAnchor> lefts;
     std::vector<RowAnchor> centres;
     for (int row = 0; row < int(bodyRows.size()); ++row) {
+        for (const double left : bodyRows[std::size_t(row)].RunLefts)
+            runLefts.push_back({left, row});
         for (const WordGeometry& word : bodyRows[std::size_t(row)].Words) {
             lefts.push_back({word.Word.Left, row});
             centres.push_back({word.Word.CenterX(), row});
         }
     }
-    std::vector<double> anchors = ClusterCoordinatesByRowSupport(lefts, LeftTolerance(height), support);
+    // Cells start where runs do; single words line up by chance in wrapped text (in a monospaced
+    // font on every character), so they are asked only when the runs give too few anchors.
+    std::vector<double> anchors = ClusterCoordinatesByRowSupport(runLefts, LeftTolerance(height), support);
+    if (anchors.size() < 4)
+        anchors = ClusterCoordinatesByRowSupport(lefts, LeftTolerance(height), support);
     if (anchors.size() < 4)
         anchors = ClusterCoordinatesByRowSupport(centres, CentreTolerance(height), support);
     return anchors;
@@ -87,13 +94,20 @@ const std::vector<double>& PdfLexoraGeometricTableDetector::BodyAnchorCache::Anc
     // The same clusters come from the rows' positions kept in order: a stable sort of them puts a
     // later row's equal positions after an earlier row's, as merging the rows in turn does.
     const int support = BodyAnchorSupport(bodyRows.size());
-    if (!Extend(body.Lefts, first, end, false)) {
+    if (!Extend(body.RunLefts, first, end, &VisualRow::RunLefts)) {
         anchors = InferBodyAnchors(bodyRows, m_height);
         return anchors;
     }
-    anchors = PdfLexoraPositionClusters::SupportedMeansOfSorted(body.Lefts.Sorted, LeftTolerance(m_height), support);
+    anchors = PdfLexoraPositionClusters::SupportedMeansOfSorted(body.RunLefts.Sorted, LeftTolerance(m_height), support);
     if (anchors.size() < 4) {
-        if (!Extend(body.Centres, first, end, true)) {
+        if (!Extend(body.Lefts, first, end, &VisualRow::Lefts)) {
+            anchors = InferBodyAnchors(bodyRows, m_height);
+            return anchors;
+        }
+        anchors = PdfLexoraPositionClusters::SupportedMeansOfSorted(body.Lefts.Sorted, LeftTolerance(m_height), support);
+    }
+    if (anchors.size() < 4) {
+        if (!Extend(body.Centres, first, end, &VisualRow::Centres)) {
             anchors = InferBodyAnchors(bodyRows, m_height);
             return anchors;
         }
@@ -122,7 +136,8 @@ const PdfLexoraTableColumnList& PdfLexoraGeometricTableDetector::BodyAnchorCache
 }
 
 bool PdfLexoraGeometricTableDetector::BodyAnchorCache::Extend(Positions& positions, std::size_t first,
-                                                              std::size_t end, bool centres) const
+                                                              std::size_t end,
+                                                              const std::vector<double> VisualRow::*xsOfRow) const
 {
     if (positions.End == 0)
         positions.End = first;
@@ -133,7 +148,7 @@ bool PdfLexoraGeometricTableDetector::BodyAnchorCache::Extend(Positions& positio
             return false;
     }
     for (std::size_t row = positions.End; row < end; ++row) {
-        const std::vector<double>& xs = centres ? m_rows[row].Centres : m_rows[row].Lefts;
+        const std::vector<double>& xs = m_rows[row].*xsOfRow;
         const int source = int(row - first);
         // Merged from the back: an equal position already there stays before the new row's.
         std::vector<PdfLexoraPositionClusters::Position>& sorted = positions.Sorted;
@@ -183,7 +198,9 @@ std::vector<double> PdfLexoraGeometricTableDetector::AddHeaderAnchors(RowSpan bo
         }
     }
     std::stable_sort(labels.begin(), labels.end());
-    if (headerRows.size() >= 2 || labels.size() >= std::max<std::size_t>(4, anchors.size())) {
+    // Labels join the anchors when some column has none in the body: as many labels as anchors
+    // already name one column each.
+    if (headerRows.size() >= 2 || (labels.size() >= 4 && labels.size() > anchors.size())) {
         const double labelReach = std::max(7.0, 0.7 * height);
         for (double label : labels) {
             if (!NearAny(anchors, label, labelReach))

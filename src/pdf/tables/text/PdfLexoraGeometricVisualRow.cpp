@@ -2,6 +2,7 @@
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
+#include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
 #include <QStringList>
 
@@ -68,6 +69,12 @@ PdfLexoraGeometricVisualRow::PdfLexoraGeometricVisualRow(WordList words)
         FiniteEdges = FiniteEdges && std::isfinite(Centres.back());
     }
     std::stable_sort(Centres.begin(), Centres.end());
+    for (std::size_t index = 0; index < Words.size(); ++index) {
+        const bool inRun = index > 0 && Words[index - 1].LineIndex == Words[index].LineIndex
+                           && wordgrid::IsWordSpace(Words[index - 1].Word, Words[index].Word);
+        if (!inRun)
+            RunLefts.push_back(Words[index].Word.Left);
+    }
 }
 
 } // namespace qzo

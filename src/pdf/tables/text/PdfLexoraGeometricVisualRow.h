@@ -44,6 +44,9 @@ struct PdfLexoraGeometricVisualRow
     std::vector<double> Lefts;
     std::vector<double> RightsBefore;
     std::vector<double> Centres;
+    // The left edges of the row's runs (words of a line a word space apart), ascending: a word
+    // inside a run starts no cell, however well it lines up with the rows around.
+    std::vector<double> RunLefts;
     double MinLeft = 0.0;
     double MaxRight = 0.0;
 };

@@ -34,6 +34,22 @@ inline int WordCount(const PdfLexoraTextLine& line)
     return int(line.Words().size());
 }
 
+// The mean width of a word's characters (0 for a word without text).
+inline double CharacterWidth(const PdfLexoraWord& word)
+{
+    return word.Text.isEmpty() ? 0.0 : word.Width() / double(word.Text.size());
+}
+
+// Neighbouring words of a line are a word space apart when their gap is no wider than about one
+// character of theirs: a monospaced font's space is a whole character wide, and such spaces line
+// up by chance over a few lines, so they never bound a column.
+inline bool IsWordSpace(const PdfLexoraWord& previous, const PdfLexoraWord& next)
+{
+    constexpr double WordSpaceToCharacter = 1.25;
+    const double gap = next.Left - previous.Right;
+    return gap >= 0.0 && gap <= WordSpaceToCharacter * std::min(CharacterWidth(previous), CharacterWidth(next));
+}
+
 inline double MeanHeight(const PdfLexoraTextLine& first, const PdfLexoraTextLine& second)
 {
     return std::max(1.0, (first.Height() + second.Height()) / 2.0);

@@ -220,9 +220,11 @@ QString CellWith(const PdfLexoraTable& table, const QString& word)
 // Notes wrap over many lines beside a column of figures and a column of states; the columns are
 // found as one. Whatever cell the notes land in, their lines read together, and the figure and
 // the state of the row come after them, not between their first and second lines.
-TEST(GeometricTableDetectorTest, WrappedNotesTakenInWithTheColumnsBesideThemKeepTheirLinesTogether)
+// A shaded table set in a monospaced font (words as a page records them): every space is one
+// character wide, so word starts in the wrapped "Action required" column line up by chance.
+PdfLexoraTextLineList MonospacedProjectLines()
 {
-    const PdfLexoraTextLineList lines = BoxedLines({
+    return BoxedLines({
         {575.0, 586.2, "Project@88.6-126.4 Price@165.3-192.3 Count@220.7-247.7 Spend@259.8-286.8 (USD)@292.2-319.2 Action@353.0-385.4 Visitors@419.1-462.3 Approved@482.6-525.8"},
         {564.4, 575.6, "required@347.6-390.8"},
         {548.2, 559.4, "Moorland@78.1-121.3 $241,555.46@149.1-208.5 70.7@226.1-247.7 £23,056@281.4-319.2 District@331.4-374.6 -7.7%@435.3-462.3 late@474.5-496.1"},
@@ -259,12 +261,49 @@ TEST(GeometricTableDetectorTest, WrappedNotesTakenInWithTheColumnsBesideThemKeep
         {132.6, 143.8, "delivery@331.4-374.6"},
         {122.0, 133.2, "alarms@331.4-363.8 (b)@369.2-385.4"},
     });
+}
+
+TEST(GeometricTableDetectorTest, WrappedNotesTakenInWithTheColumnsBesideThemKeepTheirLinesTogether)
+{
+    const PdfLexoraTextLineList lines = MonospacedProjectLines();
     const PdfLexoraTableList tables = Detector().DetectTables(lines);
     ASSERT_EQ(tables.size(), 1u);
     const PdfLexoraTable& table = *tables[0];
     EXPECT_TRUE(CellWith(table, "District").startsWith("District housing cables 400 for 1998 [note]")) << Dump(table);
     EXPECT_TRUE(CellWith(table, "Meters").startsWith("Meters fences +2 pumps (draft) stairs 4th 90")) << Dump(table);
     EXPECT_TRUE(CellWith(table, "Pending").startsWith("Pending phase roads roofs pumps Agency")) << Dump(table);
+}
+
+TEST(GeometricTableDetectorTest, WordsThatLineUpByChanceInsideCellsStartNoColumn)
+{
+    // Words as a page records them: the last words of three "Remarks" ("valves", "'old'", "[a]")
+    // start at one place by chance, each a word space after the word before it.
+    const PdfLexoraTableList tables = Detector().DetectTables(BoxedLines({
+        {670.4, 683.4, "Project@78.7-110.9 Start@176.8-198.5 date@201.1-220.6 Remarks@237.7-277.8 Details@368.1-399.3 ID@501.7-511.2"},
+        {650.3, 663.4, "Bridge@78.7-106.1 hours@108.8-132.5 08/22/2017@176.8-224.4 Shelters@237.7-272.5 7@275.2-280.4 Members@368.1-407.7 7@410.3-415.6 &@418.3-424.6 3.5@427.2-440.4 R-2586@501.7-532.8"},
+        {630.2, 643.2, "Marsh@78.7-105.0 3@107.7-113.0 05/08/2025@176.8-224.4 Pipes@237.7-261.4 tender@264.1-291.0 [note]@293.6-317.4 valves@320.1-347.0 Repairs@368.1-400.8 depots@403.5-432.0 vehicles@434.6-468.9 G-4079@501.7-533.3"},
+        {610.1, 623.1, "Highway@78.7-115.1 drains@117.7-143.6 07/08/2026@176.8-224.4 Fenwick@237.7-272.5 gullies@275.1-302.1 training@304.7-335.9 Ponds@368.1-395.0 &@397.7-404.0 T-7173@501.7-531.8"},
+        {589.9, 603.0, "Southbay@78.7-118.8 03/13/2027@176.8-224.4 Safety@237.7-264.6 And@368.1-385.0 inspection@387.6-430.4 replaced@433.1-469.5 R-3361@501.7-532.8"},
+        {579.3, 592.3, "monitoring@78.7-123.0"},
+        {559.1, 572.2, "Monday@78.7-112.4 heating@115.1-146.2 04/28/2023@176.8-224.4 Schools@237.7-271.5 Annual@368.1-397.7 phase@400.3-426.2 flood@428.8-449.4 Q-3372@501.7-533.3"},
+        {548.5, 561.5, "Lakeside@368.1-406.1"},
+        {528.3, 541.4, "Highway@78.7-115.1 roofs@117.7-138.8 02/04/2020@176.8-224.4 Highway@237.7-274.1 Bridge@368.1-395.6 31@398.2-408.8 (est.)@411.4-433.0 schools.@435.7-470.5 E-9455@501.7-532.3"},
+        {508.2, 521.3, "Works@78.7-105.6 12/16/2021@176.8-224.4 Gullies@237.7-266.7 +5%@269.3-288.6 Marsh@291.3-317.6 'old'@320.3-336.6 Pumps@368.1-397.7 U-9437@501.7-532.8"},
+        {488.1, 501.2, "Authority@78.7-116.1 tanks@118.8-141.5 10/17/2019@176.8-224.4 Delayed@237.7-272.5 Schools@368.1-401.9 poles@404.5-427.2 windows@429.9-466.3 I-7885@501.7-528.6"},
+        {477.4, 490.5, "roofs.@368.1-391.9"},
+        {457.3, 470.3, "Park@78.7-98.2 09/01/2023@176.8-224.4 Weirs@237.7-261.9 2024@264.6-285.7 Market@288.4-317.4 [a]@320.0-330.6 Gullies@368.1-397.1 lifts@399.8-414.0 members@416.7-456.3 U-7172@501.7-532.8"},
+        {437.2, 450.2, "Highcross@78.7-120.9 fuel@123.5-138.8 11/24/2018@176.8-224.4 Windows@237.7-276.2 Crown@278.8-306.3 *.@308.9-315.3 Council@368.1-399.8 D-8996@501.7-532.8"},
+        {417.1, 430.1, "Trust@78.7-100.3 21@102.9-113.5 07/01/2017@176.8-224.4 Paths@237.7-262.0 cables@264.6-292.1 Grange@294.7-326.4 Meters@368.1-397.1 January@399.8-433.6 H-6197@501.7-532.8"},
+        {406.4, 419.4, "Bridge.@237.7-267.8"},
+        {386.9, 398.6, "Note:@72.0-92.3 Teams@94.7-120.7 on@123.0-132.5 held@134.8-150.9 describes@153.3-189.6 at@192.0-199.1 have@201.4-219.9 values@222.2-246.8 further@249.2-273.7 close@276.1-295.9 year@298.3-314.8 may@317.2-333.2 should@335.6-360.7 across@363.0-388.0 most@390.4-408.8 this@411.2-424.4 gathered.@426.8-462.7"},
+    }));
+    ASSERT_FALSE(tables.empty());
+    const PdfLexoraTable& table = *tables[0];
+    EXPECT_EQ(CellWith(table, "Pipes"), "Pipes tender [note] valves") << Dump(table);
+    EXPECT_EQ(CellWith(table, "Gullies"), "Gullies +5% Marsh 'old'") << Dump(table);
+    EXPECT_EQ(CellWith(table, "Weirs"), "Weirs 2024 Market [a]") << Dump(table);
+    EXPECT_EQ(CellWith(table, "Repairs"), "Repairs depots vehicles") << Dump(table);
+    EXPECT_EQ(CellWith(table, "R-2586"), "R-2586") << Dump(table);
 }
 
 } // namespace
