@@ -55,49 +55,6 @@ PdfLexoraTablePtr WithFirstRows(const PdfLexoraTable& table, qsizetype kept, qin
 
 // --- Lines of one cell ---
 
-namespace {
-
-// The baseline of each row's first line: the first line after the previous row's that holds the
-// first words of at least half of the row's filled cells, since a cell's first word may also stand
-// in a wrapped line of another cell above. Empty when a row is not found.
-std::vector<double> RowStartBaselines(const PdfLexoraTable& table, const PdfLexoraTextLineList& lines)
-{
-    std::vector<double> starts;
-    qint32 cursor = std::max(0, table.StartLineIndex());
-    const qint32 end = std::min(qint32(lines.size()) - 1, table.EndLineIndex());
-    for (const PdfLexoraTableRow& row : table.Rows()) {
-        QStringList firsts;
-        for (const PdfLexoraTableCell& cell : row.Cells()) {
-            const QStringList words = cell.Text().split(u' ', Qt::SkipEmptyParts);
-            if (!cell.IsCovered() && !words.isEmpty())
-                firsts << words.front();
-        }
-        if (firsts.isEmpty())
-            return {};
-        const qsizetype needed = (firsts.size() + 1) / 2;
-        bool found = false;
-        for (; cursor <= end && !found; ++cursor) {
-            const PdfLexoraTextLinePtr& line = lines[std::size_t(cursor)];
-            if (!line || line->Words().empty())
-                continue;
-            QStringList words;
-            for (const PdfLexoraWord& word : line->Words())
-                words << word.Text;
-            const qsizetype held = std::count_if(firsts.begin(), firsts.end(),
-                                                 [&](const QString& first) { return words.contains(first); });
-            if (held >= needed) {
-                starts.push_back(line->Words().front().LineY());
-                found = true;
-            }
-        }
-        if (!found)
-            return {};
-    }
-    return starts;
-}
-
-} // namespace
-
 PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines)
 {
     if (!table || table->Rows().size() < 3)
@@ -153,7 +110,7 @@ PdfLexoraTablePtr Repairs::JoinRowsWithinBands(const PdfLexoraTablePtr& table, c
 {
     if (!table || table->Rows().size() < 2 || bands.size() < 2)
         return table;
-    const std::vector<double> baselines = RowStartBaselines(*table, lines);
+    const std::vector<double> baselines = PdfLexoraTableRowWords::FindRowStartBaselines(*table, lines);
     if (baselines.size() != table->Rows().size())
         return table;
     std::vector<double> bandEdges;

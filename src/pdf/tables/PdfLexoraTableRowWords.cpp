@@ -4,45 +4,58 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <utility>
 
 namespace qzo {
 
-std::vector<double> PdfLexoraTableRowWords::FindRowBaselines(const PdfLexoraTable& table,
-                                                             const PdfLexoraTextLineList& lines)
+namespace {
+
+// The first word of each filled cell of a row, left to right.
+QStringList FirstWords(const PdfLexoraTableRow& row)
+{
+    QStringList firsts;
+    for (const PdfLexoraTableCell& cell : row.Cells()) {
+        const QStringList words = cell.Text().split(u' ', Qt::SkipEmptyParts);
+        if (!cell.IsCovered() && !words.isEmpty())
+            firsts << words.front();
+    }
+    return firsts;
+}
+
+std::vector<PdfLexoraWord>::const_iterator Holding(const PdfLexoraTextLine& line, const QString& text)
+{
+    return std::find_if(line.Words().begin(), line.Words().end(),
+                        [&](const PdfLexoraWord& word) { return word.Text == text; });
+}
+
+// A row's baseline on a line, given the first words of the row's cells; none when the line does
+// not start the row.
+using RowStart = std::function<std::optional<double>(const PdfLexoraTextLine&, const QStringList&)>;
+
+// Walks the rows down the table's lines: each row starts on the first line after the previous
+// row's that one of `tests` takes, the tests tried in turn over the lines left. Empty when a row is
+// not found.
+std::vector<double> WalkRows(const PdfLexoraTable& table, const PdfLexoraTextLineList& lines,
+                             const std::vector<RowStart>& tests)
 {
     std::vector<double> baselines;
     qint32 cursor = std::max(0, table.StartLineIndex());
     const qint32 end = std::min(qint32(lines.size()) - 1, table.EndLineIndex());
-    const auto holds = [](const PdfLexoraTextLine& line, const QString& text) {
-        return std::find_if(line.Words().begin(), line.Words().end(),
-                            [&](const PdfLexoraWord& word) { return word.Text == text; });
-    };
     for (const PdfLexoraTableRow& row : table.Rows()) {
-        QStringList firsts;
-        for (const PdfLexoraTableCell& cell : row.Cells()) {
-            const QStringList words = cell.Text().split(u' ', Qt::SkipEmptyParts);
-            if (!cell.IsCovered() && !words.isEmpty())
-                firsts << words.front();
-        }
+        const QStringList firsts = FirstWords(row);
         if (firsts.isEmpty())
             return {};
         std::optional<std::pair<qint32, double>> found;
-        for (const bool all : {true, false}) {
+        for (const RowStart& test : tests) {
             for (qint32 i = cursor; i <= end && !found; ++i) {
                 const PdfLexoraTextLinePtr& line = lines[std::size_t(i)];
-                if (!line)
+                if (!line || line->Words().empty())
                     continue;
-                const auto first = holds(*line, firsts.front());
-                if (first == line->Words().end())
-                    continue;
-                const bool every = std::all_of(firsts.begin(), firsts.end(), [&](const QString& text) {
-                    return holds(*line, text) != line->Words().end();
-                });
-                if (every || !all)
-                    found = std::pair{i, first->LineY()};
+                if (const std::optional<double> baseline = test(*line, firsts))
+                    found = std::pair{i, *baseline};
             }
         }
         if (!found)
@@ -51,6 +64,40 @@ std::vector<double> PdfLexoraTableRowWords::FindRowBaselines(const PdfLexoraTabl
         cursor = found->first + 1;
     }
     return baselines;
+}
+
+} // namespace
+
+std::vector<double> PdfLexoraTableRowWords::FindRowBaselines(const PdfLexoraTable& table,
+                                                             const PdfLexoraTextLineList& lines)
+{
+    const auto starting = [](bool every) -> RowStart {
+        return [every](const PdfLexoraTextLine& line, const QStringList& firsts) -> std::optional<double> {
+            const auto first = Holding(line, firsts.front());
+            if (first == line.Words().end())
+                return std::nullopt;
+            if (every && !std::all_of(firsts.begin(), firsts.end(), [&](const QString& text) {
+                    return Holding(line, text) != line.Words().end();
+                }))
+                return std::nullopt;
+            return first->LineY();
+        };
+    };
+    return WalkRows(table, lines, {starting(true), starting(false)});
+}
+
+std::vector<double> PdfLexoraTableRowWords::FindRowStartBaselines(const PdfLexoraTable& table,
+                                                                  const PdfLexoraTextLineList& lines)
+{
+    const RowStart half = [](const PdfLexoraTextLine& line, const QStringList& firsts) -> std::optional<double> {
+        const qsizetype held = std::count_if(firsts.begin(), firsts.end(), [&](const QString& first) {
+            return Holding(line, first) != line.Words().end();
+        });
+        if (held < (firsts.size() + 1) / 2)
+            return std::nullopt;
+        return line.Words().front().LineY();
+    };
+    return WalkRows(table, lines, {half});
 }
 
 std::vector<std::vector<PdfLexoraWord>> PdfLexoraTableRowWords::FindCellWords(const PdfLexoraTable& table,

@@ -23,6 +23,11 @@ public:
     // may spell it too). Empty when a row is not found.
     static std::vector<double> FindRowBaselines(const PdfLexoraTable& table, const PdfLexoraTextLineList& lines);
 
+    // The baseline of each row's first line: the first line after the previous row's that holds the
+    // first words of at least half of the row's filled cells, since a cell's first word may also
+    // stand in a wrapped line of another cell above. Empty when a row is not found.
+    static std::vector<double> FindRowStartBaselines(const PdfLexoraTable& table, const PdfLexoraTextLineList& lines);
+
     // The words of each cell of row `row`: the words of the table's lines from the row's baseline
     // down to the next row's (exclusive), each cell's words taken in its order from the leftmost
     // of them that spell it. Empty when the cells do not spell exactly those words, or the
