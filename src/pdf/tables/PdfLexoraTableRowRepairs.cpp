@@ -55,6 +55,36 @@ PdfLexoraTablePtr WithFirstRows(const PdfLexoraTable& table, qsizetype kept, qin
 
 // --- Lines of one cell ---
 
+namespace {
+
+using CellWords = std::vector<std::vector<PdfLexoraWord>>;
+
+// Joins the cells of `lower` into those of `upper`, its lines going on with the row above: where
+// the words of both rows were found, a joined cell is read again from them (a cell that took in
+// the words of two columns reads each column's lines in turn), else its texts follow each other.
+void JoinRowInto(PdfLexoraTableRow& upper, CellWords& upperWords, const PdfLexoraTableRow& lower,
+                 const CellWords& lowerWords)
+{
+    if (lowerWords.empty())
+        upperWords.clear();
+    std::vector<PdfLexoraTableCell> cells = upper.Cells();
+    for (std::size_t c = 0; c < lower.Cells().size(); ++c) {
+        const QString below = lower.Cells()[c].Text().trimmed();
+        const QString above = cells[c].Text().trimmed();
+        if (below.isEmpty())
+            continue;
+        if (upperWords.empty()) {
+            cells[c] = PdfLexoraTableCell(above.isEmpty() ? below : above + u' ' + below, 1, 1, false);
+            continue;
+        }
+        upperWords[c].insert(upperWords[c].end(), lowerWords[c].begin(), lowerWords[c].end());
+        cells[c] = PdfLexoraTableCell(PdfLexoraTableCellAssigner::BuildCellText(upperWords[c]), 1, 1, false);
+    }
+    upper = PdfLexoraTableRow(std::move(cells), upper.IsHeader());
+}
+
+} // namespace
+
 PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines)
 {
     if (!table || table->Rows().size() < 3)
@@ -71,7 +101,7 @@ PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& tab
     RowList rows;
     // The words of each joined row's cells, where its lines' words were found; a cell that took in
     // the words of two columns reads each column's lines in turn once its rows are joined.
-    std::vector<std::vector<std::vector<PdfLexoraWord>>> words;
+    std::vector<CellWords> words;
     bool joined = false;
     for (std::size_t i = 0; i < table->Rows().size(); ++i) {
         const PdfLexoraTableRow& row = table->Rows()[i];
@@ -81,23 +111,8 @@ PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& tab
             words.push_back(PdfLexoraTableRowWords::FindCellWords(*table, i, lines, baselines));
             continue;
         }
-        std::vector<std::vector<PdfLexoraWord>> lower = PdfLexoraTableRowWords::FindCellWords(*table, i, lines, baselines);
-        std::vector<std::vector<PdfLexoraWord>>& upper = words.back();
-        if (lower.empty())
-            upper.clear();
-        CellList cells = rows.back().Cells();
-        for (std::size_t c = 0; c < row.Cells().size(); ++c) {
-            const QString text = row.Cells()[c].Text().trimmed();
-            if (text.isEmpty())
-                continue;
-            if (upper.empty()) {
-                cells[c] = PdfLexoraTableCell(cells[c].Text().trimmed() + u' ' + text, 1, 1, false);
-                continue;
-            }
-            upper[c].insert(upper[c].end(), lower[c].begin(), lower[c].end());
-            cells[c] = PdfLexoraTableCell(PdfLexoraTableCellAssigner::BuildCellText(upper[c]), 1, 1, false);
-        }
-        rows.back() = PdfLexoraTableRow(std::move(cells), rows.back().IsHeader());
+        JoinRowInto(rows.back(), words.back(), row,
+                    PdfLexoraTableRowWords::FindCellWords(*table, i, lines, baselines));
         joined = true;
     }
     if (!joined)
@@ -137,7 +152,7 @@ PdfLexoraTablePtr Repairs::JoinRowsWithinBands(const PdfLexoraTablePtr& table, c
         return PdfLexoraTableRowWords::FindCellWords(*table, i, lines, wordBaselines);
     };
     RowList rows;
-    std::vector<std::vector<std::vector<PdfLexoraWord>>> words;
+    std::vector<CellWords> words;
     bool joined = false;
     for (std::size_t i = 0; i < table->Rows().size(); ++i) {
         const PdfLexoraTableRow& row = table->Rows()[i];
@@ -149,24 +164,7 @@ PdfLexoraTablePtr Repairs::JoinRowsWithinBands(const PdfLexoraTablePtr& table, c
             words.push_back(cellWords(i));
             continue;
         }
-        std::vector<std::vector<PdfLexoraWord>> lowerWords = cellWords(i);
-        std::vector<std::vector<PdfLexoraWord>>& upperWords = words.back();
-        if (lowerWords.empty())
-            upperWords.clear();
-        CellList cells = rows.back().Cells();
-        for (std::size_t c = 0; c < row.Cells().size(); ++c) {
-            const QString lower = row.Cells()[c].Text().trimmed();
-            const QString upper = cells[c].Text().trimmed();
-            if (lower.isEmpty())
-                continue;
-            if (upperWords.empty()) {
-                cells[c] = PdfLexoraTableCell(upper.isEmpty() ? lower : upper + u' ' + lower, 1, 1, false);
-                continue;
-            }
-            upperWords[c].insert(upperWords[c].end(), lowerWords[c].begin(), lowerWords[c].end());
-            cells[c] = PdfLexoraTableCell(PdfLexoraTableCellAssigner::BuildCellText(upperWords[c]), 1, 1, false);
-        }
-        rows.back() = PdfLexoraTableRow(std::move(cells), rows.back().IsHeader());
+        JoinRowInto(rows.back(), words.back(), row, cellWords(i));
         joined = true;
     }
     if (!joined)
