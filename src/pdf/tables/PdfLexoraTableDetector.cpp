@@ -148,6 +148,10 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
     // budget the detection ends with PdfLexoraPageTokenCache::WorkExceeded.
     PdfLexoraPageTokenCache tokens(m_maxCharactersVisited);
     PdfLexoraTableList ruled = m_ruledTableDetector->DetectTables(rulings, lines);
+    // A drawn column folded into its neighbour joined the two cells' texts; each cell reads its
+    // lines in order again from its words.
+    for (PdfLexoraTablePtr& table : ruled)
+        table = PdfLexoraTableRowRepairs::ReadCellsFromLines(table, lines);
     ruled = ScoreAndFilterTables(ruled, true, lines);
     ruled = AttachAcceptedTableHeaders(lines, ruled, ruled);
 

@@ -120,6 +120,40 @@ PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& tab
     return PdfLexoraTable::Create(std::move(rows), table->StartLineIndex(), table->EndLineIndex());
 }
 
+PdfLexoraTablePtr Repairs::ReadCellsFromLines(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines)
+{
+    if (!table || table->Rows().empty() || lines.empty())
+        return table;
+    const std::vector<double> baselines = PdfLexoraTableRowWords::FindRowBaselines(*table, lines);
+    if (baselines.size() != table->Rows().size())
+        return table;
+    RowList rows = table->Rows();
+    bool changed = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const CellWords words = PdfLexoraTableRowWords::FindCellWords(*table, i, lines, baselines);
+        CellList cells = rows[i].Cells();
+        if (words.size() != cells.size())
+            continue;
+        bool rowChanged = false;
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (!IsOccupied(cells[c]) || words[c].size() < 2)
+                continue;
+            QString text = PdfLexoraTableCellAssigner::BuildCellText(words[c]);
+            if (text == cells[c].Text())
+                continue;
+            cells[c] = PdfLexoraTableCell(std::move(text), cells[c].ColumnSpan(), cells[c].RowSpan(), false);
+            rowChanged = true;
+        }
+        if (rowChanged) {
+            rows[i] = PdfLexoraTableRow(std::move(cells), rows[i].IsHeader());
+            changed = true;
+        }
+    }
+    if (!changed)
+        return table;
+    return PdfLexoraTable::Create(std::move(rows), table->StartLineIndex(), table->EndLineIndex(), table->IsFramed());
+}
+
 PdfLexoraTablePtr Repairs::JoinRowsWithinBands(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines,
                                                const std::vector<Band>& bands)
 {

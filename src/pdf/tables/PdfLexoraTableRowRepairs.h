@@ -58,6 +58,11 @@ public:
     // text follows the upper. The table comes back unchanged when a row's line is not found.
     static PdfLexoraTablePtr JoinCellContinuationRows(const PdfLexoraTablePtr& table,
                                                       const PdfLexoraTextLineList& lines);
+    // Every cell whose words are found on the table's `lines` (see PdfLexoraTableRowWords) is read
+    // from them again, line by line (see PdfLexoraTableCellAssigner::BuildCellText): a cell joined
+    // from the texts of two drawn columns that split its lines at a word space reads each line
+    // whole again. Rows whose words are not found keep their texts.
+    static PdfLexoraTablePtr ReadCellsFromLines(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines);
     // A shaded row band of the page: its top and bottom, in PDF user space.
     struct Band
     {

@@ -345,6 +345,30 @@ TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsAHeaderAndNamed
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Box of text"}, {"a"}, {"b"}}, 1, 0, 2)));
 }
 
+// A drawn column rule parts the last word of each record's first line from the words before it;
+// the parted column is folded back into its neighbour, and each joined cell reads its lines in
+// order, never the second line before the parted word.
+TEST(PdfLexoraTableDetectorPipelineTest, ColumnFoldedBackIntoItsNeighbourKeepsEachCellsLinesInOrder)
+{
+    const PdfLexoraTextLineList lines{
+        TableLine({"Action required@64", "Date@204", "Count@304"}, 700),
+        TableLine({"Public renewal including.@64", "2019-08-11@204", "38@304"}, 676),
+        TableLine({"Harbour@64"}, 664),
+        TableLine({"Surface windows \"green\"@64", "2016-12-05@204", "238@304"}, 648),
+        TableLine({"Northfield@64"}, 636),
+        TableLine({"Grants Ministry (ii)@64", "2017-05-05@204", "133@304"}, 620),
+        TableLine({"Castle@64"}, 608),
+    };
+    const PdfLexoraTableList tables =
+        Detector().DetectTables(Lattice({60, 150, 200, 300, 360}, {714, 690, 656, 628, 600}), lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 0-6\n"
+                               "H [Action required] [Date] [Count]\n"
+                               "B [Public renewal including. Harbour] [2019-08-11] [38]\n"
+                               "B [Surface windows \"green\" Northfield] [2016-12-05] [238]\n"
+                               "B [Grants Ministry (ii) Castle] [2017-05-05] [133]");
+}
+
 // Records of wrapped text with few figures, every cell filled under a header row, hold as a table
 // where the scorer (made for figures) would not; gaps, sentences, a missing header or too few
 // records or columns do not.

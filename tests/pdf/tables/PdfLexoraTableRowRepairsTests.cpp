@@ -211,6 +211,42 @@ TEST(PdfLexoraTableRowRepairsTest, JoinedLinesOfACellThatTookInTwoColumnsKeepEac
                             "B [Ferry ramp] [Lift the ramp for larger ferries] [Ferry Company 2025] [800]");
 }
 
+// A drawn grid split a cell's first line at a word space and its two columns were joined back by
+// their texts, the second line of the left one before the right one's word: the cell reads its
+// lines in order again, and cells whose words are not all found keep their texts.
+TEST(PdfLexoraTableRowRepairsTest, CellsJoinedByTextAreReadFromTheirLinesAgain)
+{
+    const std::vector<std::pair<QStringList, QStringList>> rows{
+        {{"Action required@40", "Date@200", "Count@300"}, {"Action required", "Date", "Count"}},
+        {{"Public renewal@40", "2019-08-11@200", "38@300"}, {"Public renewal", "2019-08-11", "38"}},
+        {{"Surface windows \"green\"@40", "2016-12-05@200", "238@300"},
+         {"Surface windows Northfield \"green\"", "2016-12-05", "238"}},
+        {{"Northfield@40"}, {"", "", ""}},
+        {{"Grants Ministry@40", "2017-05-05@200", "133@300"}, {"Grants Ministry", "2017-05-05", "133"}},
+    };
+    const double steps[] = {0, 14, 14, 12, 14};
+    PdfLexoraTextLineList lines;
+    std::vector<QStringList> grid;
+    double baseline = 700;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        lines.push_back(TableLine(rows[i].first, baseline -= steps[i]));
+        if (!rows[i].second.join(QString()).isEmpty())
+            grid.push_back(rows[i].second);
+    }
+    const PdfLexoraTablePtr read =
+        Repairs::ReadCellsFromLines(GridTable(grid, 1, 0, qint32(lines.size()) - 1), lines);
+    EXPECT_EQ(Dump(read), "lines 0-4\n"
+                          "H [Action required] [Date] [Count]\n"
+                          "B [Public renewal] [2019-08-11] [38]\n"
+                          "B [Surface windows \"green\" Northfield] [2016-12-05] [238]\n"
+                          "B [Grants Ministry] [2017-05-05] [133]");
+
+    // A word the cells do not spell leaves the table as it was.
+    lines[3] = TableLine({"Northfield@40", "Annex@200"}, 660);
+    const PdfLexoraTablePtr table = GridTable(grid, 1, 0, qint32(lines.size()) - 1);
+    EXPECT_EQ(Repairs::ReadCellsFromLines(table, lines), table);
+}
+
 // A record's first word also stands in the wrapped purpose of the record above: its row is found
 // on the line that holds the first words of all its cells, so its own second line joins it.
 TEST(PdfLexoraTableRowRepairsTest, RecordWhoseFirstWordTheRowAboveHoldsTooIsFoundOnItsOwnLine)
