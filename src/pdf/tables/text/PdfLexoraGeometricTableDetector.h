@@ -139,6 +139,8 @@ private:
     static std::vector<double> InferBoundariesFromAnchors(const std::vector<double>& anchors, RowSpan bodyRows,
                                                           double height);
     static bool HasPersistentGutter(RowSpan rows, double x, double height);
+    // The rows with a word across x, or with x in the word space between two of their words.
+    static int CountRowsRunningAcross(RowSpan rows, double x);
     static std::optional<double> FindLeadingGutter(RowSpan bodyRows, double previousAnchor, double anchor,
                                                    double height);
     struct RowAnchor

@@ -247,8 +247,14 @@ std::vector<double> PdfLexoraGeometricTableDetector::InferBoundariesFromAnchors(
             gutters.push_back(*leading);
         }
     }
-    if (gutters.size() < 3)
-        gutters = midpoints;
+    // Too few gutters hold open: every midpoint may bound a column, save those a row runs across,
+    // as a wrapped cell's line does where its words only happen to line up with another line's.
+    if (gutters.size() < 3) {
+        gutters.clear();
+        const int mostCrossed = std::max(1, wordgrid::CeilCount(0.08 * double(bodyRows.size())));
+        std::copy_if(midpoints.begin(), midpoints.end(), std::back_inserter(gutters),
+                     [&](double x) { return CountRowsRunningAcross(bodyRows, x) <= mostCrossed; });
+    }
     double left = std::numeric_limits<double>::infinity();
     double right = -std::numeric_limits<double>::infinity();
     for (const VisualRow& row : bodyRows) {
@@ -299,6 +305,24 @@ std::optional<double> PdfLexoraGeometricTableDetector::FindLeadingGutter(RowSpan
     if (!HasPersistentGutter(bodyRows, x, height))
         return std::nullopt;
     return x;
+}
+
+int PdfLexoraGeometricTableDetector::CountRowsRunningAcross(RowSpan rows, double x)
+{
+    return int(std::count_if(rows.begin(), rows.end(), [x](const VisualRow& row) {
+        const PdfLexoraWord* before = nullptr;
+        const PdfLexoraWord* after = nullptr;
+        for (const WordGeometry& geometry : row.Words) {
+            const PdfLexoraWord& word = geometry.Word;
+            if (word.Left < x && word.Right > x)
+                return true;
+            if (word.Right <= x && (!before || word.Right > before->Right))
+                before = &word;
+            else if (word.Left >= x && (!after || word.Left < after->Left))
+                after = &word;
+        }
+        return before && after && wordgrid::IsWordSpace(*before, *after);
+    }));
 }
 
 bool PdfLexoraGeometricTableDetector::HasPersistentGutter(RowSpan rows, double x, double height)

@@ -306,5 +306,31 @@ TEST(GeometricTableDetectorTest, WordsThatLineUpByChanceInsideCellsStartNoColumn
     EXPECT_EQ(CellWith(table, "R-2586"), "R-2586") << Dump(table);
 }
 
+TEST(GeometricTableDetectorTest, WrappedCellsOfAMonospacedFontAreNotCutAtTheirWordSpaces)
+{
+    // Three columns: the "Remarks" wrap over several lines, and in a monospaced font their words
+    // start on a grid of characters, so many line up on two rows; none bounds a column.
+    const PdfLexoraTableList tables = Detector().DetectTables(BoxedLines({
+        {663.9, 680.0, "Area@105.8-133.4 Remarks@295.9-344.2 Price@489.2-523.7"},
+        {643.5, 659.6, "Station@78.0-126.3 Efficiency@173.1-242.1 90@249.0-262.8 shelters@269.7-324.9 trees@331.8-366.3 hedges@373.2-414.6 Annex@421.5-456.0 \u00a3240,498@478.8-534.0"},
+        {630.5, 646.6, "tanks@78.0-112.5 (ii)@173.1-200.7 75%@207.6-228.3 planned@235.2-283.5 [a]@290.4-311.1 culverts@318.0-373.2 /km@380.1-400.8 the@407.7-428.4"},
+        {610.1, 626.2, "Highcross@78.0-140.1 3@147.0-153.9 Verges@173.1-214.5 consultation@221.4-304.2 heating@311.1-359.4 valves@366.3-407.7 Grange@414.6-456.0 \u00a3115,905@478.8-534.0"},
+        {598.0, 612.3, "cooling@173.1-221.4 including@228.3-290.4 service@297.3-345.6 Market@352.5-393.9 4th@400.8-421.5"},
+        {576.7, 592.8, "Lakeside@78.0-133.2 Westholm@173.1-228.3 Trust@235.2-269.7 signals@276.6-324.9 4th@331.8-352.5 boilers@359.4-407.7 safety@414.6-456.0 \u00a3160,692@478.8-534.0"},
+        {517.3, 533.4, "Southbay@78.0-133.2 Contract@173.1-228.3 vehicles@235.2-290.4 \"phase@297.3-338.7 -@345.6-352.5 roofs@359.4-393.9 signals@400.8-449.1 \u00a387,366@485.7-534.0"},
+        {505.2, 519.6, "400@173.1-193.8 benches@200.7-249.0 training@255.9-311.1 -@318.0-324.9 75%@331.8-352.5 2024@359.4-387.0 *@393.9-400.8 budget@407.7-449.1"},
+        {483.9, 500.0, "Coastal@78.0-126.3 District@173.1-228.3 outfalls@235.2-290.4 funding@297.3-345.6 public@352.5-393.9 \u00a321,483@485.7-534.0"},
+        {470.9, 487.0, "housing@78.0-126.3 inspection@173.1-242.1 inspection@249.0-318.0 housing@324.9-373.2 3rd@380.1-400.8 for@407.7-428.4 3.5@435.3-456.0"},
+        {411.5, 427.6, "Station@78.0-126.3 fuel@133.2-160.8 Collection@173.1-242.1 /km@249.0-269.7 pipes@276.6-311.1 1998.@318.0-352.5 \u00a385,687@485.7-534.0"},
+        {398.5, 414.6, "sewers@78.0-119.4 the@126.3-147.0"},
+        {378.2, 394.3, "Southbay@78.0-133.2 27@140.1-153.9 Tanks@173.1-207.6 \u00a3217,823@478.8-534.0"},
+        {365.2, 381.3, "sheds@78.0-112.5 alarms@119.4-160.8"},
+    }));
+    for (const PdfLexoraTablePtr& table : tables) {
+        for (const PdfLexoraTableRow& row : table->Rows())
+            EXPECT_LE(row.Cells().size(), 4u) << Dump(table);
+    }
+}
+
 } // namespace
 } // namespace qzo
