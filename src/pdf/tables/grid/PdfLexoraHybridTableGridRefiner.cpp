@@ -69,6 +69,16 @@ qsizetype GridRowAt(const PdfLexoraTableGrid& grid, double y)
     return -1;
 }
 
+// The left and right rules of the drawn column that `x` lies in; none outside the grid's columns.
+std::optional<std::pair<double, double>> DrawnCellAround(const PdfLexoraTableGrid& grid, double x)
+{
+    const std::vector<double>& drawn = grid.XBoundaries;
+    const auto right = std::upper_bound(drawn.begin(), drawn.end(), x);
+    if (right == drawn.begin() || right == drawn.end())
+        return std::nullopt;
+    return std::pair{*std::prev(right), *right};
+}
+
 } // namespace
 
 PdfLexoraTableGrid Refiner::Refine(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines) const
@@ -139,12 +149,11 @@ Refiner::BoundaryList Refiner::DropBoundariesInsideRuledCells(const PdfLexoraTab
 bool Refiner::IsCrossedByRunningText(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines, double x,
                                      double h)
 {
-    const std::vector<double>& drawn = grid.XBoundaries;
-    const auto right = std::upper_bound(drawn.begin(), drawn.end(), x);
-    if (right == drawn.begin() || right == drawn.end())
+    const std::optional<std::pair<double, double>> cell = DrawnCellAround(grid, x);
+    if (!cell)
         return false;
-    const double cellLeft = *std::prev(right);
-    const double cellRight = *right;
+    const double cellLeft = cell->first;
+    const double cellRight = cell->second;
     const double wordSpace = 0.45 * h;
     qsizetype reaching = 0;
     qsizetype crossing = 0;
@@ -170,12 +179,11 @@ bool Refiner::IsCrossedByRunningText(const PdfLexoraTableGrid& grid, const PdfLe
 bool Refiner::SeparatesNoLineInsideItsCell(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
                                             double x)
 {
-    const std::vector<double>& drawn = grid.XBoundaries;
-    const auto right = std::upper_bound(drawn.begin(), drawn.end(), x);
-    if (right == drawn.begin() || right == drawn.end())
+    const std::optional<std::pair<double, double>> cell = DrawnCellAround(grid, x);
+    if (!cell)
         return false;
-    const double cellLeft = *std::prev(right);
-    const double cellRight = *right;
+    const double cellLeft = cell->first;
+    const double cellRight = cell->second;
     return std::none_of(lines.begin(), lines.end(), [&](const PdfLexoraTextLinePtr& line) {
         bool before = false;
         bool after = false;
