@@ -416,15 +416,47 @@ PdfLexoraGeometricTableDetector::RecordList PdfLexoraGeometricTableDetector::Seg
     RecordList records;
     records.reserve(bodyRows.size());
     const bool ordered = AreColumnsOrdered(columns);
+    const double pitch = FindLinePitch(bodyRows, height);
     for (const VisualRow& row : bodyRows) {
         RowSlice slice = CreateRowSlice(row, columns, ordered);
         if (records.size() > 2 && IsParagraphContinuationSlice(slice, int(columns.size())))
             break;
-        if (records.empty() || !ShouldAppendToPreviousRecord(records.back(), slice, height))
+        if (records.empty() || RestartsEndedCells(records.back(), slice, pitch, height)
+            || !ShouldAppendToPreviousRecord(records.back(), slice, height))
             records.emplace_back();
         records.back().Slices.push_back(std::move(slice));
     }
     return records;
+}
+
+double PdfLexoraGeometricTableDetector::FindLinePitch(RowSpan rows, double height)
+{
+    double pitch = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const double step = rows[i - 1].CenterY - rows[i].CenterY;
+        if (step > 0.5 * height)
+            pitch = std::min(pitch, step);
+    }
+    return pitch;
+}
+
+bool PdfLexoraGeometricTableDetector::RestartsEndedCells(const RowRecord& record, const RowSlice& slice,
+                                                         double pitch, double height)
+{
+    const RowSlice& last = record.Slices.back();
+    std::vector<int> storage;
+    const std::vector<int>& occupied = record.OccupiedColumnIndexes(storage);
+    int restarted = 0;
+    for (int column : slice.Columns) {
+        if (std::binary_search(occupied.begin(), occupied.end(), column)
+            && !std::binary_search(last.Columns.begin(), last.Columns.end(), column))
+            ++restarted;
+    }
+    if (restarted == 0)
+        return false;
+    const double step = last.Row->CenterY - slice.Row->CenterY;
+    const bool apart = std::isfinite(pitch) && step > pitch + std::max(1.0, 0.15 * height);
+    return restarted >= 2 || apart;
 }
 
 bool PdfLexoraGeometricTableDetector::IsParagraphContinuationSlice(const RowSlice& slice, int columnCount)

@@ -159,6 +159,13 @@ private:
     static RecordList SegmentBodyRows(RowSpan bodyRows, const PdfLexoraTableColumnList& columns,
                                       double height);
     static bool IsParagraphContinuationSlice(const RowSlice& slice, int columnCount);
+    // The smallest baseline step between neighbouring rows (over half a line height): the pitch
+    // of the lines of a wrapped cell. Infinite when there is none.
+    static double FindLinePitch(RowSpan rows, double height);
+    // The cells of a row start on its first line, so a cell that goes on fills the line above:
+    // a row that sets words under a cell of the record that had ended above it starts a record of
+    // its own, when it does so under two cells or stands further below than the line pitch.
+    static bool RestartsEndedCells(const RowRecord& record, const RowSlice& slice, double pitch, double height);
     static bool ShouldAppendToPreviousRecord(const RowRecord& record, const RowSlice& slice, double height);
     static RecordList ExtendRowsAcrossGroupLabels(RecordList records);
     static bool IsGroupLabelRecord(const RowRecord& record);

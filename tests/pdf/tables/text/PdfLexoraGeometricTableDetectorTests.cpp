@@ -332,5 +332,77 @@ TEST(GeometricTableDetectorTest, WrappedCellsOfAMonospacedFontAreNotCutAtTheirWo
     }
 }
 
+// The cells of a row start on its first line (words as a page records them): under a record
+// whose first column and notes wrap onto a second line comes a record that fills only some of
+// the columns, among them the state and the total, whose cells ended on the record's first line.
+// It starts a row of its own and does not go on with the wrapped cells above it.
+TEST(GeometricTableDetectorTest, ALineUnderCellsThatEndedAboveStartsARow)
+{
+    const PdfLexoraTableList tables = Detector().DetectTables(BoxedLines({
+        {600.9, 611.9, "Remarks@80.9-114.7 State@164.4-183.9 Description@207.1-251.1 Price@304.9-324.5 Total@356.1-375.2 Fee@393.1-406.9 Spend@444.3-468.8 (USD)@471.0-493.2 Units@511.1-531.1"},
+        {585.1, 596.1, "Shelters@80.9-110.3 Open@164.4-183.9 Survey@207.1-232.0 schools@234.2-261.4 (b)@263.6-273.4 \u00a392,726@309.4-338.3 382@361.9-375.2 \u00a347,054@397.5-426.5 $179,897.40@448.7-493.2 370@517.7-531.1"},
+        {575.7, 586.6, "Kingsway.@80.9-117.4 consultation.@207.1-252.0"},
+        {559.8, 570.8, "Major@80.9-100.9 Southbay.@103.2-139.2 Done@164.4-183.5 Ramps@207.1-232.5 &@234.7-240.0 283@361.9-375.2"},
+        {543.9, 554.9, "Windows@80.9-113.4 no@164.4-173.3 Repairs.@207.1-236.9 \u00a314,667@309.4-338.3 \u00a3249,173@393.1-426.5 $125.97@464.3-493.2 205@517.7-531.1"},
+        {528.1, 539.0, "Housing@80.9-110.3 n/a@164.4-175.5 Of@207.1-215.6 Station@217.8-242.7 repairs@244.9-269.4 \u00a3201,178@304.9-338.3 84@366.3-375.2 \u00a337,147@397.5-426.5 $155,820.32@448.7-493.2 210@517.7-531.1"},
+        {512.2, 523.2, "Alarms@80.9-105.8 paths@108.0-127.6 new@129.8-144.5 Closed@164.4-189.3 Inspection@207.1-243.6 inspection@245.8-281.8 \u00a322,209@309.4-338.3 196@361.9-375.2 \u00a3148,871@393.1-426.5 $127,182.14@448.7-493.2 202@517.7-531.1"},
+        {496.3, 507.3, "Benches@80.9-112.1 Valley@114.3-136.1 Closed@164.4-189.3 Locks@207.1-228.0 delivery@230.2-257.8 trees@260.0-277.8 78@366.3-375.2 \u00a3100,358@393.1-426.5 $100,302.52@448.7-493.2 267@517.7-531.1"},
+        {486.9, 497.9, "Station@80.9-105.8 (ii)@108.1-116.9 (north)@207.1-230.7"},
+    }));
+    ASSERT_EQ(tables.size(), 1u);
+    const PdfLexoraTable& table = *tables[0];
+    EXPECT_EQ(CellWith(table, "Shelters"), "Shelters Kingsway.") << Dump(table);
+    EXPECT_EQ(CellWith(table, "Survey"), "Survey schools (b) consultation.") << Dump(table);
+    EXPECT_EQ(CellWith(table, "Major"), "Major Southbay.") << Dump(table);
+    EXPECT_EQ(CellWith(table, "Done"), "Done") << Dump(table);
+    EXPECT_EQ(CellWith(table, "283"), "283") << Dump(table);
+    EXPECT_EQ(CellWith(table, "Benches"), "Benches Valley Station (ii)") << Dump(table);
+}
+
+// Two columns of notes wrap over up to eight lines beside five columns of figures and dates that
+// fill only each record's first line (words as a page records them). The lines of the notes
+// carry no words right of them, so they say nothing of the gutters between the figures: each
+// figure keeps a column of its own.
+TEST(GeometricTableDetectorTest, FiguresBesideLongWrappedNotesKeepTheirOwnColumns)
+{
+    const PdfLexoraTableList tables = Detector().DetectTables(BoxedLines({
+        {712.0, 723.0, "Item@90.6-106.6 Action@144.1-166.7 required@168.7-198.5 Summary@233.5-267.3 of@269.3-275.9 findings@277.9-305.5 Total@330.6-348.8 Visitors@366.7-393.4 Date@421.5-437.5 Change@465.6-491.8 Count@509.7-531.1"},
+        {695.6, 706.2, "Board@80.9-100.5 7@102.5-106.5 Monday@134.2-160.8 40%@162.8-177.5 cables@179.5-199.5 January@226.3-251.2 18@253.2-261.2 Crown@263.2-284.9 housing@286.9-312.3 64@340.8-348.8 75,449@371.4-393.4 02/20/2018@411.3-447.7 6,887@473.8-491.8"},
+        {686.1, 696.8, "Board@134.2-153.7 vehicles@155.7-181.9 6.2@183.9-193.9 minor@226.3-245.4 Riverside@247.4-278.1 gates@280.1-296.5"},
+        {676.7, 687.4, "Highcross@134.2-166.6 drainage@168.6-196.2 Southbay@226.3-256.5 boilers@258.5-280.3 31@282.3-290.3"},
+        {667.2, 677.9, "/km@134.2-146.6 flood@148.6-165.5 of@167.5-174.2 ...@176.2-182.2 review@226.3-248.1 Station@250.1-272.7 Forest@274.7-294.7"},
+        {657.8, 668.5, "Kingsway@134.2-166.6 housing@168.6-193.9 (north)@226.3-248.5 survey@250.5-271.8 Highway@273.8-303.2"},
+        {648.4, 659.0, "Ministry.@134.2-163.7 Market@226.3-249.4 signals@251.4-273.6 Eastmoor@275.6-306.3"},
+        {638.9, 649.6, "gates.@226.3-244.7"},
+        {622.1, 632.7, "Marsh@80.9-101.4 1@103.4-107.4 Harbourside@134.2-173.7 of@175.7-182.4 90@184.4-192.4 Ferry@226.3-243.6 staff@245.6-259.8 150@261.8-273.8 #4@275.8-283.8 (see@285.8-298.7 16@340.8-348.8 09/06/2015@411.3-447.7 46,818@469.8-491.8 5.9%@514.4-531.1"},
+        {612.6, 623.3, "sheds@134.2-151.9 Harbour@226.3-252.9 minor@254.9-274.1 grants@276.1-295.6 fuel@297.6-310.0"},
+        {603.2, 613.8, "Ministry@226.3-253.8"},
+        {586.3, 597.0, "Annex@80.9-102.3 Trees@134.2-151.9 housing@153.9-179.3 phase@181.3-199.5 Grants@226.3-247.6 sheds@249.6-267.4 culverts@269.4-294.7 160@336.8-348.8 96,251@371.4-393.4 07/01/2024@411.3-447.7 82,042@469.8-491.8 -4.8%@511.7-531.1"},
+        {576.9, 587.5, "costs@80.9-96.9 Northfield@134.2-167.5 equipment@169.5-203.3 sewers@226.3-248.1 1998@250.1-266.1 Highway@268.1-297.4"},
+        {567.4, 578.1, "signals@134.2-156.4 Council@158.4-183.7 hours@185.7-203.5 minor@226.3-245.4 schools@247.4-271.4 Market@273.4-296.5"},
+        {558.0, 568.7, "access@134.2-154.6 Ministry@156.6-184.2"},
+        {541.1, 551.8, "Abbey@80.9-102.3 of@104.3-110.9 Tanks@134.2-153.7 permits@155.7-179.7 90@181.7-189.7 Budget@226.3-249.4 hedges@251.4-273.6 service@275.6-298.3 349@336.8-348.8 83,481@371.4-393.4 01/05/2026@411.3-447.7 21,395@469.8-491.8"},
+        {531.7, 542.4, "doors@80.9-98.7 Depot@134.2-153.7 with@155.7-169.9 boilers@171.9-193.7 Works@226.3-247.6 fuel@249.6-262.1 [note]@264.1-283.2"},
+        {522.2, 532.9, "paths@80.9-97.8 delivery@134.2-160.4 trees@162.4-177.5 costs@179.5-195.5 efficiency@226.3-258.3 Eastmoor@260.3-290.9"},
+        {512.8, 523.5, "'old'@134.2-147.3 2019@149.3-165.3 Castle@167.3-187.3 [note]@189.3-208.4 Station@226.3-249.0 (b)@251.0-260.3 sheds@262.3-280.1 Southbay@282.1-312.3"},
+        {503.4, 514.0, "90@134.2-142.2 Highcross@144.2-176.6 access@178.6-199.0 valves@226.3-246.7 2nd@248.7-260.7 weirs@262.7-280.1"},
+        {493.9, 504.6, "mains@134.2-153.3 Valley@155.3-176.6"},
+        {477.1, 487.7, "March@80.9-101.8 2@103.8-107.8 Heating@134.2-159.5 \"phase@161.5-183.0 (est.)@185.0-201.2 Meters@226.3-248.5 safety@250.5-269.6 shelters@271.6-296.0 33@340.8-348.8 99,815@371.4-393.4 03/12/2015@411.3-447.7 50,671@469.8-491.8 22.8%@510.4-531.1"},
+        {467.6, 478.3, "repairs@80.9-102.7 Moorland@134.2-165.7 Castle@167.7-187.7 #4@189.7-197.7 sluices@226.3-248.1 depots@250.1-271.0 schools@273.0-297.0"},
+        {458.2, 468.8, "crossings@80.9-110.7 Bridge@134.2-155.9 local@157.9-173.5 Board@175.5-195.0 depots@226.3-247.2 *@249.2-253.2 maintenance@255.2-295.6"},
+        {448.7, 459.4, "/km@134.2-146.6 consultation@148.6-187.7 gullies@226.3-247.6 sluices@249.6-271.4"},
+        {439.3, 450.0, "Annex@134.2-155.5 stairs@157.5-174.4 Section@176.4-200.4"},
+        {429.9, 440.5, "(ii)@134.2-143.9"},
+    }));
+    ASSERT_EQ(tables.size(), 1u);
+    const PdfLexoraTable& table = *tables[0];
+    EXPECT_EQ(CellWith(table, "75,449"), "75,449") << Dump(table);
+    EXPECT_EQ(CellWith(table, "02/20/2018"), "02/20/2018") << Dump(table);
+    EXPECT_EQ(CellWith(table, "46,818"), "46,818") << Dump(table);
+    EXPECT_EQ(CellWith(table, "5.9%"), "5.9%") << Dump(table);
+    EXPECT_TRUE(CellWith(table, "Monday").startsWith("Monday 40% cables Board vehicles")) << Dump(table);
+    EXPECT_FALSE(CellWith(table, "Monday").contains("January")) << Dump(table);
+}
+
 } // namespace
 } // namespace qzo
