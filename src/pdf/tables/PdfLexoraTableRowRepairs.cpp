@@ -98,6 +98,7 @@ PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& tab
     for (std::size_t i = 1; i < baselines.size(); ++i)
         if (!table->Rows()[i - 1].IsHeader())
             widest = std::max(widest, baselines[i - 1] - baselines[i]);
+    const std::vector<bool> figureColumns = FindFigureColumns(*table);
     RowList rows;
     // The words of each joined row's cells, where its lines' words were found; a cell that took in
     // the words of two columns reads each column's lines in turn once its rows are joined.
@@ -106,7 +107,7 @@ PdfLexoraTablePtr Repairs::JoinCellContinuationRows(const PdfLexoraTablePtr& tab
     for (std::size_t i = 0; i < table->Rows().size(); ++i) {
         const PdfLexoraTableRow& row = table->Rows()[i];
         const bool close = i > 0 && baselines[i - 1] - baselines[i] < 0.8 * widest;
-        if (rows.empty() || !close || !IsCellContinuationRow(rows.back(), row)) {
+        if (rows.empty() || !close || !IsCellContinuationRow(rows.back(), row, figureColumns)) {
             rows.push_back(row);
             words.push_back(PdfLexoraTableRowWords::FindCellWords(*table, i, lines, baselines));
             continue;
@@ -206,7 +207,32 @@ PdfLexoraTablePtr Repairs::JoinRowsWithinBands(const PdfLexoraTablePtr& table, c
     return PdfLexoraTable::Create(std::move(rows), table->StartLineIndex(), table->EndLineIndex());
 }
 
-bool Repairs::IsCellContinuationRow(const PdfLexoraTableRow& upper, const PdfLexoraTableRow& lower)
+std::vector<bool> Repairs::FindFigureColumns(const PdfLexoraTable& table)
+{
+    std::vector<int> figures;
+    std::vector<int> filled;
+    for (const PdfLexoraTableRow& row : table.Rows()) {
+        if (row.IsHeader())
+            continue;
+        for (std::size_t c = 0; c < row.Cells().size(); ++c) {
+            if (!IsOccupied(row.Cells()[c]))
+                continue;
+            if (filled.size() <= c) {
+                filled.resize(c + 1, 0);
+                figures.resize(c + 1, 0);
+            }
+            ++filled[c];
+            figures[c] += CountValueLike(Analyzer::Tokenize(row.Cells()[c].Text())) > 0 ? 1 : 0;
+        }
+    }
+    std::vector<bool> columns(filled.size(), false);
+    for (std::size_t c = 0; c < filled.size(); ++c)
+        columns[c] = figures[c] >= 2 && 2 * figures[c] >= filled[c];
+    return columns;
+}
+
+bool Repairs::IsCellContinuationRow(const PdfLexoraTableRow& upper, const PdfLexoraTableRow& lower,
+                                    const std::vector<bool>& figureColumns)
 {
     const CellList& above = upper.Cells();
     const CellList& below = lower.Cells();
@@ -225,8 +251,12 @@ bool Repairs::IsCellContinuationRow(const PdfLexoraTableRow& upper, const PdfLex
             continue;
         }
         const QStringList tokens = Analyzer::Tokenize(text);
+        // A column of figures holds one figure a row: a figure alone below goes on with a cell
+        // that has none yet (a currency or unit set on the line above), never with one that has.
+        const bool completes = c < figureColumns.size() && figureColumns[c]
+                               && CountValueLike(Analyzer::Tokenize(over)) == 0;
         if (over.isEmpty() || over.endsWith(u'.') || over.endsWith(u':') || over.endsWith(u';')
-            || CountValueLike(tokens) == tokens.size())
+            || (CountValueLike(tokens) == tokens.size() && !completes))
             return false;
         filled = true;
     }

@@ -79,8 +79,13 @@ public:
                                                  const std::vector<Band>& bands);
     // `lower` goes on with the cells of `upper`: rows of the same kind without spans, every filled
     // cell of `lower` under a filled cell of `upper` that ends no sentence and none of them a
-    // figure alone, and a cell of `upper` (a key or a figure) left empty below.
-    static bool IsCellContinuationRow(const PdfLexoraTableRow& upper, const PdfLexoraTableRow& lower);
+    // figure alone, save a figure in one of the `figureColumns` under a cell without a figure
+    // (the amount under its currency), and a cell of `upper` (a key or a figure) left empty below.
+    static bool IsCellContinuationRow(const PdfLexoraTableRow& upper, const PdfLexoraTableRow& lower,
+                                      const std::vector<bool>& figureColumns = {});
+    // Per column, whether it is a column of figures: at least two of the body rows' filled cells
+    // there, and at least half of them, hold a value-like token.
+    static std::vector<bool> FindFigureColumns(const PdfLexoraTable& table);
 
     static PdfLexoraTablePtr TrimDistributionShiftTailRows(const PdfLexoraTextLineList& lines,
                                                            const PdfLexoraTablePtr& table);

@@ -143,6 +143,21 @@ TEST(PdfLexoraTableRowRepairsTest, LinesOfOneCellJoinIntoItWhateverTheyStartWith
          "H [Project] [Purpose] [Partner] [Start]\n"
          "B [Outer Breakwater] [Shelter the fishing Port From Winter Storms] [Coastal Agency] [2024]\n"
          "B [Ferry ramp] [Lift the ramp for larger ferries 4 times a day] [Ferry Company] [2025]"},
+        // In a column of figures an amount set under its currency completes it; a figure under a
+        // cell that has one already is a record of its own.
+        {"an amount under its currency",
+         {{0, {"Project", "Cost", "Partner", "Start"}},
+          {20, {"Outer", "EUR", "Coastal", "2024"}},
+          {12, {"Breakwater", "188,015", "Agency", ""}},
+          {20, {"Ferry ramp", "EUR 9,165", "Ferry", "2025"}},
+          {20, {"Quay", "EUR 12,400", "Town", "2026"}},
+          {12, {"", "300", "", ""}}},
+         "lines 0-5\n"
+         "H [Project] [Cost] [Partner] [Start]\n"
+         "B [Outer Breakwater] [EUR 188,015] [Coastal Agency] [2024]\n"
+         "B [Ferry ramp] [EUR 9,165] [Ferry] [2025]\n"
+         "B [Quay] [EUR 12,400] [Town] [2026]\n"
+         "B [] [300] [] []"},
         // A record set as far below as the others, text after a full stop, a figure alone, a cell
         // under an empty one.
         {"records stay apart",
