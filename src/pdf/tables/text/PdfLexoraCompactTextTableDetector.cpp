@@ -157,6 +157,10 @@ PdfLexoraCompactTextTableDetector::TryCreateTable(qint32 start, const PdfLexoraT
     const std::vector<double> anchors = DetectColumnAnchors(measured, lineHeight);
     if (anchors.size() < 2 || anchors.size() > 3)
         return std::nullopt;
+    // Lines cut into more blocks than the window has columns belong to a wider table whose narrow
+    // stretch (two wrapped columns of it) the window has caught; two of them are enough to tell.
+    if (CountLinesOfMoreBlocks(measured, anchors.size(), lineHeight) >= 2)
+        return std::nullopt;
     const PdfLexoraTableColumnList columns = CreateColumns(window, anchors);
     const PdfLexoraTableTextRowList textRows = m_rowGrouper->GroupRows(window, columns);
     if (textRows.size() < 4)
@@ -257,6 +261,23 @@ PdfLexoraCompactTextTableDetector::AnchorLine PdfLexoraCompactTextTableDetector:
             ++measured.MostAnchors;
     }
     return measured;
+}
+
+int PdfLexoraCompactTextTableDetector::CountLinesOfMoreBlocks(const AnchorLines& window, std::size_t columnCount,
+                                                              double lineHeight)
+{
+    const double blockGap = std::max(SmallestBlockGap, 0.95 * lineHeight);
+    int lines = 0;
+    for (const AnchorLine* line : window) {
+        std::size_t blocks = 0;
+        for (std::size_t w = 0; w < line->Lefts.size(); ++w) {
+            if (w == 0 || line->GapsBefore[w] >= blockGap)
+                ++blocks;
+        }
+        if (blocks > columnCount)
+            ++lines;
+    }
+    return lines;
 }
 
 std::vector<double> PdfLexoraCompactTextTableDetector::DetectColumnAnchors(const AnchorLines& window,

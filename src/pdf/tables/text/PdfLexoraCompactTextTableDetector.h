@@ -57,6 +57,8 @@ private:
     };
     using AnchorLines = std::vector<const AnchorLine*>;
     static AnchorLine MeasureAnchorLine(const PdfLexoraTextLine& line);
+    // The lines of the window cut by wide gaps into more blocks than `columnCount`.
+    static int CountLinesOfMoreBlocks(const AnchorLines& window, std::size_t columnCount, double lineHeight);
 
     // `measured` holds the window's lines measured, in window order.
     // `lineHeight` is the window's median line height.

@@ -135,6 +135,23 @@ TEST(CompactTextTableDetectorTest, TooFewLinesOrWrongColumnCountGiveNoTable)
                     .empty());
 }
 
+TEST(CompactTextTableDetectorTest, NarrowStretchOfAWiderTableIsNotATable)
+{
+    // A five-column table whose records wrap in their first two columns: between its full lines the
+    // wrapped lines look like a two-column table of their own.
+    const PdfLexoraTextLineList page = TableLines({{"North@50", "12@150", "15 pt@250", "9@350", "Open@450"},
+                                                   {"Font size@50", "12 pt@200"},
+                                                   {"Line spacing@50", "1.5@200"},
+                                                   {"Zoom@50", "150%@200"},
+                                                   {"South@50", "22@150", "25 pt@250", "19@350", "Shut@450"},
+                                                   {"Cursor width@50", "3 px@200"},
+                                                   {"Margin@50", "20 mm@200"},
+                                                   {"Gutter@50", "5 mm@200"}},
+                                                  700, Pitch);
+    for (const PdfLexoraTablePtr& table : PdfLexoraCompactTextTableDetector().DetectTables(page))
+        EXPECT_FALSE(table->StartLineIndex() <= 0 && table->EndLineIndex() >= 4) << Dump(table);
+}
+
 TEST(CompactTextTableDetectorTest, ProseBulletsAndParallelColumnsAreNotTables)
 {
     const PdfLexoraCompactTextTableDetector detector;
