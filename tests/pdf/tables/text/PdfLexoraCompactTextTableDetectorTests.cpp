@@ -152,6 +152,41 @@ TEST(CompactTextTableDetectorTest, NarrowStretchOfAWiderTableIsNotATable)
         EXPECT_FALSE(table->StartLineIndex() <= 0 && table->EndLineIndex() >= 4) << Dump(table);
 }
 
+// 12-point lines set solid, 13 points apart: one point between a line and the next.
+constexpr double SolidPitch = 13.0;
+
+PdfLexoraTextLineList SolidWorks(double firstBaseline)
+{
+    return Concat({Bold(TableLine({"Item@50", "Details@170", "Action required@330"}, firstBaseline))},
+                  TableLines({{"Harbour records@50", "Design lifts drains@170", "Stairs defence@330"},
+                              {"Bridge@50", "Results@170", "Access gates@330"},
+                              {"Works health@50", "Consultation@170", "Gullies@330"},
+                              {"Section@50", "Flood hours crossings@170", "Roads meters@330"},
+                              {"Mill lane@50", "Meters delivery renewal@170", "Quality water@330"}},
+                             firstBaseline - SolidPitch, SolidPitch));
+}
+
+TEST(CompactTextTableDetectorTest, TableOfWordsSetSolidIsFoundRowByRow)
+{
+    EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(SolidWorks(700))),
+              "lines 0-5\n"
+              "H [Item] [Details] [Action required]\n"
+              "B [Harbour records] [Design lifts drains] [Stairs defence]\n"
+              "B [Bridge] [Results] [Access gates]\n"
+              "B [Works health] [Consultation] [Gullies]\n"
+              "B [Section] [Flood hours crossings] [Roads meters]\n"
+              "B [Mill lane] [Meters delivery renewal] [Quality water]");
+}
+
+TEST(CompactTextTableDetectorTest, SolidStretchNextToAWiderLineIsNotATable)
+{
+    // The same lines run on from a line of five columns at their pitch: the wrapped stretch of a
+    // wider table.
+    const PdfLexoraTextLineList wider = {
+        TableLine({"North@50", "12@130", "Open@170", "9@290", "Shut@330", "15 pt@450"}, 700 + SolidPitch)};
+    EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(Concat(wider, SolidWorks(700)))), "");
+}
+
 TEST(CompactTextTableDetectorTest, ProseBulletsAndParallelColumnsAreNotTables)
 {
     const PdfLexoraCompactTextTableDetector detector;
