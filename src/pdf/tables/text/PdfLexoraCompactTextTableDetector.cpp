@@ -289,7 +289,10 @@ std::optional<double> PdfLexoraCompactTextTableDetector::TryScoreTable(const Pdf
     if (a < std::max(1.7, 0.72 * columnCount) || f < 0.42 || s < 0.75 || n > (key ? 1.0 : 0.28)
         || t > (key ? 12.0 : 5.5))
         return std::nullopt;
-    if (!key && v < 0.25 && !(hasHeader && k >= 0.68))
+    // Words in every column of nearly every row, a few to a cell and never a sentence, under a
+    // header set apart: records of text, with no figures or shapes to repeat.
+    const bool textRecords = hasHeader && f >= 0.8 && t <= 3.0 && sentences == 0;
+    if (!key && v < 0.25 && !(hasHeader && k >= 0.68) && !textRecords)
         return std::nullopt;
     const double score = std::min(1.0, 0.18 * f + 0.24 * s + 0.18 * std::min(1.0, a / columnCount)
                                            + 0.18 * std::min(1.0, v / 0.38) + 0.14 * k + (hasHeader ? 0.08 : 0.0));

@@ -152,6 +152,26 @@ TEST(CompactTextTableDetectorTest, NarrowStretchOfAWiderTableIsNotATable)
         EXPECT_FALSE(table->StartLineIndex() <= 0 && table->EndLineIndex() >= 4) << Dump(table);
 }
 
+TEST(CompactTextTableDetectorTest, WordsUnderABoldHeaderAreATableWithoutFigures)
+{
+    const PdfLexoraTextLineList page =
+        Concat({Bold(TableLine({"Scope of works@50", "Approved@200"}, 700))},
+               TableLines({{"Crossings Trust@50", "Closed@200"},
+                           {"Delivery maintenance@50", "Done@200"},
+                           {"Castle monitoring@50", "Not yet@200"},
+                           {"Design benches Kingsway@50", "Done@200"},
+                           {"Depot Board@50", "Open to review@200"}},
+                          700 - Pitch, Pitch));
+    EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(page)),
+              "lines 0-5\n"
+              "H [Scope of works] [Approved]\n"
+              "B [Crossings Trust] [Closed]\n"
+              "B [Delivery maintenance] [Done]\n"
+              "B [Castle monitoring] [Not yet]\n"
+              "B [Design benches Kingsway] [Done]\n"
+              "B [Depot Board] [Open to review]");
+}
+
 // 12-point lines set solid, 13 points apart: one point between a line and the next.
 constexpr double SolidPitch = 13.0;
 
