@@ -32,7 +32,8 @@ bool WordExtent(const PdfLexoraTextLineList& lines, double& left, double& right)
 } // namespace
 
 PdfLexoraTableTextRowList PdfLexoraTableRowGrouper::GroupRows(const PdfLexoraTextLineList& lines,
-                                                              const PdfLexoraTableColumnList& columns) const
+                                                              const PdfLexoraTableColumnList& columns,
+                                                              TouchingLines touching) const
 {
     PdfLexoraTableTextRowList rows;
     if (lines.empty())
@@ -53,7 +54,7 @@ PdfLexoraTableTextRowList PdfLexoraTableRowGrouper::GroupRows(const PdfLexoraTex
         figureUnderFigure = figureUnderFigure && !lineColumns.empty() && lineColumns.front();
         if (rows.empty() || figureUnderFigure
             || IsVisualRowBreak(rows.back().Lines, *line, rowBreakGap, medianHeight, columns.size(), rowColumns,
-                                lineColumns)) {
+                                lineColumns, touching)) {
             rows.push_back(PdfLexoraTableTextRow{{line}});
             rowColumns = std::move(lineColumns);
             rowFigures = std::move(lineFigures);
@@ -94,7 +95,8 @@ double PdfLexoraTableRowGrouper::CalculateRowBreakGap(const PdfLexoraTextLineLis
 
 bool PdfLexoraTableRowGrouper::IsVisualRowBreak(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,
                                                 double rowBreakGap, double medianLineHeight, std::size_t columnCount,
-                                                const ColumnFlags& rowColumns, const ColumnFlags& lineColumns)
+                                                const ColumnFlags& rowColumns, const ColumnFlags& lineColumns,
+                                                TouchingLines touching)
 {
     if (rowLines.empty())
         return true;
@@ -103,7 +105,9 @@ bool PdfLexoraTableRowGrouper::IsVisualRowBreak(const PdfLexoraTextLineList& row
         return true;
     if (columnCount == 0)
         return false;
-    if (gap <= std::max(1.0, 0.18 * medianLineHeight))
+    const bool lineApart = rowLines.back()->CenterY() - line.CenterY() >= 0.8 * medianLineHeight;
+    if (gap <= std::max(1.0, 0.18 * medianLineHeight)
+        && !(touching == TouchingLines::WeighedByColumns && lineApart))
         return false;
 
     int lineCount = 0;

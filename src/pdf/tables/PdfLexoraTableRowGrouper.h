@@ -15,11 +15,20 @@ class PdfLexoraTableRowGrouper
 public:
     PdfLexoraTableRowGrouper() = default;
 
+    // What becomes of two lines that touch (the gap between them at most a fifth of a line): by
+    // default they share a row; set solid, the lines of a table touch from row to row, and then a
+    // line a whole line height further down is weighed by its columns like any other.
+    enum class TouchingLines
+    {
+        ShareRow,
+        WeighedByColumns,
+    };
+
     // Every line in exactly one row, in line order; no lines give no rows. A line that fills the
     // first column and sets a figure (value-like words alone) under a column that holds only a
     // figure in the row so far opens a row, whatever its gap: figures do not wrap.
-    PdfLexoraTableTextRowList GroupRows(const PdfLexoraTextLineList& lines,
-                                        const PdfLexoraTableColumnList& columns) const;
+    PdfLexoraTableTextRowList GroupRows(const PdfLexoraTextLineList& lines, const PdfLexoraTableColumnList& columns,
+                                        TouchingLines touching = TouchingLines::ShareRow) const;
 
     // The gap above which a line opens a new row: the largest jump in the sorted line gaps that
     // lies above their median, never below 2 points nor 0.35 of a line height. 0 for fewer
@@ -35,7 +44,8 @@ private:
 
     static bool IsVisualRowBreak(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,
                                  double rowBreakGap, double medianLineHeight, std::size_t columnCount,
-                                 const ColumnFlags& rowColumns, const ColumnFlags& lineColumns);
+                                 const ColumnFlags& rowColumns, const ColumnFlags& lineColumns,
+                                 TouchingLines touching);
     static ColumnFlags GetOccupiedColumnFlags(const PdfLexoraTextLine& line, const PdfLexoraTableColumnList& columns);
     // The columns where the line holds figures and nothing else (value-like words only).
     static ColumnFlags GetFigureColumnFlags(const PdfLexoraTextLine& line, const PdfLexoraTableColumnList& columns);

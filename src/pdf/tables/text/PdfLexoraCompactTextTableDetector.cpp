@@ -98,6 +98,7 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
     for (const PdfLexoraTextLinePtr& line : lines)
         measured.push_back(line ? MeasureAnchorLine(*line) : AnchorLine{});
     int i = 0;
+    int widerThrough = -1; // the last line known to belong to a wider table
     std::vector<double> heights; // the window's line heights (none NaN), ascending
     auto addHeight = [&heights, &lines](int k) {
         const PdfLexoraTextLinePtr& line = lines[std::size_t(k)];
@@ -131,8 +132,15 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
             if (mostAnchors < 2 * MinimumAnchorSupport(windowAnchors.size()))
                 continue;
             const PdfLexoraTextLineList window(lines.begin() + i, lines.begin() + j + 1);
-            std::optional<ScoredTable> candidate = TryCreateTable(qint32(i), window, windowAnchors, lineHeight);
+            int lastWiderLine = -1;
+            std::optional<ScoredTable> candidate =
+                TryCreateTable(qint32(i), window, windowAnchors, lineHeight, lastWiderLine);
+            if (lastWiderLine >= 0)
+                widerThrough = std::max(widerThrough, i + lastWiderLine);
             if (!candidate)
+                continue;
+            if (candidate->SetSolid
+                && AdjoinsWiderLine(lines, i, j, candidate->Table->Rows().front().Cells().size(), lineHeight))
                 continue;
             const double bestScore = best ? best->Score : 0.0;
             const qint32 bestEnd = best ? best->Table->EndLineIndex() : -1;
@@ -144,7 +152,8 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
             tables.push_back(best->Table);
             i = best->Table->EndLineIndex() + 1;
         } else {
-            ++i;
+            // No window starts among the lines of a wider table.
+            i = std::max(i, widerThrough) + 1;
         }
     }
     return tables;
@@ -152,13 +161,31 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
 
 std::optional<PdfLexoraCompactTextTableDetector::ScoredTable>
 PdfLexoraCompactTextTableDetector::TryCreateTable(qint32 start, const PdfLexoraTextLineList& window,
-                                                  const AnchorLines& measured, double lineHeight) const
+                                                  const AnchorLines& measured, double lineHeight,
+                                                  int& lastWiderLine) const
 {
     const std::vector<double> anchors = DetectColumnAnchors(measured, lineHeight);
     if (anchors.size() < 2 || anchors.size() > 3)
         return std::nullopt;
+    // Lines cut into more blocks than the window has columns belong to a wider table whose narrow
+    // stretch (two wrapped columns of it) the window has caught; two of them are enough to tell.
+    if (CountLinesOfMoreBlocks(measured, anchors.size(), lineHeight, &lastWiderLine) >= 2)
+        return std::nullopt;
     const PdfLexoraTableColumnList columns = CreateColumns(window, anchors);
-    const PdfLexoraTableTextRowList textRows = m_rowGrouper->GroupRows(window, columns);
+    std::optional<ScoredTable> table =
+        TryCreateTable(start, window, columns, PdfLexoraTableRowGrouper::TouchingLines::ShareRow);
+    // Lines set solid touch from row to row: at one pitch, each line is weighed by its columns.
+    if (!table && IsEvenlySpaced(window) && CountLinesOfMoreBlocks(measured, anchors.size(), lineHeight) == 0)
+        table = TryCreateTable(start, window, columns, PdfLexoraTableRowGrouper::TouchingLines::WeighedByColumns);
+    return table;
+}
+
+std::optional<PdfLexoraCompactTextTableDetector::ScoredTable>
+PdfLexoraCompactTextTableDetector::TryCreateTable(qint32 start, const PdfLexoraTextLineList& window,
+                                                  const PdfLexoraTableColumnList& columns,
+                                                  PdfLexoraTableRowGrouper::TouchingLines touching) const
+{
+    const PdfLexoraTableTextRowList textRows = m_rowGrouper->GroupRows(window, columns, touching);
     if (textRows.size() < 4)
         return std::nullopt;
     const bool hasHeader = HasHeaderEvidence(textRows);
@@ -169,7 +196,42 @@ PdfLexoraCompactTextTableDetector::TryCreateTable(qint32 start, const PdfLexoraT
     if (!score)
         return std::nullopt;
     const qint32 end = start + qint32(window.size()) - 1;
-    return ScoredTable{PdfLexoraTable::Create(std::move(rows), start, end), *score};
+    return ScoredTable{PdfLexoraTable::Create(std::move(rows), start, end), *score,
+                       touching == PdfLexoraTableRowGrouper::TouchingLines::WeighedByColumns};
+}
+
+bool PdfLexoraCompactTextTableDetector::IsEvenlySpaced(const PdfLexoraTextLineList& window)
+{
+    double shortest = std::numeric_limits<double>::infinity();
+    double longest = 0.0;
+    for (std::size_t k = 1; k < window.size(); ++k) {
+        const double pitch = window[k - 1]->CenterY() - window[k]->CenterY();
+        shortest = std::min(shortest, pitch);
+        longest = std::max(longest, pitch);
+    }
+    return window.size() > 1 && shortest > 0.0 && longest <= 1.2 * shortest;
+}
+
+bool PdfLexoraCompactTextTableDetector::AdjoinsWiderLine(const PdfLexoraTextLineList& lines, int first, int last,
+                                                        std::size_t columnCount, double lineHeight)
+{
+    const double pitch = (lines[std::size_t(first)]->CenterY() - lines[std::size_t(last)]->CenterY())
+                         / double(std::max(1, last - first));
+    for (const int step : {-1, 1}) {
+        for (int k = (step < 0 ? first : last) + step; k >= 0 && k < int(lines.size()); k += step) {
+            const PdfLexoraTextLinePtr& line = lines[std::size_t(k)];
+            const PdfLexoraTextLinePtr& inner = lines[std::size_t(k - step)];
+            if (!line || !line->HasPosition() || line->Words().empty())
+                break;
+            const double distance = double(-step) * (line->CenterY() - inner->CenterY());
+            if (distance <= 0.0 || distance > 1.2 * pitch)
+                break;
+            const AnchorLine measured = MeasureAnchorLine(*line);
+            if (CountLinesOfMoreBlocks({&measured}, columnCount, lineHeight) > 0)
+                return true;
+        }
+    }
+    return false;
 }
 
 std::optional<double> PdfLexoraCompactTextTableDetector::TryScoreTable(const PdfLexoraTextLineList& window,
@@ -227,7 +289,10 @@ std::optional<double> PdfLexoraCompactTextTableDetector::TryScoreTable(const Pdf
     if (a < std::max(1.7, 0.72 * columnCount) || f < 0.42 || s < 0.75 || n > (key ? 1.0 : 0.28)
         || t > (key ? 12.0 : 5.5))
         return std::nullopt;
-    if (!key && v < 0.25 && !(hasHeader && k >= 0.68))
+    // Words in every column of nearly every row, a few to a cell and never a sentence, under a
+    // header set apart: records of text, with no figures or shapes to repeat.
+    const bool textRecords = hasHeader && f >= 0.8 && t <= 3.0 && sentences == 0;
+    if (!key && v < 0.25 && !(hasHeader && k >= 0.68) && !textRecords)
         return std::nullopt;
     const double score = std::min(1.0, 0.18 * f + 0.24 * s + 0.18 * std::min(1.0, a / columnCount)
                                            + 0.18 * std::min(1.0, v / 0.38) + 0.14 * k + (hasHeader ? 0.08 : 0.0));
@@ -257,6 +322,27 @@ PdfLexoraCompactTextTableDetector::AnchorLine PdfLexoraCompactTextTableDetector:
             ++measured.MostAnchors;
     }
     return measured;
+}
+
+int PdfLexoraCompactTextTableDetector::CountLinesOfMoreBlocks(const AnchorLines& window, std::size_t columnCount,
+                                                              double lineHeight, int* lastLine)
+{
+    const double blockGap = std::max(SmallestBlockGap, 0.95 * lineHeight);
+    int lines = 0;
+    for (std::size_t k = 0; k < window.size(); ++k) {
+        const AnchorLine* line = window[k];
+        std::size_t blocks = 0;
+        for (std::size_t w = 0; w < line->Lefts.size(); ++w) {
+            if (w == 0 || line->GapsBefore[w] >= blockGap)
+                ++blocks;
+        }
+        if (blocks > columnCount) {
+            ++lines;
+            if (lastLine && lines >= 2)
+                *lastLine = int(k);
+        }
+    }
+    return lines;
 }
 
 std::vector<double> PdfLexoraCompactTextTableDetector::DetectColumnAnchors(const AnchorLines& window,

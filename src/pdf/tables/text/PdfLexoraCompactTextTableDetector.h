@@ -38,6 +38,7 @@ private:
     {
         PdfLexoraTablePtr Table;
         double Score = 0.0;
+        bool SetSolid = false; // its rows are lines set solid, told apart by their columns alone
     };
 
     // A left edge that starts a text block in a line, with the line's place in the window.
@@ -57,11 +58,27 @@ private:
     };
     using AnchorLines = std::vector<const AnchorLine*>;
     static AnchorLine MeasureAnchorLine(const PdfLexoraTextLine& line);
+    // The lines of the window cut by wide gaps into more blocks than `columnCount`.
+    // `lastLine`, when given, receives the window index of the last of them once there are two.
+    static int CountLinesOfMoreBlocks(const AnchorLines& window, std::size_t columnCount, double lineHeight,
+                                      int* lastLine = nullptr);
 
     // `measured` holds the window's lines measured, in window order.
     // `lineHeight` is the window's median line height.
+    // `lastWiderLine` receives the window index of the last line of a wider table when the window
+    // holds two lines cut into more blocks than its columns (and no table comes back).
     std::optional<ScoredTable> TryCreateTable(qint32 start, const PdfLexoraTextLineList& window,
-                                              const AnchorLines& measured, double lineHeight) const;
+                                              const AnchorLines& measured, double lineHeight,
+                                              int& lastWiderLine) const;
+    std::optional<ScoredTable> TryCreateTable(qint32 start, const PdfLexoraTextLineList& window,
+                                              const PdfLexoraTableColumnList& columns,
+                                              PdfLexoraTableRowGrouper::TouchingLines touching) const;
+    // True when the lines follow each other at one pitch (within a fifth).
+    static bool IsEvenlySpaced(const PdfLexoraTextLineList& window);
+    // True when a line next to the window, at the window's pitch, is cut into more blocks than
+    // `columnCount`: the window is a stretch of a wider table set solid.
+    static bool AdjoinsWiderLine(const PdfLexoraTextLineList& lines, int first, int last, std::size_t columnCount,
+                                 double lineHeight);
     std::optional<double> TryScoreTable(const PdfLexoraTextLineList& window, const RowList& rows, int columnCount,
                                         bool hasHeader) const;
     static std::vector<double> DetectColumnAnchors(const AnchorLines& window, double lineHeight);

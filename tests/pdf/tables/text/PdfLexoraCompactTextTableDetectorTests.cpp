@@ -135,6 +135,78 @@ TEST(CompactTextTableDetectorTest, TooFewLinesOrWrongColumnCountGiveNoTable)
                     .empty());
 }
 
+TEST(CompactTextTableDetectorTest, NarrowStretchOfAWiderTableIsNotATable)
+{
+    // A five-column table whose records wrap in their first two columns: between its full lines the
+    // wrapped lines look like a two-column table of their own.
+    const PdfLexoraTextLineList page = TableLines({{"North@50", "12@150", "15 pt@250", "9@350", "Open@450"},
+                                                   {"Font size@50", "12 pt@200"},
+                                                   {"Line spacing@50", "1.5@200"},
+                                                   {"Zoom@50", "150%@200"},
+                                                   {"South@50", "22@150", "25 pt@250", "19@350", "Shut@450"},
+                                                   {"Cursor width@50", "3 px@200"},
+                                                   {"Margin@50", "20 mm@200"},
+                                                   {"Gutter@50", "5 mm@200"}},
+                                                  700, Pitch);
+    for (const PdfLexoraTablePtr& table : PdfLexoraCompactTextTableDetector().DetectTables(page))
+        EXPECT_FALSE(table->StartLineIndex() <= 0 && table->EndLineIndex() >= 4) << Dump(table);
+}
+
+TEST(CompactTextTableDetectorTest, WordsUnderABoldHeaderAreATableWithoutFigures)
+{
+    const PdfLexoraTextLineList page =
+        Concat({Bold(TableLine({"Scope of works@50", "Approved@200"}, 700))},
+               TableLines({{"Crossings Trust@50", "Closed@200"},
+                           {"Delivery maintenance@50", "Done@200"},
+                           {"Castle monitoring@50", "Not yet@200"},
+                           {"Design benches Kingsway@50", "Done@200"},
+                           {"Depot Board@50", "Open to review@200"}},
+                          700 - Pitch, Pitch));
+    EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(page)),
+              "lines 0-5\n"
+              "H [Scope of works] [Approved]\n"
+              "B [Crossings Trust] [Closed]\n"
+              "B [Delivery maintenance] [Done]\n"
+              "B [Castle monitoring] [Not yet]\n"
+              "B [Design benches Kingsway] [Done]\n"
+              "B [Depot Board] [Open to review]");
+}
+
+// 12-point lines set solid, 13 points apart: one point between a line and the next.
+constexpr double SolidPitch = 13.0;
+
+PdfLexoraTextLineList SolidWorks(double firstBaseline)
+{
+    return Concat({Bold(TableLine({"Item@50", "Details@170", "Action required@330"}, firstBaseline))},
+                  TableLines({{"Harbour records@50", "Design lifts drains@170", "Stairs defence@330"},
+                              {"Bridge@50", "Results@170", "Access gates@330"},
+                              {"Works health@50", "Consultation@170", "Gullies@330"},
+                              {"Section@50", "Flood hours crossings@170", "Roads meters@330"},
+                              {"Mill lane@50", "Meters delivery renewal@170", "Quality water@330"}},
+                             firstBaseline - SolidPitch, SolidPitch));
+}
+
+TEST(CompactTextTableDetectorTest, TableOfWordsSetSolidIsFoundRowByRow)
+{
+    EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(SolidWorks(700))),
+              "lines 0-5\n"
+              "H [Item] [Details] [Action required]\n"
+              "B [Harbour records] [Design lifts drains] [Stairs defence]\n"
+              "B [Bridge] [Results] [Access gates]\n"
+              "B [Works health] [Consultation] [Gullies]\n"
+              "B [Section] [Flood hours crossings] [Roads meters]\n"
+              "B [Mill lane] [Meters delivery renewal] [Quality water]");
+}
+
+TEST(CompactTextTableDetectorTest, SolidStretchNextToAWiderLineIsNotATable)
+{
+    // The same lines run on from a line of five columns at their pitch: the wrapped stretch of a
+    // wider table.
+    const PdfLexoraTextLineList wider = {
+        TableLine({"North@50", "12@130", "Open@170", "9@290", "Shut@330", "15 pt@450"}, 700 + SolidPitch)};
+    EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(Concat(wider, SolidWorks(700)))), "");
+}
+
 TEST(CompactTextTableDetectorTest, ProseBulletsAndParallelColumnsAreNotTables)
 {
     const PdfLexoraCompactTextTableDetector detector;
