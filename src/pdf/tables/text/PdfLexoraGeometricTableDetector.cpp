@@ -463,7 +463,7 @@ bool PdfLexoraGeometricTableDetector::ShouldAppendToPreviousRecord(const RowReco
     const int columns = int(slice.Columns.size());
     if (columns > std::max(2, wordgrid::CeilCount(0.42 * double(occupied.size()))))
         return false;
-    if (StacksValues(record.Slices.back(), slice))
+    if (StacksValues(record, slice))
         return false;
     const bool inOccupied = std::includes(occupied.begin(), occupied.end(), slice.Columns.begin(), slice.Columns.end());
     const bool fewValues = slice.Row->ValueLikeWordCount <= 1 && columns <= 3;
@@ -471,29 +471,33 @@ bool PdfLexoraGeometricTableDetector::ShouldAppendToPreviousRecord(const RowReco
     return inOccupied || fewValues || shortPlain;
 }
 
-bool PdfLexoraGeometricTableDetector::StacksValues(const RowSlice& upper, const RowSlice& lower)
+bool PdfLexoraGeometricTableDetector::StacksValues(const RowRecord& record, const RowSlice& lower)
 {
-    // The facts of each column's words in a slice, by column.
-    const auto columnFacts = [](const RowSlice& slice) {
+    // The facts of each column's words in some slices, by column.
+    const auto columnFacts = [](std::span<const RowSlice> slices) {
         std::vector<std::pair<int, CellFacts>> facts;
-        for (std::size_t index = 0; index < slice.Row->Words.size(); ++index) {
-            const int column = slice.WordColumns[index];
-            if (column < 0)
-                continue;
-            auto it = std::find_if(facts.begin(), facts.end(), [&](const auto& entry) { return entry.first == column; });
-            if (it == facts.end())
-                it = facts.insert(facts.end(), {column, CellFacts{}});
-            it->second.Add(slice.Row->Words[index].Facts);
+        for (const RowSlice& slice : slices) {
+            for (std::size_t index = 0; index < slice.Row->Words.size(); ++index) {
+                const int column = slice.WordColumns[index];
+                if (column < 0)
+                    continue;
+                auto it = std::find_if(facts.begin(), facts.end(),
+                                       [column](const auto& entry) { return entry.first == column; });
+                if (it == facts.end())
+                    it = facts.insert(facts.end(), {column, CellFacts{}});
+                it->second.Add(slice.Row->Words[index].Facts);
+            }
         }
         return facts;
     };
     const auto isValue = [](const CellFacts& facts) { return facts.Tokens > 0 && facts.ValueLike == facts.Tokens; };
-    const auto above = columnFacts(upper);
-    for (const auto& entry : columnFacts(lower)) {
+    const auto above = columnFacts(record.Slices);
+    for (const auto& entry : columnFacts(std::span<const RowSlice>(&lower, 1))) {
         if (!isValue(entry.second))
             continue;
         const int column = entry.first;
-        const auto over = std::find_if(above.begin(), above.end(), [column](const auto& other) { return other.first == column; });
+        const auto over =
+            std::find_if(above.begin(), above.end(), [column](const auto& other) { return other.first == column; });
         if (over != above.end() && isValue(over->second))
             return true;
     }

@@ -171,9 +171,10 @@ private:
                                       double height);
     static bool IsParagraphContinuationSlice(const RowSlice& slice, int columnCount);
     static bool ShouldAppendToPreviousRecord(const RowRecord& record, const RowSlice& slice, double height);
-    // Whether a column holds nothing but values in both slices: values are not wrapped, so the
-    // lower slice's value is another record's.
-    static bool StacksValues(const RowSlice& upper, const RowSlice& lower);
+    // Whether a column holds nothing but values both in the record and in the slice below it:
+    // values are not wrapped, so the slice's value is another record's. (A wrapped text may go on
+    // in a line that holds a number alone.)
+    static bool StacksValues(const RowRecord& record, const RowSlice& lower);
     static RecordList ExtendRowsAcrossGroupLabels(RecordList records);
     static bool IsGroupLabelRecord(const RowRecord& record);
 

@@ -92,6 +92,31 @@ TEST(GeometricTableDetectorTest, ShortRowWithAValueUnderAValueIsARecordOfItsOwn)
     EXPECT_EQ(Dump(tables[0]), "lines 1-7\n" + QuarterTable + "\nB [Islands] [4.1] [3.9] [] []");
 }
 
+// A wrapped text may go on in lines that hold a number alone: the record's text there is no value,
+// so the lines go on the record.
+TEST(GeometricTableDetectorTest, WrappedTextGoingOnInNumbersStaysInItsRecord)
+{
+    PdfLexoraTextLineList lines{TableLine(Prose, 760),
+                                TableLine({"Region@40", "Remarks@120", "First@260", "Second@340"}, 735),
+                                TableLine({"North@40", "Repairs due in@120", "12.5@260", "13.1@340"}, 710),
+                                TableLine({"2024@120"}, 698),
+                                TableLine({"2025@120"}, 686)};
+    const std::vector<QStringList> rest{{"South@40", "None@120", "8.2@260", "7.7@340"},
+                                        {"East@40", "Roof done@120", "15.0@260", "14.2@340"},
+                                        {"West@40", "None@120", "6.4@260", "6.9@340"}};
+    for (std::size_t index = 0; index < rest.size(); ++index)
+        lines.push_back(TableLine(rest[index], 660 - 25 * double(index)));
+    lines.push_back(TableLine(Closing, 580));
+    const PdfLexoraTableList tables = Detector().DetectTables(lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 1-7\n"
+                               "H [Region] [Remarks] [First] [Second]\n"
+                               "B [North] [Repairs due in 2024 2025] [12.5] [13.1]\n"
+                               "B [South] [None] [8.2] [7.7]\n"
+                               "B [East] [Roof done] [15.0] [14.2]\n"
+                               "B [West] [None] [6.4] [6.9]");
+}
+
 TEST(GeometricTableDetectorTest, ThreeVisualRowsGiveNoTable)
 {
     std::vector<QStringList> rows = QuarterRows();
