@@ -6,6 +6,7 @@
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
 #include "pdf/tables/PdfLexoraTableRowWords.h"
+#include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -421,17 +422,21 @@ Repairs::LogicalColumnProfile Repairs::CreateLogicalColumnProfile(const RowList&
 
 // --- Repeated compact values ---
 
-PdfLexoraTablePtr Repairs::SplitRepeatedCompactCellTokens(const PdfLexoraTablePtr& table)
+PdfLexoraTablePtr Repairs::SplitRepeatedCompactCellTokens(const PdfLexoraTablePtr& table,
+                                                          const PdfLexoraTextLineList& lines)
 {
     if (table->Rows().size() < 2)
         return table;
     const qint32 columns = PdfLexoraTableDetector::GetMaximumColumnCount(*table);
+    const auto keptWhole = [&](const QStringList& tokens) {
+        return StandInOneRun(tokens, lines, table->StartLineIndex(), table->EndLineIndex());
+    };
     RowList rows;
     bool changed = false;
     for (const PdfLexoraTableRow& row : table->Rows()) {
         CellList cells = PdfLexoraTableRowRepairs::NormalizeRowCells(row, columns);
         if (!row.IsHeader())
-            changed = SplitRepeatedCompactCellTokens(cells) || changed;
+            changed = SplitRepeatedCompactCellTokens(cells, keptWhole) || changed;
         rows.emplace_back(std::move(cells), row.IsHeader());
     }
     if (!changed)
@@ -439,7 +444,7 @@ PdfLexoraTablePtr Repairs::SplitRepeatedCompactCellTokens(const PdfLexoraTablePt
     return PdfLexoraTable::Create(std::move(rows), table->StartLineIndex(), table->EndLineIndex());
 }
 
-bool Repairs::SplitRepeatedCompactCellTokens(CellList& cells)
+bool Repairs::SplitRepeatedCompactCellTokens(CellList& cells, const std::function<bool(const QStringList&)>& keptWhole)
 {
     bool changed = false;
     qint32 i = 0;
@@ -448,7 +453,8 @@ bool Repairs::SplitRepeatedCompactCellTokens(CellList& cells)
         const QStringList tokens = Measures::SplitDisplayTokens(cell.Text());
         const qint32 count = qint32(tokens.size());
         if (cell.IsCovered() || Analyzer::IsBlank(cell.Text()) || count < 2 || count > 4
-            || !Measures::IsCompactRepeatedValueSet(tokens) || CountConsecutiveEmptyCells(cells, i + 1) < count - 1) {
+            || !Measures::IsCompactRepeatedValueSet(tokens) || CountConsecutiveEmptyCells(cells, i + 1) < count - 1
+            || (keptWhole && keptWhole(tokens))) {
             ++i;
             continue;
         }
@@ -458,6 +464,29 @@ bool Repairs::SplitRepeatedCompactCellTokens(CellList& cells)
         i += count;
     }
     return changed;
+}
+
+bool Repairs::StandInOneRun(const QStringList& tokens, const PdfLexoraTextLineList& lines, qint32 first, qint32 last)
+{
+    if (tokens.isEmpty())
+        return false;
+    const qint32 end = std::min(last, qint32(lines.size()) - 1);
+    for (qint32 index = std::max(0, first); index <= end; ++index) {
+        const PdfLexoraTextLinePtr& line = lines[std::size_t(index)];
+        if (!line || !line->HasPosition())
+            continue;
+        const std::vector<PdfLexoraWord>& words = line->Words();
+        for (std::size_t start = 0; start + std::size_t(tokens.size()) <= words.size(); ++start) {
+            bool run = true;
+            for (qsizetype k = 0; run && k < tokens.size(); ++k) {
+                const PdfLexoraWord& word = words[start + std::size_t(k)];
+                run = word.Text == tokens[k] && (k == 0 || wordgrid::IsWordSpace(words[start + std::size_t(k) - 1], word));
+            }
+            if (run)
+                return true;
+        }
+    }
+    return false;
 }
 
 qint32 Repairs::CountConsecutiveEmptyCells(const CellList& cells, qint32 start)

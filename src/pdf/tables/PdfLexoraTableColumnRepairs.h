@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -68,9 +69,19 @@ public:
     static PdfLexoraTablePtr RemoveWeakLogicalColumns(const PdfLexoraTablePtr& table);
     static LogicalColumnProfile CreateLogicalColumnProfile(const RowList& rows, const RowList& bodyRows, qint32 column);
 
-    static PdfLexoraTablePtr SplitRepeatedCompactCellTokens(const PdfLexoraTablePtr& table);
-    // Changes the cells in place; true when a cell was spread.
-    static bool SplitRepeatedCompactCellTokens(CellList& cells);
+    // With the page's lines the table was read from, a cell whose words stand on one of them in
+    // one run (each a word space after the one before) is the text of one cell, a label of a few
+    // words, and stays whole.
+    static PdfLexoraTablePtr SplitRepeatedCompactCellTokens(const PdfLexoraTablePtr& table,
+                                                            const PdfLexoraTextLineList& lines = {});
+    // Changes the cells in place; true when a cell was spread. `keptWhole` tells the cells whose
+    // tokens stay together.
+    static bool SplitRepeatedCompactCellTokens(CellList& cells,
+                                               const std::function<bool(const QStringList&)>& keptWhole = {});
+    // Whether the tokens stand in this order on one of lines first..last, each a word space after
+    // the one before.
+    static bool StandInOneRun(const QStringList& tokens, const PdfLexoraTextLineList& lines, qint32 first,
+                              qint32 last);
     static qint32 CountConsecutiveEmptyCells(const CellList& cells, qint32 start);
 
     // A token whose cleaned form has 1 to 14 characters, a letter and no digit.

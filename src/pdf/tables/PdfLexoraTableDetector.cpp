@@ -828,7 +828,7 @@ PdfLexoraTablePtr PdfLexoraTableDetector::BuildBestLogicalTableCandidate(const P
                                         Repairs::ReconstructCollapsedLeadingColumns(flattened),
                                         weak,
                                         Repairs::ReconstructCollapsedLeadingColumns(weak),
-                                        framed ? nullptr : Repairs::SplitRepeatedCompactCellTokens(weak)};
+                                        framed ? nullptr : Repairs::SplitRepeatedCompactCellTokens(weak, lines)};
     PdfLexoraTablePtr best = table;
     double bestScore = Quality::CalculateLogicalTableQualityScore(*table);
     for (std::size_t i = 1; i < candidates.size(); ++i) {

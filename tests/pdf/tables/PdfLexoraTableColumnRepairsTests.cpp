@@ -134,6 +134,28 @@ INSTANTIATE_TEST_SUITE_P(
         RepairCase{"OneRowStays", {{"12 14", ""}}, 0, "same"}),
     CaseName());
 
+// With the page's lines: a label of two words a word space apart on its line is one cell's text
+// and stays whole beside an empty cell; two words of the same kind a column apart are spread.
+TEST(SplitRepeatedCompactCellTokensWithLinesTest, OnlyWordsAColumnApartAreSpread)
+{
+    const PdfLexoraTextLineList lines = TableLines({{"Site@40", "Staff@150", "Total@200"},
+                                                    {"March housing@40", "38.3%@200"},
+                                                    {"Annex@40", "Depot@150", "90.5%@200"},
+                                                    {"Park doors@40", "4.9@150", "20.4%@200"}},
+                                                   700);
+    const PdfLexoraTablePtr table = GridTable({{"Site", "Staff", "Total"},
+                                               {"March housing", "", "38.3%"},
+                                               {"Annex Depot", "", "90.5%"},
+                                               {"Park doors", "4.9", "20.4%"}},
+                                              1, 0, 3);
+    EXPECT_EQ(Dump(Repairs::SplitRepeatedCompactCellTokens(table, lines)),
+              "lines 0-3\n"
+              "H [Site] [Staff] [Total]\n"
+              "B [March housing] [] [38.3%]\n"
+              "B [Annex] [Depot] [90.5%]\n"
+              "B [Park doors] [4.9] [20.4%]");
+}
+
 std::vector<QStringList> Collapsed(const QString& header)
 {
     return {{header, "", "", ""},

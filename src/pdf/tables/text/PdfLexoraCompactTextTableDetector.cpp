@@ -111,6 +111,7 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
             continue;
         }
         std::optional<ScoredTable> best;
+        std::vector<ScoredTable> passed; // every window from i that makes a table, shortest first
         const int lastEnd = std::min(i + MaximumWindowLines - 1, count - 1);
         AnchorLines windowAnchors;
         heights.clear();
@@ -144,10 +145,13 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
                 continue;
             const double bestScore = best ? best->Score : 0.0;
             const qint32 bestEnd = best ? best->Table->EndLineIndex() : -1;
+            passed.push_back(*candidate);
             if (candidate->Score > bestScore
                 || (std::abs(candidate->Score - bestScore) <= TieMargin && candidate->Table->EndLineIndex() > bestEnd))
                 best = std::move(candidate);
         }
+        if (best)
+            best = ExtendWithRowsGoingOn(lines, *best, passed);
         if (best) {
             tables.push_back(best->Table);
             i = best->Table->EndLineIndex() + 1;
@@ -157,6 +161,58 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
         }
     }
     return tables;
+}
+
+PdfLexoraCompactTextTableDetector::ScoredTable PdfLexoraCompactTextTableDetector::ExtendWithRowsGoingOn(
+    const PdfLexoraTextLineList& lines, const ScoredTable& best, const std::vector<ScoredTable>& passed)
+{
+    const PdfLexoraTable& table = *best.Table;
+    const RowList& rows = table.Rows();
+    if (rows.empty())
+        return best;
+    // The table's lines: how far apart they lie at most and how high they are.
+    double widestGap = 0.0;
+    std::vector<double> heights;
+    for (qint32 index = table.StartLineIndex(); index <= table.EndLineIndex(); ++index) {
+        const PdfLexoraTextLine& line = *lines[std::size_t(index)];
+        heights.push_back(line.Height());
+        if (index > table.StartLineIndex())
+            widestGap = std::max(widestGap,
+                                 PdfLexoraTextLineMetrics::VerticalGap(*lines[std::size_t(index) - 1], line));
+    }
+    const double height = PdfLexoraTableStatistics::Median(heights, PdfLexoraTextLineMetrics::DefaultLineHeight);
+    const int columns = int(rows.front().Cells().size());
+    const auto sameRow = [](const PdfLexoraTableRow& a, const PdfLexoraTableRow& b) {
+        return a.IsHeader() == b.IsHeader()
+            && std::equal(a.Cells().begin(), a.Cells().end(), b.Cells().begin(), b.Cells().end(),
+                          [](const PdfLexoraTableCell& x, const PdfLexoraTableCell& y) { return x.Text() == y.Text(); });
+    };
+    // A longer window goes on the table when it keeps the table's rows as they are and adds, line
+    // by line, records that fill all columns but one at least, read as no sentence and keep the
+    // table's line spacing and type.
+    ScoredTable extended = best;
+    for (const ScoredTable& candidate : passed) {
+        const PdfLexoraTable& longer = *candidate.Table;
+        if (longer.EndLineIndex() <= extended.Table->EndLineIndex())
+            continue;
+        if (longer.EndLineIndex() != extended.Table->EndLineIndex() + 1)
+            break;
+        const PdfLexoraTextLine& last = *lines[std::size_t(longer.EndLineIndex())];
+        const PdfLexoraTextLine& above = *lines[std::size_t(longer.EndLineIndex()) - 1];
+        const bool spaced = PdfLexoraTextLineMetrics::VerticalGap(above, last) <= widestGap + 0.35 * height
+            && last.Height() >= 0.9 * height && last.Height() <= 1.12 * height;
+        const RowList& longerRows = longer.Rows();
+        bool keeps = spaced && longerRows.size() > rows.size()
+            && std::equal(rows.begin(), rows.end(), longerRows.begin(), longerRows.begin() + std::ptrdiff_t(rows.size()),
+                          sameRow);
+        for (std::size_t index = rows.size(); keeps && index < longerRows.size(); ++index)
+            keeps = CountOccupiedCells(longerRows[index]) >= std::max(2, columns - 1)
+                && !IsSentenceRow(longerRows[index]);
+        if (!keeps)
+            break;
+        extended = candidate;
+    }
+    return extended;
 }
 
 std::optional<PdfLexoraCompactTextTableDetector::ScoredTable>

@@ -89,6 +89,13 @@ private:
     static double CalculateShapeConsistency(const RowList& rows, int columnCount);
     static bool HasCompactKeyColumnEvidence(const RowList& rows, int columnCount, bool hasHeader);
     static bool IsSentenceRow(const PdfLexoraTableRow& row);
+    // The best window of a start may stop short of its table's end where a last record leaves a
+    // cell empty. The longest of the windows that `passed` (from the same start, shortest first)
+    // that goes on `best` line by line: it keeps best's rows as they are, and each line it adds
+    // lies no further below the one above than best's lines do, in their type size, and makes
+    // records that fill all columns but one at least and read as no sentence.
+    static ScoredTable ExtendWithRowsGoingOn(const PdfLexoraTextLineList& lines, const ScoredTable& best,
+                                             const std::vector<ScoredTable>& passed);
     static int CountOccupiedCells(const PdfLexoraTableRow& row);
     static bool CanUseLine(const PdfLexoraTextLine& line);
     // Whether `last` ends a window whose lines have the median height `lineHeight`.

@@ -188,6 +188,21 @@ PdfLexoraTableList PdfLexoraGeometricTableDetector::DetectTables(const PdfLexora
         }
         if (best && !best->Table)
             best = TryBuildTable(RowSpan(rows.data() + start, bestLength), bestHeaders, height, bodyAnchors, true);
+        if (best && best->Score >= AcceptedScore) {
+            // The rows below the window that go on its records join it, in its columns.
+            const RowSpan headerRows(rows.data() + start, bestHeaders);
+            const RowSpan bodyRows(rows.data() + start + bestHeaders, bestLength - bestHeaders);
+            PdfLexoraTableColumnList columns = bodyAnchors.Columns(
+                bodyRows, AddHeaderAnchors(bodyRows, headerRows, bodyAnchors.Anchors(bodyRows), height));
+            const std::size_t below = CountRowsGoingOnBelow(
+                RowSpan(rows.data() + start + bestHeaders, regionRows - bestHeaders), bodyRows.size(), columns, height);
+            if (below > 0) {
+                std::optional<TableCandidate> longer = TryBuildTable(
+                    RowSpan(rows.data() + start, bestLength + below), bestHeaders, height, bodyAnchors, true, &columns);
+                if (longer && longer->Table)
+                    best = std::move(longer);
+            }
+        }
         if (!best || best->Score < AcceptedScore) {
             ++start;
             continue;
@@ -252,7 +267,8 @@ std::size_t PdfLexoraGeometricTableDetector::CollectRegion(const RowList& rows, 
 }
 
 std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometricTableDetector::TryBuildTable(
-    RowSpan window, std::size_t headerCount, double height, BodyAnchorCache& bodyAnchors, bool withTable) const
+    RowSpan window, std::size_t headerCount, double height, BodyAnchorCache& bodyAnchors, bool withTable,
+    const PdfLexoraTableColumnList* fixedColumns) const
 {
     if (headerCount + 2 >= window.size())
         return std::nullopt;
@@ -260,8 +276,10 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
     const RowSpan bodyRows = window.subspan(headerCount);
     if (!CanUseHeaderRows(headerRows))
         return std::nullopt;
-    const PdfLexoraTableColumnList& columns =
-        bodyAnchors.Columns(bodyRows, AddHeaderAnchors(bodyRows, headerRows, bodyAnchors.Anchors(bodyRows), height));
+    const PdfLexoraTableColumnList& columns = fixedColumns
+        ? *fixedColumns
+        : bodyAnchors.Columns(bodyRows,
+                              AddHeaderAnchors(bodyRows, headerRows, bodyAnchors.Anchors(bodyRows), height));
     if (columns.size() < MinimumColumns || columns.size() > MaximumColumns)
         return std::nullopt;
     if (headerCount <= 2 && LooksLikeAdditionalHeaderRow(bodyRows.front(), columns, height)
@@ -308,7 +326,7 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
             MeasureWords(words, wordColumns, columns.size(), facts[index]);
         }
         if (PdfLexoraUnitColumnFolder::FindFoldedColumns(headerCount, facts))
-            return TryBuildTable(window, headerCount, height, bodyAnchors, true);
+            return TryBuildTable(window, headerCount, height, bodyAnchors, true, fixedColumns);
         RowFacts unused;
         const double score = CalculateScore(headerCount, facts, records, columns, [&](std::size_t index) {
             rowWords(index, words, wordColumns);
@@ -477,10 +495,45 @@ bool PdfLexoraGeometricTableDetector::ShouldAppendToPreviousRecord(const RowReco
     const int columns = int(slice.Columns.size());
     if (columns > std::max(2, wordgrid::CeilCount(0.42 * double(occupied.size()))))
         return false;
+    if (StacksValues(record, slice))
+        return false;
     const bool inOccupied = std::includes(occupied.begin(), occupied.end(), slice.Columns.begin(), slice.Columns.end());
     const bool fewValues = slice.Row->ValueLikeWordCount <= 1 && columns <= 3;
     const bool shortPlain = slice.Row->Words.size() <= 4 && !slice.Row->SentencePunctuation;
     return inOccupied || fewValues || shortPlain;
+}
+
+bool PdfLexoraGeometricTableDetector::StacksValues(const RowRecord& record, const RowSlice& lower)
+{
+    // The facts of each column's words in some slices, by column.
+    const auto columnFacts = [](std::span<const RowSlice> slices) {
+        std::vector<std::pair<int, CellFacts>> facts;
+        for (const RowSlice& slice : slices) {
+            for (std::size_t index = 0; index < slice.Row->Words.size(); ++index) {
+                const int column = slice.WordColumns[index];
+                if (column < 0)
+                    continue;
+                auto it = std::find_if(facts.begin(), facts.end(),
+                                       [column](const auto& entry) { return entry.first == column; });
+                if (it == facts.end())
+                    it = facts.insert(facts.end(), {column, CellFacts{}});
+                it->second.Add(slice.Row->Words[index].Facts);
+            }
+        }
+        return facts;
+    };
+    const auto isValue = [](const CellFacts& facts) { return facts.Tokens > 0 && facts.ValueLike == facts.Tokens; };
+    const auto above = columnFacts(record.Slices);
+    for (const auto& entry : columnFacts(std::span<const RowSlice>(&lower, 1))) {
+        if (!isValue(entry.second))
+            continue;
+        const int column = entry.first;
+        const auto over =
+            std::find_if(above.begin(), above.end(), [column](const auto& other) { return other.first == column; });
+        if (over != above.end() && isValue(over->second))
+            return true;
+    }
+    return false;
 }
 
 PdfLexoraGeometricTableDetector::RecordList PdfLexoraGeometricTableDetector::ExtendRowsAcrossGroupLabels(

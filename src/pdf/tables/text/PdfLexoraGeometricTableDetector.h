@@ -120,8 +120,19 @@ private:
     static std::size_t CollectRegion(const RowList& rows, std::size_t first, double height);
     // The window's table and score, or without `withTable` only its score (a candidate without a
     // table, unless columns fold); nothing when it scores too low.
+    // With `columns` the window's rows are placed in those columns instead of the ones its body gives.
     std::optional<TableCandidate> TryBuildTable(RowSpan window, std::size_t headerCount, double height,
-                                                BodyAnchorCache& bodyAnchors, bool withTable) const;
+                                                BodyAnchorCache& bodyAnchors, bool withTable,
+                                                const PdfLexoraTableColumnList* columns = nullptr) const;
+    // The best window of a start may stop short of its table's end, where a last row leaves cells
+    // empty or shifts the columns its body gives. The number of rows after the body's first
+    // `bodyCount` of `rows` that go on as its records in `columns`: each new record fills enough of
+    // the columns, keeps within the body's gutters, reach and type size, lies no further below the
+    // record above than the body's records lie apart and reads as no sentence; a line that goes on
+    // a record counts only under a record found this way. A gutter moves where such a row's text
+    // runs into it but keeps clear of the other side's text (`columns` is updated).
+    static std::size_t CountRowsGoingOnBelow(RowSpan rows, std::size_t bodyCount,
+                                             PdfLexoraTableColumnList& columns, double height);
     static bool CanUseHeaderRows(RowSpan headerRows);
     static bool LooksLikeAdditionalHeaderRow(const VisualRow& row, const PdfLexoraTableColumnList& columns,
                                              double height);
@@ -167,6 +178,10 @@ private:
     // its own, when it does so under two cells or stands further below than the line pitch.
     static bool RestartsEndedCells(const RowRecord& record, const RowSlice& slice, double pitch, double height);
     static bool ShouldAppendToPreviousRecord(const RowRecord& record, const RowSlice& slice, double height);
+    // Whether a column holds nothing but values both in the record and in the slice below it:
+    // values are not wrapped, so the slice's value is another record's. (A wrapped text may go on
+    // in a line that holds a number alone.)
+    static bool StacksValues(const RowRecord& record, const RowSlice& lower);
     static RecordList ExtendRowsAcrossGroupLabels(RecordList records);
     static bool IsGroupLabelRecord(const RowRecord& record);
 

@@ -73,6 +73,29 @@ TEST(CompactTextTableDetectorTest, FindsKeyValueTableBetweenParagraphs)
               "B [Cursor width] [3 px]");
 }
 
+// The best-scoring window stops before a last record that leaves its last cell empty; that record
+// goes on the table, the paragraph below it does not.
+TEST(CompactTextTableDetectorTest, LastRecordWithAnEmptyCellGoesOnTheTable)
+{
+    const PdfLexoraTextLineList table = Concat(
+        {Bold(TableLine({"Branch@50", "Actual@200", "Cost@300"}, 700))},
+        TableLines({{"Highcross 27@50", "93,715@200", "EUR 244,589@300"},
+                    {"Works 29 network hedges@50", "33,139@200", "EUR 34,169@300"},
+                    {"Bridge ponds@50", "81,909@200", "EUR 164,100@300"},
+                    {"Southbay@50", "58,601@200"}},
+                   684, Pitch));
+    const PdfLexoraTextLineList page = Concat(
+        table, {TableLine({"Changes take effect at once and stay in place after a restart of it.@50"}, 580),
+                TableLine({"A printed page keeps the font and spacing but not the colour scheme.@50"}, 566)});
+    EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(page)),
+              "lines 0-4\n"
+              "H [Branch] [Actual] [Cost]\n"
+              "B [Highcross 27] [93,715] [EUR 244,589]\n"
+              "B [Works 29 network hedges] [33,139] [EUR 34,169]\n"
+              "B [Bridge ponds] [81,909] [EUR 164,100]\n"
+              "B [Southbay] [58,601] []");
+}
+
 TEST(CompactTextTableDetectorTest, RegionBreakEndsOneTableAndTheScanGoesOn)
 {
     // 54 points of space between two key/value groups: more than max(42, 3.4 x 12).

@@ -47,6 +47,76 @@ TEST(GeometricTableDetectorTest, FindsTheTableBetweenProseLines)
     EXPECT_EQ(Dump(tables[0]), "lines 1-6\n" + QuarterTable);
 }
 
+// Findings by site: a site without staff figures, and summaries whose last ones end as sentences.
+std::vector<QStringList> FindingRows()
+{
+    return {{"Site@40", "Staff@150", "Total@200", "Summary of findings@250"},
+            {"Highcross works@40", "10.4@150", "47.9%@200", "Lighting for training@250"},
+            {"Park doors@40", "4.9@150", "20.4%@200", "The new kerbs@250"},
+            {"March housing@40", "38.3%@200", "Harbour works@250"},
+            {"Annex@40", "82.5@150", "90.5%@200", "Verges Westholm@250"},
+            {"Depot transport@40", "60.6@150", "51.6%@200", "Maintenance gullies signals@250"},
+            {"Lakeside verges@40", "68.2@150", "24.7%@200", "Phase Abbey opening fences.@250"},
+            {"Depot yard@40", "36.2@150", "59.4%@200", "Forest lighting near gates.@250"}};
+}
+
+// A best window may stop short of the table's end where a record leaves a cell empty or its last
+// cell reads as a sentence; the rows below that go on its records in its columns join it, and
+// the note set in smaller type under the table does not.
+TEST(GeometricTableDetectorTest, RowsThatGoOnTheRecordsBelowTheBestWindowJoinTheTable)
+{
+    PdfLexoraTextLineList lines = Page({Prose}, FindingRows(), {});
+    lines.push_back(TableLine({"Note: staff figures are estimates of the annual count.@40"}, 584, 9));
+    lines.push_back(TableLine(Closing, 560));
+    const PdfLexoraTableList tables = Detector().DetectTables(lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 1-8\n"
+                               "H [Site] [Staff] [Total] [Summary of findings]\n"
+                               "B [Highcross works] [10.4] [47.9%] [Lighting for training]\n"
+                               "B [Park doors] [4.9] [20.4%] [The new kerbs]\n"
+                               "B [March housing] [] [38.3%] [Harbour works]\n"
+                               "B [Annex] [82.5] [90.5%] [Verges Westholm]\n"
+                               "B [Depot transport] [60.6] [51.6%] [Maintenance gullies signals]\n"
+                               "B [Lakeside verges] [68.2] [24.7%] [Phase Abbey opening fences.]\n"
+                               "B [Depot yard] [36.2] [59.4%] [Forest lighting near gates.]");
+}
+
+// A line that holds a value under a value of the record above is a record of its own, however
+// few cells it fills: values are not wrapped.
+TEST(GeometricTableDetectorTest, ShortRowWithAValueUnderAValueIsARecordOfItsOwn)
+{
+    std::vector<QStringList> rows = QuarterRows();
+    rows.push_back({"Islands@40", "4.1@120", "3.9@200"});
+    const PdfLexoraTableList tables = Detector().DetectTables(Page({Prose}, rows, {Closing}));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 1-7\n" + QuarterTable + "\nB [Islands] [4.1] [3.9] [] []");
+}
+
+// A wrapped text may go on in lines that hold a number alone: the record's text there is no value,
+// so the lines go on the record.
+TEST(GeometricTableDetectorTest, WrappedTextGoingOnInNumbersStaysInItsRecord)
+{
+    PdfLexoraTextLineList lines{TableLine(Prose, 760),
+                                TableLine({"Region@40", "Remarks@120", "First@260", "Second@340"}, 735),
+                                TableLine({"North@40", "Repairs due in@120", "12.5@260", "13.1@340"}, 710),
+                                TableLine({"2024@120"}, 698),
+                                TableLine({"2025@120"}, 686)};
+    const std::vector<QStringList> rest{{"South@40", "None@120", "8.2@260", "7.7@340"},
+                                        {"East@40", "Roof done@120", "15.0@260", "14.2@340"},
+                                        {"West@40", "None@120", "6.4@260", "6.9@340"}};
+    for (std::size_t index = 0; index < rest.size(); ++index)
+        lines.push_back(TableLine(rest[index], 660 - 25 * double(index)));
+    lines.push_back(TableLine(Closing, 580));
+    const PdfLexoraTableList tables = Detector().DetectTables(lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 1-7\n"
+                               "H [Region] [Remarks] [First] [Second]\n"
+                               "B [North] [Repairs due in 2024 2025] [12.5] [13.1]\n"
+                               "B [South] [None] [8.2] [7.7]\n"
+                               "B [East] [Roof done] [15.0] [14.2]\n"
+                               "B [West] [None] [6.4] [6.9]");
+}
+
 TEST(GeometricTableDetectorTest, ThreeVisualRowsGiveNoTable)
 {
     std::vector<QStringList> rows = QuarterRows();
