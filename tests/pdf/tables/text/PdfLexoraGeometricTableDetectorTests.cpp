@@ -332,5 +332,37 @@ TEST(GeometricTableDetectorTest, WrappedCellsOfAMonospacedFontAreNotCutAtTheirWo
     }
 }
 
+TEST(GeometricTableDetectorTest, HeadersSetLeftOverFlushRightFiguresStandOverTheirFigures)
+{
+    // A monospaced table whose headers start left of the figures under them: each header and its
+    // figures make one column, with no column between them that only a header fills.
+    const PdfLexoraTableList tables = Detector().DetectTables(BoxedLines({
+        {649.9, 664.6, "Code@78.8-104.0 Units@159.8-191.3 Visitors@234.5-284.9 Length@328.1-365.9 (km)@372.2-397.4 Issued@440.6-478.4"},
+        {628.9, 642.0, "X-4532@78.8-116.6 144@295.6-314.5 9,932@395.5-427.0 08/18/2024@440.6-503.6"},
+        {607.1, 620.2, "J-7719@78.8-116.6 1@214.6-220.9 132@295.6-314.5 21,733@389.2-427.0 09/22/2016@440.6-503.6"},
+        {585.3, 598.4, "Y-8203@78.8-116.6 258@202.0-220.9 179@295.6-314.5 74,711@389.2-427.0 09/04/2025@440.6-503.6"},
+        {563.5, 576.6, "M-1318@78.8-116.6 29@208.3-220.9 213@295.6-314.5 40,891@389.2-427.0"},
+        {541.6, 554.8, "I-1581@78.8-116.6 159@202.0-220.9 136@295.6-314.5 62,563@389.2-427.0 11/11/2021@440.6-503.6"},
+        {519.8, 532.9, "O-7911@78.8-116.6 387@202.0-220.9 16@301.9-314.5 90,258@389.2-427.0 12/28/2022@440.6-503.6"},
+        {498.0, 511.1, "D-7622@78.8-116.6 19@208.3-220.9 165@295.6-314.5 75,617@389.2-427.0 12/24/2026@440.6-503.6"},
+        {476.2, 489.3, "I-2527@78.8-116.6 155@202.0-220.9 127@295.6-314.5 9,603@395.5-427.0 06/11/2022@440.6-503.6"},
+        {454.4, 467.5, "F-2331@78.8-116.6 277@202.0-220.9 67@301.9-314.5 91,923@389.2-427.0"},
+        {432.6, 445.7, "H-4217@78.8-116.6 267@202.0-220.9 93@301.9-314.5 11/03/2026@440.6-503.6"},
+        {410.8, 423.9, "A-597@78.8-110.3 75@208.3-220.9 17@301.9-314.5 90,006@389.2-427.0 01/11/2026@440.6-503.6"},
+        {389.0, 402.1, "C-1501@78.8-116.6 272@202.0-220.9 9,948@395.5-427.0 01/19/2022@440.6-503.6"},
+        {367.1, 380.3, "X-5272@78.8-116.6 136@202.0-220.9 115@295.6-314.5 83,258@389.2-427.0 12/17/2017@440.6-503.6"},
+    }));
+    ASSERT_EQ(tables.size(), 1u);
+    const std::vector<PdfLexoraTableRow>& rows = tables[0]->Rows();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(Dump(rows[0]), "H [Code] [Units] [Visitors] [Length (km)] [Issued]") << Dump(tables[0]);
+    const auto first = std::find_if(rows.begin(), rows.end(), [](const PdfLexoraTableRow& row) {
+        return row.Cells().front().Text() == QStringLiteral("J-7719");
+    });
+    ASSERT_NE(first, rows.end()) << Dump(tables[0]);
+    EXPECT_EQ(Dump(PdfLexoraTableRow(first->Cells(), false)), "B [J-7719] [1] [132] [21,733] [09/22/2016]")
+        << Dump(tables[0]);
+}
+
 } // namespace
 } // namespace qzo
