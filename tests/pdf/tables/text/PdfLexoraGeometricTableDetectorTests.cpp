@@ -364,5 +364,32 @@ TEST(GeometricTableDetectorTest, HeadersSetLeftOverFlushRightFiguresStandOverThe
         << Dump(tables[0]);
 }
 
+TEST(GeometricTableDetectorTest, AmountsWithTheirCurrencyAWordSpaceBeforeThemStayInOneCell)
+{
+    // Amounts set flush right, each a word space after its currency: the currencies of the
+    // shorter amounts line up with one another, but the space before the figures is no gutter.
+    const PdfLexoraTableList tables = Detector().DetectTables(BoxedLines({
+        {682.5, 694.8, "Region@91.4-119.9 Cost@164.5-183.0 Approved@218.6-257.1 Total@278.7-298.7 Grant@332.9-355.4 Description@392.6-437.6 Change@459.0-490.5 Units@508.7-529.2"},
+        {668.4, 680.8, "Council@79.3-112.3 EUR@146.7-165.7 202,340@168.2-200.7 yes@215.3-229.3 88,481@275.0-302.5 EUR@322.1-341.1 64,612@343.6-371.1 Grants@385.8-412.8 31@415.3-425.3 61.7@473.0-490.5 75,083@505.2-532.7"},
+        {654.4, 666.8, "Valley@79.3-105.3 EUR@151.7-170.7 98,535@173.2-200.7 Pending@215.3-248.4 9,613@280.0-302.5 EUR@317.1-336.1 249,229@338.6-371.1 Health@385.8-411.8 flood@414.3-433.8 77.4@473.0-490.5 58,583@505.2-532.7"},
+        {643.2, 655.6, "verges@79.3-108.3 1998@385.8-405.8 7@408.3-413.3"},
+        {629.2, 641.6, "Moorland@79.3-119.8 EUR@146.7-165.7 100,441@168.2-200.7 late@215.3-229.8 47,962@275.0-302.5 EUR@317.1-336.1 165,692@338.6-371.1 And@385.8-401.8 +5%.@404.3-425.0 83.8@473.0-490.5 67,800@505.2-532.7"},
+        {618.0, 630.3, "delayed@79.3-112.8"},
+        {604.0, 616.4, "Market@79.3-108.3 EUR@146.7-165.7 245,712@168.2-200.7 In@215.3-222.8 10,049@275.0-302.5 EUR@317.1-336.1 228,617@338.6-371.1 Monday@385.8-417.8 Depot@420.3-444.3 25.6@473.0-490.5 43,107@505.2-532.7"},
+        {592.8, 605.2, "progress@215.3-250.4 tanks.@385.8-409.8"},
+        {578.7, 591.1, "Moorland@79.3-119.8 EUR@146.7-165.7 229,947@168.2-200.7 Closed@215.3-243.3 20,873@275.0-302.5 EUR@317.1-336.1 247,683@338.6-371.1 Efficiency.@385.8-426.8 78.6@473.0-490.5 80,867@505.2-532.7"},
+        {567.5, 579.9, "ramps@79.3-106.3"},
+        {553.5, 565.9, "Fund@79.3-101.3 EUR@146.7-165.7 231,960@168.2-200.7 no@215.3-225.3 44,142@275.0-302.5 Valley@385.8-410.3 93.6@473.0-490.5 840@517.7-532.7"},
+        {542.3, 554.7, "culverts@79.3-113.8"},
+        {528.3, 540.7, "Mill@79.3-94.3 EUR@146.7-165.7 133,360@168.2-200.7 no@215.3-225.3 2,455@280.0-302.5 EUR@322.1-341.1 90,291@343.6-371.1 Heating@385.8-416.8 costs@419.3-440.3 66.8@473.0-490.5 73,628@505.2-532.7"},
+        {517.2, 529.5, "(est.)@385.8-406.3"},
+    }));
+    ASSERT_FALSE(tables.empty());
+    const PdfLexoraTable& table = *tables[0];
+    EXPECT_EQ(CellWith(table, "249,229"), "EUR 249,229") << Dump(table);
+    EXPECT_EQ(CellWith(table, "90,291"), "EUR 90,291") << Dump(table);
+    EXPECT_EQ(CellWith(table, "202,340"), "EUR 202,340") << Dump(table);
+}
+
 } // namespace
 } // namespace qzo
