@@ -130,7 +130,9 @@ bool PdfLexoraPendingTableHeaderAttacher::TryAttach(const PdfLexoraTextLineList&
         columns = CreateFallbackColumns(band, body, *table);
     if (int(columns.size()) < FewestColumns)
         columns = CreateUniformColumns(band, body, std::max(FewestColumns, GetExistingColumnCount(*table)));
-    if (columns.empty())
+    // Lines above a table reveal at most a column of their own over it; more columns cut its
+    // cells where words of a few lines happen to start at one place.
+    if (columns.empty() || int(columns.size()) > GetExistingColumnCount(*table) + 1)
         return false;
 
     const PdfLexoraTableCellAssigner assigner;
@@ -293,7 +295,8 @@ bool PdfLexoraPendingTableHeaderAttacher::IsUsableRectangularRebuild(const PdfLe
     if (rows.size() < table.Rows().size() || !hasHeader)
         return false;
     const int width = GetExistingColumnCount(rebuilt);
-    if (width < 4 || width > std::max(GetExistingColumnCount(table) + 4, 18))
+    // As with columns of its own: at most one column more than the table has.
+    if (width < 4 || width > GetExistingColumnCount(table) + 1)
         return false;
     int bodyRows = 0;
     int filled = 0;

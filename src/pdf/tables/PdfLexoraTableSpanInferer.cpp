@@ -84,7 +84,7 @@ std::vector<PdfLexoraTableRow> PdfLexoraTableSpanInferer::ApplySpans(const std::
         AlignPackedSubheaderRows(working, headerCount);
         for (int column : FindRowspanCandidateColumns(working)) {
             if (column != 0)
-                ApplyRowSpansForColumn(working, column);
+                ApplyRowSpansForColumn(working, column, std::min(headerCount, int(working.size())));
         }
         NormalizeRowsToTargetWidth(working, target);
     }
@@ -479,16 +479,16 @@ std::vector<int> PdfLexoraTableSpanInferer::FindRowspanCandidateColumns(const Ro
     return candidates;
 }
 
-void PdfLexoraTableSpanInferer::ApplyRowSpansForColumn(Rows& rows, int column)
+void PdfLexoraTableSpanInferer::ApplyRowSpansForColumn(Rows& rows, int column, int headerRows)
 {
-    for (int i = 0; i < int(rows.size()); ++i) {
+    for (int i = 0; i < headerRows; ++i) {
         const Cells& cells = rows[std::size_t(i)];
         if (Size(cells) <= column)
             continue;
         const PdfLexoraTableCell cell = cells[std::size_t(column)];
         if (cell.IsCovered() || !IsOccupied(cell))
             continue;
-        const int span = CountEmptyRowsBelow(rows, i, column);
+        const int span = CountEmptyRowsBelow(rows, i, column, headerRows);
         if (span <= 1)
             continue;
         rows[std::size_t(i)][std::size_t(column)] = WithSpans(cell, cell.ColumnSpan(), span);
@@ -497,10 +497,10 @@ void PdfLexoraTableSpanInferer::ApplyRowSpansForColumn(Rows& rows, int column)
     }
 }
 
-int PdfLexoraTableSpanInferer::CountEmptyRowsBelow(const Rows& rows, int row, int column)
+int PdfLexoraTableSpanInferer::CountEmptyRowsBelow(const Rows& rows, int row, int column, int end)
 {
     int count = 1;
-    for (int r = row + 1; r < int(rows.size()); ++r) {
+    for (int r = row + 1; r < end; ++r) {
         const Cells& cells = rows[std::size_t(r)];
         if (Size(cells) <= column || IsOccupied(cells[std::size_t(column)]) || CountOccupiedCells(cells) < 2)
             break;

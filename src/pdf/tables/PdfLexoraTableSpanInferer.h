@@ -51,8 +51,11 @@ private:
     static void AlignPackedSubheaderRows(Rows& rows, int headerRows);
     static int FindMatchingHeaderSpanStart(const Cells& cells, int span);
     static std::vector<int> FindRowspanCandidateColumns(const Rows& rows);
-    static void ApplyRowSpansForColumn(Rows& rows, int column);
-    static int CountEmptyRowsBelow(const Rows& rows, int row, int column);
+    // Header cells of a sparse column span the blank header cells below them. Body cells never
+    // do: a table without rules shows nothing of a cell reaching over the rows below it, and a
+    // blank cell there is an empty cell.
+    static void ApplyRowSpansForColumn(Rows& rows, int column, int headerRows);
+    static int CountEmptyRowsBelow(const Rows& rows, int row, int column, int end);
 };
 
 } // namespace qzo

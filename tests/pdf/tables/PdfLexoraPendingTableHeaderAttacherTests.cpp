@@ -1,8 +1,11 @@
 #include "pdf/tables/PdfLexoraPendingTableHeaderAttacher.h"
 #include "pdf/tables/PdfLexoraTableDetector.h"
 #include "tables/TableKit.h"
+#include "support/PdfRecordBuilders.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace qzo {
 namespace {
@@ -38,6 +41,51 @@ Page FiguresPage(const std::vector<QStringList>& above)
                            0, first, first + 4);
     page.Pending.assign(page.Lines.begin(), page.Lines.begin() + first);
     return page;
+}
+
+// One page line as its words' boxes: "text@left-right" items parted by spaces.
+PdfLexoraTextLineList BoxedLines(const std::vector<std::tuple<double, double, const char*>>& rows)
+{
+    PdfLexoraTextLineList lines;
+    for (const auto& [bottom, top, items] : rows) {
+        std::vector<PdfLexoraWord> words;
+        for (const QString& item : QString::fromUtf8(items).split(u' ')) {
+            const qsizetype at = item.lastIndexOf(u'@');
+            const QStringList edges = item.mid(at + 1).split(u'-');
+            words.push_back(Word(item.left(at), edges[0].toDouble(), bottom, edges[1].toDouble(), top));
+        }
+        lines.push_back(Line(words));
+    }
+    return lines;
+}
+
+TEST(PdfLexoraPendingTableHeaderAttacherTest, LinesAboveATableNeverSplitItsColumns)
+{
+    // Two rows of a three-column table were left above it as text. Words that start at one place
+    // on two of the lines by chance give no columns: attached or not, the table keeps its three
+    // columns, with at most one more for a header over a column of its own.
+    const PdfLexoraTextLineList lines = BoxedLines({
+        {474.0, 489.3, "Consultation@77.5-136.3 signals@139.1-171.1 [a]@173.9-186.7 Valves@211.7-243.6 the@246.5-260.5 library@263.4-294.1 75%.@296.9-320.9 74.9@407.8-428.0"},
+        {455.0, 470.3, "Stairs@77.5-103.7 permits@106.5-141.0 regional@143.9-181.6 Pending@211.7-249.4 Mill@252.2-272.1 weirs.@274.9-302.7 93.8@407.8-428.0"},
+        {436.0, 451.3, "Safety@77.5-106.8 Harbourside@211.7-268.5 fences@271.4-300.8 63.4@407.8-428.0"},
+        {416.9, 432.3, "Forest@77.5-106.2 Depot@109.1-137.2 Parks@211.7-237.2 service@240.1-272.7 trees@275.5-297.3 trees.@300.1-324.7 94.6@407.8-428.0"},
+        {397.9, 413.3, "Approved@77.5-123.5 Park@126.3-147.4 3rd@150.3-165.6 Authority@211.7-256.4 2019@259.3-282.3 budget@285.1-316.4 14.6@407.8-428.0"},
+        {378.9, 394.2, "Castle@77.5-106.2 Pumps@211.7-243.0 delayed.@245.9-284.5 46.1@407.8-428.0"},
+        {359.9, 375.2, "Tender@77.5-110.0 [note]@112.9-140.4 Harbour@143.2-181.6 Fuel@211.7-232.1 alarms@235.0-265.7 75.9@407.8-428.0"},
+    });
+    const PdfLexoraTablePtr table = GridTable({{"Safety", "Harbourside fences", "63.4"},
+                                               {"Forest Depot", "Parks service trees trees.", "94.6"},
+                                               {"Approved Park 3rd", "Authority 2019 budget", "14.6"},
+                                               {"Castle", "Pumps delayed.", "46.1"},
+                                               {"Tender [note] Harbour", "Fuel alarms", "75.9"}},
+                                              0, 2, 6);
+    const PdfLexoraTextLineList pending(lines.begin(), lines.begin() + 2);
+    PdfLexoraTablePtr result;
+    int consumed = -1;
+    Attacher().TryAttach(pending, lines, table, result, consumed);
+    ASSERT_TRUE(result);
+    for (const PdfLexoraTableRow& row : result->Rows())
+        EXPECT_LE(row.Cells().size(), 4u) << Dump(result);
 }
 
 TEST(PdfLexoraPendingTableHeaderAttacherTest, HeadingLineAboveTheTableBecomesItsHeaderRow)

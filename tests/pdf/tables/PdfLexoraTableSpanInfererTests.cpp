@@ -83,10 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "H [Title] [] [] [] []\nB [1] [2] [3] [4] []\nB [1] [2] [3] [4] []\nB [1] [2] [3] [4] [5]\n"
                  "B [1] [2] [3] [4] [5]"},
-        SpanCase{"SparseColumnGetsRowSpans", Mode::Full,
+        // A table without rules shows nothing of a body cell reaching over the rows below it.
+        SpanCase{"SparseBodyColumnKeepsItsBlankCells", Mode::Full,
                  {{"Name", "Dept", "Score"}, {"Ann", "Sales", "1"}, {"Bob", "", "2"}, {"Cy", "", "3"},
                   {"Di", "Ops", "4"}},
-                 1, "H [Name] [Dept] [Score]\nB [Ann] [Sales{r3}] [1]\nB [Bob] [~] [2]\nB [Cy] [~] [3]\nB [Di] [Ops] [4]"},
+                 1, "H [Name] [Dept] [Score]\nB [Ann] [Sales] [1]\nB [Bob] [] [2]\nB [Cy] [] [3]\nB [Di] [Ops] [4]"},
+        SpanCase{"HeaderCellSpansNoBlankBodyCellBelowIt", Mode::Full,
+                 {{"Name", "Dept", "Score"}, {"Ann", "", "1"}, {"Bob", "", "2"}, {"Cy", "IT", "3"}}, 1,
+                 "H [Name] [Dept] [Score]\nB [Ann] [] [1]\nB [Bob] [] [2]\nB [Cy] [IT] [3]"},
         SpanCase{"DenseColumnKeepsItsBlankCells", Mode::Full,
                  {{"Name", "Dept", "Score"}, {"Ann", "Sales", "1"}, {"Bob", "", "2"}, {"Cy", "IT", "3"},
                   {"Di", "Ops", "4"}},

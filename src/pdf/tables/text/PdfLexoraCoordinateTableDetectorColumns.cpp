@@ -147,6 +147,8 @@ PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProj
         extentCount += line->Extents.size();
     centres.reserve(extentCount);
     lefts.reserve(extentCount);
+    std::vector<std::pair<double, double>> fragments;
+    fragments.reserve(extentCount);
     double left = std::numeric_limits<double>::infinity();
     double right = -std::numeric_limits<double>::infinity();
     for (int number = 0; number < int(positioned.size()); ++number) {
@@ -158,6 +160,7 @@ PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProj
             if (index > 0 && extents[index].Left - extents[index - 1].Right >= threshold) {
                 centres.push_back({(fragmentLeft + fragmentRight) / 2.0, number});
                 lefts.push_back({fragmentLeft, number});
+                fragments.emplace_back(fragmentLeft, fragmentRight);
                 fragmentLeft = std::numeric_limits<double>::infinity();
                 fragmentRight = -std::numeric_limits<double>::infinity();
             }
@@ -167,6 +170,7 @@ PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProj
         if (!extents.empty()) {
             centres.push_back({(fragmentLeft + fragmentRight) / 2.0, number});
             lefts.push_back({fragmentLeft, number});
+            fragments.emplace_back(fragmentLeft, fragmentRight);
         }
         left = std::min(left, positioned[std::size_t(number)]->Left);
         right = std::max(right, positioned[std::size_t(number)]->Right);
@@ -180,9 +184,22 @@ PdfLexoraTableColumnList PdfLexoraCoordinateTableDetector::DetectColumnsFromProj
     if (anchors.size() < MinimumAnchors)
         return {};
 
+    // A cell runs across no column boundary: where centres of short and long cells of one
+    // left-aligned column cluster apart, the long cells cross the midpoint between them on many
+    // lines, and that midpoint bounds nothing.
+    const int mostCrossing = std::max(1, wordgrid::CeilCount(0.08 * double(positioned.size())));
+    const auto crossings = [&fragments](double x) {
+        return std::count_if(fragments.begin(), fragments.end(),
+                             [x](const std::pair<double, double>& fragment) {
+                                 return fragment.first < x && fragment.second > x;
+                             });
+    };
     std::vector<double> boundaries{left - 1.0};
-    for (std::size_t index = 1; index < anchors.size(); ++index)
-        boundaries.push_back((anchors[index - 1] + anchors[index]) / 2.0);
+    for (std::size_t index = 1; index < anchors.size(); ++index) {
+        const double midpoint = (anchors[index - 1] + anchors[index]) / 2.0;
+        if (crossings(midpoint) <= mostCrossing)
+            boundaries.push_back(midpoint);
+    }
     boundaries.push_back(right + 1.0);
     const double minimumWidth = std::max(5.0, 0.58 * height);
     PdfLexoraTableColumnList columns;

@@ -285,6 +285,12 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
     if (headerCount <= 2 && LooksLikeAdditionalHeaderRow(bodyRows.front(), columns, height)
         && !(headerCount > 0 && StartsMultiLineRecord(headerRows.back(), bodyRows[0], bodyRows[1], columns, height)))
         return std::nullopt;
+    // No header row under the first opens a record whose lines go on below it.
+    for (std::size_t index = 1; index < headerCount; ++index) {
+        const VisualRow& next = index + 1 < headerCount ? headerRows[index + 1] : bodyRows[0];
+        if (StartsMultiLineRecord(headerRows[index - 1], headerRows[index], next, columns, height))
+            return std::nullopt;
+    }
     const RecordList records = ExtendRowsAcrossGroupLabels(SegmentBodyRows(bodyRows, columns, height));
     if (records.size() <= 2)
         return std::nullopt;

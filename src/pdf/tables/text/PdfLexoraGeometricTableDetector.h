@@ -149,11 +149,17 @@ private:
     static PdfLexoraTableColumnList ColumnsFromAnchors(std::vector<double> anchors, RowSpan bodyRows, double height);
     static std::vector<double> InferBoundariesFromAnchors(const std::vector<double>& anchors, RowSpan bodyRows,
                                                           double height);
+    // The boundaries without the inner columns that no body word falls in: such a column joins
+    // the column on its right.
+    static std::vector<double> JoinWordlessColumns(std::vector<double> boundaries, RowSpan bodyRows);
+    static bool IsWordSpaceOfOneLine(const WordGeometry& left, const WordGeometry& right);
     static bool HasPersistentGutter(RowSpan rows, double x, double height);
     // The rows with a word across x, or with x in the word space between two of their words.
     static int CountRowsRunningAcross(RowSpan rows, double x);
     static std::optional<double> FindLeadingGutter(RowSpan bodyRows, double previousAnchor, double anchor,
                                                    double height);
+    static std::optional<double> FindTrailingGutter(RowSpan bodyRows, double previousAnchor, double anchor,
+                                                    double height);
     struct RowAnchor
     {
         double X = 0.0;

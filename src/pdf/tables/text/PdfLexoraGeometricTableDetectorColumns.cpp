@@ -219,7 +219,8 @@ PdfLexoraTableColumnList PdfLexoraGeometricTableDetector::ColumnsFromAnchors(std
         anchors = RemoveWeakestAnchors(anchors, bodyRows);
     if (anchors.size() <= 3)
         return {};
-    const std::vector<double> boundaries = InferBoundariesFromAnchors(anchors, bodyRows, height);
+    const std::vector<double> boundaries =
+        JoinWordlessColumns(InferBoundariesFromAnchors(anchors, bodyRows, height), bodyRows);
     if (boundaries.size() <= 4)
         return {};
     const double minimumWidth = std::max(5.0, 0.42 * height);
@@ -245,6 +246,9 @@ std::vector<double> PdfLexoraGeometricTableDetector::InferBoundariesFromAnchors(
         } else if (const std::optional<double> leading = FindLeadingGutter(bodyRows, anchors[index - 1],
                                                                             anchors[index], height)) {
             gutters.push_back(*leading);
+        } else if (const std::optional<double> trailing = FindTrailingGutter(bodyRows, anchors[index - 1],
+                                                                              anchors[index], height)) {
+            gutters.push_back(*trailing);
         }
     }
     // Too few gutters hold open: every midpoint may bound a column, save those a row runs across,
@@ -271,6 +275,31 @@ std::vector<double> PdfLexoraGeometricTableDetector::InferBoundariesFromAnchors(
     boundaries.push_back(right);
     std::sort(boundaries.begin(), boundaries.end());
     return MergeCloseCoordinates(boundaries, std::max(2.5, 0.2 * height));
+}
+
+// A header set apart from the figures under it (left-aligned over right-aligned figures, or
+// centred over them) gives an anchor of its own, and the gap between it and the figures can hold
+// like a gutter: the column between holds no body word. It belongs to the figures on its right,
+// whose header starts it.
+std::vector<double> PdfLexoraGeometricTableDetector::JoinWordlessColumns(std::vector<double> boundaries,
+                                                                         RowSpan bodyRows)
+{
+    std::size_t index = 1;
+    while (index + 2 < boundaries.size()) {
+        const double low = boundaries[index];
+        const double high = boundaries[index + 1];
+        const bool holdsWord = std::any_of(bodyRows.begin(), bodyRows.end(), [&](const VisualRow& row) {
+            return std::any_of(row.Words.begin(), row.Words.end(), [&](const WordGeometry& geometry) {
+                const double centre = geometry.Word.CenterX();
+                return centre >= low && centre <= high;
+            });
+        });
+        if (holdsWord)
+            ++index;
+        else
+            boundaries.erase(boundaries.begin() + std::ptrdiff_t(index + 1));
+    }
+    return boundaries;
 }
 
 // Left-aligned columns whose first words are long reach past the midpoint between two anchors, so
@@ -307,6 +336,29 @@ std::optional<double> PdfLexoraGeometricTableDetector::FindLeadingGutter(RowSpan
     return x;
 }
 
+// Figures set flush right start where their widths say, so their anchor lies well left of the
+// column's right edge, and wide figures reach past the midpoint to the next anchor: the gap that
+// parts them from the next column lies just after the figures' right edges.
+std::optional<double> PdfLexoraGeometricTableDetector::FindTrailingGutter(RowSpan bodyRows, double previousAnchor,
+                                                                          double anchor, double height)
+{
+    double end = -std::numeric_limits<double>::infinity();
+    for (const VisualRow& row : bodyRows) {
+        for (const WordGeometry& geometry : row.Words) {
+            const PdfLexoraWord& word = geometry.Word;
+            if (word.CenterX() > previousAnchor && word.Right < anchor)
+                end = std::max(end, word.Right);
+        }
+    }
+    if (!std::isfinite(end))
+        return std::nullopt;
+    // Figures set flush right end on one edge: no row runs past it.
+    const double x = end + 0.5;
+    if (CountRowsRunningAcross(bodyRows, x) > 0 || !HasPersistentGutter(bodyRows, x, height))
+        return std::nullopt;
+    return x;
+}
+
 int PdfLexoraGeometricTableDetector::CountRowsRunningAcross(RowSpan rows, double x)
 {
     return int(std::count_if(rows.begin(), rows.end(), [x](const VisualRow& row) {
@@ -325,6 +377,14 @@ int PdfLexoraGeometricTableDetector::CountRowsRunningAcross(RowSpan rows, double
     }));
 }
 
+// Two words of one page line a word space apart stand in one cell.
+bool PdfLexoraGeometricTableDetector::IsWordSpaceOfOneLine(const WordGeometry& left, const WordGeometry& right)
+{
+    return left.LineIndex == right.LineIndex && wordgrid::IsWordSpace(left.Word, right.Word);
+}
+
+// A gutter is open on most rows: a row with a word across x, or with x in the word space between
+// two words of one of its lines, closes it there.
 bool PdfLexoraGeometricTableDetector::HasPersistentGutter(RowSpan rows, double x, double height)
 {
     const double wideGap = std::max(8.0, 0.52 * height);
@@ -355,6 +415,10 @@ bool PdfLexoraGeometricTableDetector::HasPersistentGutter(RowSpan rows, double x
             while (next < row.Words.size() && row.Words[next].Word.Right <= x)
                 ++next;
             if (next > 0 && next < row.Words.size()) {
+                if (IsWordSpaceOfOneLine(row.Words[next - 1], row.Words[next])) {
+                    ++crossed;
+                    continue;
+                }
                 ++twoSided;
                 if (row.Words[next].Word.Left - row.Words[next - 1].Word.Right >= wideGap)
                     ++wide;
@@ -368,19 +432,23 @@ bool PdfLexoraGeometricTableDetector::HasPersistentGutter(RowSpan rows, double x
             ++crossed;
             continue;
         }
-        std::optional<double> leftRight;
-        std::optional<double> rightLeft;
+        const WordGeometry* leftWord = nullptr;
+        const WordGeometry* rightWord = nullptr;
         for (const WordGeometry& word : row.Words) {
             if (word.Word.Right <= x) {
-                leftRight = word.Word.Right;
+                leftWord = &word;
             } else if (word.Word.Left >= x) {
-                rightLeft = word.Word.Left;
+                rightWord = &word;
                 break;
             }
         }
-        if (leftRight && rightLeft) {
+        if (leftWord && rightWord) {
+            if (IsWordSpaceOfOneLine(*leftWord, *rightWord)) {
+                ++crossed;
+                continue;
+            }
             ++twoSided;
-            if (*rightLeft - *leftRight >= wideGap)
+            if (rightWord->Word.Left - leftWord->Word.Right >= wideGap)
                 ++wide;
         }
     }

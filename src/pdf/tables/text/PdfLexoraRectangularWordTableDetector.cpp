@@ -5,10 +5,12 @@
 #include "pdf/tables/text/PdfLexoraPositionClusters.h"
 #include "pdf/tables/text/PdfLexoraTableWindowChoice.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
+#include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace qzo {
@@ -287,9 +289,20 @@ PdfLexoraTableColumnList PdfLexoraRectangularWordTableDetector::DetectColumnsFro
     if (anchors.size() < MinimumColumns)
         return {};
 
+    // A boundary keeps to gutters on all but a few lines. Between two anchors it lies at their
+    // midpoint when that is open; flush-right figures run across the midpoint to the next
+    // anchor, so the gap just after them (or just before the next words) is taken instead. A
+    // word's start that lines up by chance with a column's inside a cell ("On hold" under "On
+    // time") leaves no open place before the next anchor and bounds nothing.
+    const int mostCrossing = std::max(1, RoundUp(0.08 * static_cast<double>(positioned.size())));
     std::vector<double> boundaries{left - 1.0};
-    for (size_t index = 1; index < anchors.size(); ++index)
-        boundaries.push_back((anchors[index - 1] + anchors[index]) / 2.0);
+    for (size_t index = 1; index < anchors.size(); ++index) {
+        const double midpoint = (anchors[index - 1] + anchors[index]) / 2.0;
+        const std::optional<double> boundary =
+            FindOpenPlace(positioned, anchors[index - 1], anchors[index], midpoint, mostCrossing);
+        if (boundary)
+            boundaries.push_back(*boundary);
+    }
     boundaries.push_back(right + 1.0);
 
     const double minimumWidth = std::max(4.0, 0.45 * height);
@@ -299,6 +312,53 @@ PdfLexoraTableColumnList PdfLexoraRectangularWordTableDetector::DetectColumnsFro
             columns.push_back({boundaries[index - 1], boundaries[index]});
     }
     return columns;
+}
+
+std::optional<double> PdfLexoraRectangularWordTableDetector::FindOpenPlace(const PdfLexoraTextLineList& lines,
+                                                                           double from, double to, double midpoint,
+                                                                           int mostCrossing)
+{
+    if (CountLinesRunningAcross(lines, midpoint) <= mostCrossing)
+        return midpoint;
+    // Words of one column share their edges: each place is counted once.
+    std::vector<double> places;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        for (const PdfLexoraWord& word : line->Words()) {
+            for (const double x : {word.Right + 0.5, word.Left - 0.5}) {
+                if (x > from && x < to)
+                    places.push_back(x);
+            }
+        }
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    std::optional<double> best;
+    int fewest = mostCrossing + 1;
+    for (const double x : places) {
+        const int crossing = CountLinesRunningAcross(lines, x);
+        if (crossing < fewest || (crossing == fewest && best && std::abs(x - midpoint) < std::abs(*best - midpoint))) {
+            fewest = crossing;
+            best = x;
+        }
+    }
+    return best;
+}
+
+int PdfLexoraRectangularWordTableDetector::CountLinesRunningAcross(const PdfLexoraTextLineList& lines, double x)
+{
+    return int(std::count_if(lines.begin(), lines.end(), [x](const PdfLexoraTextLinePtr& line) {
+        const PdfLexoraWord* before = nullptr;
+        const PdfLexoraWord* after = nullptr;
+        for (const PdfLexoraWord& word : line->Words()) {
+            if (word.Left < x && word.Right > x)
+                return true;
+            if (word.Right <= x && (!before || word.Right > before->Right))
+                before = &word;
+            else if (word.Left >= x && (!after || word.Left < after->Left))
+                after = &word;
+        }
+        return before && after && wordgrid::IsWordSpace(*before, *after);
+    }));
 }
 
 std::vector<double> PdfLexoraRectangularWordTableDetector::ClusterAnchors(std::vector<AnchorPoint> points,

@@ -9,6 +9,7 @@
 #include "pdf/tables/PdfLexoraTableTextRow.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -52,6 +53,13 @@ public:
     static PdfLexoraTextLineList TrimAtRectangleBoundary(const PdfLexoraTextLineList& lines);
 
 private:
+    // The place between two anchors, the midpoint when open, where the fewest lines (at most
+    // `mostCrossing`) run across; none when every place is closed.
+    static std::optional<double> FindOpenPlace(const PdfLexoraTextLineList& lines, double from, double to,
+                                               double midpoint, int mostCrossing);
+    // The lines with a word across x, or with x in the word space between two of their words.
+    static int CountLinesRunningAcross(const PdfLexoraTextLineList& lines, double x);
+
     struct AnchorPoint
     {
         double X = 0.0;

@@ -1,10 +1,12 @@
 #include "pdf/tables/text/PdfLexoraCoordinateTableDetector.h"
 #include "pdf/tables/text/PdfLexoraWindowScoreChoice.h"
 #include "tables/TableKit.h"
+#include "support/PdfRecordBuilders.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <tuple>
 
 namespace qzo {
 namespace {
@@ -38,6 +40,44 @@ TEST(ProjectedColumnsTest, SixteenFragmentsFindColumnsFifteenDoNot)
 
     EXPECT_TRUE(Detector::DetectColumnsFromProjectedCellCenters(CellLines({full, full, full, {100, 200, 300}}))
                     .empty());
+}
+
+// One page line as its words' boxes: "text@left-right" items parted by spaces.
+PdfLexoraTextLineList BoxedLines(const std::vector<std::tuple<double, double, const char*>>& rows)
+{
+    PdfLexoraTextLineList lines;
+    for (const auto& [bottom, top, items] : rows) {
+        std::vector<PdfLexoraWord> words;
+        for (const QString& item : QString::fromUtf8(items).split(u' ')) {
+            const qsizetype at = item.lastIndexOf(u'@');
+            const QStringList edges = item.mid(at + 1).split(u'-');
+            words.push_back(Word(item.left(at), edges[0].toDouble(), bottom, edges[1].toDouble(), top));
+        }
+        lines.push_back(Line(words));
+    }
+    return lines;
+}
+
+TEST(ProjectedColumnsTest, ShortAndLongCellsOfOneLeftAlignedColumnStayOneColumn)
+{
+    // A monospaced table: the third column's short cells centre well left of its long ones, but
+    // every cell starts at one edge and the long ones run across the midpoint between the two.
+    const PdfLexoraTableColumnList columns = Detector::DetectColumnsFromProjectedCellCenters(BoxedLines({
+        {692.8, 707.5, "Notes@80.5-112.0 Actual@274.0-311.8 Action@328.9-366.7 required@373.0-423.4"},
+        {675.4, 688.5, "Pipes@80.5-112.0 #4@118.3-130.9 monitoring@137.2-200.2 26,552@274.0-311.8 Repairs@328.9-373.0 delayed@379.3-423.4 400@429.7-448.6 Abbey@454.9-486.4"},
+        {657.2, 670.3, "Abbey@80.5-112.0 benches@118.3-162.4 4th@168.7-187.6 members@193.9-238.0 81,273@274.0-311.8 Fences.@328.9-373.0"},
+        {639.0, 652.1, "Grants.@80.5-124.6 14,763@274.0-311.8 Section@328.9-373.0 library@379.3-423.4"},
+        {620.8, 633.9, "Annex@80.5-112.0 95,371@274.0-311.8 Boilers@328.9-373.0 planned@379.3-423.4 Harbour@429.7-473.8"},
+        {602.6, 615.8, "Weirs@80.5-112.0 9@118.3-124.6 48,120@274.0-311.8 Local@328.9-360.4 training@366.7-417.1 3.5@423.4-442.3 surface.@448.6-499.0"},
+        {584.5, 597.6, "Inspection@80.5-143.5 250@149.8-168.7 Quay@175.0-200.2 2024.@206.5-238.0 68,805@274.0-311.8 Shelters@328.9-379.3 flood@385.6-417.1 fences@423.4-461.2 trees@467.5-499.0"},
+        {566.3, 579.4, "Southbay@80.5-130.9 for.@137.2-162.4 88,633@274.0-311.8 Equipment@328.9-385.6"},
+        {548.1, 561.2, "Regional@80.5-130.9 permits@137.2-181.3 66,372@274.0-311.8 Health@328.9-366.7 public@373.0-410.8"},
+        {529.9, 543.0, "Major@80.5-112.0 monitoring@118.3-181.3 6.2@187.6-206.5 Harbour@212.8-256.9 72,022@274.0-311.8 Equipment@328.9-385.6 Highway@391.9-436.0 water@442.3-473.8"},
+    }));
+    for (const PdfLexoraTableColumn& column : columns) {
+        EXPECT_FALSE(column.Right > 328.9 && column.Right < 499.0)
+            << "a boundary at " << column.Right << " cuts the third column's cells";
+    }
 }
 
 TEST(ProjectedColumnsTest, ThreeLinesNeverGiveColumns)

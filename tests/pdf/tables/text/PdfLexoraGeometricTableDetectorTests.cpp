@@ -474,5 +474,64 @@ TEST(GeometricTableDetectorTest, FiguresBesideLongWrappedNotesKeepTheirOwnColumn
     EXPECT_FALSE(CellWith(table, "Monday").contains("January")) << Dump(table);
 }
 
+TEST(GeometricTableDetectorTest, HeadersSetLeftOverFlushRightFiguresStandOverTheirFigures)
+{
+    // A monospaced table whose headers start left of the figures under them: each header and its
+    // figures make one column, with no column between them that only a header fills.
+    const PdfLexoraTableList tables = Detector().DetectTables(BoxedLines({
+        {649.9, 664.6, "Code@78.8-104.0 Units@159.8-191.3 Visitors@234.5-284.9 Length@328.1-365.9 (km)@372.2-397.4 Issued@440.6-478.4"},
+        {628.9, 642.0, "X-4532@78.8-116.6 144@295.6-314.5 9,932@395.5-427.0 08/18/2024@440.6-503.6"},
+        {607.1, 620.2, "J-7719@78.8-116.6 1@214.6-220.9 132@295.6-314.5 21,733@389.2-427.0 09/22/2016@440.6-503.6"},
+        {585.3, 598.4, "Y-8203@78.8-116.6 258@202.0-220.9 179@295.6-314.5 74,711@389.2-427.0 09/04/2025@440.6-503.6"},
+        {563.5, 576.6, "M-1318@78.8-116.6 29@208.3-220.9 213@295.6-314.5 40,891@389.2-427.0"},
+        {541.6, 554.8, "I-1581@78.8-116.6 159@202.0-220.9 136@295.6-314.5 62,563@389.2-427.0 11/11/2021@440.6-503.6"},
+        {519.8, 532.9, "O-7911@78.8-116.6 387@202.0-220.9 16@301.9-314.5 90,258@389.2-427.0 12/28/2022@440.6-503.6"},
+        {498.0, 511.1, "D-7622@78.8-116.6 19@208.3-220.9 165@295.6-314.5 75,617@389.2-427.0 12/24/2026@440.6-503.6"},
+        {476.2, 489.3, "I-2527@78.8-116.6 155@202.0-220.9 127@295.6-314.5 9,603@395.5-427.0 06/11/2022@440.6-503.6"},
+        {454.4, 467.5, "F-2331@78.8-116.6 277@202.0-220.9 67@301.9-314.5 91,923@389.2-427.0"},
+        {432.6, 445.7, "H-4217@78.8-116.6 267@202.0-220.9 93@301.9-314.5 11/03/2026@440.6-503.6"},
+        {410.8, 423.9, "A-597@78.8-110.3 75@208.3-220.9 17@301.9-314.5 90,006@389.2-427.0 01/11/2026@440.6-503.6"},
+        {389.0, 402.1, "C-1501@78.8-116.6 272@202.0-220.9 9,948@395.5-427.0 01/19/2022@440.6-503.6"},
+        {367.1, 380.3, "X-5272@78.8-116.6 136@202.0-220.9 115@295.6-314.5 83,258@389.2-427.0 12/17/2017@440.6-503.6"},
+    }));
+    ASSERT_EQ(tables.size(), 1u);
+    const std::vector<PdfLexoraTableRow>& rows = tables[0]->Rows();
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(Dump(rows[0]), "H [Code] [Units] [Visitors] [Length (km)] [Issued]") << Dump(tables[0]);
+    const auto first = std::find_if(rows.begin(), rows.end(), [](const PdfLexoraTableRow& row) {
+        return row.Cells().front().Text() == QStringLiteral("J-7719");
+    });
+    ASSERT_NE(first, rows.end()) << Dump(tables[0]);
+    EXPECT_EQ(Dump(PdfLexoraTableRow(first->Cells(), false)), "B [J-7719] [1] [132] [21,733] [09/22/2016]")
+        << Dump(tables[0]);
+}
+
+TEST(GeometricTableDetectorTest, AmountsWithTheirCurrencyAWordSpaceBeforeThemStayInOneCell)
+{
+    // Amounts set flush right, each a word space after its currency: the currencies of the
+    // shorter amounts line up with one another, but the space before the figures is no gutter.
+    const PdfLexoraTableList tables = Detector().DetectTables(BoxedLines({
+        {682.5, 694.8, "Region@91.4-119.9 Cost@164.5-183.0 Approved@218.6-257.1 Total@278.7-298.7 Grant@332.9-355.4 Description@392.6-437.6 Change@459.0-490.5 Units@508.7-529.2"},
+        {668.4, 680.8, "Council@79.3-112.3 EUR@146.7-165.7 202,340@168.2-200.7 yes@215.3-229.3 88,481@275.0-302.5 EUR@322.1-341.1 64,612@343.6-371.1 Grants@385.8-412.8 31@415.3-425.3 61.7@473.0-490.5 75,083@505.2-532.7"},
+        {654.4, 666.8, "Valley@79.3-105.3 EUR@151.7-170.7 98,535@173.2-200.7 Pending@215.3-248.4 9,613@280.0-302.5 EUR@317.1-336.1 249,229@338.6-371.1 Health@385.8-411.8 flood@414.3-433.8 77.4@473.0-490.5 58,583@505.2-532.7"},
+        {643.2, 655.6, "verges@79.3-108.3 1998@385.8-405.8 7@408.3-413.3"},
+        {629.2, 641.6, "Moorland@79.3-119.8 EUR@146.7-165.7 100,441@168.2-200.7 late@215.3-229.8 47,962@275.0-302.5 EUR@317.1-336.1 165,692@338.6-371.1 And@385.8-401.8 +5%.@404.3-425.0 83.8@473.0-490.5 67,800@505.2-532.7"},
+        {618.0, 630.3, "delayed@79.3-112.8"},
+        {604.0, 616.4, "Market@79.3-108.3 EUR@146.7-165.7 245,712@168.2-200.7 In@215.3-222.8 10,049@275.0-302.5 EUR@317.1-336.1 228,617@338.6-371.1 Monday@385.8-417.8 Depot@420.3-444.3 25.6@473.0-490.5 43,107@505.2-532.7"},
+        {592.8, 605.2, "progress@215.3-250.4 tanks.@385.8-409.8"},
+        {578.7, 591.1, "Moorland@79.3-119.8 EUR@146.7-165.7 229,947@168.2-200.7 Closed@215.3-243.3 20,873@275.0-302.5 EUR@317.1-336.1 247,683@338.6-371.1 Efficiency.@385.8-426.8 78.6@473.0-490.5 80,867@505.2-532.7"},
+        {567.5, 579.9, "ramps@79.3-106.3"},
+        {553.5, 565.9, "Fund@79.3-101.3 EUR@146.7-165.7 231,960@168.2-200.7 no@215.3-225.3 44,142@275.0-302.5 Valley@385.8-410.3 93.6@473.0-490.5 840@517.7-532.7"},
+        {542.3, 554.7, "culverts@79.3-113.8"},
+        {528.3, 540.7, "Mill@79.3-94.3 EUR@146.7-165.7 133,360@168.2-200.7 no@215.3-225.3 2,455@280.0-302.5 EUR@322.1-341.1 90,291@343.6-371.1 Heating@385.8-416.8 costs@419.3-440.3 66.8@473.0-490.5 73,628@505.2-532.7"},
+        {517.2, 529.5, "(est.)@385.8-406.3"},
+    }));
+    ASSERT_FALSE(tables.empty());
+    const PdfLexoraTable& table = *tables[0];
+    EXPECT_EQ(CellWith(table, "249,229"), "EUR 249,229") << Dump(table);
+    EXPECT_EQ(CellWith(table, "90,291"), "EUR 90,291") << Dump(table);
+    EXPECT_EQ(CellWith(table, "202,340"), "EUR 202,340") << Dump(table);
+}
+
 } // namespace
 } // namespace qzo

@@ -1,10 +1,13 @@
 #include "pdf/tables/text/PdfLexoraRectangularWordTableDetector.h"
 #include "tables/TableKit.h"
+#include "support/PdfRecordBuilders.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <ostream>
+#include <tuple>
+#include <utility>
 
 namespace qzo {
 namespace {
@@ -139,6 +142,44 @@ TEST(RectangularWordTableDetectorTest, FifteenLeftEdgeClustersLoseTheClosestInne
     ASSERT_EQ(columns.size(), 14u);
     EXPECT_DOUBLE_EQ(columns[2].Left, 98.5);
     EXPECT_DOUBLE_EQ(columns[2].Right, 143.5);
+}
+
+// One page line as its words' boxes: "text@left-right" items parted by spaces.
+PdfLexoraTextLineList BoxedLines(const std::vector<std::tuple<double, double, const char*>>& rows)
+{
+    PdfLexoraTextLineList lines;
+    for (const auto& [bottom, top, items] : rows) {
+        std::vector<PdfLexoraWord> words;
+        for (const QString& item : QString::fromUtf8(items).split(u' ')) {
+            const qsizetype at = item.lastIndexOf(u'@');
+            const QStringList edges = item.mid(at + 1).split(u'-');
+            words.push_back(Word(item.left(at), edges[0].toDouble(), bottom, edges[1].toDouble(), top));
+        }
+        lines.push_back(Line(words));
+    }
+    return lines;
+}
+
+TEST(RectangularWordTableDetectorTest, ColumnsAreBoundedWhereTheLinesKeepAGutter)
+{
+    // A monospaced table: "hold" of "On hold" starts where "progress" of "In progress" does, and
+    // the figures are set flush right, so two midpoints between word starts run through cells.
+    const PdfLexoraTableColumnList columns = Detector::DetectColumnsFromRepeatedWordRectangles(BoxedLines({
+        {658.9, 671.5, "Code@103.7-125.3 Visitors@183.2-226.4 Status@281.7-314.1 Result@382.9-415.3 Ref.@486.7-508.3"},
+        {582.4, 593.6, "B-2865@77.9-110.3 138@230.6-246.8 Done@258.6-280.2 late@349.0-370.6"},
+        {566.9, 578.2, "Z-2531@77.9-110.3 282@230.6-246.8 Done@258.6-280.2 Done@349.0-370.6 W-6015@460.9-493.3"},
+        {551.5, 562.7, "G-7912@77.9-110.3 260@230.6-246.8 Open@258.6-280.2 yes@349.0-365.2 Q-9130@460.9-493.3"},
+        {536.0, 547.3, "S-248@77.9-104.9 162@230.6-246.8 Closed@258.6-291.0 On@349.0-359.8 hold@365.2-386.8 R-1901@460.9-493.3"},
+        {520.6, 531.8, "O-8437@77.9-110.3 357@230.6-246.8 yes@349.0-365.2 E-7413@460.9-493.3"},
+        {505.1, 516.4, "A-7513@77.9-110.3 108@230.6-246.8 n/a@258.6-274.8 Closed@349.0-381.4 S-541@460.9-487.9"},
+        {489.7, 500.9, "M-7541@77.9-110.3 15@236.0-246.8 Open@258.6-280.2 yes@349.0-365.2 O-3656@460.9-493.3"},
+        {474.2, 485.5, "A-9235@77.9-110.3 332@230.6-246.8 n/a@258.6-274.8 In@349.0-359.8 progress@365.2-408.4 R-4594@460.9-493.3"},
+    }));
+    ASSERT_EQ(columns.size(), 5u);
+    for (const auto& [left, right] : std::vector<std::pair<double, double>>{{230.6, 246.8}, {349.0, 408.4}}) {
+        for (const PdfLexoraTableColumn& column : columns)
+            EXPECT_FALSE(column.Right > left && column.Right < right) << "a boundary at " << column.Right;
+    }
 }
 
 TEST(RectangularWordTableDetectorTest, CentredColumnsFallBackToWordCentres)
