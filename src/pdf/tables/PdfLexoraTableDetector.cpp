@@ -5,6 +5,7 @@
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/PdfLexoraHeaderRunPlacer.h"
+#include "pdf/tables/PdfLexoraHeaderWeightBand.h"
 #include "pdf/tables/PdfLexoraTableColumnRepairs.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
@@ -792,7 +793,9 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
                                       : SplitTwoLineHeaderRow(
                                           lines, AlignHeaderRowWithItsRuns(
                                                      lines, PdfLexoraHeaderRunPlacer::Place(
-                                                                lines, JoinSplitLabelColumns(current)))));
+                                                                lines, JoinSplitLabelColumns(
+                                                                           PdfLexoraHeaderWeightBand::Mark(
+                                                                               lines, current))))));
     }
     SortByStart(normalized);
     return normalized;
