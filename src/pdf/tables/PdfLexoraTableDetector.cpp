@@ -6,6 +6,7 @@
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/PdfLexoraHeaderRunPlacer.h"
 #include "pdf/tables/PdfLexoraHeaderWeightBand.h"
+#include "pdf/tables/PdfLexoraLabelRowHeader.h"
 #include "pdf/tables/PdfLexoraTableColumnRepairs.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
@@ -794,8 +795,9 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
                                           lines, AlignHeaderRowWithItsRuns(
                                                      lines, PdfLexoraHeaderRunPlacer::Place(
                                                                 lines, JoinSplitLabelColumns(
-                                                                           PdfLexoraHeaderWeightBand::Mark(
-                                                                               lines, current))))));
+                                                                           PdfLexoraLabelRowHeader::Mark(
+                                                                               PdfLexoraHeaderWeightBand::Mark(
+                                                                                   lines, current)))))));
     }
     SortByStart(normalized);
     return normalized;
