@@ -4,6 +4,7 @@
 #include "pdf/tables/PdfLexoraTableDetector.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraGroupLabelAttacher.h"
 #include "pdf/tables/PdfLexoraHeaderRunPlacer.h"
 #include "pdf/tables/PdfLexoraHeaderWeightBand.h"
 #include "pdf/tables/PdfLexoraLabelRowHeader.h"
@@ -798,6 +799,8 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
                                                                            PdfLexoraLabelRowHeader::Mark(
                                                                                PdfLexoraHeaderWeightBand::Mark(
                                                                                    lines, current)))))));
+        normalized.back() = isFramed ? normalized.back()
+                                     : PdfLexoraGroupLabelAttacher::Attach(lines, normalized.back());
     }
     SortByStart(normalized);
     return normalized;
