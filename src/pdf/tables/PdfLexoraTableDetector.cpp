@@ -8,6 +8,7 @@
 #include "pdf/tables/PdfLexoraHeaderRunPlacer.h"
 #include "pdf/tables/PdfLexoraHeaderWeightBand.h"
 #include "pdf/tables/PdfLexoraLabelRowHeader.h"
+#include "pdf/tables/PdfLexoraWrappedHeaderJoiner.h"
 #include "pdf/tables/PdfLexoraTableColumnRepairs.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
@@ -797,8 +798,9 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
                                                      lines, PdfLexoraHeaderRunPlacer::Place(
                                                                 lines, JoinSplitLabelColumns(
                                                                            PdfLexoraLabelRowHeader::Mark(
-                                                                               PdfLexoraHeaderWeightBand::Mark(
-                                                                                   lines, current)))))));
+                                                                               PdfLexoraWrappedHeaderJoiner::Join(
+                                                                                   lines, PdfLexoraHeaderWeightBand::Mark(
+                                                                                              lines, current))))))));
         normalized.back() = isFramed ? normalized.back()
                                      : PdfLexoraGroupLabelAttacher::Attach(lines, normalized.back());
     }
