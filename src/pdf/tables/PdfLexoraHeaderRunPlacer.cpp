@@ -225,12 +225,27 @@ PdfLexoraTableRow PlaceLine(const PdfLexoraTextLine& line, const PdfLexoraTableR
     std::vector<std::size_t> spans(columns, 1);
     std::vector<int> heads(columns, 0);
     std::vector<std::pair<std::size_t, std::size_t>> reach;
+    std::vector<std::size_t> runColumns;
     for (const Run& run : runs) {
-        const std::size_t column = ColumnOf(run.Place, extents);
-        if (column >= columns) {
+        runColumns.push_back(ColumnOf(run.Place, extents));
+        if (runColumns.back() >= columns) {
             placed = false;
             return old;
         }
+    }
+    // A run over no body words that shares its column with the next run of the line heads the
+    // column on its left when no run heads that one and the run starts past its body's left edge
+    // (a header centred over a text column that ends short of its cell's edge).
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i) {
+        const std::size_t c = runColumns[i];
+        if (c == 0 || runColumns[i + 1] != c || OverlappedColumn(runs[i].Place, extents) || !extents[c - 1].Known()
+            || runs[i].Place.Left < extents[c - 1].Left || (i > 0 && runColumns[i - 1] >= c - 1))
+            continue;
+        runColumns[i] = c - 1;
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        const std::size_t column = runColumns[i];
         texts[column] << run.Words.join(u' ');
         std::size_t first = column;
         std::size_t last = column;

@@ -4,7 +4,11 @@
 #include "pdf/tables/PdfLexoraTableDetector.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraGroupLabelAttacher.h"
 #include "pdf/tables/PdfLexoraHeaderRunPlacer.h"
+#include "pdf/tables/PdfLexoraHeaderWeightBand.h"
+#include "pdf/tables/PdfLexoraLabelRowHeader.h"
+#include "pdf/tables/PdfLexoraWrappedHeaderJoiner.h"
 #include "pdf/tables/PdfLexoraTableColumnRepairs.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
@@ -788,11 +792,19 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
         if (!isFramed)
             current = PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines);
         current = ApplyGuardedFinalTableImprovements(lines, current, isFramed);
-        normalized.push_back(isFramed ? current
-                                      : SplitTwoLineHeaderRow(
-                                          lines, AlignHeaderRowWithItsRuns(
-                                                     lines, PdfLexoraHeaderRunPlacer::Place(
-                                                                lines, JoinSplitLabelColumns(current)))));
+        if (isFramed) {
+            normalized.push_back(current);
+            continue;
+        }
+        // A text table's header rows: those its type sets apart, a wrapped label's lines in one
+        // cell, labels over figures, each run of a header line over its column, a group name
+        // above the header.
+        current = PdfLexoraHeaderWeightBand::Mark(lines, current);
+        current = PdfLexoraWrappedHeaderJoiner::Join(lines, current);
+        current = PdfLexoraLabelRowHeader::Mark(current);
+        current = PdfLexoraHeaderRunPlacer::Place(lines, JoinSplitLabelColumns(current));
+        current = SplitTwoLineHeaderRow(lines, AlignHeaderRowWithItsRuns(lines, current));
+        normalized.push_back(PdfLexoraGroupLabelAttacher::Attach(lines, current));
     }
     SortByStart(normalized);
     return normalized;

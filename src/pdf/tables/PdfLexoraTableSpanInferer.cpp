@@ -409,18 +409,26 @@ void PdfLexoraTableSpanInferer::ApplyHeaderRowSpans(Rows& rows, int headerRows)
             const PdfLexoraTableCell cell = rows[std::size_t(i)][std::size_t(j)];
             if (cell.IsCovered() || !IsOccupied(cell) || cell.RowSpan() != 1)
                 continue;
+            // A cell over several columns reaches down only where the row below is empty under
+            // every one of them.
+            const int width = cell.ColumnSpan();
+            const auto emptyUnder = [&](const Cells& next) {
+                if (Size(next) < j + width)
+                    return false;
+                for (int c = j; c < j + width; ++c)
+                    if (next[std::size_t(c)].IsCovered() || IsOccupied(next[std::size_t(c)]))
+                        return false;
+                return true;
+            };
             int below = 0;
-            while (i + below + 1 < count) {
-                const Cells& next = rows[std::size_t(i + below + 1)];
-                if (Size(next) <= j || next[std::size_t(j)].IsCovered() || IsOccupied(next[std::size_t(j)]))
-                    break;
+            while (i + below + 1 < count && emptyUnder(rows[std::size_t(i + below + 1)]))
                 ++below;
-            }
             if (below == 0)
                 continue;
-            rows[std::size_t(i)][std::size_t(j)] = WithSpans(cell, cell.ColumnSpan(), below + 1);
+            rows[std::size_t(i)][std::size_t(j)] = WithSpans(cell, width, below + 1);
             for (int k = 1; k <= below; ++k)
-                rows[std::size_t(i + k)][std::size_t(j)] = CoveredCell();
+                for (int c = j; c < j + width; ++c)
+                    rows[std::size_t(i + k)][std::size_t(c)] = CoveredCell();
         }
     }
 }

@@ -102,6 +102,25 @@ TEST(HeaderRunPlacerTest, SecondHeaderLineTakenForABodyRowJoinsTheHeader)
     EXPECT_EQ(PdfLexoraHeaderRunPlacer::Place(lines, apart), apart);
 }
 
+TEST(HeaderRunPlacerTest, HeaderCentredOverATextColumnEndingShortOfItsCell)
+{
+    // Two columns, their headers centred over their cells: "Area" stands right of the names'
+    // words, "Status" right of the states'. Each heads the column on its left.
+    const PdfLexoraTextLineList lines = TableLines({{"Area@140", "Status@250"},
+                                                    {"Office boilers@40", "Open@200"},
+                                                    {"Council crossings@40", "Pending@200"},
+                                                    {"Mill@40", "Closed@200"}},
+                                                   700, 20);
+    const PdfLexoraTablePtr table = GridTable({{"Area Status", ""},
+                                               {"Office boilers", "Open"},
+                                               {"Council crossings", "Pending"},
+                                               {"Mill", "Closed"}},
+                                              1, 0, 3);
+    const PdfLexoraTablePtr placed = PdfLexoraHeaderRunPlacer::Place(lines, table);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(Dump(placed->Rows()[0]), "H [Area] [Status]");
+}
+
 TEST(HeaderRunPlacerTest, TablesItLeavesAsTheyAre)
 {
     std::vector<QStringList> rows{{"Ref.@40", "Code@100", "Scope@180", "Units@270"}};

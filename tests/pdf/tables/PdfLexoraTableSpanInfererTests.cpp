@@ -48,6 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
         SpanCase{"HeaderTextSpansTheEmptyHeaderCellsBelow", Mode::HeaderOnly,
                  {{"Item", "Q1", "Q2"}, {"", "Jan", "Feb"}, {"Pens", "1", "2"}}, 2,
                  "H [Item{r2}] [Q1] [Q2]\nH [~] [Jan] [Feb]\nB [Pens] [1] [2]"},
+        // A header cell over two columns reaches down only where the row below is empty
+        // under both: a label under its second column keeps its place.
+        SpanCase{"HeaderCellOverColumnsStopsAboveALabelUnderIt", Mode::HeaderOnly,
+                 {{"Site", "", "Visits"}, {"", "2023", "2024"}, {"Mill", "12", "14"}}, 2,
+                 "H [Site{c2}] [~] [Visits]\nH [] [2023] [2024]\nB [Mill] [12] [14]"},
+        SpanCase{"HeaderCellOverColumnsSpansTheEmptyRowsBelowThem", Mode::HeaderOnly,
+                 {{"Site", "", "Visits"}, {"", "", "2024"}, {"Mill", "12", "14"}}, 2,
+                 "H [Site{c2r2}] [~] [Visits]\nH [~] [~] [2024]\nB [Mill] [12] [14]"},
         SpanCase{"EmptyHeaderRowsStayAndAreCovered", Mode::HeaderOnly, {{"A", "B"}, {"", ""}, {"1", "2"}}, 2,
                  "H [A{r2}] [B{r2}]\nH [~] [~]\nB [1] [2]"},
         SpanCase{"PackedSubheadersMoveUnderTheirParent", Mode::Full,
