@@ -72,7 +72,8 @@ PdfLexoraTableList PdfLexoraRuledTableDetector::DetectTables(const std::vector<P
                                                              const PdfLexoraTextLineList& lines) const
 {
     PdfLexoraTableList tables;
-    // The edges of shaded bands part rows of text tables; the grids are made of drawn lines.
+    // Lattices and rules across are made of drawn lines; the edges of shaded bands make grids of
+    // their own.
     std::vector<PdfLexoraTableRuling> drawn;
     std::copy_if(rulings.begin(), rulings.end(), std::back_inserter(drawn),
                  [](const PdfLexoraTableRuling& ruling) { return !ruling.IsBandEdge; });

@@ -1,0 +1,110 @@
+#include "pdf/tables/PdfLexoraTableDetector.h"
+#include "pdf/tables/grid/PdfLexoraShadedBandGridBuilder.h"
+#include "pdf/tables/ruled/PdfLexoraRuledTableDetector.h"
+#include "tables/TableKit.h"
+#include "tables/grid/RulingFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace qzo {
+namespace {
+
+using namespace test;
+using Builder = PdfLexoraShadedBandGridBuilder;
+
+// The top and bottom edges of one shaded band, as the ruling extractor gives them.
+void AddBand(std::vector<PdfLexoraTableRuling>& rulings, double top, double bottom, double left = 35,
+             double right = 300)
+{
+    for (const double y : {top, bottom}) {
+        PdfLexoraTableRuling edge = H(y, left, right);
+        edge.IsBandEdge = true;
+        rulings.push_back(edge);
+    }
+}
+
+// A table shaded in alternate rows, without a rule: a caption and the header above the first
+// band, band A holding "North" with a wrapped line, "South" on the stretch between the bands,
+// band B holding "East" with a wrapped note, "West" as the unshaded last row just under band B,
+// and a source note below. Lines lie 16 apart, 3 points from the bands' edges; the wrapped
+// lines alone do not tell which row they belong to. `prose` sets a column of running text
+// beside the table on the same baselines, as on a page of two columns.
+struct ShadedPage
+{
+    PdfLexoraTextLineList Lines;
+    std::vector<PdfLexoraTableRuling> Rulings;
+};
+
+ShadedPage ShadedTable(bool prose = false)
+{
+    ShadedPage page;
+    const std::vector<std::pair<QStringList, double>> rows{
+        {{"Table 1: Pumping stations by site@40"}, 742},
+        {{"Site@40", "Notes@150", "Cost@260"}, 722},
+        {{"North@40", "Pumps and@150", "12@260"}, 704},
+        {{"depot@40", "South valves@150"}, 688},
+        {{"South@40", "Roads@150", "7@260"}, 670},
+        {{"East@40", "Lights and@150", "9@260"}, 652},
+        {{"poles@150"}, 636},
+        {{"West@40", "Paths@150", "3@260"}, 618},
+        {{"Source: the works office of the harbour@40"}, 596}};
+    for (const auto& [items, baseline] : rows) {
+        QStringList line = items;
+        if (prose)
+            line << QStringLiteral("the harbour board met in spring@340");
+        page.Lines.push_back(TableLine(line, baseline));
+    }
+    AddBand(page.Rulings, 719, 685);
+    AddBand(page.Rulings, 667, 633);
+    return page;
+}
+
+const char* const ShadedTableDump = "lines 1-7\n"
+                                    "H [Site] [Notes] [Cost]\n"
+                                    "B [North depot] [Pumps and South valves] [12]\n"
+                                    "B [South] [Roads] [7]\n"
+                                    "B [East] [Lights and poles] [9]\n"
+                                    "B [West] [Paths] [3]";
+
+// The bands give the rows, the header just above the first band and the row just under the last
+// one belong to the table, the caption and the note stay out.
+TEST(PdfLexoraShadedBandGridBuilderTest, BandsAndTheStretchesBetweenThemAreTheRows)
+{
+    const ShadedPage page = ShadedTable();
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(page.Rulings, page.Lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), ShadedTableDump);
+
+    const PdfLexoraTableList tables = PdfLexoraTableDetector().DetectTables(page.Rulings, page.Lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), ShadedTableDump);
+}
+
+// On a page of two columns the prose beside the table neither joins it nor ends it.
+TEST(PdfLexoraShadedBandGridBuilderTest, ProseInTheOtherColumnOfThePageStaysOut)
+{
+    const ShadedPage page = ShadedTable(true);
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(page.Rulings, page.Lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), ShadedTableDump);
+}
+
+TEST(PdfLexoraShadedBandGridBuilderTest, BandsStackOnlyOverOneRangeEachUnderTheLast)
+{
+    std::vector<PdfLexoraTableRuling> rulings{H(500, 0, 90)};
+    AddBand(rulings, 719, 685);
+    AddBand(rulings, 667, 633);
+    AddBand(rulings, 600, 580, 320, 560); // another column of the page
+    AddBand(rulings, 560, 540, 320, 560);
+    AddBand(rulings, 520, 500);
+    const std::vector<std::vector<Builder::Band>> stacks = Builder::FindBandStacks(rulings);
+    ASSERT_EQ(stacks.size(), 3u);
+    EXPECT_EQ(stacks[0].size(), 2u);
+    EXPECT_EQ(stacks[1].size(), 2u);
+    EXPECT_EQ(stacks[2].size(), 1u);
+    // A lone band is no table.
+    EXPECT_TRUE(Builder().BuildGrids({rulings.begin() + 9, rulings.end()}, ShadedTable().Lines).empty());
+}
+
+} // namespace
+} // namespace qzo
