@@ -103,7 +103,8 @@ PdfLexoraTableList PdfLexoraRuledTableDetector::DetectTables(const std::vector<P
         });
         if (drawnOver)
             continue;
-        if (PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(grid, lines))
+        PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(grid, lines);
+        if (table)
             tables.push_back(std::move(table));
     }
     std::stable_sort(tables.begin(), tables.end(), [](const PdfLexoraTablePtr& a, const PdfLexoraTablePtr& b) {
