@@ -195,14 +195,25 @@ std::vector<PdfLexoraTableGrid> PdfLexoraShadedBandGridBuilder::BuildGrids(
         }
         std::stable_sort(above.begin(), above.end(), [](const LineWords* a, const LineWords* b) { return a->Bottom < b->Bottom; });
         std::stable_sort(below.begin(), below.end(), [](const LineWords* a, const LineWords* b) { return a->Top > b->Top; });
+        // A shaded header is the first band itself.
         double top = bandsTop;
         std::size_t headerLines = 0;
         double edge = bandsTop;
+        double lowestHeaderTop = bandsTop;
         for (const LineWords* line : above) {
+            if (shadedHeader)
+                break;
             const double gap = line->Bottom - edge;
             const double allowed = headerLines == 0 ? bottomPad + slack : std::max(1.2 * h, 2.0 * bottomPad + slack);
             if (gap > allowed || headerLines >= MaximumHeaderLines || IsForeignLine(*line, textLeft, bodyColumns))
                 break;
+            // Over a header line, a lone run from the table's text edge is the last line of a
+            // paragraph unless it lies as close as the lines of one wrapped label do.
+            const std::vector<std::pair<double, double>> runs = Runs(line->Inside, line->Height);
+            if (headerLines > 0 && runs.size() == 1 && runs.front().first <= textLeft + 1.5 * h && gap > 0.4 * h)
+                break;
+            if (headerLines == 0)
+                lowestHeaderTop = line->Top;
             ++headerLines;
             edge = std::max(edge, line->Top);
             top = std::max(top, line->Top + topPad);
@@ -230,8 +241,10 @@ std::vector<PdfLexoraTableGrid> PdfLexoraShadedBandGridBuilder::BuildGrids(
         std::vector<double> yBoundaries = PdfLexoraTableGridBuilder::ClusterCoordinates(std::move(ys), ClusterTolerance);
         std::sort(yBoundaries.begin(), yBoundaries.end(), std::greater<double>());
         const double headerBottom = headerLines > 0 ? bandsTop : (shadedHeader ? stack.front().Bottom : top);
+        // The header's lowest line labels the columns; a label over several of them lies higher.
+        const double labelsTop = headerLines > 0 ? lowestHeaderTop + 0.3 * h : yBoundaries.front();
         const std::vector<double> inner = PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
-            lines, left, right, yBoundaries.front(), headerBottom, yBoundaries.back(), {});
+            lines, left, right, labelsTop, headerBottom, yBoundaries.back(), {});
         if (inner.empty())
             continue;
         std::vector<double> xBoundaries{left};

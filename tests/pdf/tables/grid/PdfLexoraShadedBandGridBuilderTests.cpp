@@ -89,6 +89,32 @@ TEST(PdfLexoraShadedBandGridBuilderTest, ProseInTheOtherColumnOfThePageStaysOut)
     EXPECT_EQ(Dump(ruled[0]), ShadedTableDump);
 }
 
+// The short last line of a paragraph over the table, within the first column: set further from
+// the header than the lines of a wrapped label lie, or over a shaded header band, it stays out.
+TEST(PdfLexoraShadedBandGridBuilderTest, TheLastLineOfAParagraphAboveStaysOut)
+{
+    ShadedPage page = ShadedTable();
+    page.Lines[0] = TableLine({"the harbour@40"}, 744);
+    page.Lines.insert(page.Lines.begin(), TableLine({"Works were done in the spring by the board of@40"}, 758));
+    const std::string dump = "lines 2-8\n"
+                             "H [Site] [Notes] [Cost]\n"
+                             "B [North depot] [Pumps and South valves] [12]\n"
+                             "B [South] [Roads] [7]\n"
+                             "B [East] [Lights and poles] [9]\n"
+                             "B [West] [Paths] [3]";
+    PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(page.Rulings, page.Lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), dump);
+
+    std::vector<PdfLexoraTableRuling> shaded;
+    AddBand(shaded, 737, 719);
+    shaded.insert(shaded.end(), page.Rulings.begin(), page.Rulings.end());
+    page.Lines[1] = TableLine({"the harbour@40"}, 740);
+    ruled = PdfLexoraRuledTableDetector().DetectTables(shaded, page.Lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), dump);
+}
+
 TEST(PdfLexoraShadedBandGridBuilderTest, BandsStackOnlyOverOneRangeEachUnderTheLast)
 {
     std::vector<PdfLexoraTableRuling> rulings{H(500, 0, 90)};
