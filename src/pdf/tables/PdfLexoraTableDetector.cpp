@@ -211,17 +211,29 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
         return MarkFramed(FinishTables(lines, ruled, ruled), ruled);
     // The rows and columns of a table shaded in alternate rows come from its bands: a text table
     // read from the same lines never takes its place.
-    const std::vector<std::vector<PdfLexoraShadedBandGridBuilder::Band>> stacks =
-        PdfLexoraShadedBandGridBuilder::FindBandStacks(rulings);
-    std::erase_if(text, [&](const PdfLexoraTablePtr& candidate) {
-        return std::any_of(ruled.begin(), ruled.end(), [&](const PdfLexoraTablePtr& table) {
-            return Overlaps(*table, *candidate) && LiesOnBands(*table, lines, stacks);
-        });
-    });
+    text = DropTextTablesOverBands(ruled, text, lines, rulings);
     // A text table that the final filter drops never takes a ruled table's place.
     PdfLexoraTableList merged = FinishTables(lines, MergeRuledAndTextTables(ruled, FilterNonDataTables(text)), ruled);
     SortByStart(merged);
     return MarkFramed(merged, ruled);
+}
+
+PdfLexoraTableList PdfLexoraTableDetector::DropTextTablesOverBands(const PdfLexoraTableList& ruled,
+                                                                   const PdfLexoraTableList& text,
+                                                                   const PdfLexoraTextLineList& lines,
+                                                                   const std::vector<PdfLexoraTableRuling>& rulings)
+{
+    const std::vector<std::vector<PdfLexoraShadedBandGridBuilder::Band>> stacks =
+        PdfLexoraShadedBandGridBuilder::FindBandStacks(rulings);
+    PdfLexoraTableList kept;
+    for (const PdfLexoraTablePtr& candidate : text) {
+        const bool overBands = candidate && std::any_of(ruled.begin(), ruled.end(), [&](const PdfLexoraTablePtr& table) {
+            return table && Overlaps(*table, *candidate) && LiesOnBands(*table, lines, stacks);
+        });
+        if (!overBands)
+            kept.push_back(candidate);
+    }
+    return kept;
 }
 
 PdfLexoraTableList PdfLexoraTableDetector::MarkFramed(const PdfLexoraTableList& tables,

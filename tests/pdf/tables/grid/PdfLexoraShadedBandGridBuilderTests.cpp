@@ -115,6 +115,21 @@ TEST(PdfLexoraShadedBandGridBuilderTest, TheLastLineOfAParagraphAboveStaysOut)
     EXPECT_EQ(Dump(ruled[0]), dump);
 }
 
+// A text table read from the lines of the shaded table, with its columns merged, never takes the
+// place of the table the bands give; over a table without bands it is weighed as before.
+TEST(PdfLexoraShadedBandGridBuilderTest, ATextTableNeverReplacesTheTableOfTheBands)
+{
+    const ShadedPage page = ShadedTable();
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(page.Rulings, page.Lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    const PdfLexoraTableList text{GridTable({{"Site", "Notes Cost"}, {"North depot", "Pumps and South valves 12"},
+                                             {"South", "Roads 7"}, {"East", "Lights and poles 9"}, {"West", "Paths 3"}},
+                                            1, 1, 7)};
+    EXPECT_TRUE(PdfLexoraTableDetector::DropTextTablesOverBands(ruled, text, page.Lines, page.Rulings).empty());
+    const std::vector<PdfLexoraTableRuling> drawn{H(734, 35, 300), H(719, 35, 300), H(614, 35, 300)};
+    EXPECT_EQ(PdfLexoraTableDetector::DropTextTablesOverBands(ruled, text, page.Lines, drawn).size(), 1u);
+}
+
 TEST(PdfLexoraShadedBandGridBuilderTest, BandsStackOnlyOverOneRangeEachUnderTheLast)
 {
     std::vector<PdfLexoraTableRuling> rulings{H(500, 0, 90)};
