@@ -251,8 +251,10 @@ std::vector<PdfLexoraTableGrid> PdfLexoraShadedBandGridBuilder::BuildGrids(
         xBoundaries.insert(xBoundaries.end(), inner.begin(), inner.end());
         xBoundaries.push_back(right);
         std::vector<PdfLexoraTableRuling> horizontal;
-        for (const double y : yBoundaries)
+        for (const double y : yBoundaries) {
             horizontal.push_back(PdfLexoraTableRuling::FromPoints(left, y, right, y));
+            horizontal.back().IsBandEdge = true;
+        }
         grids.push_back(PdfLexoraTableGrid{std::move(xBoundaries), std::move(yBoundaries), std::move(horizontal), {},
                                            inner, {}});
     }

@@ -115,6 +115,59 @@ TEST(PdfLexoraShadedBandGridBuilderTest, TheLastLineOfAParagraphAboveStaysOut)
     EXPECT_EQ(Dump(ruled[0]), dump);
 }
 
+// Rows of wrapped notes on a narrow column, their lines one per cell and 11 points apart: on the
+// stretches between the bands a cell's second line lies beside the next cell's second line as a
+// record's would. The bands say each stretch is one row, and so it stays.
+TEST(PdfLexoraShadedBandGridBuilderTest, AStretchBetweenBandsIsOneRowHoweverItsLinesLook)
+{
+    const std::vector<std::pair<QString, double>> cells{
+        {"Site@48", 605.0},
+        {"Details@150", 605.0},
+        {"Market ferry for@48", 589.4},
+        {"kerbs@48", 578.2},
+        {"Paths cables +2 Bridge@150", 589.4},
+        {"lighting monitoring service@150", 578.2},
+        {"benches@150", 567.1},
+        {"Harbourside@48", 551.5},
+        {"heating@48", 540.4},
+        {"Members local 7 opening@150", 551.5},
+        {"Works@48", 524.7},
+        {"Including pipes bridges@150", 524.7},
+        {"records health.@150", 513.6},
+        {"Grange and@48", 498.0},
+        {"shelters@48", 486.9},
+        {"Transport costs boilers@150", 498.0},
+        {"Highcross mains Moorland@150", 486.9},
+        {"Harbourside Harbourside@150", 475.7},
+        {"efficiency@150", 464.6},
+        {"Coastal major@48", 449.0},
+        {"including@48", 437.9},
+        {"extended@48", 426.7},
+        {"Mains results 7 meters@150", 449.0},
+        {"maintenance sewers@150", 437.9},
+        {"Highway parks@48", 411.1},
+        {"Delayed approved@150", 411.1},
+        {"Harbourside surface vehicles@150", 400.0}};
+    PdfLexoraTextLineList lines;
+    for (const auto& [item, baseline] : cells)
+        lines.push_back(TableLine({item}, baseline, 11.0));
+    std::vector<PdfLexoraTableRuling> rulings;
+    AddBand(rulings, 601, 563, 40, 330);
+    AddBand(rulings, 537, 510, 40, 330);
+    AddBand(rulings, 462, 423, 40, 330);
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(rulings, lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]),
+              "lines 0-26\n"
+              "H [Site] [Details]\n"
+              "B [Market ferry for kerbs] [Paths cables +2 Bridge lighting monitoring service benches]\n"
+              "B [Harbourside heating] [Members local 7 opening]\n"
+              "B [Works] [Including pipes bridges records health.]\n"
+              "B [Grange and shelters] [Transport costs boilers Highcross mains Moorland Harbourside Harbourside efficiency]\n"
+              "B [Coastal major including extended] [Mains results 7 meters maintenance sewers]\n"
+              "B [Highway parks] [Delayed approved Harbourside surface vehicles]");
+}
+
 // A text table read from the lines of the shaded table, with its columns merged, never takes the
 // place of the table the bands give; over a table without bands it is weighed as before.
 TEST(PdfLexoraShadedBandGridBuilderTest, ATextTableNeverReplacesTheTableOfTheBands)
