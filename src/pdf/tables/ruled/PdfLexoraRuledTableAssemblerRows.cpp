@@ -89,7 +89,9 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
     const bool keepHeaderRows = ruledHeader > 0 && ruledHeader < qint32(rows.size());
     rows = keepHeaderRows ? MarkHeaderRows(rows, ruledHeader) : MarkHeaderRows(rows);
     rows = NormalizeLogicalColumns(rows, keepHeaderRows);
-    rows = MergeLogicalContinuationRows(rows).value_or(rows);
+    // Each shaded band, and each stretch between two, is a whole row: none continues another.
+    if (!HasShadedRowsOnly(grid))
+        rows = MergeLogicalContinuationRows(rows).value_or(rows);
     rows = RemoveTextEmptyLogicalColumns(rows);
     rows = MergeStructuralCompanionColumns(rows);
     rows = NormalizeLogicalColumns(rows, keepHeaderRows);

@@ -168,6 +168,31 @@ TEST(PdfLexoraShadedBandGridBuilderTest, AStretchBetweenBandsIsOneRowHoweverItsL
               "B [Highway parks] [Delayed approved Harbourside surface vehicles]");
 }
 
+// A band whose row leaves the middle figures empty, under a row with a long wrapped label: it
+// reads like that row's continuation, yet the band makes it a row of its own.
+TEST(PdfLexoraShadedBandGridBuilderTest, ABandWithEmptyCellsContinuesNoRow)
+{
+    const PdfLexoraTextLineList lines{
+        TableLine({"Summary@40", "Units@200", "Amount@250", "Grant@300", "Price@360"}, 722),
+        TableLine({"Efficiency paths renewal@40", "50,470@200", "7,329@250", "161,889@300", "17,539@360"}, 704),
+        TableLine({"network upgrade major@40"}, 692),
+        TableLine({"Market fuel valves tanks@40", "95,659@200", "48,409@250", "232,114@300", "135,782@360"}, 674),
+        TableLine({"inspection@40"}, 662),
+        TableLine({"Major doors lighting@40", "36,111@200", "241,218@360"}, 644),
+        TableLine({"Park pumps@40", "43,173@200", "95,065@250", "58,114@300", "4,403@360"}, 626)};
+    std::vector<PdfLexoraTableRuling> rulings;
+    AddBand(rulings, 719, 689, 35, 400);
+    AddBand(rulings, 659, 641, 35, 400);
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(rulings, lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), "lines 0-6\n"
+                              "H [Summary] [Units] [Amount] [Grant] [Price]\n"
+                              "B [Efficiency paths renewal network upgrade major] [50,470] [7,329] [161,889] [17,539]\n"
+                              "B [Market fuel valves tanks inspection] [95,659] [48,409] [232,114] [135,782]\n"
+                              "B [Major doors lighting] [36,111] [] [] [241,218]\n"
+                              "B [Park pumps] [43,173] [95,065] [58,114] [4,403]");
+}
+
 // A text table read from the lines of the shaded table, with its columns merged, never takes the
 // place of the table the bands give; over a table without bands it is weighed as before.
 TEST(PdfLexoraShadedBandGridBuilderTest, ATextTableNeverReplacesTheTableOfTheBands)
