@@ -246,6 +246,9 @@ public:
     // A grid of rules across and no rule down: its rule under the last row closes it (no data
     // line below it continues the table) and its body cells span nothing.
     static bool HasRulesAcrossOnly(const PdfLexoraTableGrid& grid);
+    // A grid whose rows are the bands of a table shaded in alternate rows, and the stretches
+    // between them: every rule across it is a band's edge, and none runs down.
+    static bool HasShadedRowsOnly(const PdfLexoraTableGrid& grid);
     // The y of the highest rule across the whole grid below its top (the rule under the header);
     // the grid's bottom when there is none.
     static double HeaderRuleOf(const PdfLexoraTableGrid& grid);

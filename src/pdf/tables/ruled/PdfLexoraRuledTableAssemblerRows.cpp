@@ -89,7 +89,9 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
     const bool keepHeaderRows = ruledHeader > 0 && ruledHeader < qint32(rows.size());
     rows = keepHeaderRows ? MarkHeaderRows(rows, ruledHeader) : MarkHeaderRows(rows);
     rows = NormalizeLogicalColumns(rows, keepHeaderRows);
-    rows = MergeLogicalContinuationRows(rows).value_or(rows);
+    // Each shaded band, and each stretch between two, is a whole row: none continues another.
+    if (!HasShadedRowsOnly(grid))
+        rows = MergeLogicalContinuationRows(rows).value_or(rows);
     rows = RemoveTextEmptyLogicalColumns(rows);
     rows = MergeStructuralCompanionColumns(rows);
     rows = NormalizeLogicalColumns(rows, keepHeaderRows);
@@ -108,6 +110,13 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
 bool Assembler::HasRulesAcrossOnly(const PdfLexoraTableGrid& grid)
 {
     return grid.VerticalRulings.empty() && !grid.HorizontalRulings.empty();
+}
+
+bool Assembler::HasShadedRowsOnly(const PdfLexoraTableGrid& grid)
+{
+    return grid.VerticalRulings.empty() && !grid.HorizontalRulings.empty()
+        && std::all_of(grid.HorizontalRulings.begin(), grid.HorizontalRulings.end(),
+                       [](const PdfLexoraTableRuling& ruling) { return ruling.IsBandEdge; });
 }
 
 double Assembler::HeaderRuleOf(const PdfLexoraTableGrid& grid)
@@ -220,10 +229,26 @@ RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfL
 {
     // A frame without row rules takes its rows from its lines; other grids refine their bands.
     const bool rowsFromLines = HasRuledColumnsWithoutRowRules(input);
-    const PdfLexoraTableGrid grid = rowsFromLines || HasRulesAcrossWithoutRowRules(input)
+    const auto refine = [&lines](const PdfLexoraTableGrid& unrefined) {
+        return CollapseWeakSemanticRowBoundaries(
+            RefineSemanticRowBoundaries(RefineLogicalRowBoundaries(unrefined, lines), lines), lines);
+    };
+    PdfLexoraTableGrid grid = rowsFromLines || HasRulesAcrossWithoutRowRules(input)
         ? SplitUnruledBandsAtLines(input, lines)
-        : CollapseWeakSemanticRowBoundaries(
-              RefineSemanticRowBoundaries(RefineLogicalRowBoundaries(input, lines), lines), lines);
+        : (HasShadedRowsOnly(input) ? input : refine(input));
+    // The body rows of shaded bands are whole, a wrapped cell's lines and all; only the header
+    // over them may hold rows of its own.
+    if (HasShadedRowsOnly(input) && input.RowCount() >= 2) {
+        PdfLexoraTableGrid header = input;
+        header.YBoundaries = {input.YBoundaries[0], input.YBoundaries[1]};
+        const PdfLexoraTableGrid split = refine(header);
+        for (std::size_t i = 1; i + 1 < split.YBoundaries.size(); ++i) {
+            grid.YBoundaries.push_back(split.YBoundaries[i]);
+            grid.SyntheticYBoundaries.push_back(split.YBoundaries[i]);
+        }
+        std::sort(grid.YBoundaries.begin(), grid.YBoundaries.end(), std::greater<double>());
+        std::sort(grid.SyntheticYBoundaries.begin(), grid.SyntheticYBoundaries.end(), std::greater<double>());
+    }
     const CellWords cells = AssignWordsToCells(grid, lines);
     const bool acrossOnly = HasRulesAcrossOnly(grid);
     // Without a rule under a header, every row of such a grid is a body row.

@@ -72,23 +72,38 @@ PdfLexoraTableList PdfLexoraRuledTableDetector::DetectTables(const std::vector<P
                                                              const PdfLexoraTextLineList& lines) const
 {
     PdfLexoraTableList tables;
-    // The edges of shaded bands part rows of text tables; the grids are made of drawn lines.
+    // Lattices and rules across are made of drawn lines; the edges of shaded bands make grids of
+    // their own.
     std::vector<PdfLexoraTableRuling> drawn;
     std::copy_if(rulings.begin(), rulings.end(), std::back_inserter(drawn),
                  [](const PdfLexoraTableRuling& ruling) { return !ruling.IsBandEdge; });
-    if (drawn.empty())
-        return tables;
-    const std::vector<PdfLexoraTableGrid> lattices = m_gridBuilder->BuildGrids(drawn);
+    const std::vector<PdfLexoraTableGrid> lattices =
+        drawn.empty() ? std::vector<PdfLexoraTableGrid>{} : m_gridBuilder->BuildGrids(drawn);
     for (const PdfLexoraTableGrid& grid : lattices) {
         if (PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(m_gridRefiner->Refine(grid, lines), lines))
             tables.push_back(std::move(table));
     }
     // The grids of rules across come with the columns of their words already. Between a rule
     // over them and one under them alone, two flows of prose side by side are no table.
+    std::vector<PdfLexoraTableGrid> drawnGrids = lattices;
     for (const PdfLexoraTableGrid& grid : m_rulesAcrossGridBuilder->BuildGrids(drawn, lines, lattices)) {
+        drawnGrids.push_back(grid);
         PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(grid, lines);
         if (table && grid.RowCount() <= 1 && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, *table))
             continue;
+        if (table)
+            tables.push_back(std::move(table));
+    }
+    // A stack of bands shaded in alternate rows bounds a table as rules across do: each band is
+    // a row, and so is each stretch between two bands. Bands inside a drawn table only shade it.
+    for (const PdfLexoraTableGrid& grid : m_shadedBandGridBuilder.BuildGrids(rulings, lines)) {
+        const bool drawnOver = std::any_of(drawnGrids.begin(), drawnGrids.end(), [&](const PdfLexoraTableGrid& other) {
+            return std::min(grid.Top(), other.Top()) > std::max(grid.Bottom(), other.Bottom())
+                   && std::min(grid.Right(), other.Right()) > std::max(grid.Left(), other.Left());
+        });
+        if (drawnOver)
+            continue;
+        PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(grid, lines);
         if (table)
             tables.push_back(std::move(table));
     }

@@ -5,6 +5,7 @@
 #include "pdf/model/PdfLexoraTableRuling.h"
 #include "pdf/model/PdfLexoraTextLine.h"
 #include "pdf/parser/IPdfParserPage.h"
+#include "pdf/tables/grid/PdfLexoraShadedBandGridBuilder.h"
 
 #include <memory>
 #include <vector>
@@ -18,7 +19,8 @@ class PdfLexoraHybridTableGridRefiner;
 class PdfLexoraRuledTableAssembler;
 
 // Finds the tables of one page that are drawn with ruling lines: the page's rulings become
-// grids (lattices, and stacks of rules across without rules down), each grid gains the
+// grids (lattices, stacks of rules across without rules down, and stacks of shaded row
+// bands), each grid gains the
 // boundaries its text shows, and each refined grid is assembled into a table over the page's
 // lines. Holds only its collaborators.
 class PdfLexoraRuledTableDetector
@@ -54,6 +56,7 @@ private:
     std::shared_ptr<const PdfLexoraHybridTableGridRefiner> m_gridRefiner;
     std::shared_ptr<const PdfLexoraRuledTableAssembler> m_tableAssembler;
     std::shared_ptr<const PdfLexoraRulesAcrossGridBuilder> m_rulesAcrossGridBuilder;
+    PdfLexoraShadedBandGridBuilder m_shadedBandGridBuilder;
     PdfLexoraTextFlowAnalyzer m_textFlowAnalyzer;
 };
 
