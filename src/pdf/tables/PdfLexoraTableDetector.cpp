@@ -457,6 +457,14 @@ bool PdfLexoraTableDetector::ShouldPreferMergedTable(const PdfLexoraTable& textT
         return false;
     if (HasTrailingProseRows(textTable.Rows()))
         return false;
+    // The ruled table weighed the frame's first line against the lines under it and found no
+    // header: a text table that heads itself with lines inside the frame made records a header.
+    const auto headed = [](const PdfLexoraTable& table) {
+        return std::any_of(table.Rows().begin(), table.Rows().end(),
+                           [](const PdfLexoraTableRow& row) { return row.IsHeader(); });
+    };
+    if (!headed(ruledTable) && headed(textTable))
+        return false;
     if (HasExplicitCellTopology(ruledTable) && !HasExplicitCellTopology(textTable)
         && LooksLikeCollapsedLeadingDataColumn(textTable))
         return false;

@@ -74,6 +74,22 @@ TEST(PdfLexoraTableDetectorPipelineTest, OnlyATextTableWithinTheFrameReplacesARu
     EXPECT_EQ(kept[0], within);
 }
 
+// A ruled table that found no header over its first line is not replaced by a text table over the
+// same lines that heads itself with that line, however complete its header makes it look.
+TEST(PdfLexoraTableDetectorPipelineTest, TextTableHeadingRecordsOfAnUnheadedRuledTableNeverReplacesIt)
+{
+    const std::vector<QStringList> records{{"Section", "Approved", "I-8753", "233"}, {"Station", "Site", "I-8478", "195"},
+                                           {"Moorland", "Sheds", "N-7926", "197"}, {"January", "Grants", "V-2804", "208"}};
+    const auto ruled = GridTable(records, 0, 0, 3);
+    const auto text = GridTable(records, 1, 0, 3);
+    const PdfLexoraTableList kept = Detector::MergeRuledAndTextTables({ruled}, {text});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0], ruled);
+    // A headed ruled table still gives way to a more complete text table within its lines.
+    const auto headedRuled = GridTable({records[0], records[1]}, 1, 0, 3);
+    EXPECT_EQ(Detector::MergeRuledAndTextTables({headedRuled}, {text}).front(), text);
+}
+
 // A wide ruled grid of short figures, codes and dates looks over-split to the measure made for
 // text tables; a text table over the same lines that glues whole ruled header cells into one
 // ("Ref. Due date") lost the columns the rulings draw and never replaces it.
@@ -497,6 +513,58 @@ TEST(PdfLexoraTableDetectorPipelineTest, FramedCellsAreNotSpreadOverEmptyNeighbo
                                  1, 0, 4);
     EXPECT_EQ(Dump(Detector::BuildBestLogicalTableCandidate(table, {}, true)), Dump(table));
     EXPECT_NE(Dump(Detector::BuildBestLogicalTableCandidate(table, {}, false)), Dump(table));
+}
+
+// A table continued in a frame with rules down between its columns and no rule across inside
+// it: the rules part the columns, the line gaps part the records, the last record inside the
+// frame stays whole, and a first line set like the others is a record, not a header.
+PdfLexoraTextLineList ContinuedFrameLines(bool boldFirstLine)
+{
+    PdfLexoraTextLineList lines{
+        TableLine({"Section@64", "Approved parks@164", "I-8753@304", "233@384"}, 700),
+        TableLine({"schools local@164"}, 688),
+        TableLine({"Moorland 36@64", "Sheds including@164", "N-7926@304", "197@384"}, 668),
+        TableLine({"hedges@64", "design.@164"}, 656),
+        TableLine({"Station@64", "Site storage@164", "I-8478@304", "195@384"}, 636),
+        TableLine({"January poles@64", "Grants old water@164", "V-2804@304", "208@384"}, 616),
+        TableLine({"tender replaced@164"}, 604),
+        TableLine({"Trust gullies.@164"}, 592),
+    };
+    if (boldFirstLine) {
+        std::vector<PdfLexoraWord> words = lines[0]->Words();
+        for (PdfLexoraWord& word : words)
+            word.IsBold = true;
+        lines[0] = std::make_shared<const PdfLexoraTextLine>(lines[0]->Text(), words, lines[0]->Left(),
+                                                             lines[0]->Top(), lines[0]->Bottom(),
+                                                             lines[0]->FontSize(), lines[0]->WordCount(), true);
+    }
+    return lines;
+}
+
+std::vector<PdfLexoraTableRuling> FrameWithRulesDown(const std::vector<double>& xs, double top, double bottom)
+{
+    std::vector<PdfLexoraTableRuling> rulings{H(top, xs.front(), xs.back()), H(bottom, xs.front(), xs.back())};
+    for (double x : xs)
+        rulings.push_back(V(x, bottom, top));
+    return rulings;
+}
+
+TEST(PdfLexoraTableDetectorPipelineTest, FrameWithRulesDownOnlyTakesItsRowsFromTheLineGaps)
+{
+    const std::vector<PdfLexoraTableRuling> frame = FrameWithRulesDown({60, 160, 300, 380, 460}, 712, 584);
+    const PdfLexoraTableList tables = Detector().DetectTables(frame, ContinuedFrameLines(false));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), "lines 0-7\n"
+                               "B [Section] [Approved parks schools local] [I-8753] [233]\n"
+                               "B [Moorland 36 hedges] [Sheds including design.] [N-7926] [197]\n"
+                               "B [Station] [Site storage] [I-8478] [195]\n"
+                               "B [January poles] [Grants old water tender replaced Trust gullies.] [V-2804] [208]");
+
+    const PdfLexoraTableList headed = Detector().DetectTables(frame, ContinuedFrameLines(true));
+    ASSERT_EQ(headed.size(), 1u);
+    ASSERT_FALSE(headed[0]->Rows().empty());
+    EXPECT_TRUE(headed[0]->Rows().front().IsHeader());
+    EXPECT_FALSE(headed[0]->Rows().back().IsHeader());
 }
 
 TEST(PdfLexoraTableDetectorPipelineTest, MissingCollaboratorsAreNamed)

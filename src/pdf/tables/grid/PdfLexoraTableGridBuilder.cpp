@@ -19,6 +19,8 @@ constexpr double CrossingTolerance = 3.0;
 constexpr double MinimumCrossingShare = 0.55;
 constexpr double NestingTolerance = 1.0;
 constexpr std::size_t MinimumLines = 3;
+// A frame with rules down between its columns and none across inside it draws two lines across.
+constexpr std::size_t MinimumFrameLines = 2;
 
 // The merge group of a ruling: its cross position halved, rounded half to even, as a 32-bit
 // integer (NaN gives 0; values beyond the range saturate).
@@ -130,7 +132,7 @@ std::optional<PdfLexoraTableGrid> PdfLexoraTableGridBuilder::TryBuildGrid(
         (IsHorizontal(ruling) ? horizontal : vertical).push_back(ruling);
     horizontal = MergeRulings(horizontal, true);
     vertical = MergeRulings(vertical, false);
-    if (horizontal.size() < MinimumLines || vertical.size() < MinimumLines)
+    if (horizontal.size() < MinimumFrameLines || vertical.size() < MinimumLines)
         return std::nullopt;
 
     std::vector<double> xCenters;
@@ -145,21 +147,29 @@ std::optional<PdfLexoraTableGrid> PdfLexoraTableGridBuilder::TryBuildGrid(
     std::vector<double> yBoundaries = ClusterCoordinates(std::move(yCenters), ClusterTolerance);
     std::sort(xBoundaries.begin(), xBoundaries.end());
     std::sort(yBoundaries.begin(), yBoundaries.end(), std::greater<double>());
-    if (xBoundaries.size() < MinimumLines || yBoundaries.size() < MinimumLines)
+    if (xBoundaries.size() < MinimumLines || yBoundaries.size() < MinimumFrameLines)
         return std::nullopt;
 
+    const bool frameOnly = yBoundaries.size() < MinimumLines;
     PdfLexoraTableGrid grid{std::move(xBoundaries), std::move(yBoundaries), std::move(horizontal),
                             std::move(vertical), {}, {}};
-    if (!HasEnoughIntersections(grid))
+    // A frame without rules across inside it is a table only when every rule down runs from its
+    // top to its bottom: then the rules part columns, and the text's line gaps give the rows.
+    if (frameOnly ? DrawnCrossingShare(grid) < 1.0 : !HasEnoughIntersections(grid))
         return std::nullopt;
     return grid;
 }
 
 bool PdfLexoraTableGridBuilder::HasEnoughIntersections(const PdfLexoraTableGrid& grid)
 {
+    return DrawnCrossingShare(grid) >= MinimumCrossingShare;
+}
+
+double PdfLexoraTableGridBuilder::DrawnCrossingShare(const PdfLexoraTableGrid& grid)
+{
     const double total = double(grid.XBoundaries.size()) * double(grid.YBoundaries.size());
     if (total == 0.0)
-        return false;
+        return 0.0;
     const std::vector<IntervalUnion> verticalSpans = SpansAlongBoundaries(grid.XBoundaries, grid.VerticalRulings, false);
     const std::vector<IntervalUnion> horizontalSpans =
         SpansAlongBoundaries(grid.YBoundaries, grid.HorizontalRulings, true);
@@ -171,7 +181,7 @@ bool PdfLexoraTableGridBuilder::HasEnoughIntersections(const PdfLexoraTableGrid&
                 present += 1.0;
         }
     }
-    return present / total >= MinimumCrossingShare;
+    return present / total;
 }
 
 std::vector<std::vector<PdfLexoraTableRuling>> PdfLexoraTableGridBuilder::BuildComponents(

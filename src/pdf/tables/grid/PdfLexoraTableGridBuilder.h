@@ -19,9 +19,13 @@ public:
     std::vector<PdfLexoraTableGrid> BuildGrids(const std::vector<PdfLexoraTableRuling>& rulings) const;
 
     // The grid of one network, or none when it has too few distinct lines or too few crossings.
+    // A network with two lines across makes a grid only as a frame whose rules down all run
+    // from its top line to its bottom one, one of them at least inside the frame.
     static std::optional<PdfLexoraTableGrid> TryBuildGrid(const std::vector<PdfLexoraTableRuling>& rulings);
     // At least 55 % of the boundary crossings are drawn by both a vertical and a horizontal ruling.
     static bool HasEnoughIntersections(const PdfLexoraTableGrid& grid);
+    // The share of the boundary crossings drawn by both a vertical and a horizontal ruling.
+    static double DrawnCrossingShare(const PdfLexoraTableGrid& grid);
     // The connected networks, in the order of their first ruling; each network's rulings in the
     // order a breadth-first search reaches them.
     static std::vector<std::vector<PdfLexoraTableRuling>> BuildComponents(

@@ -249,6 +249,13 @@ public:
     // A grid whose rows are the bands of a table shaded in alternate rows, and the stretches
     // between them: every rule across it is a band's edge, and none runs down.
     static bool HasShadedRowsOnly(const PdfLexoraTableGrid& grid);
+    // Some rule across (of any length) lies between the grid's top and bottom rules.
+    static bool HasRuleAcrossInside(const PdfLexoraTableGrid& grid);
+    // The first owned line's words inside the grid are set apart from the owned lines below: bold
+    // all through while most of those lines are not, or half a point larger than their median.
+    // With fewer than two owned lines to compare the answer is yes.
+    static bool OpensWithSetApartLine(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
+                                      const std::vector<qint32>& owned);
     // The y of the highest rule across the whole grid below its top (the rule under the header);
     // the grid's bottom when there is none.
     static double HeaderRuleOf(const PdfLexoraTableGrid& grid);
@@ -340,7 +347,8 @@ public:
     // The same, several header rows kept as they are when `keepHeaderRows` (their spans head
     // the columns below).
     static RowList NormalizeLogicalColumns(const RowList& rows, bool keepHeaderRows);
-    // Folds a column of short texts without header text into the column on its left.
+    // Folds a column of short texts without header text into the column on its left; rows
+    // without a header row come back as they are.
     static RowList MergeStructuralCompanionColumns(const RowList& rows);
     static RowList RemoveTextEmptyLogicalColumns(const RowList& rows);
     // Drops columns without text, span or covered cell; the rows lose their header flags.

@@ -388,7 +388,9 @@ RowList Assembler::FlattenHeaderRows(const RowList& rows)
 
 RowList Assembler::MergeStructuralCompanionColumns(const RowList& rows)
 {
-    if (rows.size() <= 1)
+    // A column is a companion for lacking header text only under a header that labels the others.
+    const bool headed = std::any_of(rows.begin(), rows.end(), [](const PdfLexoraTableRow& row) { return row.IsHeader(); });
+    if (rows.size() <= 1 || !headed)
         return rows;
     const qint32 width = WidestRow(rows);
     std::vector<bool> marked(std::size_t(std::max(0, width)), false);

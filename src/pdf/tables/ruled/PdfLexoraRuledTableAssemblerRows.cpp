@@ -60,8 +60,9 @@ Assembler::PdfLexoraRuledTableAssembler(std::shared_ptr<const PdfLexoraTableSpan
 PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, const PdfLexoraTextLineList& lines) const
 {
     const std::vector<qint32> owned = FindOwnedLineIndexes(input, lines);
-    // A table drawn with a rule over it and one under it alone takes its rows from its lines.
-    if (owned.empty() || input.ColumnCount() <= 1 || (input.RowCount() <= 1 && !HasRulesAcrossOnly(input)))
+    // A table drawn with a rule over it and one under it alone, or a frame with rules down only,
+    // takes its rows from its lines.
+    if (owned.empty() || input.ColumnCount() <= 1 || input.RowCount() < 1)
         return nullptr;
     PdfLexoraTableGrid grid = input;
     if (!ShouldPreservePhysicalGridColumns(grid)) {
@@ -87,7 +88,14 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
     // header, each kept as a row of its own.
     const qint32 ruledHeader = acrossOnly ? CountRowsAboveHeaderRule(grid) : 0;
     const bool keepHeaderRows = ruledHeader > 0 && ruledHeader < qint32(rows.size());
-    rows = keepHeaderRows ? MarkHeaderRows(rows, ruledHeader) : MarkHeaderRows(rows);
+    // A frame with no rule across inside it has a header only where its first line is set apart
+    // from the lines under it; else its first row is a record (a table continued from a page
+    // before repeats no header).
+    const bool unheaded = !acrossOnly && !HasRuleAcrossInside(input) && !OpensWithSetApartLine(input, lines, owned);
+    if (keepHeaderRows)
+        rows = MarkHeaderRows(rows, ruledHeader);
+    else
+        rows = unheaded ? MarkHeaderRows(rows, 0) : MarkHeaderRows(rows);
     rows = NormalizeLogicalColumns(rows, keepHeaderRows);
     // Each shaded band, and each stretch between two, is a whole row: none continues another.
     if (!HasShadedRowsOnly(grid))
@@ -129,6 +137,59 @@ double Assembler::HeaderRuleOf(const PdfLexoraTableGrid& grid)
             below = y;
     }
     return below;
+}
+
+bool Assembler::HasRuleAcrossInside(const PdfLexoraTableGrid& grid)
+{
+    return std::any_of(grid.HorizontalRulings.begin(), grid.HorizontalRulings.end(),
+                       [&](const PdfLexoraTableRuling& ruling) {
+                           const double y = (ruling.Y1 + ruling.Y2) / 2.0;
+                           return y < grid.Top() - EdgeMargin && y > grid.Bottom() + EdgeMargin;
+                       });
+}
+
+bool Assembler::OpensWithSetApartLine(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,
+                                      const std::vector<qint32>& owned)
+{
+    struct Setting
+    {
+        bool Bold = true;
+        double Size = 0.0;
+        bool Any = false;
+    };
+    const auto settingOf = [&](qint32 index) {
+        Setting setting;
+        for (const PdfLexoraWord& word : lines[std::size_t(index)]->Words()) {
+            if (!IsInsideGrid(grid, word.CenterX(), word.CenterY()))
+                continue;
+            setting.Any = true;
+            setting.Bold = setting.Bold && word.IsBold;
+            setting.Size = std::max(setting.Size, word.PointSize);
+        }
+        return setting;
+    };
+    if (owned.size() < 2)
+        return true;
+    const Setting first = settingOf(owned.front());
+    if (!first.Any)
+        return true;
+    std::vector<double> sizes;
+    qint32 bold = 0;
+    qint32 others = 0;
+    for (std::size_t i = 1; i < owned.size(); ++i) {
+        const Setting setting = settingOf(owned[i]);
+        if (!setting.Any)
+            continue;
+        ++others;
+        bold += setting.Bold ? 1 : 0;
+        sizes.push_back(setting.Size);
+    }
+    if (others == 0)
+        return true;
+    // Bold all through over lines that mostly are not, or larger than the lines under it.
+    const bool boldApart = first.Bold && 2 * bold < others;
+    const bool larger = first.Size >= PdfLexoraTableStatistics::Median(sizes, first.Size) + 0.5;
+    return boldApart || larger;
 }
 
 qint32 Assembler::CountGroupRuleSpan(const PdfLexoraTableGrid& grid, qint32 row, qint32 column)

@@ -80,7 +80,11 @@ PdfLexoraTableList PdfLexoraRuledTableDetector::DetectTables(const std::vector<P
     const std::vector<PdfLexoraTableGrid> lattices =
         drawn.empty() ? std::vector<PdfLexoraTableGrid>{} : m_gridBuilder->BuildGrids(drawn);
     for (const PdfLexoraTableGrid& grid : lattices) {
-        if (PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(m_gridRefiner->Refine(grid, lines), lines))
+        PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(m_gridRefiner->Refine(grid, lines), lines);
+        // Two flows of prose in a frame, parted by a rule down and by no rule across, are no table.
+        if (table && grid.RowCount() <= 1 && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, *table))
+            continue;
+        if (table)
             tables.push_back(std::move(table));
     }
     // The grids of rules across come with the columns of their words already. Between a rule

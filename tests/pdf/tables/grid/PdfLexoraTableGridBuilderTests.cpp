@@ -48,6 +48,33 @@ TEST(PdfLexoraTableGridBuilderTest, ThreeByThreeLatticeGivesATwoByTwoGrid)
     EXPECT_TRUE(grid.SyntheticYBoundaries.empty());
 }
 
+// A frame with rules down between its columns and no rule across inside it (a table continued on
+// a page that repeats no header) is a grid of one band; the rows come later from its lines.
+TEST(PdfLexoraTableGridBuilderTest, FrameWithRulesDownFromTopToBottomGivesAOneBandGrid)
+{
+    std::vector<PdfLexoraTableRuling> frame{H(100, 0, 150), H(0, 0, 150)};
+    for (double x : {0.0, 50.0, 100.0, 150.0})
+        frame.push_back(V(x, 0, 100));
+    const std::vector<PdfLexoraTableGrid> grids = PdfLexoraTableGridBuilder().BuildGrids(frame);
+    ASSERT_EQ(grids.size(), 1u);
+    EXPECT_EQ(Describe(grids.front().XBoundaries), "0 50 100 150");
+    EXPECT_EQ(Describe(grids.front().YBoundaries), "100 0");
+
+    struct Case { const char* name; std::vector<PdfLexoraTableRuling> rulings; };
+    std::vector<PdfLexoraTableRuling> stub = frame;
+    stub[3] = V(50, 60, 100); // stops short of the bottom rule
+    const Case cases[] = {
+        {"a box without a rule down inside it", {H(100, 0, 150), H(0, 0, 150), V(0, 0, 100), V(150, 0, 100)}},
+        {"a rule down that stops short", stub},
+        {"a bottom rule with a gap under a rule down", {H(100, 0, 150), H(0, 0, 40), H(0, 60, 150), V(0, 0, 100),
+                                                        V(50, 0, 100), V(100, 0, 100), V(150, 0, 100)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(PdfLexoraTableGridBuilder().BuildGrids(c.rulings).empty());
+    }
+}
+
 TEST(PdfLexoraTableGridBuilderTest, NetworksThatAreNoLatticeGiveNoGrid)
 {
     struct Case { const char* name; std::vector<PdfLexoraTableRuling> rulings; };

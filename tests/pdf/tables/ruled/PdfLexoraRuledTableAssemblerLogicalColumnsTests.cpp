@@ -97,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"Item", "Qty", "Unit"}, {"A", "12", "kg"}, {"B", "4", "kg"}}, 1, "same"},
         ColumnCase{"LongTextsStay",
                    {{"Item", "Qty", ""}, {"A", "12", "with three words"}, {"B", "4", "and three more"}}, 1, "same"},
-        ColumnCase{"OneRowStays", {{"A", "12", "kg"}}, 0, "same"}),
+        ColumnCase{"OneRowStays", {{"A", "12", "kg"}}, 0, "same"},
+        // Without a header no column lacks its label: short codes beside names stay columns.
+        ColumnCase{"WithoutAHeaderRowNoColumnIsACompanion",
+                   {{"Station", "I-8478", "195"}, {"Moorland", "N-7926", "197"}, {"January", "V-2804", "208"}}, 0,
+                   "same"}),
     CaseName());
 
 TEST(PdfLexoraRuledTableAssemblerLogicalColumnsTest, HeaderRowsFlattenIntoOne)
