@@ -138,7 +138,9 @@ public:
     // nearly every row and another column holds words in nearly every row: a table, however few its
     // rows (the part of a table carried over to the top of the next page) and however much of it is
     // wrapped text that reads as a paragraph. Prose cut into columns never sets figures under each
-    // other in two columns, and the records' lines cross two wide column gaps each.
+    // other in two columns, and the records' lines cross two wide column gaps each. Every other
+    // column is filled in most records, or holds figures, dates or codes alone (a report leaves
+    // such a cell empty where nothing is known), or is empty in every record.
     static bool HasValueColumnRecordEvidence(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table);
     // A ruled grid of records under a header row: at least two body rows, two to twelve columns,
     // nearly every body row named (a name in its first cell, or a first cell covered by the name

@@ -332,10 +332,13 @@ bool PdfLexoraTableDetector::HasValueColumnRecordEvidence(const PdfLexoraTextLin
         }
         valueColumns += values >= needed ? 1 : 0;
         wordColumns += values < needed && words >= needed ? 1 : 0;
-        // A column that most records leave empty is a piece cut out of another column.
-        if (3 * std::count_if(body.begin(), body.end(), [column](const PdfLexoraTableRow* row) {
-                return HasOccupiedCell(*row, column);
-            }) < 2 * qsizetype(body.size()))
+        // A column that most records leave empty is a piece cut out of another column, unless each
+        // cell it holds is a figure, date or code: reports leave such cells empty where nothing is
+        // known. A column no record fills holds nothing that could be cut out.
+        const auto filled = std::count_if(body.begin(), body.end(), [column](const PdfLexoraTableRow* row) {
+            return HasOccupiedCell(*row, column);
+        });
+        if (filled > 0 && 3 * filled < 2 * qsizetype(body.size()) && values < filled)
             return false;
     }
     if (valueColumns < 2 || wordColumns < 1)

@@ -233,6 +233,78 @@ TEST(TableEvidenceTest, RowTerms)
     EXPECT_FALSE(Detector::IsBulletLikeCharacter(QChar(u'#')));
 }
 
+// Records with columns of figures, dates and shares beside names and notes. Reports leave a
+// figure's cell empty where nothing is known, and a table may hold a column that no record fills:
+// neither is a piece cut out of another column. A column of words that most records leave empty is.
+struct RecordColumnsCase
+{
+    std::string Name;
+    std::vector<QStringList> Body;
+    bool Expected;
+};
+
+void PrintTo(const RecordColumnsCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class ValueColumnRecordEvidenceTest : public ::testing::TestWithParam<RecordColumnsCase>
+{
+};
+
+TEST_P(ValueColumnRecordEvidenceTest, Decides)
+{
+    const std::vector<QStringList>& body = GetParam().Body;
+    const QList<double> lefts = {72, 200, 260, 340, 460, 520};
+    std::vector<QStringList> grid{{"Site", "Visits", "Date", "Notes", "Share", "Count"}};
+    std::vector<QStringList> placed{{"Site@72", "Visits@200", "Date@260", "Notes@340", "Share@460", "Count@520"}};
+    for (const QStringList& row : body) {
+        grid.push_back(row);
+        QStringList items;
+        for (int column = 0; column < row.size(); ++column) {
+            if (!row[column].isEmpty())
+                items << QStringLiteral("%1@%2").arg(row[column]).arg(lefts[column]);
+        }
+        placed.push_back(items);
+    }
+    const PdfLexoraTextLineList lines = TableLines(placed, 700);
+    const PdfLexoraTablePtr table = GridTable(grid, 1, 0, qint32(lines.size()) - 1);
+    EXPECT_EQ(Detector::HasValueColumnRecordEvidence(lines, *table), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueColumnRecordEvidenceTest,
+    ::testing::Values(
+        RecordColumnsCase{"EveryColumnFilled",
+                          {{"Marsh permits", "48.2", "11/22/2021", "Grants Highway", "5.9%", "31"},
+                           {"Annex of", "21.8", "08/09/2015", "Poles tender", "-4.8%", "12"},
+                           {"Harbour lighting", "42.2", "03/12/2015", "Renewal bridges", "22.8%", "7"},
+                           {"Section works", "47.1", "04/28/2018", "Equipment design", "1.2%", "19"},
+                           {"Quay safety", "12.9", "01/05/2026", "Trees annual", "3.4%", "44"}},
+                          true},
+        RecordColumnsCase{"ShareLeftEmptyInMostRecords",
+                          {{"Marsh permits", "48.2", "11/22/2021", "Grants Highway", "5.9%", "31"},
+                           {"Annex of", "21.8", "08/09/2015", "Poles tender", "", "12"},
+                           {"Harbour lighting", "42.2", "03/12/2015", "Renewal bridges", "", "7"},
+                           {"Section works", "47.1", "04/28/2018", "Equipment design", "1.2%", "19"},
+                           {"Quay safety", "12.9", "01/05/2026", "Trees annual", "", "44"}},
+                          true},
+        RecordColumnsCase{"ColumnNoRecordFills",
+                          {{"Marsh permits", "48.2", "11/22/2021", "Grants Highway", "", "31"},
+                           {"Annex of", "21.8", "08/09/2015", "Poles tender", "", "12"},
+                           {"Harbour lighting", "42.2", "03/12/2015", "Renewal bridges", "", "7"},
+                           {"Section works", "47.1", "04/28/2018", "Equipment design", "", "19"},
+                           {"Quay safety", "12.9", "01/05/2026", "Trees annual", "", "44"}},
+                          true},
+        RecordColumnsCase{"WordsLeftInFewRecords",
+                          {{"Marsh permits", "48.2", "11/22/2021", "Grants Highway", "5.9%", "31"},
+                           {"Annex of", "21.8", "08/09/2015", "", "-4.8%", "12"},
+                           {"Harbour lighting", "42.2", "03/12/2015", "", "22.8%", "7"},
+                           {"Section works", "47.1", "04/28/2018", "Equipment design", "1.2%", "19"},
+                           {"Quay safety", "12.9", "01/05/2026", "", "3.4%", "44"}},
+                          false}),
+    CaseName());
+
 TEST(TableEvidenceTest, BodyRowsAndTrailingProse)
 {
     const PdfLexoraTablePtr allHeader = GridTable({{"a"}, {"b"}, {"c"}}, 3);
