@@ -45,6 +45,22 @@ qsizetype CountValueLike(const QStringList& tokens)
     return std::count_if(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken);
 }
 
+// Cells after the first that hold values alone (a figure, a date, an amount), as the cells of a
+// record do beside its wrapped label; a paragraph's line cut at the column gaps leaves words in
+// every piece.
+qsizetype CountLoneValueCells(const PdfLexoraTableRow& row)
+{
+    qsizetype count = 0;
+    for (std::size_t c = 1; c < row.Cells().size(); ++c) {
+        const PdfLexoraTableCell& cell = row.Cells()[c];
+        if (!IsOccupied(cell))
+            continue;
+        const QStringList tokens = Analyzer::Tokenize(cell.Text());
+        count += !tokens.isEmpty() && CountValueLike(tokens) == tokens.size() ? 1 : 0;
+    }
+    return count;
+}
+
 PdfLexoraTablePtr WithFirstRows(const PdfLexoraTable& table, qsizetype kept, qint32 endLineIndex)
 {
     return PdfLexoraTable::Create(Repairs::RowList(table.Rows().begin(), table.Rows().begin() + kept),
@@ -285,7 +301,7 @@ PdfLexoraTablePtr Repairs::TrimTrailingProseRows(const PdfLexoraTablePtr& table,
         qint32 prose = 0;
         for (qint32 i = rowCount - 1; i >= 0; --i) {
             const PdfLexoraTableRow& row = rows[std::size_t(i)];
-            if (row.IsHeader() || !IsProseOrLeak(row, columns))
+            if (row.IsHeader() || !IsProseOrLeak(row, columns) || CountLoneValueCells(row) >= 2)
                 break;
             ++prose;
         }
