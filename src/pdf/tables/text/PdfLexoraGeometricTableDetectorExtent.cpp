@@ -177,9 +177,13 @@ std::size_t PdfLexoraGeometricTableDetector::CountRowsGoingOnBelow(RowSpan rows,
         return placeRuns(row, placed);
     };
 
+    // Lines that go on the window's last record join only with a new record below them: the
+    // window may end inside a wrapped record, but a note set under the table's first column
+    // also reads as going on.
     std::size_t taken = 0;
     bool underNewRecord = false;
     PdfLexoraTableColumnList kept = columns;
+    PdfLexoraTableColumnList taking = columns;
     for (std::size_t index = bodyCount; index < rows.size(); ++index) {
         const VisualRow& row = rows[index];
         PdfLexoraTableColumnList placed = kept;
@@ -189,8 +193,6 @@ std::size_t PdfLexoraGeometricTableDetector::CountRowsGoingOnBelow(RowSpan rows,
         if (IsParagraphContinuationSlice(slice, int(count)))
             break;
         if (ShouldAppendToPreviousRecord(records.back(), slice, height)) {
-            if (!underNewRecord)
-                break;
             records.back().Slices.push_back(std::move(slice));
         } else {
             if (int(slice.Columns.size()) < fewestFilled)
@@ -200,10 +202,13 @@ std::size_t PdfLexoraGeometricTableDetector::CountRowsGoingOnBelow(RowSpan rows,
             underNewRecord = true;
         }
         kept = std::move(placed);
-        taken = index + 1 - bodyCount;
+        if (underNewRecord) {
+            taking = kept;
+            taken = index + 1 - bodyCount;
+        }
     }
     if (taken > 0)
-        columns = std::move(kept);
+        columns = std::move(taking);
     return taken;
 }
 
