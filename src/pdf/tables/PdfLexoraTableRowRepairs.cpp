@@ -45,7 +45,7 @@ qsizetype CountValueLike(const QStringList& tokens)
     return std::count_if(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken);
 }
 
-// Cells after the first that hold values alone (a figure, a date, an amount), as the cells of a
+// Cells after the first that hold a value (a figure, a date, an amount with its unit), as the cells of a
 // record do beside its wrapped label; a paragraph's line cut at the column gaps leaves words in
 // every piece.
 qsizetype CountLoneValueCells(const PdfLexoraTableRow& row)
@@ -56,9 +56,21 @@ qsizetype CountLoneValueCells(const PdfLexoraTableRow& row)
         if (!IsOccupied(cell))
             continue;
         const QStringList tokens = Analyzer::Tokenize(cell.Text());
-        count += !tokens.isEmpty() && CountValueLike(tokens) == tokens.size() ? 1 : 0;
+        count += !tokens.isEmpty() && tokens.size() <= 3 && 2 * CountValueLike(tokens) >= tokens.size() ? 1 : 0;
     }
     return count;
+}
+
+// Whether the row reads as a record: values in two of its cells, or a value beside a short key
+// with text in a third cell.
+bool HoldsRecord(const PdfLexoraTableRow& row)
+{
+    const qsizetype values = CountLoneValueCells(row);
+    if (values >= 2)
+        return true;
+    if (values == 0 || row.Cells().empty() || Analyzer::Tokenize(row.Cells().front().Text()).size() > 3)
+        return false;
+    return std::count_if(row.Cells().begin(), row.Cells().end(), IsOccupied) >= 3;
 }
 
 PdfLexoraTablePtr WithFirstRows(const PdfLexoraTable& table, qsizetype kept, qint32 endLineIndex)
@@ -301,7 +313,7 @@ PdfLexoraTablePtr Repairs::TrimTrailingProseRows(const PdfLexoraTablePtr& table,
         qint32 prose = 0;
         for (qint32 i = rowCount - 1; i >= 0; --i) {
             const PdfLexoraTableRow& row = rows[std::size_t(i)];
-            if (row.IsHeader() || !IsProseOrLeak(row, columns) || CountLoneValueCells(row) >= 2)
+            if (row.IsHeader() || !IsProseOrLeak(row, columns) || HoldsRecord(row))
                 break;
             ++prose;
         }
