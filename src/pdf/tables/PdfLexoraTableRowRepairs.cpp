@@ -45,6 +45,34 @@ qsizetype CountValueLike(const QStringList& tokens)
     return std::count_if(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken);
 }
 
+// Cells after the first that hold a value (a figure, a date, an amount with its unit), as the cells of a
+// record do beside its wrapped label; a paragraph's line cut at the column gaps leaves words in
+// every piece.
+qsizetype CountLoneValueCells(const PdfLexoraTableRow& row)
+{
+    qsizetype count = 0;
+    for (std::size_t c = 1; c < row.Cells().size(); ++c) {
+        const PdfLexoraTableCell& cell = row.Cells()[c];
+        if (!IsOccupied(cell))
+            continue;
+        const QStringList tokens = Analyzer::Tokenize(cell.Text());
+        count += !tokens.isEmpty() && tokens.size() <= 3 && 2 * CountValueLike(tokens) >= tokens.size() ? 1 : 0;
+    }
+    return count;
+}
+
+// Whether the row reads as a record: values in two of its cells, or a value beside a short key
+// with text in a third cell.
+bool HoldsRecord(const PdfLexoraTableRow& row)
+{
+    const qsizetype values = CountLoneValueCells(row);
+    if (values >= 2)
+        return true;
+    if (values == 0 || row.Cells().empty() || Analyzer::Tokenize(row.Cells().front().Text()).size() > 3)
+        return false;
+    return std::count_if(row.Cells().begin(), row.Cells().end(), IsOccupied) >= 3;
+}
+
 PdfLexoraTablePtr WithFirstRows(const PdfLexoraTable& table, qsizetype kept, qint32 endLineIndex)
 {
     return PdfLexoraTable::Create(Repairs::RowList(table.Rows().begin(), table.Rows().begin() + kept),
@@ -285,7 +313,7 @@ PdfLexoraTablePtr Repairs::TrimTrailingProseRows(const PdfLexoraTablePtr& table,
         qint32 prose = 0;
         for (qint32 i = rowCount - 1; i >= 0; --i) {
             const PdfLexoraTableRow& row = rows[std::size_t(i)];
-            if (row.IsHeader() || !IsProseOrLeak(row, columns))
+            if (row.IsHeader() || !IsProseOrLeak(row, columns) || HoldsRecord(row))
                 break;
             ++prose;
         }

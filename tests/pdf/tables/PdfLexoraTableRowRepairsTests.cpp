@@ -62,6 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                    1, "same", 9},
         RepairCase{"ALastSentenceGoesFromTheBottomUp", With(Data(2), {{Sentence, "", "", ""}}), 1, DataDump(2, 2), 3},
         RepairCase{"NoProse", Data(6), 1, "same", 6},
+        // A last record whose label wraps over several lines keeps its figures beside it.
+        RepairCase{"ALastRecordWithALongLabelStays",
+                   With(Data(4), {{Sentence, "07/13/2023", "64.2", "12/13/2016"}}), 1, "same", 5},
+        RepairCase{"ALastRecordWithAmountsAndDatesInWordsStays",
+                   With(Data(4), {{Sentence, "EUR 31,854", "16 May 2022", ""}}), 1, "same", 5},
         RepairCase{"ThreeRows", With(Data(1), {{Sentence, "", "", ""}}), 1, "same", 2}),
     CaseName());
 

@@ -89,6 +89,16 @@ std::size_t PdfLexoraGeometricTableDetector::CountRowsGoingOnBelow(RowSpan rows,
         widestGap = std::max(widestGap, records[index - 1].Slices.back().Row->Bottom
                                             - records[index].Slices.front().Row->Top);
     const double furthestGap = std::max(0.0, widestGap) + 0.35 * height;
+    // The spacing of a wrapped cell's lines, and the narrowest space between two records.
+    double widestInnerGap = -std::numeric_limits<double>::infinity();
+    for (const RowRecord& record : records)
+        for (std::size_t index = 1; index < record.Slices.size(); ++index)
+            widestInnerGap = std::max(widestInnerGap,
+                                      record.Slices[index - 1].Row->Bottom - record.Slices[index].Row->Top);
+    double narrowestGap = std::numeric_limits<double>::infinity();
+    for (std::size_t index = 1; index < records.size(); ++index)
+        narrowestGap = std::min(narrowestGap, records[index - 1].Slices.back().Row->Bottom
+                                                  - records[index].Slices.front().Row->Top);
 
     // Where each column's body words lie, and the spaces between columns that the body's runs
     // keep open.
@@ -177,20 +187,41 @@ std::size_t PdfLexoraGeometricTableDetector::CountRowsGoingOnBelow(RowSpan rows,
         return placeRuns(row, placed);
     };
 
+    // Lines that go on the window's last record join only with a new record below them: the
+    // window may end inside a wrapped record, but a note set under the table's first column
+    // also reads as going on. A line set as closely under the last record as wrapped cells' lines are (without such cells
+    // in the body, within half the space between records), closer than records lie, with its
+    // words under that record's words, wraps the record's cells.
+    const double wrapGap =
+        std::isfinite(widestInnerGap) ? widestInnerGap + 0.15 * height : 0.5 * narrowestGap;
+    const auto wrapsLastRecord = [&](const RowSlice& slice, double gap) {
+        const std::vector<int>& above = records.back().Slices.back().Columns;
+        return gap <= wrapGap && gap < narrowestGap - 0.15 * height
+               && std::includes(above.begin(), above.end(), slice.Columns.begin(), slice.Columns.end());
+    };
     std::size_t taken = 0;
     bool underNewRecord = false;
+    std::size_t wrapping = 0;
+    bool allWrap = true;
     PdfLexoraTableColumnList kept = columns;
+    PdfLexoraTableColumnList taking = columns;
+    PdfLexoraTableColumnList wrapped = columns;
     for (std::size_t index = bodyCount; index < rows.size(); ++index) {
         const VisualRow& row = rows[index];
         PdfLexoraTableColumnList placed = kept;
-        if (rows[index - 1].Bottom - row.Top > furthestGap || !fits(row, placed))
+        const double gap = rows[index - 1].Bottom - row.Top;
+        if (gap > furthestGap || !fits(row, placed))
             break;
         RowSlice slice = CreateRowSlice(row, placed, true);
         if (IsParagraphContinuationSlice(slice, int(count)))
             break;
         if (ShouldAppendToPreviousRecord(records.back(), slice, height)) {
-            if (!underNewRecord)
-                break;
+            if (!underNewRecord && allWrap && wrapsLastRecord(slice, gap)) {
+                ++wrapping;
+                wrapped = placed;
+            } else {
+                allWrap = false;
+            }
             records.back().Slices.push_back(std::move(slice));
         } else {
             if (int(slice.Columns.size()) < fewestFilled)
@@ -200,10 +231,19 @@ std::size_t PdfLexoraGeometricTableDetector::CountRowsGoingOnBelow(RowSpan rows,
             underNewRecord = true;
         }
         kept = std::move(placed);
-        taken = index + 1 - bodyCount;
+        if (underNewRecord) {
+            taking = kept;
+            taken = index + 1 - bodyCount;
+        }
+    }
+    // With no record below them, the lines that go on the last record join only when they wrap
+    // its cells.
+    if (!underNewRecord && allWrap && wrapping > 0) {
+        taken = wrapping;
+        taking = std::move(wrapped);
     }
     if (taken > 0)
-        columns = std::move(kept);
+        columns = std::move(taking);
     return taken;
 }
 

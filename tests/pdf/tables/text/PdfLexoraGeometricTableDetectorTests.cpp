@@ -81,6 +81,61 @@ TEST(GeometricTableDetectorTest, RowsThatGoOnTheRecordsBelowTheBestWindowJoinThe
                                "B [Depot yard] [36.2] [59.4%] [Forest lighting near gates.]");
 }
 
+// Records of works whose best window ends on the first line of the "Lakeside" record, whose label
+// and scope wrap onto a second line.
+PdfLexoraTextLineList WorksLines()
+{
+    return {
+        TableLine(Prose, 628),
+        TableLine({"Item@81", "State@182", "Price@242", "Scope of works@329", "Issued@474"}, 598),
+        TableLine({"Works@81", "On hold@182", "EUR 203,215@242", "Monitoring Harbour.@329", "10/28/2023@474"}, 573),
+        TableLine({"Mill meters@81", "Pending@182", "EUR 135,553@242", "Weirs (b) defence@329", "03/03/2015@474"}, 548),
+        TableLine({"Grange training@81", "Pending@182", "EUR 143,163@242", "Eastmoor boilers@329", "07/11/2022@474"},
+                  524),
+        TableLine({"March surface@81", "Done@182", "EUR 226,895@242", "Outfalls (est.)@329", "11/01/2020@474"}, 499),
+        TableLine({"Lakeside@81", "no@182", "EUR 161,342@242", "Safety +5% survey@329", "10/03/2021@474"}, 474),
+        TableLine({"hedges@81", "mains.@329"}, 460),
+        TableLine({"Southbay the@81", "Pending@182", "EUR 65,367@248", "Waste design records.@329", "01/10/2017@474"},
+                  435),
+        TableLine({"Harbour waste@81", "no@182", "Phase@329", "09/14/2016@474"}, 410),
+        TableLine(Closing, 380)};
+}
+
+std::string LastRows(const PdfLexoraTablePtr& table, std::size_t count)
+{
+    std::string dump = Dump(table);
+    std::size_t at = dump.size();
+    for (std::size_t row = 0; row < count && at != std::string::npos && at > 0; ++row)
+        at = dump.rfind('\n', at - 1);
+    return at == std::string::npos ? dump : dump.substr(at + 1);
+}
+
+// The best window may end on the first line of a record whose label wraps: the label's next line
+// and the records below it join the table.
+TEST(GeometricTableDetectorTest, RecordsBelowAWrappedLabelWhereTheBestWindowEndsJoinTheTable)
+{
+    const PdfLexoraTableList tables = Detector().DetectTables(WorksLines());
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->EndLineIndex(), 9);
+    EXPECT_EQ(LastRows(tables[0], 3),
+              "B [Lakeside hedges] [no] [EUR 161,342] [Safety +5% survey mains.] [10/03/2021]\n"
+              "B [Southbay the] [Pending] [EUR 65,367] [Waste design records.] [01/10/2017]\n"
+              "B [Harbour waste] [no] [] [Phase] [09/14/2016]");
+}
+
+// Where the wrapped record is the table's last, its next line joins it: it is set as closely under
+// the record's words as a wrapped cell's lines are.
+TEST(GeometricTableDetectorTest, TheWrappedLastRecordOfTheTableKeepsItsLines)
+{
+    PdfLexoraTextLineList lines = WorksLines();
+    lines.erase(lines.begin() + 8, lines.end());
+    lines.push_back(TableLine(Closing, 420));
+    const PdfLexoraTableList tables = Detector().DetectTables(lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->EndLineIndex(), 7);
+    EXPECT_EQ(LastRows(tables[0], 1), "B [Lakeside hedges] [no] [EUR 161,342] [Safety +5% survey mains.] [10/03/2021]");
+}
+
 // A line that holds a value under a value of the record above is a record of its own, however
 // few cells it fills: values are not wrapped.
 TEST(GeometricTableDetectorTest, ShortRowWithAValueUnderAValueIsARecordOfItsOwn)
