@@ -25,6 +25,29 @@ bool IsBlankCell(const Repairs::CellList& cells, qint32 index)
     return index < 0 || index >= qint32(cells.size()) || Analyzer::IsBlank(cells[std::size_t(index)].Text());
 }
 
+// Words set as one label: two or more, each line's words no further apart than a word space of
+// their type (half their size), as a group name is set over the columns it spans.
+bool SetAsOneLabel(std::vector<PdfLexoraWord> words)
+{
+    if (words.size() < 2)
+        return false;
+    std::stable_sort(words.begin(), words.end(), [](const PdfLexoraWord& a, const PdfLexoraWord& b) {
+        return std::abs(a.LineY() - b.LineY()) > 0.5 * std::max(1.0, std::max(a.Height(), b.Height()))
+            ? a.LineY() > b.LineY()
+            : a.Left < b.Left;
+    });
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const PdfLexoraWord& left = words[i - 1];
+        const PdfLexoraWord& right = words[i];
+        const double size = std::max(1.0, left.PointSize > 0 ? left.PointSize : left.Height());
+        if (std::abs(left.LineY() - right.LineY()) > 0.5 * size)
+            continue;
+        if (right.Left - left.Right > 0.5 * size)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // --- Header bands ---
@@ -54,8 +77,12 @@ PdfLexoraTablePtr Repairs::FlattenHeaderBand(const PdfLexoraTablePtr& table, con
             const PdfLexoraTableCell& cell = cells[k];
             const qint32 span = cell.IsCovered() ? 1 : std::max(1, cell.ColumnSpan());
             if (!cell.IsCovered() && !Analyzer::IsBlank(cell.Text())) {
-                AddHeaderTextToSpannedColumns(lists, position, span, cell.Text());
                 const bool found = std::size_t(r) < bandWords.size() && k < bandWords[std::size_t(r)].size();
+                // A group name set as one label over several columns heads them together: the
+                // band keeps its rows rather than hand its words out to the columns one by one.
+                if (span > 1 && found && SetAsOneLabel(bandWords[std::size_t(r)][k]))
+                    return table;
+                AddHeaderTextToSpannedColumns(lists, position, span, cell.Text());
                 for (qint32 c = position; c < std::min(columns, position + span); ++c) {
                     readable[std::size_t(c)] = readable[std::size_t(c)] && span == 1 && found;
                     if (readable[std::size_t(c)]) {

@@ -44,7 +44,9 @@ public:
 
     // With the page's lines the table was read from, a column's header text that comes from
     // cells of that column alone is read from their words again (see PdfLexoraTableRowWords): the
-    // label of a column found as one with its neighbours keeps each neighbour's lines together.
+    // label of a column found as one with its neighbours keeps each neighbour's lines together;
+    // a band with a cell over several columns whose words are set as one label (no gap wider
+    // than half their size) stays as it is.
     static PdfLexoraTablePtr FlattenHeaderBand(const PdfLexoraTablePtr& table, const PdfLexoraTextLineList& lines = {});
     static void AddHeaderTextToSpannedColumns(std::vector<QStringList>& lists, qint32 start, qint32 span,
                                               const QString& text);

@@ -77,6 +77,23 @@ TEST(FlattenHeaderBandWordsTest, AColumnFoundAsOneKeepsEachLabelsLinesTogether)
     EXPECT_NE(Dump(Repairs::FlattenHeaderBand(table)).find("[Action Visitors Approved required]"), std::string::npos);
 }
 
+// A group name set as one label (its words a word space apart) over three columns heads them
+// together: the band keeps its two rows. Words set a column apart are labels of their own, one a
+// column.
+TEST(FlattenHeaderBandWordsTest, AGroupNameSetAsOneLabelKeepsTheBand)
+{
+    const auto lines = [](const QStringList& group) {
+        return PdfLexoraTextLineList{TableLine(QStringList{"Region@40"} + group, 700),
+                                     TableLine({"Spring@120", "Autumn@200", "Winter@280"}, 686),
+                                     TableLine({"North@40", "12@120", "15@200", "18@280"}, 670),
+                                     TableLine({"South@40", "9@120", "11@200", "14@280"}, 655)};
+    };
+    const PdfLexoraTablePtr table = GridTable(Band("Total sales"), 2, 0, 3);
+    EXPECT_EQ(Dump(Repairs::FlattenHeaderBand(table, lines({"Total sales@190"}))), Dump(table));
+    EXPECT_EQ(Dump(Repairs::FlattenHeaderBand(table, lines({"Total@120", "sales@200"}))),
+              "lines 0-3\nH [Region] [Total Spring] [sales Autumn] [Winter]\n" + BandBody);
+}
+
 class RemoveWeakLogicalColumnsTest : public ::testing::TestWithParam<RepairCase>
 {
 };

@@ -25,6 +25,8 @@ constexpr double HeadingToMedianHeight = 1.35;
 constexpr double TailLeftTolerance = 1.0;   // points
 constexpr double TailHeightShare = 0.1;     // of the prose line's height
 constexpr double TailGapToHeight = 0.25;
+constexpr double CellLeftTolerance = 1.5;   // points
+constexpr double CellGapToHeight = 0.5;     // a gap before a column's word, twice a word space
 
 // The widest gap between neighbouring words, the words taken left to right; 0 for one word.
 double WidestGap(std::vector<PdfLexoraWord> words)
@@ -116,6 +118,31 @@ std::vector<int> PdfLexoraProseLineBarriers::FindColumnStarts(const PdfLexoraTex
     return starts;
 }
 
+bool PdfLexoraProseLineBarriers::IsSetOnBelow(const PdfLexoraTextLine& previous, const PdfLexoraTextLine& line)
+{
+    if (!previous.HasPosition() || !line.HasPosition())
+        return false;
+    const double height = previous.Height() > 0 ? previous.Height() : 10.0;
+    return line.Top() <= previous.Top() && previous.Bottom() - line.Top() <= TailGapToHeight * height
+        && std::abs(line.Height() - previous.Height()) <= TailHeightShare * height;
+}
+
+bool PdfLexoraProseLineBarriers::StartsAtColumnOf(const PdfLexoraTextLine& row, const PdfLexoraTextLine& line)
+{
+    if (!row.HasPosition() || !line.HasPosition() || row.Words().size() < 2 || line.Words().empty())
+        return false;
+    std::vector<PdfLexoraWord> words = row.Words();
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    const double height = row.Height() > 0 ? row.Height() : 10.0;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (words[i].Left - words[i - 1].Right > CellGapToHeight * height
+            && std::abs(words[i].Left - line.Left()) <= CellLeftTolerance)
+            return true;
+    }
+    return false;
+}
+
 bool PdfLexoraProseLineBarriers::IsParagraphTail(const PdfLexoraTextLine& previous, const PdfLexoraTextLine& line)
 {
     if (!previous.HasPosition() || !line.HasPosition() || line.Words().empty() || previous.Words().empty())
@@ -150,9 +177,23 @@ std::vector<std::pair<int, int>> PdfLexoraProseLineBarriers::FindRuns(const PdfL
         const double contentWidth = ContentWidth(PdfLexoraTextLineList(lines.begin() + from, lines.begin() + to));
         int start = from;
         bool afterProse = false; // the line above is prose or a paragraph's tail
+        // The last line above set as a row of cells (words apart by a column gap), while every
+        // line since stood a cell's leading below the one before it.
+        const PdfLexoraTextLine* row = nullptr;
         for (int i = from; i <= to; ++i) {
             const PdfLexoraTextLinePtr& line = i < to ? lines[std::size_t(i)] : nullptr;
-            const bool prose = line && IsBarrier(*line, contentWidth);
+            const PdfLexoraTextLine* above = i > from ? lines[std::size_t(i - 1)].get() : nullptr;
+            if (line && !(above && row && IsSetOnBelow(*above, *line)))
+                row = nullptr;
+            // A wrapped cell's further line, however much it reads as a sentence, goes on under
+            // the row above it, from the left edge of one of that row's columns.
+            const bool cellLine = line && row && StartsAtColumnOf(*row, *line);
+            const bool prose = line && !cellLine && IsBarrier(*line, contentWidth);
+            if (prose)
+                row = nullptr;
+            else if (line && line->HasPosition() && line->Words().size() >= 2
+                     && WidestGap(line->Words()) > GapToHeight * (line->Height() > 0 ? line->Height() : 10.0))
+                row = line.get();
             const bool tail = line && !prose && afterProse && IsParagraphTail(*lines[std::size_t(i - 1)], *line);
             afterProse = prose || tail;
             if (i < to && !(line && (prose || tail || isHeading(*line))))

@@ -24,6 +24,12 @@ public:
     // from the same left edge, at the same height and without a gap between its words wider than
     // its height, its top no further below the prose line than a quarter of a line height.
     static bool IsParagraphTail(const PdfLexoraTextLine& previous, const PdfLexoraTextLine& line);
+    // `line` stands under `previous` as the next line of one wrapped text: no taller, its top no
+    // further below than a quarter of a line height.
+    static bool IsSetOnBelow(const PdfLexoraTextLine& previous, const PdfLexoraTextLine& line);
+    // `line` starts where a word of `row` starts that stands apart from the word before it by a
+    // gap of half a line height or more: it goes on in one of the row's columns after its first.
+    static bool StartsAtColumnOf(const PdfLexoraTextLine& row, const PdfLexoraTextLine& line);
     // The width the positioned lines with words span, from the leftmost left to the rightmost right.
     static double ContentWidth(const PdfLexoraTextLineList& lines);
 
@@ -34,8 +40,10 @@ public:
     // The runs of lines between prose, caption and heading lines (a heading: at most twelve words
     // set at 1.35 times the page's median line height or more) and the tails of paragraphs, as
     // [first, last) index pairs in page order, those of two lines or more only, within one column:
-    // prose lines are judged against their column's width. A page without a prose line is one run
-    // of all its lines.
+    // prose lines are judged against their column's width. A line set on below a row of cells (a
+    // line with a gap wider than its height), directly or through lines each set on below the one
+    // before, from the left edge of one of the row's columns after its first, is that cell's
+    // further line and no prose. A page without a prose line is one run of all its lines.
     static std::vector<std::pair<int, int>> FindRuns(const PdfLexoraTextLineList& lines);
 };
 

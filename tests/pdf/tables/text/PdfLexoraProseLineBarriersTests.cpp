@@ -100,5 +100,40 @@ TEST(PdfLexoraProseLineBarriersTest, TheTailOfAParagraphStaysOutOfTheRunBelowIt)
     EXPECT_EQ(Barriers::FindRuns(rows), (std::vector<std::pair<int, int>>{{1, 3}}));
 }
 
+// A wrapped cell's last line may read as a sentence. Set on right under its row, from the left
+// edge of one of the row's columns, it is that cell's line and the table's run goes on through
+// it; the same line set a row's gap below, or from the row's own left edge, is prose.
+TEST(PdfLexoraProseLineBarriersTest, AWrappedCellsSentenceLineUnderItsRowIsNoBarrier)
+{
+    struct Case
+    {
+        const char* Name;
+        QString Line; // "text@x"
+        double Y;
+        std::vector<std::pair<int, int>> Runs;
+    };
+    const QString sentence = QStringLiteral("piers and the ferry landing of the bay.");
+    const Case cases[] = {
+        {"under its row in the remarks column", sentence + QStringLiteral("@200"), 708, {{1, 7}}},
+        {"on under the cell's second line", sentence + QStringLiteral("@200"), 696, {{1, 7}}},
+        {"a row's gap below, its short line after it a tail", sentence + QStringLiteral("@200"), 700, {{1, 3}, {5, 7}}},
+        {"from the row's left edge", sentence + QStringLiteral("@72"), 708, {{1, 3}, {4, 7}}},
+        {"between two columns", sentence + QStringLiteral("@170"), 708, {{1, 3}, {4, 7}}},
+    };
+    for (const Case& c : cases) {
+        const bool third = c.Y == 696;
+        const PdfLexoraTextLineList lines{
+            TableLine({"the cooperative counts its sales in every branch at the close of each season@72"}, 760),
+            TableLine({"ID@72", "Date@130", "Remarks@200", "Share@460"}, 736),
+            TableLine({"R-8096@72", "03/10/2019@130", "Collection of harbour dues at@200", "370@460"}, 720),
+            third ? TableLine({"the quays and@200"}, 708) : TableLine({c.Line}, c.Y),
+            third ? TableLine({c.Line}, c.Y) : TableLine({"and@200"}, c.Y - 12),
+            TableLine({"D-4406@72", "05/27/2020@130", "Storage@200", "72@460"}, 676),
+            TableLine({"P-1839@72", "08/23/2018@130", "Drainage@200", "40@460"}, 660),
+        };
+        EXPECT_EQ(Barriers::FindRuns(lines), c.Runs) << c.Name;
+    }
+}
+
 } // namespace
 } // namespace qzo
