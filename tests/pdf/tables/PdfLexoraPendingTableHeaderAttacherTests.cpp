@@ -43,22 +43,6 @@ Page FiguresPage(const std::vector<QStringList>& above)
     return page;
 }
 
-// One page line as its words' boxes: "text@left-right" items parted by spaces.
-PdfLexoraTextLineList BoxedLines(const std::vector<std::tuple<double, double, const char*>>& rows)
-{
-    PdfLexoraTextLineList lines;
-    for (const auto& [bottom, top, items] : rows) {
-        std::vector<PdfLexoraWord> words;
-        for (const QString& item : QString::fromUtf8(items).split(u' ')) {
-            const qsizetype at = item.lastIndexOf(u'@');
-            const QStringList edges = item.mid(at + 1).split(u'-');
-            words.push_back(Word(item.left(at), edges[0].toDouble(), bottom, edges[1].toDouble(), top));
-        }
-        lines.push_back(Line(words));
-    }
-    return lines;
-}
-
 TEST(PdfLexoraPendingTableHeaderAttacherTest, LinesAboveATableNeverSplitItsColumns)
 {
     // Two rows of a three-column table were left above it as text. Words that start at one place

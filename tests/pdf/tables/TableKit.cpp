@@ -1,4 +1,5 @@
 #include "tables/TableKit.h"
+#include "support/PdfRecordBuilders.h"
 
 #include <QRegularExpression>
 
@@ -25,6 +26,21 @@ PdfLexoraTextLineList TableLines(const std::vector<QStringList>& rows, double fi
     PdfLexoraTextLineList lines;
     for (std::size_t i = 0; i < rows.size(); ++i)
         lines.push_back(TableLine(rows[i], firstBaseline - pitch * double(i)));
+    return lines;
+}
+
+PdfLexoraTextLineList BoxedLines(const std::vector<BoxedLine>& rows)
+{
+    PdfLexoraTextLineList lines;
+    for (const BoxedLine& row : rows) {
+        std::vector<PdfLexoraWord> words;
+        for (const QString& item : QString::fromUtf8(row.Words).split(u' ')) {
+            const qsizetype at = item.lastIndexOf(u'@');
+            const QStringList edges = item.mid(at + 1).split(u'-');
+            words.push_back(Word(item.left(at), edges[0].toDouble(), row.Bottom, edges[1].toDouble(), row.Top));
+        }
+        lines.push_back(Line(words));
+    }
     return lines;
 }
 

@@ -19,6 +19,10 @@
 // same notation, e.g. "H [Region{c3}] [~] [~] [Total]". Lines are joined by "\n" without a
 // final one. Dump(GridRows(grid, h)) reproduces the grid's own notation.
 //
+// Boxed lines: BoxedLines({{bottom, top, "Region@50.0-82.4 12.5@200.0-215.2"}, ...}) is one line
+// per row whose words have the boxes given, "text@left-right" items parted by spaces (words as a
+// page records them, for cases taken from real pages).
+//
 // CaseName: the name generator for parameterised case tables whose cases have a `Name`.
 
 #include "layout/LayoutFixtures.h"
@@ -37,6 +41,14 @@ namespace qzo::test {
 
 PdfLexoraTextLinePtr TableLine(const QStringList& items, double baseline, double height = LineHeight);
 PdfLexoraTextLineList TableLines(const std::vector<QStringList>& rows, double firstBaseline, double pitch = 14.0);
+
+struct BoxedLine
+{
+    double Bottom;
+    double Top;
+    const char* Words;
+};
+PdfLexoraTextLineList BoxedLines(const std::vector<BoxedLine>& rows);
 
 PdfLexoraTableCell GridCell(const QString& notation);
 std::vector<PdfLexoraTableRow> GridRows(const std::vector<QStringList>& grid, int headerCount = 0);

@@ -308,30 +308,6 @@ TEST(GeometricTableDetectorTest, UnitColumnWithoutHeaderFoldsIntoTheFiguresBefor
                                "B [Cherries] [2.1 kg] [9.90] [30]");
 }
 
-// One page line as its words' boxes: "text@left-right" items parted by spaces, all between the
-// same bottom and top.
-struct BoxedLine
-{
-    double Bottom;
-    double Top;
-    const char* Words;
-};
-
-PdfLexoraTextLineList BoxedLines(const std::vector<BoxedLine>& rows)
-{
-    PdfLexoraTextLineList lines;
-    for (const BoxedLine& row : rows) {
-        std::vector<PdfLexoraWord> words;
-        for (const QString& item : QString::fromUtf8(row.Words).split(u' ')) {
-            const qsizetype at = item.lastIndexOf(u'@');
-            const QStringList edges = item.mid(at + 1).split(u'-');
-            words.push_back(Word(item.left(at), edges[0].toDouble(), row.Bottom, edges[1].toDouble(), row.Top));
-        }
-        lines.push_back(Line(words));
-    }
-    return lines;
-}
-
 // The text of the cell that holds `word`, empty when none does.
 QString CellWith(const PdfLexoraTable& table, const QString& word)
 {

@@ -144,22 +144,6 @@ TEST(RectangularWordTableDetectorTest, FifteenLeftEdgeClustersLoseTheClosestInne
     EXPECT_DOUBLE_EQ(columns[2].Right, 143.5);
 }
 
-// One page line as its words' boxes: "text@left-right" items parted by spaces.
-PdfLexoraTextLineList BoxedLines(const std::vector<std::tuple<double, double, const char*>>& rows)
-{
-    PdfLexoraTextLineList lines;
-    for (const auto& [bottom, top, items] : rows) {
-        std::vector<PdfLexoraWord> words;
-        for (const QString& item : QString::fromUtf8(items).split(u' ')) {
-            const qsizetype at = item.lastIndexOf(u'@');
-            const QStringList edges = item.mid(at + 1).split(u'-');
-            words.push_back(Word(item.left(at), edges[0].toDouble(), bottom, edges[1].toDouble(), top));
-        }
-        lines.push_back(Line(words));
-    }
-    return lines;
-}
-
 TEST(RectangularWordTableDetectorTest, ColumnsAreBoundedWhereTheLinesKeepAGutter)
 {
     // A monospaced table: "hold" of "On hold" starts where "progress" of "In progress" does, and
