@@ -1,6 +1,7 @@
 #include "pdf/tables/PdfLexoraGroupLabelAttacher.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraTableRowWords.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,15 +25,6 @@ struct Extent
     bool Known() const { return Left <= Right; }
 };
 
-QString Squeezed(const QString& text)
-{
-    QString out;
-    for (const QChar c : text)
-        if (!c.isSpace())
-            out += c;
-    return out;
-}
-
 bool IsPlaced(const PdfLexoraTextLinePtr& line)
 {
     return line && line->HasPosition() && !line->Words().empty();
@@ -47,25 +39,16 @@ bool AllBold(const PdfLexoraTextLine& line)
 // nothing when it does not.
 std::optional<std::vector<Extent>> HeaderExtents(const PdfLexoraTextLine& line, const PdfLexoraTableRow& row)
 {
-    std::vector<PdfLexoraWord> words = line.Words();
-    std::stable_sort(words.begin(), words.end(),
-                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
-    std::vector<Extent> extents(row.Cells().size());
-    std::size_t w = 0;
-    for (std::size_t c = 0; c < row.Cells().size(); ++c) {
-        const QString wanted = Squeezed(row.Cells()[c].Text());
-        QString read;
-        while (read.size() < wanted.size() && w < words.size()) {
-            read += Squeezed(words[w].Text);
-            extents[c].Left = std::min(extents[c].Left, words[w].Left);
-            extents[c].Right = std::max(extents[c].Right, words[w].Right);
-            ++w;
-        }
-        if (read != wanted)
-            return std::nullopt;
-    }
-    if (w != words.size())
+    const std::vector<std::vector<PdfLexoraWord>> cells = PdfLexoraTableRowWords::SplitLineByCells(line, row);
+    if (cells.empty())
         return std::nullopt;
+    std::vector<Extent> extents(cells.size());
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        for (const PdfLexoraWord& word : cells[c]) {
+            extents[c].Left = std::min(extents[c].Left, word.Left);
+            extents[c].Right = std::max(extents[c].Right, word.Right);
+        }
+    }
     return extents;
 }
 

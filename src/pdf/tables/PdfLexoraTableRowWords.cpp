@@ -66,6 +66,15 @@ std::vector<double> WalkRows(const PdfLexoraTable& table, const PdfLexoraTextLin
     return baselines;
 }
 
+QString Squeezed(const QString& text)
+{
+    QString out;
+    for (const QChar c : text)
+        if (!c.isSpace())
+            out += c;
+    return out;
+}
+
 } // namespace
 
 std::vector<double> PdfLexoraTableRowWords::FindRowBaselines(const PdfLexoraTable& table,
@@ -140,6 +149,32 @@ std::vector<std::vector<PdfLexoraWord>> PdfLexoraTableRowWords::FindCellWords(co
         }
     }
     if (count != words.size())
+        return {};
+    return cells;
+}
+
+std::vector<std::vector<PdfLexoraWord>> PdfLexoraTableRowWords::SplitLineByCells(const PdfLexoraTextLine& line,
+                                                                                 const PdfLexoraTableRow& row)
+{
+    std::vector<PdfLexoraWord> words = line.Words();
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    std::vector<std::vector<PdfLexoraWord>> cells(row.Cells().size());
+    std::size_t w = 0;
+    for (std::size_t c = 0; c < row.Cells().size(); ++c) {
+        if (row.Cells()[c].IsCovered())
+            continue;
+        const QString wanted = Squeezed(row.Cells()[c].Text());
+        QString read;
+        while (read.size() < wanted.size() && w < words.size()) {
+            read += Squeezed(words[w].Text);
+            cells[c].push_back(words[w]);
+            ++w;
+        }
+        if (read != wanted)
+            return {};
+    }
+    if (w != words.size())
         return {};
     return cells;
 }

@@ -35,6 +35,11 @@ public:
     static std::vector<std::vector<PdfLexoraWord>> FindCellWords(const PdfLexoraTable& table, std::size_t row,
                                                                  const PdfLexoraTextLineList& lines,
                                                                  const std::vector<double>& baselines);
+
+    // The words of each cell of `row` when the one line `line`, read left to right, spells the
+    // row's cells in order (spaces aside); covered cells take no words. Empty when it does not.
+    static std::vector<std::vector<PdfLexoraWord>> SplitLineByCells(const PdfLexoraTextLine& line,
+                                                                    const PdfLexoraTableRow& row);
 };
 
 } // namespace qzo

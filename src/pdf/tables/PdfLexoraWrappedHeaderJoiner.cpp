@@ -1,5 +1,7 @@
 #include "pdf/tables/PdfLexoraWrappedHeaderJoiner.h"
 
+#include "pdf/tables/PdfLexoraTableRowWords.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -61,44 +63,26 @@ double CharacterWidth(const PdfLexoraWord& word)
     return word.Text.isEmpty() ? 0.0 : word.Width() / double(word.Text.size());
 }
 
-QString Squeezed(const QString& text)
-{
-    QString out;
-    for (const QChar c : text)
-        if (!c.isSpace())
-            out += c;
-    return out;
-}
-
 // The extent of each cell's words when the line, read left to right, is the row's cells in
 // order; nothing when it is not.
 std::optional<std::vector<Extent>> CellExtents(const PdfLexoraTextLine& line, const PdfLexoraTableRow& row)
 {
-    std::vector<PdfLexoraWord> words = line.Words();
-    std::stable_sort(words.begin(), words.end(),
-                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
-    std::vector<Extent> extents(row.Cells().size());
-    std::size_t w = 0;
-    for (std::size_t c = 0; c < row.Cells().size(); ++c) {
-        if (row.Cells()[c].IsCovered())
-            continue;
-        const QString wanted = Squeezed(row.Cells()[c].Text());
-        QString read;
-        while (read.size() < wanted.size() && w < words.size()) {
-            if (!read.isEmpty()) {
-                const double character = std::max(CharacterWidth(words[w - 1]), CharacterWidth(words[w]));
-                extents[c].OneRun = extents[c].OneRun && words[w].Left - words[w - 1].Right <= WordSpaceToCharacter * character;
-            }
-            read += Squeezed(words[w].Text);
-            extents[c].Left = std::min(extents[c].Left, words[w].Left);
-            extents[c].Right = std::max(extents[c].Right, words[w].Right);
-            ++w;
-        }
-        if (read != wanted)
-            return std::nullopt;
-    }
-    if (w != words.size())
+    const std::vector<std::vector<PdfLexoraWord>> cells = PdfLexoraTableRowWords::SplitLineByCells(line, row);
+    if (cells.empty())
         return std::nullopt;
+    std::vector<Extent> extents(cells.size());
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        for (std::size_t w = 0; w < cells[c].size(); ++w) {
+            const PdfLexoraWord& word = cells[c][w];
+            if (w > 0) {
+                const PdfLexoraWord& before = cells[c][w - 1];
+                const double character = std::max(CharacterWidth(before), CharacterWidth(word));
+                extents[c].OneRun = extents[c].OneRun && word.Left - before.Right <= WordSpaceToCharacter * character;
+            }
+            extents[c].Left = std::min(extents[c].Left, word.Left);
+            extents[c].Right = std::max(extents[c].Right, word.Right);
+        }
+    }
     return extents;
 }
 
