@@ -362,18 +362,8 @@ std::optional<double> PdfLexoraGeometricTableDetector::FindTrailingGutter(RowSpa
 int PdfLexoraGeometricTableDetector::CountRowsRunningAcross(RowSpan rows, double x)
 {
     return int(std::count_if(rows.begin(), rows.end(), [x](const VisualRow& row) {
-        const PdfLexoraWord* before = nullptr;
-        const PdfLexoraWord* after = nullptr;
-        for (const WordGeometry& geometry : row.Words) {
-            const PdfLexoraWord& word = geometry.Word;
-            if (word.Left < x && word.Right > x)
-                return true;
-            if (word.Right <= x && (!before || word.Right > before->Right))
-                before = &word;
-            else if (word.Left >= x && (!after || word.Left < after->Left))
-                after = &word;
-        }
-        return before && after && wordgrid::IsWordSpace(*before, *after);
+        return wordgrid::RunsAcross(row.Words, x,
+                                    [](const WordGeometry& geometry) -> const PdfLexoraWord& { return geometry.Word; });
     }));
 }
 

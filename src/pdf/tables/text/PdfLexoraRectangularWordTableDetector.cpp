@@ -347,17 +347,7 @@ std::optional<double> PdfLexoraRectangularWordTableDetector::FindOpenPlace(const
 int PdfLexoraRectangularWordTableDetector::CountLinesRunningAcross(const PdfLexoraTextLineList& lines, double x)
 {
     return int(std::count_if(lines.begin(), lines.end(), [x](const PdfLexoraTextLinePtr& line) {
-        const PdfLexoraWord* before = nullptr;
-        const PdfLexoraWord* after = nullptr;
-        for (const PdfLexoraWord& word : line->Words()) {
-            if (word.Left < x && word.Right > x)
-                return true;
-            if (word.Right <= x && (!before || word.Right > before->Right))
-                before = &word;
-            else if (word.Left >= x && (!after || word.Left < after->Left))
-                after = &word;
-        }
-        return before && after && wordgrid::IsWordSpace(*before, *after);
+        return wordgrid::RunsAcross(line->Words(), x, [](const PdfLexoraWord& word) -> const PdfLexoraWord& { return word; });
     }));
 }
 

@@ -50,6 +50,25 @@ inline bool IsWordSpace(const PdfLexoraWord& previous, const PdfLexoraWord& next
     return gap >= 0.0 && gap <= WordSpaceToCharacter * std::min(CharacterWidth(previous), CharacterWidth(next));
 }
 
+// Whether one line's words run across x: a word spans it, or the nearest words on either side of
+// it stand a word space apart. `wordOf` gives the PdfLexoraWord of an element of `words`.
+template <typename Words, typename WordOf>
+bool RunsAcross(const Words& words, double x, WordOf wordOf)
+{
+    const PdfLexoraWord* before = nullptr;
+    const PdfLexoraWord* after = nullptr;
+    for (const auto& element : words) {
+        const PdfLexoraWord& word = wordOf(element);
+        if (word.Left < x && word.Right > x)
+            return true;
+        if (word.Right <= x && (!before || word.Right > before->Right))
+            before = &word;
+        else if (word.Left >= x && (!after || word.Left < after->Left))
+            after = &word;
+    }
+    return before && after && IsWordSpace(*before, *after);
+}
+
 inline double MeanHeight(const PdfLexoraTextLine& first, const PdfLexoraTextLine& second)
 {
     return std::max(1.0, (first.Height() + second.Height()) / 2.0);
