@@ -28,15 +28,6 @@ PdfLexoraTextLineList Page(const QStringList& label, double labelBaseline)
     return lines;
 }
 
-PdfLexoraTextLinePtr Bold(const PdfLexoraTextLinePtr& line)
-{
-    std::vector<PdfLexoraWord> words = line->Words();
-    for (PdfLexoraWord& word : words)
-        word.IsBold = true;
-    return std::make_shared<const PdfLexoraTextLine>(line->Text(), std::move(words), line->Left(), line->Top(),
-                                                     line->Bottom(), line->FontSize(), line->WordCount(), true);
-}
-
 struct LabelCase
 {
     std::string Name;

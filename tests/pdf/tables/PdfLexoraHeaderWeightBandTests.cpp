@@ -10,16 +10,6 @@ namespace {
 
 using namespace qzo::test;
 
-// The line with every word set in bold.
-PdfLexoraTextLinePtr Bold(const PdfLexoraTextLinePtr& line)
-{
-    std::vector<PdfLexoraWord> words = line->Words();
-    for (PdfLexoraWord& word : words)
-        word.IsBold = true;
-    return std::make_shared<const PdfLexoraTextLine>(line->Text(), std::move(words), line->Left(), line->Top(),
-                                                     line->Bottom(), line->FontSize(), line->WordCount(), true);
-}
-
 // Lines "Site | Visits (2023 2024) | Status" over four body lines, one table row per line.
 const std::vector<QStringList> Page = {{"Site@40", "Visits@160", "Status@260"},
                                        {"2023@120", "2024@170"},

@@ -85,15 +85,6 @@ TEST(TableHeaderAttachmentTest, CollapsedRowsTakeTheHeaderThroughInferredColumns
                                + BodyDump + "\nB [North] [12.5] [13.1] [9.8] [11.0]");
 }
 
-PdfLexoraTextLinePtr Bold(const PdfLexoraTextLinePtr& line)
-{
-    std::vector<PdfLexoraWord> words = line->Words();
-    for (PdfLexoraWord& word : words)
-        word.IsBold = true;
-    return std::make_shared<const PdfLexoraTextLine>(line->Text(), words, line->Left(), line->Top(), line->Bottom(),
-                                                     line->FontSize(), line->WordCount(), true);
-}
-
 TEST(TableHeaderAttachmentTest, AbbreviationsInTheHeaderAreNoSentence)
 {
     // "Ref." and "no." end like sentences, but the line stands in one run per column.

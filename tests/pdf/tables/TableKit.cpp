@@ -44,6 +44,15 @@ PdfLexoraTextLineList BoxedLines(const std::vector<BoxedLine>& rows)
     return lines;
 }
 
+PdfLexoraTextLinePtr Bold(const PdfLexoraTextLinePtr& line)
+{
+    std::vector<PdfLexoraWord> words = line->Words();
+    for (PdfLexoraWord& word : words)
+        word.IsBold = true;
+    return std::make_shared<const PdfLexoraTextLine>(line->Text(), std::move(words), line->Left(), line->Top(),
+                                                     line->Bottom(), line->FontSize(), line->WordCount(), true);
+}
+
 PdfLexoraTableCell GridCell(const QString& notation)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(^(~?)(.*?)(?:\{(?:c(\d+))?(?:r(\d+))?\})?$)"),

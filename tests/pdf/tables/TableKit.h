@@ -49,6 +49,8 @@ struct BoxedLine
     const char* Words;
 };
 PdfLexoraTextLineList BoxedLines(const std::vector<BoxedLine>& rows);
+// The same line with every word set in bold.
+PdfLexoraTextLinePtr Bold(const PdfLexoraTextLinePtr& line);
 
 PdfLexoraTableCell GridCell(const QString& notation);
 std::vector<PdfLexoraTableRow> GridRows(const std::vector<QStringList>& grid, int headerCount = 0);

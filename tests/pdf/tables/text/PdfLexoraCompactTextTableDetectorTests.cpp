@@ -9,20 +9,11 @@
 namespace qzo {
 namespace {
 
+using test::Bold;
 using test::ConstructionError;
 using test::Dump;
 using test::TableLine;
 using test::TableLines;
-
-// The same line with every word in bold.
-PdfLexoraTextLinePtr Bold(const PdfLexoraTextLinePtr& line)
-{
-    std::vector<PdfLexoraWord> words = line->Words();
-    for (PdfLexoraWord& word : words)
-        word.IsBold = true;
-    return std::make_shared<const PdfLexoraTextLine>(line->Text(), words, line->Left(), line->Top(), line->Bottom(),
-                                                     line->FontSize(), line->WordCount(), true);
-}
 
 std::string DumpAll(const PdfLexoraTableList& tables)
 {
