@@ -393,15 +393,16 @@ bool PdfLexoraGeometricTableDetector::HasPersistentGutter(RowSpan rows, double x
     int crossed = 0;
     int twoSided = 0;
     int wide = 0;
-    // Only rows that reach past x tell whether it stays open: the further lines of a wrapped cell
-    // on its left say nothing of the columns to their right.
+    // Only rows with words on both sides of x tell whether it stays open: the further lines of a
+    // wrapped cell on its left say nothing of the columns to their right, nor those of a wrapped
+    // cell on its right of a short key column on its left.
     int reaching = 0;
     const bool finite = std::isfinite(x);
     for (const VisualRow& row : rows) {
         // Crossings only add up: once too many rows cross x, no gutter can be there.
         if (crossed > mostCrossed)
             return false;
-        reaching += row.MaxRight > x ? 1 : 0;
+        reaching += row.MinLeft < x && row.MaxRight > x ? 1 : 0;
         if (finite && row.FiniteEdges) {
             // Words starting before x cross it when one of them ends past it; after them come the
             // words that end at x at the latest, then the first word on the right.
