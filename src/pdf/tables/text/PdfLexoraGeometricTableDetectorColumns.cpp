@@ -36,6 +36,15 @@ int BodyAnchorSupport(std::size_t bodyRows)
     return std::max(2, wordgrid::CeilCount(0.16 * double(bodyRows)));
 }
 
+// Where records wrap over many lines, a column filled on each record's first line alone starts on
+// few of the rows: its support is counted among the rows that hold several cells' runs.
+int RecordAnchorSupport(std::span<const PdfLexoraGeometricVisualRow> bodyRows)
+{
+    const auto records = std::count_if(bodyRows.begin(), bodyRows.end(),
+                                       [](const auto& row) { return row.RunLefts.size() >= 3; });
+    return BodyAnchorSupport(std::size_t(records));
+}
+
 double LeftTolerance(double height)
 {
     return std::max(5.0, 0.68 * height);
@@ -65,6 +74,8 @@ std::vector<double> PdfLexoraGeometricTableDetector::InferBodyAnchors(RowSpan bo
     // Cells start where runs do; single words line up by chance in wrapped text (in a monospaced
     // font on every character), so they are asked only when the runs give too few anchors.
     std::vector<double> anchors = ClusterCoordinatesByRowSupport(runLefts, LeftTolerance(height), support);
+    if (const int recordSupport = RecordAnchorSupport(bodyRows); anchors.size() < 4 && recordSupport < support)
+        anchors = ClusterCoordinatesByRowSupport(runLefts, LeftTolerance(height), recordSupport);
     if (anchors.size() < 4)
         anchors = ClusterCoordinatesByRowSupport(lefts, LeftTolerance(height), support);
     if (anchors.size() < 4)
@@ -99,6 +110,9 @@ const std::vector<double>& PdfLexoraGeometricTableDetector::BodyAnchorCache::Anc
         return anchors;
     }
     anchors = PdfLexoraPositionClusters::SupportedMeansOfSorted(body.RunLefts.Sorted, LeftTolerance(m_height), support);
+    if (const int recordSupport = RecordAnchorSupport(bodyRows); anchors.size() < 4 && recordSupport < support)
+        anchors = PdfLexoraPositionClusters::SupportedMeansOfSorted(body.RunLefts.Sorted, LeftTolerance(m_height),
+                                                                    recordSupport);
     if (anchors.size() < 4) {
         if (!Extend(body.Lefts, first, end, &VisualRow::Lefts)) {
             anchors = InferBodyAnchors(bodyRows, m_height);

@@ -222,6 +222,53 @@ TEST(GeometricTableDetectorTest, AShortKeyColumnBesideWrappedTextKeepsItsGutter)
     EXPECT_NE(dump.find("\nB [D-4373] [8.3] [Ministry Office "), std::string::npos);
 }
 
+// Costed works whose comments, set just past flush-right budgets under a centred label, wrap over
+// many lines: only each record's first line fills the code, cost, budget and date columns.
+PdfLexoraTextLineList CommentedBudgetLines()
+{
+    const std::vector<QStringList> firsts{
+        {"W-3390@79", "15,078@132", "Minor@176", "R-528@265", "232,552@311", "Benches@361", "03/16/2026@441"},
+        {"Z-3549@79", "224,158@127", "Hedges@176", "V-7008@265", "78,327@316", "Station@361", "11/14/2027@441"},
+        {"Y-7538@79", "50,407@132", "Collection@176", "O-1017@265", "114,182@306", "Drains@361", "07/26/2026@441"},
+        {"K-3660@79", "183,348@127", "Of kerbs@176", "Z-9566@265", "212,104@306", "Access@361", "02/03/2021@441"},
+        {"U-827@79", "140,841@127", "Mill wells@176", "C-6720@265", "203,958@306", "Works@361", "06/19/2024@441"}};
+    const QStringList comments{"fences [a]", "Westholm", "Highcross new", "Kingsway", "boilers", "Station Board",
+                               "vehicles", "Bridge Crown", "Moorland for", "drainage", "Lakeside"};
+    PdfLexoraTextLineList lines{TableLine(Prose, 760),
+                                TableLine({"Code@84", "Cost@132", "Summary@189", "ID@274", "Budget@311",
+                                           "Comments@375", "Date@455"},
+                                          735)};
+    double baseline = 712;
+    for (std::size_t record = 0; record < firsts.size(); ++record) {
+        lines.push_back(TableLine(firsts[record], baseline));
+        for (std::size_t line = 0; line < 6 + record % 4; ++line) {
+            baseline -= 10;
+            QStringList items{comments[(record * 3 + line) % std::size_t(comments.size())] + "@361"};
+            if (line == 0)
+                items.prepend("energy@176");
+            lines.push_back(TableLine(items, baseline));
+        }
+        baseline -= 18;
+    }
+    lines.push_back(TableLine(Closing, baseline - 20));
+    return lines;
+}
+
+// The columns filled on each record's first line alone still give their left edges, so the
+// comments are parted from the budgets beside them.
+TEST(GeometricTableDetectorTest, ColumnsFilledOnlyOnRecordsFirstLinesKeepTheirEdges)
+{
+    const PdfLexoraTableList tables = Detector().DetectTables(CommentedBudgetLines());
+    ASSERT_EQ(tables.size(), 1u);
+    const std::string dump = Dump(tables[0]);
+    EXPECT_EQ(dump.substr(0, dump.find("\nB [Z-3549]")),
+              "lines 1-42\n"
+              "H [Code] [Cost] [Summary] [ID] [Budget] [Comments] [Date]\n"
+              "B [W-3390] [15,078] [Minor energy] [R-528] [232,552] [Benches fences [a] Westholm Highcross new "
+              "Kingsway boilers Station Board] [03/16/2026]");
+    EXPECT_NE(dump.find("\nB [U-827] [140,841] [Mill wells energy] [C-6720] [203,958] [Works "), std::string::npos);
+}
+
 TEST(GeometricTableDetectorTest, ThreeVisualRowsGiveNoTable)
 {
     std::vector<QStringList> rows = QuarterRows();
