@@ -36,6 +36,15 @@ int BodyAnchorSupport(std::size_t bodyRows)
     return std::max(2, wordgrid::CeilCount(0.16 * double(bodyRows)));
 }
 
+// Where records wrap over many lines, a column filled on each record's first line alone starts on
+// few of the rows: its support is counted among the rows that hold several cells' runs.
+int RecordAnchorSupport(std::span<const PdfLexoraGeometricVisualRow> bodyRows)
+{
+    const auto records = std::count_if(bodyRows.begin(), bodyRows.end(),
+                                       [](const auto& row) { return row.RunLefts.size() >= 3; });
+    return BodyAnchorSupport(std::size_t(records));
+}
+
 double LeftTolerance(double height)
 {
     return std::max(5.0, 0.68 * height);
@@ -65,6 +74,8 @@ std::vector<double> PdfLexoraGeometricTableDetector::InferBodyAnchors(RowSpan bo
     // Cells start where runs do; single words line up by chance in wrapped text (in a monospaced
     // font on every character), so they are asked only when the runs give too few anchors.
     std::vector<double> anchors = ClusterCoordinatesByRowSupport(runLefts, LeftTolerance(height), support);
+    if (const int recordSupport = RecordAnchorSupport(bodyRows); anchors.size() < 4 && recordSupport < support)
+        anchors = ClusterCoordinatesByRowSupport(runLefts, LeftTolerance(height), recordSupport);
     if (anchors.size() < 4)
         anchors = ClusterCoordinatesByRowSupport(lefts, LeftTolerance(height), support);
     if (anchors.size() < 4)
@@ -99,6 +110,9 @@ const std::vector<double>& PdfLexoraGeometricTableDetector::BodyAnchorCache::Anc
         return anchors;
     }
     anchors = PdfLexoraPositionClusters::SupportedMeansOfSorted(body.RunLefts.Sorted, LeftTolerance(m_height), support);
+    if (const int recordSupport = RecordAnchorSupport(bodyRows); anchors.size() < 4 && recordSupport < support)
+        anchors = PdfLexoraPositionClusters::SupportedMeansOfSorted(body.RunLefts.Sorted, LeftTolerance(m_height),
+                                                                    recordSupport);
     if (anchors.size() < 4) {
         if (!Extend(body.Lefts, first, end, &VisualRow::Lefts)) {
             anchors = InferBodyAnchors(bodyRows, m_height);
@@ -383,15 +397,16 @@ bool PdfLexoraGeometricTableDetector::HasPersistentGutter(RowSpan rows, double x
     int crossed = 0;
     int twoSided = 0;
     int wide = 0;
-    // Only rows that reach past x tell whether it stays open: the further lines of a wrapped cell
-    // on its left say nothing of the columns to their right.
+    // Only rows with words on both sides of x tell whether it stays open: the further lines of a
+    // wrapped cell on its left say nothing of the columns to their right, nor those of a wrapped
+    // cell on its right of a short key column on its left.
     int reaching = 0;
     const bool finite = std::isfinite(x);
     for (const VisualRow& row : rows) {
         // Crossings only add up: once too many rows cross x, no gutter can be there.
         if (crossed > mostCrossed)
             return false;
-        reaching += row.MaxRight > x ? 1 : 0;
+        reaching += row.MinLeft < x && row.MaxRight > x ? 1 : 0;
         if (finite && row.FiniteEdges) {
             // Words starting before x cross it when one of them ends past it; after them come the
             // words that end at x at the latest, then the first word on the right.

@@ -172,6 +172,103 @@ TEST(GeometricTableDetectorTest, WrappedTextGoingOnInNumbersStaysInItsRecord)
                                "B [West] [None] [6.4] [6.9]");
 }
 
+// Works by reference: a short key and a share beside a text column whose cells wrap over many
+// lines, which start at the text column's left edge with nothing on their left.
+PdfLexoraTextLineList KeyedWorksLines()
+{
+    const std::vector<QStringList> firsts{
+        {"X-5507@40", "64.1@90", "Results delayed@125", "Surface doors@215", "$154,109@305", "151@370", "Dec 2023@420"},
+        {"H-3816@40", "26.4@90", "Library survey@125", "The Highway@215", "$248,988@305", "290@370", "Mar 2022@420"},
+        {"U-5313@40", "84.3@90", "Extended stairs@125", "Signals ponds@215", "$105,335@305", "390@370", "Oct 2021@420"},
+        {"D-4373@40", "8.3@95", "Ministry Office@125", "Supply roads@215", "$159,940@305", "400@370", "Jun 2020@420"},
+        {"R-5931@40", "55.5@90", "Permits tanks@125", "Hours staff@215", "$118,872@305", "391@370", "Apr 2021@420"},
+        {"L-8852@40", "39.8@90", "Mains members@125", "Depots moor@215", "$60,817@310", "177@370", "Sep 2022@420"}};
+    const QStringList actions{"windows cables", "flood section", "public pumps", "Agency gullies", "pending tender",
+                              "valves permits", "major phase", "new budget"};
+    const QStringList descriptions{"local works", "maintenance", "Council verges", "January trees", "mains water"};
+    PdfLexoraTextLineList lines{TableLine(Prose, 760),
+                                TableLine({"Ref.@40", "Share@85", "Action required@125", "Description@215",
+                                           "Budget@305", "Change@370", "Date@420"},
+                                          735)};
+    double baseline = 712;
+    for (std::size_t record = 0; record < firsts.size(); ++record) {
+        lines.push_back(TableLine(firsts[record], baseline));
+        // Five to seven further lines of the action, three of the description.
+        for (std::size_t line = 0; line < 5 + record % 3; ++line) {
+            baseline -= 13;
+            QStringList items{actions[(record + line) % std::size_t(actions.size())] + "@125"};
+            if (line < 3)
+                items.push_back(descriptions[(record + line) % std::size_t(descriptions.size())] + "@215");
+            lines.push_back(TableLine(items, baseline));
+        }
+        baseline -= 22;
+    }
+    lines.push_back(TableLine(Closing, baseline - 20));
+    return lines;
+}
+
+// The gap beside the short key column is a gutter though the wrapped text on its right leaves it
+// with words on one side only on most lines: no line crosses it.
+TEST(GeometricTableDetectorTest, AShortKeyColumnBesideWrappedTextKeepsItsGutter)
+{
+    const PdfLexoraTableList tables = Detector().DetectTables(KeyedWorksLines());
+    ASSERT_EQ(tables.size(), 1u);
+    const std::string dump = Dump(tables[0]);
+    EXPECT_EQ(dump.substr(0, dump.find("\nB [H-3816]")),
+              "lines 1-43\n"
+              "H [Ref.] [Share] [Action required] [Description] [Budget] [Change] [Date]\n"
+              "B [X-5507] [64.1] [Results delayed windows cables flood section public pumps Agency gullies pending "
+              "tender] [Surface doors local works maintenance Council verges] [$154,109] [151] [Dec 2023]");
+    EXPECT_NE(dump.find("\nB [D-4373] [8.3] [Ministry Office "), std::string::npos);
+}
+
+// Costed works whose comments, set just past flush-right budgets under a centred label, wrap over
+// many lines: only each record's first line fills the code, cost, budget and date columns.
+PdfLexoraTextLineList CommentedBudgetLines()
+{
+    const std::vector<QStringList> firsts{
+        {"W-3390@79", "15,078@132", "Minor@176", "R-528@265", "232,552@311", "Benches@361", "03/16/2026@441"},
+        {"Z-3549@79", "224,158@127", "Hedges@176", "V-7008@265", "78,327@316", "Station@361", "11/14/2027@441"},
+        {"Y-7538@79", "50,407@132", "Collection@176", "O-1017@265", "114,182@306", "Drains@361", "07/26/2026@441"},
+        {"K-3660@79", "183,348@127", "Of kerbs@176", "Z-9566@265", "212,104@306", "Access@361", "02/03/2021@441"},
+        {"U-827@79", "140,841@127", "Mill wells@176", "C-6720@265", "203,958@306", "Works@361", "06/19/2024@441"}};
+    const QStringList comments{"fences [a]", "Westholm", "Highcross new", "Kingsway", "boilers", "Station Board",
+                               "vehicles", "Bridge Crown", "Moorland for", "drainage", "Lakeside"};
+    PdfLexoraTextLineList lines{TableLine(Prose, 760),
+                                TableLine({"Code@84", "Cost@132", "Summary@189", "ID@274", "Budget@311",
+                                           "Comments@375", "Date@455"},
+                                          735)};
+    double baseline = 712;
+    for (std::size_t record = 0; record < firsts.size(); ++record) {
+        lines.push_back(TableLine(firsts[record], baseline));
+        for (std::size_t line = 0; line < 6 + record % 4; ++line) {
+            baseline -= 10;
+            QStringList items{comments[(record * 3 + line) % std::size_t(comments.size())] + "@361"};
+            if (line == 0)
+                items.prepend("energy@176");
+            lines.push_back(TableLine(items, baseline));
+        }
+        baseline -= 18;
+    }
+    lines.push_back(TableLine(Closing, baseline - 20));
+    return lines;
+}
+
+// The columns filled on each record's first line alone still give their left edges, so the
+// comments are parted from the budgets beside them.
+TEST(GeometricTableDetectorTest, ColumnsFilledOnlyOnRecordsFirstLinesKeepTheirEdges)
+{
+    const PdfLexoraTableList tables = Detector().DetectTables(CommentedBudgetLines());
+    ASSERT_EQ(tables.size(), 1u);
+    const std::string dump = Dump(tables[0]);
+    EXPECT_EQ(dump.substr(0, dump.find("\nB [Z-3549]")),
+              "lines 1-42\n"
+              "H [Code] [Cost] [Summary] [ID] [Budget] [Comments] [Date]\n"
+              "B [W-3390] [15,078] [Minor energy] [R-528] [232,552] [Benches fences [a] Westholm Highcross new "
+              "Kingsway boilers Station Board] [03/16/2026]");
+    EXPECT_NE(dump.find("\nB [U-827] [140,841] [Mill wells energy] [C-6720] [203,958] [Works "), std::string::npos);
+}
+
 TEST(GeometricTableDetectorTest, ThreeVisualRowsGiveNoTable)
 {
     std::vector<QStringList> rows = QuarterRows();
