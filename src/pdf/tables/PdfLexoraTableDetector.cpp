@@ -304,7 +304,8 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
             continue;
         // Records with two columns of figures are a table however few they are and however much of
         // their text is wrapped: neither the region classifier nor the candidate scorer weighs them.
-        const bool values = !isRuled && HasValueColumnRecordEvidence(lines, table);
+        const bool values =
+            !isRuled && (HasValueColumnRecordEvidence(lines, table) || IsRecordsUnderPageTopHeader(table));
         const bool geometry = !isRuled && (values || HasStrongGeometryTableEvidence(table));
         if (!isRuled && !geometry) {
             PdfLexoraSemanticRegionScores scores;
@@ -604,7 +605,9 @@ PdfLexoraTableList PdfLexoraTableDetector::FilterNonDataTables(const PdfLexoraTa
 {
     PdfLexoraTableList kept;
     std::copy_if(tables.begin(), tables.end(), std::back_inserter(kept),
-                 [](const PdfLexoraTablePtr& table) { return table && !IsShallowWideSummaryGrid(*table); });
+                 [](const PdfLexoraTablePtr& table) {
+                     return table && (!IsShallowWideSummaryGrid(*table) || IsRecordsUnderPageTopHeader(*table));
+                 });
     return kept;
 }
 

@@ -142,6 +142,12 @@ public:
     // column is filled in most records, or holds figures, dates or codes alone (a report leaves
     // such a cell empty where nothing is known), or is empty in every record.
     static bool HasValueColumnRecordEvidence(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table);
+    // The part of a table carried over to the next page: the page opens with the table's header
+    // line (short labels without digits over three or more columns, on one or two lines); every
+    // row under it fills most columns, nearly every one holds figures, dates or codes, and one
+    // column holds nothing but figures in nearly every record. So few records weigh too little
+    // for the region classifier; prose does not open a page under a line of column labels.
+    static bool IsRecordsUnderPageTopHeader(const PdfLexoraTable& table);
     // A ruled grid of records under a header row: at least two body rows, two to twelve columns,
     // nearly every body row named (a name in its first cell, or a first cell covered by the name
     // above) and at least half of them with some other cell filled: a record may leave its

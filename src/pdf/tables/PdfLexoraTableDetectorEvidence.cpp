@@ -293,6 +293,67 @@ bool PdfLexoraTableDetector::HasKeyedRecordEvidence(const PdfLexoraTable& table)
     return false;
 }
 
+bool PdfLexoraTableDetector::IsRecordsUnderPageTopHeader(const PdfLexoraTable& table)
+{
+    const RowList& rows = table.Rows();
+    const int columns = GetMaximumColumnCount(table);
+    if (table.StartLineIndex() != 0 || columns < 3 || rows.size() < 3)
+        return false;
+    const auto valueTokens = [](const PdfLexoraTableCell& cell) {
+        if (!IsOccupied(cell))
+            return qsizetype(0);
+        const QStringList tokens = Analyzer::Tokenize(cell.Text());
+        return qsizetype(std::count_if(tokens.begin(), tokens.end(), Analyzer::IsValueLikeToken));
+    };
+    const auto holdsValue = [&](const PdfLexoraTableRow& row) {
+        return std::any_of(row.Cells().begin(), row.Cells().end(),
+                           [&](const PdfLexoraTableCell& cell) { return valueTokens(cell) > 0; });
+    };
+    // Labels are short and carry no digits; a unit such as "(%)" may stand under a label.
+    const auto labels = [&](const PdfLexoraTableRow& row) {
+        return std::all_of(row.Cells().begin(), row.Cells().end(), [&](const PdfLexoraTableCell& cell) {
+            const QString text = cell.Text();
+            return !IsOccupied(cell)
+                   || (std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); })
+                       && Analyzer::Tokenize(text).size() <= 4);
+        });
+    };
+    if (!labels(rows.front()) || CountOccupiedCells(rows.front()) < columns - 1)
+        return false;
+    // The header's second line (labels set in two lines) stays with the header.
+    std::size_t first = 1;
+    if (first < rows.size() && labels(rows[first]))
+        ++first;
+    const std::size_t records = rows.size() - first;
+    if (records < 2)
+        return false;
+    // A record may leave its figure empty where nothing is known, but it still fills most columns.
+    std::size_t valued = 0;
+    for (std::size_t i = first; i < rows.size(); ++i) {
+        if (5 * CountOccupiedCells(rows[i]) < 3 * columns)
+            return false;
+        valued += holdsValue(rows[i]) ? 1 : 0;
+    }
+    if (valued < 2 || 4 * valued < 3 * records)
+        return false;
+    for (int column = 0; column < columns; ++column) {
+        std::size_t values = 0;
+        bool words = false;
+        for (std::size_t i = first; i < rows.size(); ++i) {
+            if (std::size_t(column) >= rows[i].Cells().size() || !IsOccupied(rows[i].Cells()[std::size_t(column)]))
+                continue;
+            const PdfLexoraTableCell& cell = rows[i].Cells()[std::size_t(column)];
+            const qsizetype tokens = Analyzer::Tokenize(cell.Text()).size();
+            const qsizetype figures = valueTokens(cell);
+            values += figures > 0 && 2 * figures >= tokens ? 1 : 0;
+            words = words || figures == 0;
+        }
+        if (!words && 4 * values >= 3 * records)
+            return true;
+    }
+    return false;
+}
+
 bool PdfLexoraTableDetector::HasValueColumnRecordEvidence(const PdfLexoraTextLineList& lines,
                                                           const PdfLexoraTable& table)
 {

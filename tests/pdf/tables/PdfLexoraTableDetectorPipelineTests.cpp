@@ -310,6 +310,56 @@ TEST(PdfLexoraTableDetectorPipelineTest, FewRecordsWithColumnsOfFiguresAtAPageTo
         << dump;
 }
 
+// The part of a table carried over to the next page opens the page with the table's header line
+// again: a few records under it, one column of figures that one record leaves empty, then a note.
+// Too few records for the candidate scorer and one column of figures only, but records set under
+// a page's opening line of column labels are a table.
+TEST(PdfLexoraTableDetectorPipelineTest, FewRecordsUnderTheHeaderOpeningAPageAreATable)
+{
+    FakePdfPage page;
+    const PdfLexoraTextLineList lines{
+        TableLine({"Depot@78", "Share (%)@275", "Status@358", "Approved@452"}, 722.0),
+        TableLine({"Lakeside equipment@78", "21,304@314", "On hold@358", "no@452"}, 705.0),
+        TableLine({"Kingsway@78", "37,585@314", "Pending@358", "Pending@452"}, 688.0),
+        TableLine({"Harbour tender@78", "47,770@314", "no@358", "late@452"}, 671.0),
+        TableLine({"Forest paths@78", "In progress@358", "late@452"}, 654.0),
+        TableLine({"* Suppliers during are across trends close tables change detailed broadly period were.@78"},
+                  630.0),
+        TableLine({"Spring dates values which main slipped trends this teams appear every of the year.@78"}, 606.0)};
+    const PdfLexoraTableList tables = Detector().DetectTables(page, lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->StartLineIndex(), 0);
+    EXPECT_EQ(tables[0]->EndLineIndex(), 4);
+    const std::string dump = Dump(tables[0]);
+    EXPECT_NE(dump.find("[Harbour tender] [47,770] [no] [late]"), std::string::npos) << dump;
+}
+
+// A wide table's page-two part: a header of nine labels, two of them with a unit on a second line,
+// and two records whose text columns wrap. A shallow grid this wide is kept when it opens the page
+// under its labels.
+TEST(PdfLexoraTableDetectorPipelineTest, WideRecordsUnderATwoLineHeaderOpeningAPageAreKept)
+{
+    const PdfLexoraTablePtr part = GridTable(
+        {{"Order no.", "Details", "Remarks", "Length (km)", "Share", "Review", "Units", "Due date", "Actual"},
+         {"", "", "", "", "(%)", "date", "", "", ""},
+         {"S-5228", "Trust design quality gates grants approved", "Ramps renewal for meters", "319", "170",
+          "06/14/2025", "73.5", "08/09/2027", "24.9"},
+         {"K-1459", "Mill (north) mains tender.", "Quality waste housing", "211", "45", "01/07/2015", "51.2",
+          "06/10/2016", "70.6"}},
+        1, 0, 5);
+    EXPECT_EQ(Detector::FilterNonDataTables({part}).size(), 1u);
+    // The same grid further down the page is weighed as any shallow wide grid.
+    const PdfLexoraTablePtr lower = GridTable(
+        {{"Order no.", "Details", "Remarks", "Length (km)", "Share", "Review", "Units", "Due date", "Actual"},
+         {"", "", "", "", "(%)", "date", "", "", ""},
+         {"S-5228", "Trust design quality gates grants approved", "Ramps renewal for meters", "319", "170",
+          "06/14/2025", "73.5", "08/09/2027", "24.9"},
+         {"K-1459", "Mill (north) mains tender.", "Quality waste housing", "211", "45", "01/07/2015", "51.2",
+          "06/10/2016", "70.6"}},
+        1, 6, 11);
+    EXPECT_TRUE(Detector::FilterNonDataTables({lower}).empty());
+}
+
 // Prose that names figures stays prose: a paragraph whose lines each hold a year and a share is
 // no table of figures.
 TEST(PdfLexoraTableDetectorPipelineTest, ParagraphLinesWithFiguresAreNoTable)
