@@ -380,10 +380,17 @@ void PdfLexoraTableSpanInferer::ApplyHeaderColumnSpans(Rows& rows, int headerRow
                 ++j;
                 continue;
             }
+            // A label of a lower header row stays under the label above it: it never reaches under
+            // the next label of the row above.
+            const Cells* above = r > 0 ? &rows[std::size_t(r - 1)] : nullptr;
             int run = 0;
             while (j + run + 1 < Size(cells)) {
-                const PdfLexoraTableCell& next = cells[std::size_t(j + run + 1)];
+                const int k = j + run + 1;
+                const PdfLexoraTableCell& next = cells[std::size_t(k)];
                 if (next.IsCovered() || IsOccupied(next))
+                    break;
+                if (above && k < Size(*above) && !(*above)[std::size_t(k)].IsCovered()
+                    && IsOccupied((*above)[std::size_t(k)]))
                     break;
                 ++run;
             }

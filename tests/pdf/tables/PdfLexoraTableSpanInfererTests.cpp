@@ -56,6 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
         SpanCase{"HeaderCellOverColumnsSpansTheEmptyRowsBelowThem", Mode::HeaderOnly,
                  {{"Site", "", "Visits"}, {"", "", "2024"}, {"Mill", "12", "14"}}, 2,
                  "H [Site{c2r2}] [~] [Visits]\nH [~] [~] [2024]\nB [Mill] [12] [14]"},
+        // A label of the lower header row spans empty cells only under the label above it.
+        SpanCase{"LowerHeaderLabelStaysUnderItsGroup", Mode::HeaderOnly,
+                 {{"Branch", "Households", "", "Due", "Change"}, {"", "North", "South", "", ""}, {"Mill", "1", "2", "3", "4"}},
+                 2,
+                 "H [Branch{r2}] [Households{c2}] [~] [Due{r2}] [Change{r2}]\nH [~] [North] [South] [~] [~]\n"
+                 "B [Mill] [1] [2] [3] [4]"},
         SpanCase{"EmptyHeaderRowsStayAndAreCovered", Mode::HeaderOnly, {{"A", "B"}, {"", ""}, {"1", "2"}}, 2,
                  "H [A{r2}] [B{r2}]\nH [~] [~]\nB [1] [2]"},
         SpanCase{"PackedSubheadersMoveUnderTheirParent", Mode::Full,
