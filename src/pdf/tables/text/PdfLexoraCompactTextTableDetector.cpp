@@ -227,6 +227,11 @@ PdfLexoraCompactTextTableDetector::TryCreateTable(qint32 start, const PdfLexoraT
     // stretch (two wrapped columns of it) the window has caught; two of them are enough to tell.
     if (CountLinesOfMoreBlocks(measured, anchors.size(), lineHeight, &lastWiderLine) >= 2)
         return std::nullopt;
+    // A gap too short to start an anchor still parts two columns when lines of the window hold it
+    // on top of the anchors' blocks (figures set flush right just before a column of dates): the
+    // window's columns would join two cells in one.
+    if (CountLinesOfMoreBlocks(measured, anchors.size(), 0.0) >= 2)
+        return std::nullopt;
     const PdfLexoraTableColumnList columns = CreateColumns(window, anchors);
     std::optional<ScoredTable> table =
         TryCreateTable(start, window, columns, PdfLexoraTableRowGrouper::TouchingLines::ShareRow);

@@ -166,6 +166,22 @@ TEST(CompactTextTableDetectorTest, NarrowStretchOfAWiderTableIsNotATable)
         EXPECT_FALSE(table->StartLineIndex() <= 0 && table->EndLineIndex() >= 4) << Dump(table);
 }
 
+// Figures set flush right end ten points before the dates beside them: less than a line's height,
+// so neither starts a column of its own, yet on every line the gap parts two columns. Two columns
+// would put each figure and its date in one cell.
+TEST(CompactTextTableDetectorTest, ColumnsPartedByLessThanALineHeightAreNotJoined)
+{
+    const PdfLexoraTextLineList page = Concat(
+        {Bold(TableLine({"Description@50", "Amount@200", "Issued@240"}, 700))},
+        TableLines({{"Sluices works transport@50", "29,711@200", "2015-12-03@240"},
+                    {"New of@50", "8,418@205", "2022-06-09@240"},
+                    {"Marsh equipment ferry@50", "69,766@200", "2015-12-21@240"},
+                    {"Kerbs@50", "62,449@200", "2027-06-11@240"},
+                    {"Lifts and hours@50", "84,495@200", "2015-12-13@240"}},
+                   684, Pitch));
+    EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(page)), "");
+}
+
 TEST(CompactTextTableDetectorTest, WordsUnderABoldHeaderAreATableWithoutFigures)
 {
     const PdfLexoraTextLineList page =
