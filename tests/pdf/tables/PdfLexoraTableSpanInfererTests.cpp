@@ -62,6 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  "H [Branch{r2}] [Households{c2}] [~] [Due{r2}] [Change{r2}]\nH [~] [North] [South] [~] [~]\n"
                  "B [Mill] [1] [2] [3] [4]"},
+        // A wrapped label's second line stays under its own label: the labels beside it above
+        // are not a group it names.
+        SpanCase{"WrappedHeaderLineSpansNoLabelBesideItsOwn", Mode::HeaderOnly,
+                 {{"Area", "Scope of", "Order"}, {"", "works", ""}, {"Mill", "Drains", "7"}}, 2,
+                 "H [Area{r2}] [Scope of] [Order{r2}]\nH [~] [works] [~]\nB [Mill] [Drains] [7]"},
+        SpanCase{"LowerHeaderTextSpansTheColumnsOfTheGroupAboveIt", Mode::HeaderOnly,
+                 {{"Site", "Visits", "", "Total"}, {"", "Spring", "", ""}, {"Mill", "12", "14", "26"}}, 2,
+                 "H [Site{r2}] [Visits{c2}] [~] [Total{r2}]\nH [~] [Spring{c2}] [~] [~]\nB [Mill] [12] [14] [26]"},
         SpanCase{"EmptyHeaderRowsStayAndAreCovered", Mode::HeaderOnly, {{"A", "B"}, {"", ""}, {"1", "2"}}, 2,
                  "H [A{r2}] [B{r2}]\nH [~] [~]\nB [1] [2]"},
         SpanCase{"PackedSubheadersMoveUnderTheirParent", Mode::Full,
