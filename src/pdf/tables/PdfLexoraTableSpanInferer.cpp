@@ -380,9 +380,9 @@ void PdfLexoraTableSpanInferer::ApplyHeaderColumnSpans(Rows& rows, int headerRow
                 ++j;
                 continue;
             }
-            // A label of a lower header row stays under the label above it: it never reaches under
-            // the next label of the row above.
-            const Cells* above = r > 0 ? &rows[std::size_t(r - 1)] : nullptr;
+            // A label (words, no figure) of a lower header row stays under the label above it: it
+            // never reaches under the next label of the row above.
+            const Cells* above = r > 0 && !HoldsDigit(cell.Text()) ? &rows[std::size_t(r - 1)] : nullptr;
             int run = 0;
             while (j + run + 1 < Size(cells)) {
                 const int k = j + run + 1;
