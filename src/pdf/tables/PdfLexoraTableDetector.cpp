@@ -4,6 +4,7 @@
 #include "pdf/tables/PdfLexoraTableDetector.h"
 
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
+#include "pdf/tables/PdfLexoraBandedTableGuard.h"
 #include "pdf/tables/PdfLexoraGroupLabelAttacher.h"
 #include "pdf/tables/PdfLexoraHeaderRunPlacer.h"
 #include "pdf/tables/PdfLexoraHeaderWeightBand.h"
@@ -12,7 +13,6 @@
 #include "pdf/tables/PdfLexoraTableColumnRepairs.h"
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
-#include "pdf/tables/grid/PdfLexoraShadedBandGridBuilder.h"
 #include "pdf/tables/text/PdfLexoraProseLineBarriers.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
@@ -105,28 +105,6 @@ std::vector<PdfLexoraTableRowRepairs::Band> ShadedBands(const std::vector<PdfLex
     return bands;
 }
 
-// Most of the table's lines lie over one stack of shaded bands (two bands at least), between the
-// stack's top and bottom.
-bool LiesOnBands(const PdfLexoraTable& table, const PdfLexoraTextLineList& lines,
-                 const std::vector<std::vector<PdfLexoraShadedBandGridBuilder::Band>>& stacks)
-{
-    const int first = std::max(0, table.StartLineIndex());
-    const int last = std::min(int(lines.size()) - 1, table.EndLineIndex());
-    if (last < first)
-        return false;
-    return std::any_of(stacks.begin(), stacks.end(), [&](const std::vector<PdfLexoraShadedBandGridBuilder::Band>& stack) {
-        if (stack.size() < 2)
-            return false;
-        int inside = 0;
-        for (int i = first; i <= last; ++i) {
-            const PdfLexoraTextLine& line = *lines[std::size_t(i)];
-            inside += line.HasPosition() && line.CenterY() < stack.front().Top && line.CenterY() > stack.back().Bottom
-                      && line.Left() < stack.front().Right && line.RightEdge() > stack.front().Left;
-        }
-        return 2 * inside > last - first + 1;
-    });
-}
-
 } // namespace
 
 PdfLexoraTableDetector::PdfLexoraTableDetector()
@@ -215,29 +193,11 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
         return MarkFramed(FinishTables(lines, ruled, ruled), ruled);
     // The rows and columns of a table shaded in alternate rows come from its bands: a text table
     // read from the same lines never takes its place.
-    text = DropTextTablesOverBands(ruled, text, lines, rulings);
+    text = PdfLexoraBandedTableGuard::DropTextTablesOverBands(ruled, text, lines, rulings);
     // A text table that the final filter drops never takes a ruled table's place.
     PdfLexoraTableList merged = FinishTables(lines, MergeRuledAndTextTables(ruled, FilterNonDataTables(text)), ruled);
     SortByStart(merged);
     return MarkFramed(merged, ruled);
-}
-
-PdfLexoraTableList PdfLexoraTableDetector::DropTextTablesOverBands(const PdfLexoraTableList& ruled,
-                                                                   const PdfLexoraTableList& text,
-                                                                   const PdfLexoraTextLineList& lines,
-                                                                   const std::vector<PdfLexoraTableRuling>& rulings)
-{
-    const std::vector<std::vector<PdfLexoraShadedBandGridBuilder::Band>> stacks =
-        PdfLexoraShadedBandGridBuilder::FindBandStacks(rulings);
-    PdfLexoraTableList kept;
-    for (const PdfLexoraTablePtr& candidate : text) {
-        const bool overBands = candidate && std::any_of(ruled.begin(), ruled.end(), [&](const PdfLexoraTablePtr& table) {
-            return table && Overlaps(*table, *candidate) && LiesOnBands(*table, lines, stacks);
-        });
-        if (!overBands)
-            kept.push_back(candidate);
-    }
-    return kept;
 }
 
 PdfLexoraTableList PdfLexoraTableDetector::MarkFramed(const PdfLexoraTableList& tables,

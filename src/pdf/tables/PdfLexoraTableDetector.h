@@ -68,11 +68,6 @@ public:
     static PdfLexoraTableList JoinContinuedTextTables(const PdfLexoraTableList& tables);
     static PdfLexoraTableList ResolveOverlappingTextTables(const PdfLexoraTableList& tables);
     static PdfLexoraTableList MergeRuledAndTextTables(const PdfLexoraTableList& ruled, const PdfLexoraTableList& text);
-    // The text tables less those that overlap a ruled table whose lines lie, most of them, over a
-    // stack of shaded bands of `rulings`: the bands give that table's rows and columns.
-    static PdfLexoraTableList DropTextTablesOverBands(const PdfLexoraTableList& ruled, const PdfLexoraTableList& text,
-                                                      const PdfLexoraTextLineList& lines,
-                                                      const std::vector<PdfLexoraTableRuling>& rulings);
     // Keeps the line ranges of the final tables apart: where two still share a line, the less
     // complete one is dropped and its lines stay in the reading flow.
     static PdfLexoraTableList SeparateFinalTables(const PdfLexoraTableList& tables);

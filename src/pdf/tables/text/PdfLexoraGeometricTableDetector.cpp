@@ -3,6 +3,7 @@
 #include "pdf/PdfLexoraTableStatistics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/PdfLexoraCellTextBlocks.h"
+#include "pdf/tables/text/PdfLexoraGeometricRecordBreaks.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 #include "pdf/tables/text/PdfLexoraUnitColumnFolder.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
@@ -79,59 +80,6 @@ double MeanLineY(const std::vector<const PdfLexoraWord*>& words)
 PdfLexoraGeometricTableDetector::PdfLexoraGeometricTableDetector()
     : m_spanInferer(std::make_shared<const PdfLexoraTableSpanInferer>())
 {
-}
-
-const std::vector<int>& PdfLexoraGeometricTableDetector::RowRecord::OccupiedColumnIndexes(
-    std::vector<int>& storage) const
-{
-    if (Slices.size() == 1)
-        return Slices.front().Columns;
-    storage.clear();
-    for (const RowSlice& slice : Slices)
-        storage.insert(storage.end(), slice.Columns.begin(), slice.Columns.end());
-    std::sort(storage.begin(), storage.end());
-    storage.erase(std::unique(storage.begin(), storage.end()), storage.end());
-    return storage;
-}
-
-int PdfLexoraGeometricTableDetector::RowRecord::ValueLikeWordCount() const
-{
-    int count = 0;
-    for (const RowSlice& slice : Slices)
-        count += slice.Row->ValueLikeWordCount;
-    return count;
-}
-
-int PdfLexoraGeometricTableDetector::RowRecord::WordCount() const
-{
-    int count = 0;
-    for (const RowSlice& slice : Slices)
-        count += int(slice.Row->Words.size());
-    return count;
-}
-
-QString PdfLexoraGeometricTableDetector::RowRecord::Text() const
-{
-    QStringList texts;
-    for (const RowSlice& slice : Slices)
-        texts.push_back(slice.Row->Text);
-    return texts.join(QLatin1Char(' '));
-}
-
-qint32 PdfLexoraGeometricTableDetector::RowRecord::StartLineIndex() const
-{
-    qint32 start = GroupLabel ? GroupLabel->StartLineIndex() : std::numeric_limits<qint32>::max();
-    for (const RowSlice& slice : Slices)
-        start = std::min(start, slice.Row->StartLineIndex);
-    return start;
-}
-
-qint32 PdfLexoraGeometricTableDetector::RowRecord::EndLineIndex() const
-{
-    qint32 end = GroupLabel ? GroupLabel->EndLineIndex() : std::numeric_limits<qint32>::min();
-    for (const RowSlice& slice : Slices)
-        end = std::max(end, slice.Row->EndLineIndex);
-    return end;
 }
 
 double PdfLexoraGeometricTableDetector::TableCandidate::SelectionScore() const
@@ -440,47 +388,17 @@ PdfLexoraGeometricTableDetector::RecordList PdfLexoraGeometricTableDetector::Seg
     RecordList records;
     records.reserve(bodyRows.size());
     const bool ordered = AreColumnsOrdered(columns);
-    const double pitch = FindLinePitch(bodyRows, height);
+    const double pitch = PdfLexoraGeometricRecordBreaks::FindLinePitch(bodyRows, height);
     for (const VisualRow& row : bodyRows) {
         RowSlice slice = CreateRowSlice(row, columns, ordered);
         if (records.size() > 2 && IsParagraphContinuationSlice(slice, int(columns.size())))
             break;
-        if (records.empty() || RestartsEndedCells(records.back(), slice, pitch, height)
+        if (records.empty() || PdfLexoraGeometricRecordBreaks::RestartsEndedCells(records.back(), slice, pitch, height)
             || !ShouldAppendToPreviousRecord(records.back(), slice, height))
             records.emplace_back();
         records.back().Slices.push_back(std::move(slice));
     }
     return records;
-}
-
-double PdfLexoraGeometricTableDetector::FindLinePitch(RowSpan rows, double height)
-{
-    double pitch = std::numeric_limits<double>::infinity();
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        const double step = rows[i - 1].CenterY - rows[i].CenterY;
-        if (step > 0.5 * height)
-            pitch = std::min(pitch, step);
-    }
-    return pitch;
-}
-
-bool PdfLexoraGeometricTableDetector::RestartsEndedCells(const RowRecord& record, const RowSlice& slice,
-                                                         double pitch, double height)
-{
-    const RowSlice& last = record.Slices.back();
-    std::vector<int> storage;
-    const std::vector<int>& occupied = record.OccupiedColumnIndexes(storage);
-    int restarted = 0;
-    for (int column : slice.Columns) {
-        if (std::binary_search(occupied.begin(), occupied.end(), column)
-            && !std::binary_search(last.Columns.begin(), last.Columns.end(), column))
-            ++restarted;
-    }
-    if (restarted == 0)
-        return false;
-    const double step = last.Row->CenterY - slice.Row->CenterY;
-    const bool apart = std::isfinite(pitch) && step > pitch + std::max(1.0, 0.15 * height);
-    return restarted >= 2 || apart;
 }
 
 bool PdfLexoraGeometricTableDetector::IsParagraphContinuationSlice(const RowSlice& slice, int columnCount)
@@ -501,45 +419,12 @@ bool PdfLexoraGeometricTableDetector::ShouldAppendToPreviousRecord(const RowReco
     const int columns = int(slice.Columns.size());
     if (columns > std::max(2, wordgrid::CeilCount(0.42 * double(occupied.size()))))
         return false;
-    if (StacksValues(record, slice))
+    if (PdfLexoraGeometricRecordBreaks::StacksValues(record, slice))
         return false;
     const bool inOccupied = std::includes(occupied.begin(), occupied.end(), slice.Columns.begin(), slice.Columns.end());
     const bool fewValues = slice.Row->ValueLikeWordCount <= 1 && columns <= 3;
     const bool shortPlain = slice.Row->Words.size() <= 4 && !slice.Row->SentencePunctuation;
     return inOccupied || fewValues || shortPlain;
-}
-
-bool PdfLexoraGeometricTableDetector::StacksValues(const RowRecord& record, const RowSlice& lower)
-{
-    // The facts of each column's words in some slices, by column.
-    const auto columnFacts = [](std::span<const RowSlice> slices) {
-        std::vector<std::pair<int, CellFacts>> facts;
-        for (const RowSlice& slice : slices) {
-            for (std::size_t index = 0; index < slice.Row->Words.size(); ++index) {
-                const int column = slice.WordColumns[index];
-                if (column < 0)
-                    continue;
-                auto it = std::find_if(facts.begin(), facts.end(),
-                                       [column](const auto& entry) { return entry.first == column; });
-                if (it == facts.end())
-                    it = facts.insert(facts.end(), {column, CellFacts{}});
-                it->second.Add(slice.Row->Words[index].Facts);
-            }
-        }
-        return facts;
-    };
-    const auto isValue = [](const CellFacts& facts) { return facts.Tokens > 0 && facts.ValueLike == facts.Tokens; };
-    const auto above = columnFacts(record.Slices);
-    for (const auto& entry : columnFacts(std::span<const RowSlice>(&lower, 1))) {
-        if (!isValue(entry.second))
-            continue;
-        const int column = entry.first;
-        const auto over =
-            std::find_if(above.begin(), above.end(), [column](const auto& other) { return other.first == column; });
-        if (over != above.end() && isValue(over->second))
-            return true;
-    }
-    return false;
 }
 
 PdfLexoraGeometricTableDetector::RecordList PdfLexoraGeometricTableDetector::ExtendRowsAcrossGroupLabels(

@@ -4,6 +4,7 @@
 #include "pdf/model/PdfLexoraTextLine.h"
 #include "pdf/tables/PdfLexoraTableColumn.h"
 #include "pdf/tables/PdfLexoraTableSpanInferer.h"
+#include "pdf/tables/text/PdfLexoraGeometricRowRecord.h"
 #include "pdf/tables/text/PdfLexoraGeometricVisualRow.h"
 #include "pdf/tables/text/PdfLexoraPositionClusters.h"
 #include "pdf/tables/text/PdfLexoraTableCellFacts.h"
@@ -42,26 +43,8 @@ private:
     using RowList = std::vector<VisualRow>;
     using RowSpan = std::span<const VisualRow>;
 
-    struct RowSlice
-    {
-        const VisualRow* Row = nullptr;
-        std::vector<int> WordColumns; // each word's column, or -1
-        std::vector<int> Columns;     // the occupied columns, ascending
-    };
-
-    struct RowRecord
-    {
-        std::vector<RowSlice> Slices;
-        std::shared_ptr<const RowRecord> GroupLabel;
-
-        // The occupied columns of all slices, ascending (in `storage` unless one slice has them).
-        const std::vector<int>& OccupiedColumnIndexes(std::vector<int>& storage) const;
-        int ValueLikeWordCount() const;
-        int WordCount() const;
-        QString Text() const;
-        qint32 StartLineIndex() const;
-        qint32 EndLineIndex() const;
-    };
+    using RowRecord = PdfLexoraGeometricRowRecord;
+    using RowSlice = RowRecord::Slice;
     using RecordList = std::vector<RowRecord>;
 
     struct TableCandidate
@@ -176,18 +159,7 @@ private:
     static RecordList SegmentBodyRows(RowSpan bodyRows, const PdfLexoraTableColumnList& columns,
                                       double height);
     static bool IsParagraphContinuationSlice(const RowSlice& slice, int columnCount);
-    // The smallest baseline step between neighbouring rows (over half a line height): the pitch
-    // of the lines of a wrapped cell. Infinite when there is none.
-    static double FindLinePitch(RowSpan rows, double height);
-    // The cells of a row start on its first line, so a cell that goes on fills the line above:
-    // a row that sets words under a cell of the record that had ended above it starts a record of
-    // its own, when it does so under two cells or stands further below than the line pitch.
-    static bool RestartsEndedCells(const RowRecord& record, const RowSlice& slice, double pitch, double height);
     static bool ShouldAppendToPreviousRecord(const RowRecord& record, const RowSlice& slice, double height);
-    // Whether a column holds nothing but values both in the record and in the slice below it:
-    // values are not wrapped, so the slice's value is another record's. (A wrapped text may go on
-    // in a line that holds a number alone.)
-    static bool StacksValues(const RowRecord& record, const RowSlice& lower);
     static RecordList ExtendRowsAcrossGroupLabels(RecordList records);
     static bool IsGroupLabelRecord(const RowRecord& record);
 

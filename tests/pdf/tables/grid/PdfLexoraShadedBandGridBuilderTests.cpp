@@ -1,3 +1,4 @@
+#include "pdf/tables/PdfLexoraBandedTableGuard.h"
 #include "pdf/tables/PdfLexoraTableDetector.h"
 #include "pdf/tables/grid/PdfLexoraShadedBandGridBuilder.h"
 #include "pdf/tables/ruled/PdfLexoraRuledTableDetector.h"
@@ -203,9 +204,9 @@ TEST(PdfLexoraShadedBandGridBuilderTest, ATextTableNeverReplacesTheTableOfTheBan
     const PdfLexoraTableList text{GridTable({{"Site", "Notes Cost"}, {"North depot", "Pumps and South valves 12"},
                                              {"South", "Roads 7"}, {"East", "Lights and poles 9"}, {"West", "Paths 3"}},
                                             1, 1, 7)};
-    EXPECT_TRUE(PdfLexoraTableDetector::DropTextTablesOverBands(ruled, text, page.Lines, page.Rulings).empty());
+    EXPECT_TRUE(PdfLexoraBandedTableGuard::DropTextTablesOverBands(ruled, text, page.Lines, page.Rulings).empty());
     const std::vector<PdfLexoraTableRuling> drawn{H(734, 35, 300), H(719, 35, 300), H(614, 35, 300)};
-    EXPECT_EQ(PdfLexoraTableDetector::DropTextTablesOverBands(ruled, text, page.Lines, drawn).size(), 1u);
+    EXPECT_EQ(PdfLexoraBandedTableGuard::DropTextTablesOverBands(ruled, text, page.Lines, drawn).size(), 1u);
 }
 
 TEST(PdfLexoraShadedBandGridBuilderTest, BandsStackOnlyOverOneRangeEachUnderTheLast)
