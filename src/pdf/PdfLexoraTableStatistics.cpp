@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
 namespace qzo {
 
-double PdfLexoraTableStatistics::Median(std::span<const double> values, double fallback)
+namespace {
+
+// The median of the values `keep` accepts; the fallback when it accepts none.
+template <typename Keep>
+double MedianOfKept(std::span<const double> values, double fallback, Keep keep)
 {
     std::vector<double> kept;
     kept.reserve(values.size());
-    for (const double value : values) {
-        if (std::isfinite(value) && value > 0.0)
-            kept.push_back(value);
-    }
+    std::copy_if(values.begin(), values.end(), std::back_inserter(kept), keep);
     if (kept.empty())
         return fallback;
     // Only the middle values are needed: placing them costs linear time where a sort does not.
@@ -24,6 +26,18 @@ double PdfLexoraTableStatistics::Median(std::span<const double> values, double f
     if (count % 2 == 1)
         return *middle;
     return (*std::max_element(kept.begin(), middle) + *middle) * 0.5;
+}
+
+} // namespace
+
+double PdfLexoraTableStatistics::Median(std::span<const double> values, double fallback)
+{
+    return MedianOfKept(values, fallback, [](double value) { return std::isfinite(value) && value > 0.0; });
+}
+
+double PdfLexoraTableStatistics::MedianOfPositions(std::span<const double> values, double fallback)
+{
+    return MedianOfKept(values, fallback, [](double value) { return std::isfinite(value); });
 }
 
 double PdfLexoraTableStatistics::MedianOfAscending(std::span<const double> ascending, double fallback)

@@ -20,6 +20,9 @@ public:
     static double Median(const std::vector<double>& values, double fallback);
     // The same median of values already in ascending order (none of them NaN), found in place.
     static double MedianOfAscending(std::span<const double> ascending, double fallback);
+    // Median of the finite values, whatever their sign: for positions (a baseline below the page's
+    // bottom edge lies under 0), where Median is for sizes. The fallback when none is finite.
+    static double MedianOfPositions(std::span<const double> values, double fallback);
 };
 
 } // namespace qzo

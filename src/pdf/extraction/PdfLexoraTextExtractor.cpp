@@ -77,15 +77,15 @@ QString DecodeCharacterReferences(const QString& text)
     return result;
 }
 
-// Median of one value of the word's letters (finite and above 0 only; 0 when none qualifies).
-double LetterMedian(const PdfParserWord& word, double PdfParserLetter::*value)
+// One value of each of the word's letters.
+std::vector<double> LetterValues(const PdfParserWord& word, double PdfParserLetter::*value)
 {
     std::vector<double> values;
     values.reserve(word.Letters.size());
     for (const PdfParserLetter& letter : word.Letters) {
         values.push_back(letter.*value);
     }
-    return PdfLexoraTextExtractor::Median(values);
+    return values;
 }
 
 } // namespace
@@ -104,12 +104,13 @@ QString PdfLexoraTextExtractor::NormalizeExtractedText(const QString& text)
 
 double PdfLexoraTextExtractor::GetPointSize(const PdfParserWord& word)
 {
-    return LetterMedian(word, &PdfParserLetter::PointSize);
+    return PdfLexoraTextExtractor::Median(LetterValues(word, &PdfParserLetter::PointSize));
 }
 
 double PdfLexoraTextExtractor::GetBaselineY(const PdfParserWord& word)
 {
-    return LetterMedian(word, &PdfParserLetter::OriginY);
+    // A baseline set below the page's bottom edge lies under 0, and is kept as it is.
+    return PdfLexoraTableStatistics::MedianOfPositions(LetterValues(word, &PdfParserLetter::OriginY), 0.0);
 }
 
 bool PdfLexoraTextExtractor::IsBold(const QString& fontName)

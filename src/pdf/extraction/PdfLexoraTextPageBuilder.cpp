@@ -421,7 +421,7 @@ PdfLexoraTextLineList PdfLexoraTextPageBuilder::BuildLines(const std::vector<Pdf
             for (const PdfLexoraWord& word : group) {
                 baselines.push_back(word.LineY());
             }
-            const double baseline = Median(baselines);
+            const double baseline = PdfLexoraTableStatistics::MedianOfPositions(baselines, 0.0);
             const double size = GetRepresentativePointSize(group);
             const LineProfile profile = ProfileOf(group);
             // Filtered where they were found: a long line is not copied once more.

@@ -51,6 +51,7 @@ TEST_F(PdfLexoraTextExtractorTest, BlankWordsKeepTheirNumbers)
     EXPECT_EQ(lines[0]->Words()[0].SourceIndex, 2);
 }
 
+// A size of 0 is no size; a baseline below the page's bottom edge is still where the word stands.
 TEST_F(PdfLexoraTextExtractorTest, LetterMediansWithUnusableValues)
 {
     PdfParserWord sizeless = ParserWord(QStringLiteral("low"), 72, 0);
@@ -59,12 +60,12 @@ TEST_F(PdfLexoraTextExtractorTest, LetterMediansWithUnusableValues)
         letter.OriginY = -3;
     }
     EXPECT_DOUBLE_EQ(PdfLexoraTextExtractor::GetPointSize(sizeless), 0);
-    EXPECT_DOUBLE_EQ(PdfLexoraTextExtractor::GetBaselineY(sizeless), 0);
+    EXPECT_DOUBLE_EQ(PdfLexoraTextExtractor::GetBaselineY(sizeless), -3);
 
     m_page.NearestWords = {sizeless};
     const auto lines = m_extractor.TryExtractPositionedLines(m_page);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_DOUBLE_EQ(lines[0]->Words()[0].LineY(), 0);
+    EXPECT_DOUBLE_EQ(lines[0]->Words()[0].LineY(), -3);
     // No letter size: the line's size comes from the word's height.
     EXPECT_DOUBLE_EQ(lines[0]->FontSize(), lines[0]->Words()[0].Height());
 }

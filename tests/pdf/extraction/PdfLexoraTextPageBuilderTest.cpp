@@ -42,6 +42,19 @@ TEST_F(PdfLexoraTextPageBuilderTest, WordsOnOneBaselineJoinHoweverFarApart)
     EXPECT_DOUBLE_EQ(lines[0]->RightEdge(), 330);
 }
 
+// Rows of a table running on past the page's bottom edge stand on baselines under 0: each is a
+// line of its own, with its own words.
+TEST_F(PdfLexoraTextPageBuilderTest, LinesBelowThePageBottomKeepTheirOwnBaselines)
+{
+    std::vector<PdfLexoraWord> words;
+    for (int row = 0; row < 3; ++row) {
+        const double bottom = -10.0 - 20.0 * row;
+        words.push_back(Word(QStringLiteral("month%1").arg(row), 72, bottom, 120, bottom + 10, 2 * row));
+        words.push_back(Word(QStringLiteral("%1,000").arg(row), 200, bottom, 230, bottom + 10, 2 * row + 1));
+    }
+    EXPECT_EQ(Texts(m_builder.BuildLines(words)), QStringList({"month0 0,000", "month1 1,000", "month2 2,000"}));
+}
+
 // A word stacked over a word of the line on another baseline, and a word of clearly another size
 // drawn over one of the line, wait for lines of their own; a word beside them joins.
 TEST_F(PdfLexoraTextPageBuilderTest, StackedAndOverdrawnWordsWaitForTheirOwnLines)
