@@ -318,14 +318,15 @@ bool PdfLexoraTableDetector::IsRecordsEndingThePage(const PdfLexoraTextLineList&
         return false;
     const double height = PdfLexoraTableStatistics::Median(heights, 10.0);
     // Only the wrapped lines of the last record may follow: each one set inside a column right of
-    // the first, within the table's width, at the leading of the lines above it.
+    // the first, within the table's width, below the line above it at the leading of the lines
+    // above it (the next column of a page of two starts high above).
     const PdfLexoraTextLine* above = region.back().get();
     for (std::size_t index = std::size_t(table.EndLineIndex()) + 1; index < lines.size(); ++index) {
         const PdfLexoraTextLinePtr& line = lines[index];
         if (!line || !line->HasPosition() || line->Words().empty())
             continue;
         if (line->Left() < left + 2.0 * height || line->RightEdge() > right + height
-            || above->Bottom() - line->Top() > height)
+            || line->CenterY() >= above->Bottom() || above->Bottom() - line->Top() > height)
             return false;
         above = line.get();
     }
