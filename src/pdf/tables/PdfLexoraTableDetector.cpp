@@ -259,13 +259,15 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
             continue;
         const PdfLexoraTablePtr candidate = NormalizeRepeatedFragmentRows(original);
         const PdfLexoraTable& table = *candidate;
-        if (!isRuled && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, table)
+        // Records with two columns of figures are a table however few they are and however much of
+        // their text is wrapped: neither the region classifier nor the candidate scorer weighs them,
+        // and the wrapped cells of their text columns are not flows of prose side by side.
+        const bool values =
+            !isRuled && (HasValueColumnRecordEvidence(lines, table) || IsRecordsUnderPageTopHeader(table)
+                         || IsRecordsEndingThePage(lines, table));
+        if (!isRuled && !values && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, table)
             && !HasStrongValueTableEvidence(table) && !HasKeyedRecordEvidence(table))
             continue;
-        // Records with two columns of figures are a table however few they are and however much of
-        // their text is wrapped: neither the region classifier nor the candidate scorer weighs them.
-        const bool values =
-            !isRuled && (HasValueColumnRecordEvidence(lines, table) || IsRecordsUnderPageTopHeader(table));
         const bool geometry = !isRuled && (values || HasStrongGeometryTableEvidence(table));
         if (!isRuled && !geometry) {
             PdfLexoraSemanticRegionScores scores;

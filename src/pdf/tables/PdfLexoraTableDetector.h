@@ -138,11 +138,21 @@ public:
     // such a cell empty where nothing is known), or is empty in every record.
     static bool HasValueColumnRecordEvidence(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table);
     // The part of a table carried over to the next page: the page opens with the table's header
-    // line (short labels without digits over three or more columns, on one or two lines); every
-    // row under it fills most columns, nearly every one holds figures, dates or codes, and one
-    // column holds nothing but figures in nearly every record. So few records weigh too little
-    // for the region classifier; prose does not open a page under a line of column labels.
+    // line (short labels without digits over three or more columns, on one or two lines that
+    // together name all columns but one: a label over a group of columns leaves the cells of the
+    // upper line over the group empty); every row under it fills most columns, nearly every one
+    // holds figures, dates or codes, and one column holds nothing but figures in nearly every
+    // record. So few records weigh too little for the region classifier; prose does not open a
+    // page under a line of column labels.
     static bool IsRecordsUnderPageTopHeader(const PdfLexoraTable& table);
+    // The part of a table that fills its page to the end before the table goes on over the page:
+    // the same header line and records as at a page's top (IsRecordsUnderHeaderLine), and below
+    // the table nothing but the wrapped lines of its last record, each set inside a column right
+    // of the first and within the table's width, as closely as the lines above it. Prose closing
+    // a page starts at the margin.
+    static bool IsRecordsEndingThePage(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table);
+    // The records of IsRecordsUnderPageTopHeader wherever they stand on the page.
+    static bool IsRecordsUnderHeaderLine(const PdfLexoraTable& table);
     // A ruled grid of records under a header row: at least two body rows, two to twelve columns,
     // nearly every body row named (a name in its first cell, or a first cell covered by the name
     // above) and at least half of them with some other cell filled: a record may leave its

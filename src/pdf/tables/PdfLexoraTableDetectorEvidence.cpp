@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qzo {
 
@@ -295,9 +296,48 @@ bool PdfLexoraTableDetector::HasKeyedRecordEvidence(const PdfLexoraTable& table)
 
 bool PdfLexoraTableDetector::IsRecordsUnderPageTopHeader(const PdfLexoraTable& table)
 {
+    return table.StartLineIndex() == 0 && IsRecordsUnderHeaderLine(table);
+}
+
+bool PdfLexoraTableDetector::IsRecordsEndingThePage(const PdfLexoraTextLineList& lines, const PdfLexoraTable& table)
+{
+    PdfLexoraTextLineList region;
+    if (!TryGetRegionLines(lines, table, region) || !IsRecordsUnderHeaderLine(table))
+        return false;
+    double left = std::numeric_limits<double>::infinity();
+    double right = -std::numeric_limits<double>::infinity();
+    std::vector<double> heights;
+    for (const PdfLexoraTextLinePtr& line : region) {
+        if (!line || !line->HasPosition() || line->Words().empty())
+            continue;
+        left = std::min(left, line->Left());
+        right = std::max(right, line->RightEdge());
+        heights.push_back(line->Height());
+    }
+    if (heights.empty())
+        return false;
+    const double height = PdfLexoraTableStatistics::Median(heights, 10.0);
+    // Only the wrapped lines of the last record may follow: each one set inside a column right of
+    // the first, within the table's width, below the line above it at the leading of the lines
+    // above it (the next column of a page of two starts high above).
+    const PdfLexoraTextLine* above = region.back().get();
+    for (std::size_t index = std::size_t(table.EndLineIndex()) + 1; index < lines.size(); ++index) {
+        const PdfLexoraTextLinePtr& line = lines[index];
+        if (!line || !line->HasPosition() || line->Words().empty())
+            continue;
+        if (line->Left() < left + 2.0 * height || line->RightEdge() > right + height
+            || line->CenterY() >= above->Bottom() || above->Bottom() - line->Top() > height)
+            return false;
+        above = line.get();
+    }
+    return true;
+}
+
+bool PdfLexoraTableDetector::IsRecordsUnderHeaderLine(const PdfLexoraTable& table)
+{
     const RowList& rows = table.Rows();
     const int columns = GetMaximumColumnCount(table);
-    if (table.StartLineIndex() != 0 || columns < 3 || rows.size() < 3)
+    if (columns < 3 || rows.size() < 3)
         return false;
     const auto valueTokens = [](const PdfLexoraTableCell& cell) {
         if (!IsOccupied(cell))
@@ -318,12 +358,19 @@ bool PdfLexoraTableDetector::IsRecordsUnderPageTopHeader(const PdfLexoraTable& t
                        && Analyzer::Tokenize(text).size() <= 4);
         });
     };
-    if (!labels(rows.front()) || CountOccupiedCells(rows.front()) < columns - 1)
+    if (!labels(rows.front()) || CountOccupiedCells(rows.front()) < 2)
         return false;
-    // The header's second line (labels set in two lines) stays with the header.
+    // The header's second line (labels set in two lines) stays with the header; a label over a
+    // group of columns leaves the upper line's cells over the group empty, so the labels of the
+    // two lines together name nearly every column.
     std::size_t first = 1;
     if (first < rows.size() && labels(rows[first]))
         ++first;
+    int named = 0;
+    for (int column = 0; column < columns; ++column)
+        named += HasOccupiedCell(rows[0], column) || (first == 2 && HasOccupiedCell(rows[1], column)) ? 1 : 0;
+    if (named < columns - 1)
+        return false;
     const std::size_t records = rows.size() - first;
     if (records < 2)
         return false;

@@ -360,6 +360,120 @@ TEST(PdfLexoraTableDetectorPipelineTest, WideRecordsUnderATwoLineHeaderOpeningAP
     EXPECT_TRUE(Detector::FilterNonDataTables({lower}).empty());
 }
 
+// A table's page-two part under its header line again: records whose name and remarks columns
+// wrap over up to five lines beside two columns of sums, then a source note and prose. The two
+// wrapped columns run beside each other like two flows of prose, but sums set under each other
+// in two columns, each record starting on one line across every column, are a table.
+TEST(PdfLexoraTableDetectorPipelineTest, WrappedRecordsWithColumnsOfSumsAreATableThoughTheyReadAsTwoFlows)
+{
+    FakePdfPage page;
+    const PdfLexoraTextLineList lines = BoxedLines({
+        {714.2, 729.3, "Details@77.2-113.3 Estimated@230.6-283.2 Remarks@311.1-357.5 Cost@468.7-493.2"},
+        {700.8, 715.9, "cost@230.6-253.2"},
+        {682.6, 697.7, "Authority@77.2-120.6 250@123.7-142.0 7@145.1-151.2 ramps@154.3-184.8 £102,059@254.7-300.6 Delivery@311.1-350.8 EUR@468.7-492.0 137,509@495.0-534.8"},
+        {669.2, 684.3, "contract@77.2-116.4 delayed@119.4-157.9 approved@161.0-206.9"},
+        {655.7, 670.9, "library@77.2-107.2 pumps@110.2-143.2 training@146.3-182.4"},
+        {637.5, 652.6, "Site@77.2-96.2 40%@99.2-121.3 contract@124.3-163.4 heating@166.5-202.6 £64,432@260.9-300.6 Supply@311.1-344.7 mains@347.8-377.1 Agency@380.2-416.8 ponds@419.9-449.9 EUR@474.9-498.1 87,096@501.1-534.8"},
+        {624.1, 639.2, "+5%@77.2-99.6 gullies@102.6-133.8 public@136.8-165.6 opening@168.6-207.8 shelters@311.1-349.6 delivery@352.6-390.5 approved@393.6-439.5"},
+        {610.6, 625.7, "ferry@77.2-99.2 supply@102.3-134.1 2024@137.1-161.6 Valley@164.7-194.6 ferry@197.7-219.7 approved@311.1-356.9 Riverside@360.0-405.8 mains@408.9-438.2"},
+        {597.2, 612.3, "local@77.2-99.8 review@311.1-342.9 150@345.9-364.3 31@367.3-379.5 planned@382.6-421.7 wells@424.8-449.2"},
+        {583.8, 598.9, "housing.@311.1-352.7"},
+        {565.5, 580.6, "Health@77.2-109.0 Highcross@112.1-161.0 replaced@164.0-206.2 £6,753@267.0-300.6 Bridge@311.1-342.9 trees@345.9-370.4 Office@373.4-402.2 EUR@474.9-498.1 20,545@501.1-534.8"},
+        {552.1, 567.2, "trees@77.2-101.7 ...@104.7-113.9 the@117.0-132.3 survey.@135.3-170.8 consultation@311.1-369.8 lighting@372.8-407.7"},
+        {533.8, 549.0, "Maintenance@77.2-140.2 March@143.3-173.8 Crown@176.9-208.7 £79,859@260.9-300.6 Highway@311.1-353.2 40%@356.3-378.3 (est.)@381.4-406.4 [note]@409.5-437.0 EUR@474.9-498.1 25,404@501.1-534.8"},
+        {520.4, 535.5, "15@77.2-89.5 minor@92.5-120.0 Valley@123.1-153.0 the@156.1-171.4 the@174.4-189.7 3rd@192.8-208.7"},
+        {507.0, 522.1, "Eastmoor@77.2-124.3 health@127.4-157.3 [note]@160.4-187.9"},
+        {493.5, 508.7, "monitoring@77.2-128.6 Highway@131.6-173.8"},
+        {480.1, 495.2, "Lakeside@77.2-121.3 Kingsway@124.3-171.4 2019@174.4-198.9"},
+        {461.9, 477.0, "Bridges@77.2-114.5 design@117.6-150.0 trees@153.0-177.5 new@180.6-200.7 3.5@203.8-219.1 £168,241@254.7-300.6 Southbay@311.1-357.5 2024@360.6-385.1 meters@388.1-421.7 EUR@474.9-498.1 17,755@501.1-534.8"},
+        {448.4, 463.5, "Agency@77.2-113.9 Works@117.0-148.1 replaced@151.2-193.4 3rd@196.4-212.3 including@311.1-354.5 gullies@357.5-388.7 Forest@391.8-422.9"},
+        {435.0, 450.1, "Council@77.2-113.9 depots@117.0-150.0 staff@153.0-173.8 boilers@176.9-209.3 (north)@311.1-343.5 district@346.5-378.3 90@381.4-393.6 delivery@396.7-434.5"},
+        {421.6, 436.7, "March@77.2-107.8 15@110.8-123.1 /km@126.1-143.9 parks@146.9-173.8 review@176.9-208.6 &@211.7-219.0"},
+        {401.5, 413.8, "Source:@72.0-103.0 Not@105.5-119.5 by@122.0-131.5 most@134.0-153.5 suppliers@156.0-192.0 not@194.5-207.1 readers@209.6-240.1 every@242.6-264.6 below@267.1-290.6 most@293.1-312.6 from@315.1-333.1 describes@335.6-374.1 although@376.6-411.1 this@413.6-427.6 asked@430.1-454.1 accounts@456.7-492.7 progress@495.2-530.2"},
+        {390.2, 402.6, "1307@72.0-92.0 that.@94.5-112.0"},
+        {369.3, 384.4, "Although@72.0-115.4 main@121.8-145.7 residents@152.1-196.7 describes@203.1-250.2 note@256.6-278.0 could@284.4-310.7 timing@317.2-346.5 change@352.9-389.0 because@395.4-437.0 agreed@443.4-477.7 which@484.1-512.2 year@518.6-540.0"},
+        {355.6, 370.7, "readers@72.0-109.3 chapter@114.0-150.6 final@155.3-175.5 detailed@180.1-218.7 values@223.3-255.1 168@259.8-278.1 remains@282.8-321.9 change.@326.5-365.7 Meetings@370.3-415.0 held@419.6-440.4 several@445.1-480.5 note@485.2-506.6 below@511.3-540.0"},
+        {341.8, 356.9, "chapter@72.0-108.7 asked@113.3-142.7 comments@147.3-198.0 values@202.7-234.5 figure@239.1-266.6 in@271.2-279.8 have.@284.4-311.3 Next@316.0-338.6 in@343.2-351.8 dates@356.4-383.3 some@387.9-414.8 gathered@419.5-462.9 when@467.5-493.8 received@498.4-540.0"},
+        {328.1, 343.2, "next@72.0-92.8 several@95.8-131.3 tables@134.4-163.7 which@166.8-194.9 broadly@197.9-234.0 area@237.1-259.1 main@262.1-286.0 describes@289.0-336.1 gathered@339.2-382.6 from@385.6-407.6 slipped.@410.7-448.6"},
+    });
+    const PdfLexoraTableList tables = Detector().DetectTables(page, lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->StartLineIndex(), 0);
+    EXPECT_EQ(tables[0]->EndLineIndex(), 20);
+    const std::string dump = Dump(tables[0]);
+    EXPECT_NE(dump.find("[£64,432]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[EUR 17,755]"), std::string::npos) << dump;
+}
+
+// The part of a table that fills its page to the end before the table goes on over the page: a
+// header on two lines and two records whose text columns wrap, the last record's wrapped lines
+// closing the page. Too few records for the candidate scorer, but records under a line of column
+// labels with nothing after them but their own wrapped lines are a table. The same records
+// followed by a line of prose at the margin are weighed as any few records.
+TEST(PdfLexoraTableDetectorPipelineTest, FewRecordsUnderTheirHeaderClosingAPageAreATable)
+{
+    FakePdfPage page;
+    PdfLexoraTextLineList lines = BoxedLines({
+        {462.9, 478.9, "Note@72.0-95.3 could@99.8-126.5 autumn@131.0-167.0 while@171.5-198.2 trends@202.7-232.0 meet@236.5-259.8 visited@264.4-296.4 this.@300.9-321.2 Agreed@325.7-361.0 several@365.5-399.5 area@404.0-424.0 chapter@428.5-463.8 have@468.3-491.0 at@495.5-504.2 during@508.7-540.0"},
+        {447.9, 463.9, "how@72.0-92.7 estimates@97.3-142.0 tables@146.6-174.6 suppliers@179.3-222.6 from@227.2-250.6 readers@255.2-289.9 describes.@294.5-342.2 Agreed@346.8-382.1 on@386.8-398.8 1682@403.4-427.4 several@432.1-466.1 have@470.7-493.4 although@498.0-540.0"},
+        {432.9, 448.9, "were@72.0-95.3 close@98.3-123.0 have@126.0-148.6 below@151.6-181.0 were@184.0-207.3 detailed@210.3-248.3 how@251.3-271.9 gathered@274.9-316.2 each@319.2-341.2 gathered@344.2-385.5 meetings@388.5-431.9 close@434.9-459.5 chapter@462.5-497.9 are.@500.9-518.5"},
+        {402.6, 418.5, "Item@77.4-100.4 Summary@141.6-190.2 of@193.1-202.6 Details@223.4-257.3 Review@306.1-341.9 date@344.8-365.8 Units@376.7-402.9 Start@413.8-438.7 date@441.6-462.7 Order@486.0-516.7"},
+        {388.9, 404.8, "findings@141.6-181.3 no.@486.0-501.0"},
+        {369.5, 384.8, "Valley@77.4-108.1 Of@141.6-153.8 [note]@156.6-184.1 Mill@223.4-243.2 (est.)@246.1-269.4 06/21/2024@306.1-358.5 19@413.8-425.3 Aug@428.2-448.0 2024@450.9-473.9"},
+        {355.8, 371.1, "access@77.4-106.8 Harbour@141.6-179.9 lifts@182.8-200.7 valves@223.4-252.8 review@255.7-287.0"},
+        {342.1, 357.5, "regional@77.4-115.1 Office@223.4-252.8"},
+        {328.4, 343.8, "doors@77.4-103.0 Riverside@223.4-267.5"},
+        {314.8, 330.1, "hedges@223.4-255.4 Agency@258.2-294.0"},
+        {301.1, 316.4, "400@223.4-240.7 400@243.6-260.8"},
+        {287.4, 302.8, "pending@223.4-260.5 4th@263.4-278.1"},
+        {273.7, 289.1, "Park@223.4-244.5 renewal@247.4-283.8"},
+        {260.1, 275.4, "ferry@223.4-245.8"},
+        {246.4, 261.7, "Kingsway@223.4-270.1"},
+        {232.7, 248.1, "flood@223.4-247.7 Quay@250.6-275.5 +2@278.4-290.6"},
+        {219.0, 234.4, "2024@223.4-246.4 heating@249.3-283.2"},
+        {205.4, 220.7, "planned.@223.4-262.7"},
+        {185.2, 200.6, "Moorland@77.4-122.8 Site@141.6-159.5 health@162.4-190.5 Eastmoor@223.4-267.5 07/26/2026@306.1-358.5 49.7@382.8-402.9 17@413.8-425.3 Jul@428.2-441.6 2015@444.5-467.5"},
+        {171.6, 186.9, "mains@141.6-169.1 site@172.0-188.0 permits@223.4-257.9"},
+        {157.9, 173.2, "bridges@141.6-175.5 paths@178.4-202.6 consultation@223.4-279.7"},
+        {144.2, 159.6, "contract@141.6-178.7 Authority@223.4-268.2"},
+        {130.5, 145.9, "schools@141.6-176.1 January@223.4-259.2 [a]@262.1-274.8 3.5@277.7-292.1"},
+        {116.9, 132.2, "Harbour@141.6-179.9 Forest@182.8-211.6 access@223.4-252.8 ...@255.7-264.3"},
+        {103.2, 118.5, "...@141.6-150.3 (draft)@153.1-182.5"},
+        {89.5, 104.9, "benches@141.6-178.7"},
+    });
+    const PdfLexoraTableList tables = Detector().DetectTables(page, lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->StartLineIndex(), 3);
+    const std::string dump = Dump(tables[0]);
+    EXPECT_NE(dump.find("[Moorland]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[07/26/2026]"), std::string::npos) << dump;
+
+    lines.push_back(TableLine({"Across close timing meet shows when values held by teams area readers.@72"}, 70.0));
+    EXPECT_TRUE(Detector().DetectTables(page, lines).empty());
+}
+
+// A page-two part whose header names a group of three columns above their own labels: the group
+// label's line leaves the cells over the group empty, and the labels of the two lines together
+// name the columns. Three records of figures under them open the page, then a note.
+TEST(PdfLexoraTableDetectorPipelineTest, FewRecordsUnderAGroupedHeaderOpeningAPageAreATable)
+{
+    FakePdfPage page;
+    const PdfLexoraTextLineList lines = BoxedLines({
+        {715.7, 727.5, "Site@80.0-93.6 Spending@206.3-240.3 Description@297.8-339.8 Date@423.4-440.3 Spend@484.6-507.3 (USD)@509.4-532.0"},
+        {698.1, 709.9, "North@164.6-186.3 South@202.2-223.5 West@239.4-257.8"},
+        {680.5, 692.4, "Board@80.0-102.6 124@173.6-186.3 96.8@208.6-223.5 $112,629.93@239.4-281.9 Collection@297.8-333.2 1998@335.4-352.4 9@423.4-427.6 Jan@429.7-441.1 2018@443.2-460.2 £65,950@504.4-532.0"},
+        {662.9, 674.7, "Authority@80.0-115.8 safety@118.0-139.2 199@173.6-186.3 92.3@208.6-223.5 $97,569.87@243.7-281.9 Cables@297.8-320.9 'old'@323.1-337.0 13@423.4-431.9 Mar@434.0-448.1 2027@450.3-467.3 £22,694@504.4-532.0"},
+        {645.3, 657.1, "Westholm@80.0-116.8 97@177.8-186.3 $93,056.98@243.7-281.9 Major@297.8-318.6 4@423.4-427.6 Jul@429.7-439.6 2022@441.8-458.8 £26,758@504.4-532.0"},
+        {627.1, 636.5, "*@72.0-75.5 Later@77.2-92.0 several@93.8-113.6 accounts@115.3-139.8 602@141.6-152.1 should@153.8-172.5 period@174.3-192.1 some@193.9-208.7 progress@210.4-234.1 when@235.9-251.0 could@252.8-268.4 describes@270.1-296.1 some@297.9-312.7 gathered@314.4-338.5 when@340.3-355.4 chapter@357.2-377.8 appear@379.5-398.2 next.@399.9-413.7"},
+    });
+    const PdfLexoraTableList tables = Detector().DetectTables(page, lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->StartLineIndex(), 0);
+    EXPECT_EQ(tables[0]->EndLineIndex(), 4);
+    const std::string dump = Dump(tables[0]);
+    EXPECT_NE(dump.find("[$93,056.98]"), std::string::npos) << dump;
+}
+
 // Prose that names figures stays prose: a paragraph whose lines each hold a year and a share is
 // no table of figures.
 TEST(PdfLexoraTableDetectorPipelineTest, ParagraphLinesWithFiguresAreNoTable)
