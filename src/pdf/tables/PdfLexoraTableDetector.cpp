@@ -6,6 +6,7 @@
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/PdfLexoraBandedTableGuard.h"
 #include "pdf/tables/PdfLexoraGroupLabelAttacher.h"
+#include "pdf/tables/PdfLexoraHeaderLastLineLifter.h"
 #include "pdf/tables/PdfLexoraHeaderRunPlacer.h"
 #include "pdf/tables/PdfLexoraHeaderWeightBand.h"
 #include "pdf/tables/PdfLexoraLabelRowHeader.h"
@@ -812,10 +813,10 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
             continue;
         }
         // A text table's header rows: those its type sets apart, a wrapped label's lines in one
-        // cell, labels over figures, each run of a header line over its column, a group name
+        // cell (its last line too where the first record took it in), labels over figures, each run of a header line over its column, a group name
         // above the header.
         current = PdfLexoraHeaderWeightBand::Mark(lines, current);
-        current = PdfLexoraWrappedHeaderJoiner::Join(lines, current);
+        current = PdfLexoraHeaderLastLineLifter::Lift(lines, PdfLexoraWrappedHeaderJoiner::Join(lines, current));
         current = PdfLexoraLabelRowHeader::Mark(current);
         current = PdfLexoraHeaderRunPlacer::Place(lines, JoinSplitLabelColumns(current));
         current = SplitTwoLineHeaderRow(lines, AlignHeaderRowWithItsRuns(lines, current));
