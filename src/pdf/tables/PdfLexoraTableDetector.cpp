@@ -106,6 +106,39 @@ std::vector<PdfLexoraTableRowRepairs::Band> ShadedBands(const std::vector<PdfLex
     return bands;
 }
 
+// The words of a row's cells, sorted, whatever cells hold them.
+QStringList SortedRowWords(const PdfLexoraTableRow& row)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QStringList words;
+    for (const PdfLexoraTableCell& cell : row.Cells())
+        if (!cell.IsCovered())
+            words << cell.Text().split(space, Qt::SkipEmptyParts);
+    words.sort();
+    return words;
+}
+
+// A text table that takes a ruled table's place heads its rows as the rules do: where the ruled
+// table's header rows (a rule under them) are the text table's first rows, word for word, and
+// the text table heads none of its own, they are its header.
+PdfLexoraTablePtr WithRuledHeader(const PdfLexoraTablePtr& text, const PdfLexoraTable& ruled)
+{
+    const std::vector<PdfLexoraTableRow>& rows = text->Rows();
+    std::size_t header = 0;
+    while (header < ruled.Rows().size() && ruled.Rows()[header].IsHeader())
+        ++header;
+    const bool headed = std::any_of(rows.begin(), rows.end(), [](const PdfLexoraTableRow& row) { return row.IsHeader(); });
+    if (header == 0 || headed || rows.size() <= header || text->StartLineIndex() != ruled.StartLineIndex())
+        return text;
+    for (std::size_t r = 0; r < header; ++r)
+        if (SortedRowWords(rows[r]) != SortedRowWords(ruled.Rows()[r]) || SortedRowWords(rows[r]).isEmpty())
+            return text;
+    std::vector<PdfLexoraTableRow> marked;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        marked.emplace_back(rows[r].Cells(), r < header);
+    return PdfLexoraTable::Create(std::move(marked), text->StartLineIndex(), text->EndLineIndex(), text->IsFramed());
+}
+
 } // namespace
 
 PdfLexoraTableDetector::PdfLexoraTableDetector()
@@ -244,8 +277,9 @@ PdfLexoraTableList PdfLexoraTableDetector::MergeRuledAndTextTables(const PdfLexo
         if (!overlapping) {
             kept.push_back(candidate);
         } else if (replaced != kept.end()) {
+            const PdfLexoraTablePtr ruledTable = *replaced;
             kept.erase(replaced);
-            kept.push_back(candidate);
+            kept.push_back(WithRuledHeader(candidate, *ruledTable));
         }
     }
     return kept;
@@ -813,8 +847,8 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
             continue;
         }
         // A text table's header rows: those its type sets apart, a wrapped label's lines in one
-        // cell (its last line too where the first record took it in), labels over figures, each run of a header line over its column, a group name
-        // above the header.
+        // cell (its last line too where the first record took it in), labels over figures, each
+        // run of a header line over its column, a group name above the header.
         current = PdfLexoraHeaderWeightBand::Mark(lines, current);
         current = PdfLexoraHeaderLastLineLifter::Lift(lines, PdfLexoraWrappedHeaderJoiner::Join(lines, current));
         current = PdfLexoraLabelRowHeader::Mark(current);

@@ -90,6 +90,19 @@ TEST(PdfLexoraTableDetectorPipelineTest, TextTableHeadingRecordsOfAnUnheadedRule
     EXPECT_EQ(Detector::MergeRuledAndTextTables({headedRuled}, {text}).front(), text);
 }
 
+// A text table that replaces a ruled one heads its rows as the rules do: the ruled header (a rule
+// under it) over the same first line is the text table's header too.
+TEST(PdfLexoraTableDetectorPipelineTest, TextTableReplacingARuledTableKeepsTheRuledHeader)
+{
+    const std::vector<QStringList> rows{{"Branch", "Actual"}, {"Quay costs", "85"}, {"Mill", "19"},
+                                        {"Harbour", "42"}, {"Depot", "7"}};
+    const PdfLexoraTableList kept =
+        Detector::MergeRuledAndTextTables({GridTable({rows[0], rows[1]}, 1, 0, 4)}, {GridTable(rows, 0, 0, 4)});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Dump(kept[0]), "lines 0-4\nH [Branch] [Actual]\nB [Quay costs] [85]\nB [Mill] [19]\nB [Harbour] [42]\n"
+                             "B [Depot] [7]");
+}
+
 // A wide ruled grid of short figures, codes and dates looks over-split to the measure made for
 // text tables; a text table over the same lines that glues whole ruled header cells into one
 // ("Ref. Due date") lost the columns the rulings draw and never replaces it.
