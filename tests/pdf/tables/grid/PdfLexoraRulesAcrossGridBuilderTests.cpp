@@ -238,6 +238,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"Site@64", "Spring calls@110"}},
                    {{"Pier@64", "120@200"}, {"Quay@64", "98@205"}},
                    {97}},
+        // Each label centred over its column's full width, from the rules' left end to their
+        // right ("Area" over 60..255, "Date" over 255..450): the label in the gutter heads the
+        // column on its left, and the boundary lies where the two columns meet.
+        ColumnCase{"labels_centred_over_whole_columns",
+                   {{"Area@147.5", "Date@342.5"}},
+                   {{"Pier@64", "2026-08-04@280"}, {"Quay@64", "2023-01-24@280"}},
+                   {255}},
         // A header ends in the gutter: the boundary lies right of it.
         ColumnCase{"header_ends_in_gutter",
                    {{"Landing place@64", "Visits@200"}},
