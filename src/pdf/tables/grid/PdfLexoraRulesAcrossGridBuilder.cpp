@@ -43,7 +43,8 @@ std::vector<PdfLexoraWord> WordsByLeft(const PdfLexoraTextLine& line)
 
 // The line's words sit in one run: no gap between them wider than a column gutter could be
 // narrow (0.8 of the line's height), nor one that stands out from the line's word spaces (over
-// 1.6 times their median and 2 points more), as a gutter between two cells does.
+// 1.6 times their median and 2 points more, or, where gutters are most of the gaps, over 2.5
+// times the narrowest and 3 points more), as a gutter between two cells does.
 bool IsOneRun(const std::vector<PdfLexoraWord>& words, double height)
 {
     std::vector<double> gaps;
@@ -54,8 +55,10 @@ bool IsOneRun(const std::vector<PdfLexoraWord>& words, double height)
     std::vector<double> sorted = gaps;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
+    const double narrowest = std::max(0.0, sorted.front());
     return std::none_of(gaps.begin(), gaps.end(), [&](double gap) {
-        return gap > 0.8 * height || (gap > 1.6 * median && gap > median + 2.0);
+        return gap > 0.8 * height || (gap > 1.6 * median && gap > median + 2.0)
+            || (gap > 2.5 * narrowest && gap > narrowest + 3.0);
     });
 }
 

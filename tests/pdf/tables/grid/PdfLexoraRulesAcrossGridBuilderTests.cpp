@@ -179,6 +179,10 @@ TEST(PdfLexoraRulesAcrossGridBuilderTest, OnlyProseCaptionsAndLinesRunningOnPart
                           TableLine({"meters sheds district fuel Valley and the pier@64"}, 656),
                           TableLine({"Gullies@64", "25.7@420"}, 640)}));
     EXPECT_FALSE(foreign({}));
+    // The header line of a narrow table (rules over 60..210, lines 20 high): its labels stand
+    // gutters of 14 apart, most of its gaps, next to the word space of 5 inside "Order no.".
+    EXPECT_FALSE(Builder::IsForeignBand({TableLine({"Order no.@64", "Spring@123", "Summer@167"}, 650, 20)}, 712,
+                                        600, 60, 210));
 }
 
 // Rules with a rule down in their network, or inside a lattice, are no rules across; the
