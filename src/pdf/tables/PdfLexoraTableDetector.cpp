@@ -119,20 +119,33 @@ QStringList SortedRowWords(const PdfLexoraTableRow& row)
 }
 
 // A text table that takes a ruled table's place heads its rows as the rules do: where the ruled
-// table's header rows (a rule under them) are the text table's first rows, word for word, and
-// the text table heads none of its own, they are its header.
+// table's header rows (a rule under them) hold the words of the text table's first rows, however
+// the two spread them over their cells, and the text table heads fewer rows, those rows are its
+// header.
 PdfLexoraTablePtr WithRuledHeader(const PdfLexoraTablePtr& text, const PdfLexoraTable& ruled)
 {
     const std::vector<PdfLexoraTableRow>& rows = text->Rows();
     std::size_t header = 0;
     while (header < ruled.Rows().size() && ruled.Rows()[header].IsHeader())
         ++header;
-    const bool headed = std::any_of(rows.begin(), rows.end(), [](const PdfLexoraTableRow& row) { return row.IsHeader(); });
-    if (header == 0 || headed || rows.size() <= header || text->StartLineIndex() != ruled.StartLineIndex())
+    std::size_t headed = 0;
+    while (headed < rows.size() && rows[headed].IsHeader())
+        ++headed;
+    const bool headedBelow = std::any_of(rows.begin() + std::ptrdiff_t(headed), rows.end(),
+                                         [](const PdfLexoraTableRow& row) { return row.IsHeader(); });
+    if (header == 0 || headed >= header || headedBelow || rows.size() <= header
+        || text->StartLineIndex() != ruled.StartLineIndex())
         return text;
-    for (std::size_t r = 0; r < header; ++r)
-        if (SortedRowWords(rows[r]) != SortedRowWords(ruled.Rows()[r]) || SortedRowWords(rows[r]).isEmpty())
-            return text;
+    QStringList textWords;
+    QStringList ruledWords;
+    for (std::size_t r = 0; r < header; ++r) {
+        textWords << SortedRowWords(rows[r]);
+        ruledWords << SortedRowWords(ruled.Rows()[r]);
+    }
+    textWords.sort();
+    ruledWords.sort();
+    if (textWords.isEmpty() || textWords != ruledWords)
+        return text;
     std::vector<PdfLexoraTableRow> marked;
     for (std::size_t r = 0; r < rows.size(); ++r)
         marked.emplace_back(rows[r].Cells(), r < header);

@@ -101,6 +101,19 @@ TEST(PdfLexoraTableDetectorPipelineTest, TextTableReplacingARuledTableKeepsTheRu
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(Dump(kept[0]), "lines 0-4\nH [Branch] [Actual]\nB [Quay costs] [85]\nB [Mill] [19]\nB [Harbour] [42]\n"
                              "B [Depot] [7]");
+    // Two ruled header rows, a group name over two labels: the text table that heads the group
+    // name alone heads the labels under it too.
+    const std::vector<QStringList> body{{"O-9040", "389", "97.6"}, {"C-8661", "374", "60.9"},
+                                        {"I-7387", "135", "32.7"}, {"B-9757", "284", "29.0"}};
+    std::vector<QStringList> ruled{{"Order no.{r2}", "Measured values{c2}", "~"}, {"~", "Spring", "Summer"}, body[0]};
+    std::vector<QStringList> text{{"", "", "Measured values"}, {"Order no.", "Spring", "Summer"}};
+    text.insert(text.end(), body.begin(), body.end());
+    const PdfLexoraTableList grouped =
+        Detector::MergeRuledAndTextTables({GridTable(ruled, 2, 0, 5)}, {GridTable(text, 1, 0, 5)});
+    ASSERT_EQ(grouped.size(), 1u);
+    EXPECT_EQ(Dump(grouped[0]), "lines 0-5\nH [] [] [Measured values]\nH [Order no.] [Spring] [Summer]\n"
+                                "B [O-9040] [389] [97.6]\nB [C-8661] [374] [60.9]\nB [I-7387] [135] [32.7]\n"
+                                "B [B-9757] [284] [29.0]");
 }
 
 // A wide ruled grid of short figures, codes and dates looks over-split to the measure made for
