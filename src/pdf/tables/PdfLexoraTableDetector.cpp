@@ -852,8 +852,11 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
         PdfLexoraTablePtr current = m_tableStructureNormalizer->Normalize(table);
         // A ruled table's last rows lie inside its frame: a definition written as a sentence
         // is a cell, not prose pulled into the table.
+        // A wrapped label's lines join before the header band is weighed as a whole: each line
+        // goes to the label it stands under, not to the column a detector gave it.
         if (!isFramed)
-            current = PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines);
+            current = PdfLexoraWrappedHeaderJoiner::Join(lines,
+                                                         PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines));
         current = ApplyGuardedFinalTableImprovements(lines, current, isFramed);
         if (isFramed) {
             normalized.push_back(current);

@@ -116,6 +116,28 @@ TEST(PdfLexoraTableDetectorPipelineTest, TextTableReplacingARuledTableKeepsTheRu
                                 "B [B-9757] [284] [29.0]");
 }
 
+// A text table whose detector set a wrapped label's second line ("served", under "Households")
+// in the column before: the line ends the label it stands under, before the header band is
+// flattened column by column ("Remarks served").
+TEST(PdfLexoraTableDetectorPipelineTest, WrappedLabelsSecondLineEndsTheLabelItStandsUnder)
+{
+    const std::vector<QStringList> body{{"Highcross", "March Trust", "26", "12/09/2015"},
+                                        {"Riverside", "Shelters", "307", "07/12/2022"},
+                                        {"Moorland", "Westholm staff", "41", "03/02/2019"},
+                                        {"Southbay", "Housing waste", "218", "11/05/2020"}};
+    PdfLexoraTextLineList lines{Bold(TableLine({"Project@40", "Remarks@120", "Households@200", "Date@300"}, 700)),
+                                Bold(TableLine({"served@200"}, 687))};
+    std::vector<QStringList> grid{{"Project{r2}", "Remarks", "Households{r2}", "Date{r2}"}, {"~", "served", "~", "~"}};
+    for (std::size_t r = 0; r < body.size(); ++r) {
+        lines.push_back(TableLine({body[r][0] + "@40", body[r][1] + "@120", body[r][2] + "@200", body[r][3] + "@300"},
+                                  667 - 20 * double(r)));
+        grid.push_back(body[r]);
+    }
+    const PdfLexoraTableList tables = Detector().NormalizeFinalTables(lines, {GridTable(grid, 2, 0, 5)}, {});
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]->Rows()[0]), "H [Project] [Remarks] [Households served] [Date]");
+}
+
 // A wide ruled grid of short figures, codes and dates looks over-split to the measure made for
 // text tables; a text table over the same lines that glues whole ruled header cells into one
 // ("Ref. Due date") lost the columns the rulings draw and never replaces it.

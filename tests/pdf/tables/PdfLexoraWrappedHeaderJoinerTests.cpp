@@ -46,6 +46,18 @@ TEST(WrappedHeaderJoinerTest, SecondLineOfALabelEndsItsCell)
     EXPECT_EQ(Dump(misplaced->Rows()[0]), "H [Site] [State] [Spend (USD)]");
 }
 
+// A label's second line keeps its type: a line of the body's weight under a header set bold is a
+// record, however close it stands; set bold too, it ends the label.
+TEST(WrappedHeaderJoinerTest, ALineOfTheBodysWeightUnderABoldHeaderIsNoSecondLine)
+{
+    PdfLexoraTextLineList lines = Page({"(USD)@200"}, 1);
+    lines[0] = Bold(lines[0]);
+    const PdfLexoraTablePtr table = Table({{"Site{r2}", "State{r2}", "Spend"}, {"~", "~", "(USD)"}});
+    EXPECT_EQ(PdfLexoraWrappedHeaderJoiner::Join(lines, table), table);
+    lines[1] = Bold(lines[1]);
+    EXPECT_EQ(Dump(PdfLexoraWrappedHeaderJoiner::Join(lines, table)->Rows()[0]), "H [Site] [State] [Spend (USD)]");
+}
+
 struct KeptCase
 {
     std::string Name;
