@@ -6,6 +6,7 @@
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/PdfLexoraBandedTableGuard.h"
 #include "pdf/tables/PdfLexoraGroupLabelAttacher.h"
+#include "pdf/tables/PdfLexoraGroupLabelRejoiner.h"
 #include "pdf/tables/PdfLexoraHeaderLastLineLifter.h"
 #include "pdf/tables/PdfLexoraHeaderRunPlacer.h"
 #include "pdf/tables/PdfLexoraHeaderWeightBand.h"
@@ -852,11 +853,13 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
         PdfLexoraTablePtr current = m_tableStructureNormalizer->Normalize(table);
         // A ruled table's last rows lie inside its frame: a definition written as a sentence
         // is a cell, not prose pulled into the table.
-        // A wrapped label's lines join before the header band is weighed as a whole: each line
-        // goes to the label it stands under, not to the column a detector gave it.
+        // A wrapped label's lines join, and so do the words of a group name cut over the columns
+        // it heads, before the header band is weighed as a whole: each line goes to the label it
+        // stands under, not to the column a detector gave it.
         if (!isFramed)
-            current = PdfLexoraWrappedHeaderJoiner::Join(lines,
-                                                         PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines));
+            current = PdfLexoraWrappedHeaderJoiner::Join(
+                lines, PdfLexoraGroupLabelRejoiner::Join(
+                           lines, PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines)));
         current = ApplyGuardedFinalTableImprovements(lines, current, isFramed);
         if (isFramed) {
             normalized.push_back(current);

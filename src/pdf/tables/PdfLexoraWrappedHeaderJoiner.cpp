@@ -166,9 +166,12 @@ PdfLexoraTablePtr PdfLexoraWrappedHeaderJoiner::Join(const PdfLexoraTextLineList
             const PdfLexoraTableCell& lower = rows[k].Cells()[c];
             if (lower.IsCovered() || lower.Text().trimmed().isEmpty())
                 continue;
+            // A second line that reaches down over rows below (header rows of other labels) goes
+            // on reaching them from the label's row: one row more, the row that goes.
             const PdfLexoraTableCell& upper = cells[(*targets)[c]];
+            const qint32 rowSpan = lower.RowSpan() > 1 ? std::max(upper.RowSpan(), lower.RowSpan() + 1) : upper.RowSpan();
             cells[(*targets)[c]] = PdfLexoraTableCell(upper.Text().trimmed() + u' ' + lower.Text().trimmed(),
-                                                      upper.ColumnSpan(), upper.RowSpan(), false);
+                                                      upper.ColumnSpan(), rowSpan, false);
         }
         rows[k - 1] = PdfLexoraTableRow(std::move(cells), true);
         // Cells that reached down over the row that goes end a row higher.
