@@ -6,6 +6,8 @@
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/PdfLexoraBandedTableGuard.h"
 #include "pdf/tables/PdfLexoraGroupLabelAttacher.h"
+#include "pdf/tables/PdfLexoraGroupLabelRejoiner.h"
+#include "pdf/tables/PdfLexoraHeaderLastLineLifter.h"
 #include "pdf/tables/PdfLexoraHeaderRunPlacer.h"
 #include "pdf/tables/PdfLexoraHeaderWeightBand.h"
 #include "pdf/tables/PdfLexoraLabelRowHeader.h"
@@ -103,6 +105,52 @@ std::vector<PdfLexoraTableRowRepairs::Band> ShadedBands(const std::vector<PdfLex
         }
     }
     return bands;
+}
+
+// The words of a row's cells, sorted, whatever cells hold them.
+QStringList SortedRowWords(const PdfLexoraTableRow& row)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QStringList words;
+    for (const PdfLexoraTableCell& cell : row.Cells())
+        if (!cell.IsCovered())
+            words << cell.Text().split(space, Qt::SkipEmptyParts);
+    words.sort();
+    return words;
+}
+
+// A text table that takes a ruled table's place heads its rows as the rules do: where the ruled
+// table's header rows (a rule under them) hold the words of the text table's first rows, however
+// the two spread them over their cells, and the text table heads fewer rows, those rows are its
+// header.
+PdfLexoraTablePtr WithRuledHeader(const PdfLexoraTablePtr& text, const PdfLexoraTable& ruled)
+{
+    const std::vector<PdfLexoraTableRow>& rows = text->Rows();
+    std::size_t header = 0;
+    while (header < ruled.Rows().size() && ruled.Rows()[header].IsHeader())
+        ++header;
+    std::size_t headed = 0;
+    while (headed < rows.size() && rows[headed].IsHeader())
+        ++headed;
+    const bool headedBelow = std::any_of(rows.begin() + std::ptrdiff_t(headed), rows.end(),
+                                         [](const PdfLexoraTableRow& row) { return row.IsHeader(); });
+    if (header == 0 || headed >= header || headedBelow || rows.size() <= header
+        || text->StartLineIndex() != ruled.StartLineIndex())
+        return text;
+    QStringList textWords;
+    QStringList ruledWords;
+    for (std::size_t r = 0; r < header; ++r) {
+        textWords << SortedRowWords(rows[r]);
+        ruledWords << SortedRowWords(ruled.Rows()[r]);
+    }
+    textWords.sort();
+    ruledWords.sort();
+    if (textWords.isEmpty() || textWords != ruledWords)
+        return text;
+    std::vector<PdfLexoraTableRow> marked;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        marked.emplace_back(rows[r].Cells(), r < header);
+    return PdfLexoraTable::Create(std::move(marked), text->StartLineIndex(), text->EndLineIndex(), text->IsFramed());
 }
 
 } // namespace
@@ -243,8 +291,9 @@ PdfLexoraTableList PdfLexoraTableDetector::MergeRuledAndTextTables(const PdfLexo
         if (!overlapping) {
             kept.push_back(candidate);
         } else if (replaced != kept.end()) {
+            const PdfLexoraTablePtr ruledTable = *replaced;
             kept.erase(replaced);
-            kept.push_back(candidate);
+            kept.push_back(WithRuledHeader(candidate, *ruledTable));
         }
     }
     return kept;
@@ -806,18 +855,23 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
         PdfLexoraTablePtr current = m_tableStructureNormalizer->Normalize(table);
         // A ruled table's last rows lie inside its frame: a definition written as a sentence
         // is a cell, not prose pulled into the table.
+        // A wrapped label's lines join, and so do the words of a group name cut over the columns
+        // it heads, before the header band is weighed as a whole: each line goes to the label it
+        // stands under, not to the column a detector gave it.
         if (!isFramed)
-            current = PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines);
+            current = PdfLexoraWrappedHeaderJoiner::Join(
+                lines, PdfLexoraGroupLabelRejoiner::Join(
+                           lines, PdfLexoraTableRowRepairs::TrimTrailingProseRows(current, lines)));
         current = ApplyGuardedFinalTableImprovements(lines, current, isFramed);
         if (isFramed) {
             normalized.push_back(current);
             continue;
         }
         // A text table's header rows: those its type sets apart, a wrapped label's lines in one
-        // cell, labels over figures, each run of a header line over its column, a group name
-        // above the header.
+        // cell (its last line too where the first record took it in), labels over figures, each
+        // run of a header line over its column, a group name above the header.
         current = PdfLexoraHeaderWeightBand::Mark(lines, current);
-        current = PdfLexoraWrappedHeaderJoiner::Join(lines, current);
+        current = PdfLexoraHeaderLastLineLifter::Lift(lines, PdfLexoraWrappedHeaderJoiner::Join(lines, current));
         current = PdfLexoraLabelRowHeader::Mark(current);
         current = PdfLexoraHeaderRunPlacer::Place(lines, JoinSplitLabelColumns(current));
         current = SplitTwoLineHeaderRow(lines, AlignHeaderRowWithItsRuns(lines, current));

@@ -29,6 +29,25 @@ bool WordExtent(const PdfLexoraTextLineList& lines, double& left, double& right)
     return any;
 }
 
+// Whether every word of the lines is set bold.
+bool AllBold(const PdfLexoraTextLineList& lines)
+{
+    bool any = false;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        for (const PdfLexoraWord& word : line->Words()) {
+            if (!word.IsBold)
+                return false;
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool NoneBold(const PdfLexoraTextLine& line)
+{
+    return std::none_of(line.Words().begin(), line.Words().end(), [](const PdfLexoraWord& word) { return word.IsBold; });
+}
+
 } // namespace
 
 PdfLexoraTableTextRowList PdfLexoraTableRowGrouper::GroupRows(const PdfLexoraTextLineList& lines,
@@ -52,7 +71,14 @@ PdfLexoraTableTextRowList PdfLexoraTableRowGrouper::GroupRows(const PdfLexoraTex
         for (std::size_t i = 0; i < rowFigures.size() && i < lineFigures.size(); ++i)
             figureUnderFigure = figureUnderFigure || (rowFigures[i] && lineFigures[i]);
         figureUnderFigure = figureUnderFigure && !lineColumns.empty() && lineColumns.front();
-        if (rows.empty() || figureUnderFigure
+        // A row set bold throughout (a header) does not go on in a line of the body's weight:
+        // a cell's wrapped lines keep its type. Lines that touch share their row all the same
+        // until they are weighed by their columns.
+        const bool weightChanges = !rows.empty() && NoneBold(*line) && AllBold(rows.back().Lines)
+            && (touching == TouchingLines::WeighedByColumns
+                || PdfLexoraTextLineMetrics::VerticalGap(*rows.back().Lines.back(), *line)
+                       > std::max(1.0, 0.18 * medianHeight));
+        if (rows.empty() || figureUnderFigure || weightChanges
             || IsVisualRowBreak(rows.back().Lines, *line, rowBreakGap, medianHeight, columns.size(), rowColumns,
                                 lineColumns, touching)) {
             rows.push_back(PdfLexoraTableTextRow{{line}});

@@ -26,7 +26,9 @@ public:
 
     // Every line in exactly one row, in line order; no lines give no rows. A line that fills the
     // first column and sets a figure (value-like words alone) under a column that holds only a
-    // figure in the row so far opens a row, whatever its gap: figures do not wrap.
+    // figure in the row so far opens a row, whatever its gap: figures do not wrap. So does a line
+    // with no bold word under a row set bold throughout (a header over the body), unless the two
+    // touch while touching lines share their row.
     PdfLexoraTableTextRowList GroupRows(const PdfLexoraTextLineList& lines, const PdfLexoraTableColumnList& columns,
                                         TouchingLines touching = TouchingLines::ShareRow) const;
 

@@ -42,6 +42,13 @@ bool IsLineOf(const PdfLexoraTableRow& row, const PdfLexoraTextLinePtr& line)
     return SortedWords(cells) == SortedWords(words);
 }
 
+// A label's wrapped lines keep its type: under a line set bold throughout, a line of another
+// weight is no second line of its labels.
+bool AllBold(const PdfLexoraTextLine& line)
+{
+    return std::all_of(line.Words().begin(), line.Words().end(), [](const PdfLexoraWord& word) { return word.IsBold; });
+}
+
 bool SetsOneCell(const PdfLexoraTextLine& upper, const PdfLexoraTextLine& lower)
 {
     const double height = std::max(1.0, (upper.Height() + lower.Height()) / 2.0);
@@ -148,7 +155,8 @@ PdfLexoraTablePtr PdfLexoraWrappedHeaderJoiner::Join(const PdfLexoraTextLineList
     bool joined = false;
     // From the bottom up, so that a label wrapped over three lines gathers them all.
     for (std::size_t k = header; k-- > 1;) {
-        if (!SetsOneCell(*lines[first + k - 1], *lines[first + k]))
+        if (!SetsOneCell(*lines[first + k - 1], *lines[first + k])
+            || (AllBold(*lines[first + k - 1]) && !AllBold(*lines[first + k])))
             continue;
         const auto targets = LabelsContinued(*lines[first + k - 1], rows[k - 1], *lines[first + k], rows[k]);
         if (!targets)
@@ -158,9 +166,12 @@ PdfLexoraTablePtr PdfLexoraWrappedHeaderJoiner::Join(const PdfLexoraTextLineList
             const PdfLexoraTableCell& lower = rows[k].Cells()[c];
             if (lower.IsCovered() || lower.Text().trimmed().isEmpty())
                 continue;
+            // A second line that reaches down over rows below (header rows of other labels) goes
+            // on reaching them from the label's row: one row more, the row that goes.
             const PdfLexoraTableCell& upper = cells[(*targets)[c]];
+            const qint32 rowSpan = lower.RowSpan() > 1 ? std::max(upper.RowSpan(), lower.RowSpan() + 1) : upper.RowSpan();
             cells[(*targets)[c]] = PdfLexoraTableCell(upper.Text().trimmed() + u' ' + lower.Text().trimmed(),
-                                                      upper.ColumnSpan(), upper.RowSpan(), false);
+                                                      upper.ColumnSpan(), rowSpan, false);
         }
         rows[k - 1] = PdfLexoraTableRow(std::move(cells), true);
         // Cells that reached down over the row that goes end a row higher.

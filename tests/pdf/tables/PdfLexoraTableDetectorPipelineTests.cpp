@@ -90,6 +90,54 @@ TEST(PdfLexoraTableDetectorPipelineTest, TextTableHeadingRecordsOfAnUnheadedRule
     EXPECT_EQ(Detector::MergeRuledAndTextTables({headedRuled}, {text}).front(), text);
 }
 
+// A text table that replaces a ruled one heads its rows as the rules do: the ruled header (a rule
+// under it) over the same first line is the text table's header too.
+TEST(PdfLexoraTableDetectorPipelineTest, TextTableReplacingARuledTableKeepsTheRuledHeader)
+{
+    const std::vector<QStringList> rows{{"Branch", "Actual"}, {"Quay costs", "85"}, {"Mill", "19"},
+                                        {"Harbour", "42"}, {"Depot", "7"}};
+    const PdfLexoraTableList kept =
+        Detector::MergeRuledAndTextTables({GridTable({rows[0], rows[1]}, 1, 0, 4)}, {GridTable(rows, 0, 0, 4)});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Dump(kept[0]), "lines 0-4\nH [Branch] [Actual]\nB [Quay costs] [85]\nB [Mill] [19]\nB [Harbour] [42]\n"
+                             "B [Depot] [7]");
+    // Two ruled header rows, a group name over two labels: the text table that heads the group
+    // name alone heads the labels under it too.
+    const std::vector<QStringList> body{{"O-9040", "389", "97.6"}, {"C-8661", "374", "60.9"},
+                                        {"I-7387", "135", "32.7"}, {"B-9757", "284", "29.0"}};
+    std::vector<QStringList> ruled{{"Order no.{r2}", "Measured values{c2}", "~"}, {"~", "Spring", "Summer"}, body[0]};
+    std::vector<QStringList> text{{"", "", "Measured values"}, {"Order no.", "Spring", "Summer"}};
+    text.insert(text.end(), body.begin(), body.end());
+    const PdfLexoraTableList grouped =
+        Detector::MergeRuledAndTextTables({GridTable(ruled, 2, 0, 5)}, {GridTable(text, 1, 0, 5)});
+    ASSERT_EQ(grouped.size(), 1u);
+    EXPECT_EQ(Dump(grouped[0]), "lines 0-5\nH [] [] [Measured values]\nH [Order no.] [Spring] [Summer]\n"
+                                "B [O-9040] [389] [97.6]\nB [C-8661] [374] [60.9]\nB [I-7387] [135] [32.7]\n"
+                                "B [B-9757] [284] [29.0]");
+}
+
+// A text table whose detector set a wrapped label's second line ("served", under "Households")
+// in the column before: the line ends the label it stands under, before the header band is
+// flattened column by column ("Remarks served").
+TEST(PdfLexoraTableDetectorPipelineTest, WrappedLabelsSecondLineEndsTheLabelItStandsUnder)
+{
+    const std::vector<QStringList> body{{"Highcross", "March Trust", "26", "12/09/2015"},
+                                        {"Riverside", "Shelters", "307", "07/12/2022"},
+                                        {"Moorland", "Westholm staff", "41", "03/02/2019"},
+                                        {"Southbay", "Housing waste", "218", "11/05/2020"}};
+    PdfLexoraTextLineList lines{Bold(TableLine({"Project@40", "Remarks@120", "Households@200", "Date@300"}, 700)),
+                                Bold(TableLine({"served@200"}, 687))};
+    std::vector<QStringList> grid{{"Project{r2}", "Remarks", "Households{r2}", "Date{r2}"}, {"~", "served", "~", "~"}};
+    for (std::size_t r = 0; r < body.size(); ++r) {
+        lines.push_back(TableLine({body[r][0] + "@40", body[r][1] + "@120", body[r][2] + "@200", body[r][3] + "@300"},
+                                  667 - 20 * double(r)));
+        grid.push_back(body[r]);
+    }
+    const PdfLexoraTableList tables = Detector().NormalizeFinalTables(lines, {GridTable(grid, 2, 0, 5)}, {});
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]->Rows()[0]), "H [Project] [Remarks] [Households served] [Date]");
+}
+
 // A wide ruled grid of short figures, codes and dates looks over-split to the measure made for
 // text tables; a text table over the same lines that glues whole ruled header cells into one
 // ("Ref. Due date") lost the columns the rulings draw and never replaces it.

@@ -84,6 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"Harbour@50", "72,627@150", "70.3%@250"}},
                                 700, 18),
                      ThreeColumns, "B [Mill] [62,918] [52.8%]\nB [Market] [] [73.5%]\nB [Harbour] [72,627] [70.3%]"},
+        // Lines 18 apart: a bold header over a record that leaves its last cell empty; the
+        // record's line would read as the header's wrapped second line but for its weight.
+        GroupingCase{"BoldHeaderDoesNotGoOnInALineOfTheBody",
+                     {Bold(TableLine({"Depot@50", "Ref.@150", "Change@250"}, 700)),
+                      TableLine({"March@50", "K-7624@150"}, 682),
+                      TableLine({"January@50", "J-7239@150", "34.6@250"}, 664)},
+                     ThreeColumns, "B [Depot] [Ref.] [Change]\nB [March] [K-7624] []\nB [January] [J-7239] [34.6]"},
         GroupingCase{"WordsOutsideEveryColumnGoToTheNearestCentre",
                      {TableLine({"Note@5", "12@205", "x@400"}, 700)}, ThreeColumns, "B [Note] [12] [x]"},
         GroupingCase{"LineWithoutWordsJoinsByGapAlone",

@@ -46,6 +46,34 @@ TEST(WrappedHeaderJoinerTest, SecondLineOfALabelEndsItsCell)
     EXPECT_EQ(Dump(misplaced->Rows()[0]), "H [Site] [State] [Spend (USD)]");
 }
 
+// A label's second line keeps its type: a line of the body's weight under a header set bold is a
+// record, however close it stands; set bold too, it ends the label.
+TEST(WrappedHeaderJoinerTest, ALineOfTheBodysWeightUnderABoldHeaderIsNoSecondLine)
+{
+    PdfLexoraTextLineList lines = Page({"(USD)@200"}, 1);
+    lines[0] = Bold(lines[0]);
+    const PdfLexoraTablePtr table = Table({{"Site{r2}", "State{r2}", "Spend"}, {"~", "~", "(USD)"}});
+    EXPECT_EQ(PdfLexoraWrappedHeaderJoiner::Join(lines, table), table);
+    lines[1] = Bold(lines[1]);
+    EXPECT_EQ(Dump(PdfLexoraWrappedHeaderJoiner::Join(lines, table)->Rows()[0]), "H [Site] [State] [Spend (USD)]");
+}
+
+// A second line that reaches down over a row of sub-labels ("works" beside "Min | Max", under a
+// group name) goes on reaching it from its label's row.
+TEST(WrappedHeaderJoinerTest, ASecondLineReachingDownKeepsReachingFromItsLabel)
+{
+    PdfLexoraTextLineList lines{TableLine({"Site@40", "Measured@120"}, 700), TableLine({"works@40"}, 687),
+                                TableLine({"Min@120", "Max@200"}, 670)};
+    for (std::size_t r = 0; r < Body.size(); ++r)
+        lines.push_back(TableLine({Body[r][0] + "@40", Body[r][1] + "@120", Body[r][2] + "@200"},
+                                  650 - 20 * double(r)));
+    std::vector<QStringList> grid{{"Site", "Measured{c2}", "~"}, {"works{r2}", "", ""}, {"~", "Min", "Max"}};
+    grid.insert(grid.end(), Body.begin(), Body.end());
+    const PdfLexoraTablePtr joined = PdfLexoraWrappedHeaderJoiner::Join(lines, GridTable(grid, 3, 0, 5));
+    EXPECT_EQ(Dump(joined->Rows()[0]) + "\n" + Dump(joined->Rows()[1]),
+              "H [Site works{r2}] [Measured{c2}] [~]\nH [~] [Min] [Max]");
+}
+
 struct KeptCase
 {
     std::string Name;

@@ -43,7 +43,8 @@ std::vector<PdfLexoraWord> WordsByLeft(const PdfLexoraTextLine& line)
 
 // The line's words sit in one run: no gap between them wider than a column gutter could be
 // narrow (0.8 of the line's height), nor one that stands out from the line's word spaces (over
-// 1.6 times their median and 2 points more), as a gutter between two cells does.
+// 1.6 times their median and 2 points more, or, where gutters are most of the gaps, over 2.5
+// times the narrowest and 3 points more), as a gutter between two cells does.
 bool IsOneRun(const std::vector<PdfLexoraWord>& words, double height)
 {
     std::vector<double> gaps;
@@ -54,8 +55,10 @@ bool IsOneRun(const std::vector<PdfLexoraWord>& words, double height)
     std::vector<double> sorted = gaps;
     std::sort(sorted.begin(), sorted.end());
     const double median = sorted[sorted.size() / 2];
+    const double narrowest = std::max(0.0, sorted.front());
     return std::none_of(gaps.begin(), gaps.end(), [&](double gap) {
-        return gap > 0.8 * height || (gap > 1.6 * median && gap > median + 2.0);
+        return gap > 0.8 * height || (gap > 1.6 * median && gap > median + 2.0)
+            || (gap > 2.5 * narrowest && gap > narrowest + 3.0);
     });
 }
 
@@ -98,6 +101,54 @@ PdfLexoraTableGrid MakeGrid(const std::vector<PdfLexoraTableRuling>& piece,
     return PdfLexoraTableGrid{std::move(xBoundaries), std::move(yBoundaries), std::move(horizontal), {}, inner, {}};
 }
 
+// A run of header words parted by no more than a word space.
+struct Run
+{
+    double Left = 0.0;
+    double Right = 0.0;
+    double Y = 0.0;
+};
+
+// The boundaries of columns whose labels, on the header's lowest line, are each centred over
+// its column's full width from the table's left edge to its right: the first label's centre
+// sets the first column's right edge, which with the next label's centre sets the next one's,
+// and the last comes out at the table's right edge. Each boundary lies in its gutter and each
+// label inside its column. Nothing when the labels are set otherwise (flush left, over figures
+// set flush right), or there is not one label to a column.
+std::vector<double> FindCentredHeaderBoundaries(const std::vector<Run>& header,
+                                                const std::vector<std::pair<double, double>>& gutters,
+                                                double left, double right, double height)
+{
+    if (header.empty() || gutters.empty())
+        return {};
+    double lowest = header.front().Y;
+    for (const Run& run : header)
+        lowest = std::min(lowest, run.Y);
+    std::vector<Run> labels;
+    for (const Run& run : header)
+        if (std::abs(run.Y - lowest) < 0.5 * height)
+            labels.push_back(run);
+    if (labels.size() != gutters.size() + 1)
+        return {};
+    std::sort(labels.begin(), labels.end(), [](const Run& a, const Run& b) { return a.Left < b.Left; });
+    std::vector<double> boundaries;
+    double edge = left;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const double next = labels[i].Left + labels[i].Right - edge;
+        if (labels[i].Left < edge || labels[i].Right > next)
+            return {};
+        if (i + 1 < labels.size()) {
+            if (next <= gutters[i].first || next >= gutters[i].second)
+                return {};
+            boundaries.push_back(next);
+        } else if (std::abs(next - right) > std::max(2.0, 0.3 * height)) {
+            return {};
+        }
+        edge = next;
+    }
+    return boundaries;
+}
+
 double Median(std::vector<double> values, double fallback)
 {
     if (values.empty())
@@ -114,12 +165,6 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
 {
     // The words inside the rules, line by line: the body's, and the header's as runs of words
     // parted by no more than a word space.
-    struct Run
-    {
-        double Left = 0.0;
-        double Right = 0.0;
-        double Y = 0.0;
-    };
     std::vector<std::vector<PdfLexoraWord>> body;
     std::vector<std::vector<PdfLexoraWord>> headerLines;
     std::vector<double> heights;
@@ -175,6 +220,7 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
     }
 
     std::vector<double> boundaries;
+    std::vector<std::pair<double, double>> gutters;
     for (const std::pair<double, double>& gap : gaps) {
         const double from = gap.first;
         const double to = gap.second;
@@ -250,8 +296,10 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
                 lower = std::max(lower, run.Right);
         }
         boundaries.push_back(lower < upper ? (lower + upper) / 2.0 : (from + to) / 2.0);
+        gutters.push_back(gap);
     }
-    return boundaries;
+    const std::vector<double> centred = FindCentredHeaderBoundaries(header, gutters, left, right, h);
+    return centred.empty() ? boundaries : centred;
 }
 
 std::vector<PdfLexoraTableRuling> PdfLexoraRulesAcrossGridBuilder::FindRulesAcross(

@@ -49,7 +49,9 @@ public:
     // in one line at least, the words on either side of it lie 1.5 word spaces apart, or a header
     // run starts at it and none runs across it. The boundary lies in the middle of the gutter, or of
     // its part left of a header run that starts in it and right of one that ends in it; a run
-    // over one of `groupRules` that spans the gutter heads both columns and moves nothing.
+    // over one of `groupRules` that spans the gutter heads both columns and moves nothing. Where
+    // the labels of the header's lowest line, one to a column, are each centred over its column's
+    // full width from `left` to `right`, the boundaries are where those columns meet.
     static std::vector<double> FindColumnBoundaries(const PdfLexoraTextLineList& lines, double left, double right,
                                                     double top, double headerBottom, double bottom,
                                                     const std::vector<PdfLexoraTableRuling>& groupRules);

@@ -179,6 +179,10 @@ TEST(PdfLexoraRulesAcrossGridBuilderTest, OnlyProseCaptionsAndLinesRunningOnPart
                           TableLine({"meters sheds district fuel Valley and the pier@64"}, 656),
                           TableLine({"Gullies@64", "25.7@420"}, 640)}));
     EXPECT_FALSE(foreign({}));
+    // The header line of a narrow table (rules over 60..210, lines 20 high): its labels stand
+    // gutters of 14 apart, most of its gaps, next to the word space of 5 inside "Order no.".
+    EXPECT_FALSE(Builder::IsForeignBand({TableLine({"Order no.@64", "Spring@123", "Summer@167"}, 650, 20)}, 712,
+                                        600, 60, 210));
 }
 
 // Rules with a rule down in their network, or inside a lattice, are no rules across; the
@@ -238,6 +242,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"Site@64", "Spring calls@110"}},
                    {{"Pier@64", "120@200"}, {"Quay@64", "98@205"}},
                    {97}},
+        // Each label centred over its column's full width, from the rules' left end to their
+        // right ("Area" over 60..255, "Date" over 255..450): the label in the gutter heads the
+        // column on its left, and the boundary lies where the two columns meet.
+        ColumnCase{"labels_centred_over_whole_columns",
+                   {{"Area@147.5", "Date@342.5"}},
+                   {{"Pier@64", "2026-08-04@280"}, {"Quay@64", "2023-01-24@280"}},
+                   {255}},
         // A header ends in the gutter: the boundary lies right of it.
         ColumnCase{"header_ends_in_gutter",
                    {{"Landing place@64", "Visits@200"}},
