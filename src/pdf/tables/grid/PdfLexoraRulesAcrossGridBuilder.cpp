@@ -106,6 +106,19 @@ double Median(std::vector<double> values, double fallback)
     return values[values.size() / 2];
 }
 
+// The width of a word space among the narrow gaps of a table's lines. Those gaps are word spaces
+// and gutters of tight columns, all the word spaces of one font alike: the lower quartile of the
+// gaps, not their median, is a word space however many of them are gutters. Gaps of under a tenth
+// of the line's height part pieces of one word.
+double WordSpace(std::vector<double> gaps, double height)
+{
+    std::erase_if(gaps, [&](double gap) { return gap < 0.1 * height; });
+    if (gaps.empty())
+        return 0.3 * height;
+    std::sort(gaps.begin(), gaps.end());
+    return gaps[gaps.size() / 4];
+}
+
 } // namespace
 
 std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
@@ -149,7 +162,7 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
     const double h = Median(heights, 10.0);
     // The word space: in a table of figures most narrow gaps are gutters, so it is held to what
     // a space of the wider fonts measures.
-    const double space = std::min(Median(spaces, 0.3 * h), 0.35 * h);
+    const double space = std::min(WordSpace(spaces, h), 0.35 * h);
     std::vector<Run> header;
     for (const std::vector<PdfLexoraWord>& words : headerLines) {
         for (std::size_t i = 0; i < words.size(); ++i) {
@@ -232,7 +245,32 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
                     && (run.Left + run.Right) / 2.0 <= rule.X2;
             });
         };
+        // A run that lies wholly in the gutter, with no run of its header line between it and the
+        // column on its left while the column on its right has one of its own, is centred (or set
+        // to the right) over the column on the left: a column of short values under a wide cell.
+        // The lines of a wrapped label (runs stacked over one another) are weighed together.
         const auto startsInGutter = [&](const Run& run) { return from < run.Left && run.Left < to; };
+        const double columnStart = boundaries.empty() ? left - EndTolerance : boundaries.back();
+        const auto headsLeftColumn = [&](const Run& run) {
+            if (!startsInGutter(run) || run.Right >= to)
+                return false;
+            std::vector<double> labelLines{run.Y};
+            for (const Run& other : header)
+                if (std::abs(other.Y - run.Y) >= 1.0 && other.Left < run.Right && other.Right > run.Left)
+                    labelLines.push_back(other.Y);
+            const auto onLabelLine = [&](const Run& other) {
+                return &other != &run && !grouped(other) && std::any_of(labelLines.begin(), labelLines.end(), [&](double y) {
+                           return std::abs(other.Y - y) < 1.0;
+                       });
+            };
+            const bool leftHeaded = std::any_of(header.begin(), header.end(), [&](const Run& other) {
+                return onLabelLine(other) && other.Right > columnStart && other.Right <= run.Left;
+            });
+            const bool rightHeaded = std::any_of(header.begin(), header.end(), [&](const Run& other) {
+                return onLabelLine(other) && other.Left >= to;
+            });
+            return !leftHeaded && rightHeaded;
+        };
         double lower = from;
         double upper = to;
         for (const Run& run : header) {
@@ -242,7 +280,7 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
                 return &other != &run && std::abs(other.Y - run.Y) < 1.0 && other.Left > run.Right
                        && startsInGutter(other) && !grouped(other);
             });
-            if (startsInGutter(run) && followed && run.Right < to)
+            if (startsInGutter(run) && (followed || headsLeftColumn(run)) && run.Right < to)
                 lower = std::max(lower, run.Right);
             else if (startsInGutter(run))
                 upper = std::min(upper, run.Left);

@@ -44,12 +44,14 @@ public:
 
     // The column boundaries (ascending, without the edges) of the words between `top` and
     // `bottom` over [left, right]: the gutters that no word below `headerBottom` covers. A gutter
-    // is wider than 0.8 of a word space (the median gap narrower than 0.8 of a line's height, at
-    // most 0.35 of the median line height: in a table of figures most such gaps are gutters) and,
-    // in one line at least, the words on either side of it lie 1.5 word spaces apart, or a header
-    // run starts at it and none runs across it. The boundary lies in the middle of the gutter, or of
+    // is wider than 0.8 of a word space (the lower quartile of the gaps narrower than 0.8 of a
+    // line's height, at most 0.35 of the median line height: in a table of figures most such gaps
+    // are gutters) and, in one line at least, the words on either side of it lie 1.5 word spaces
+    // apart, or a header run starts at it and none runs across it. The boundary lies in the middle of the gutter, or of
     // its part left of a header run that starts in it and right of one that ends in it; a run
-    // over one of `groupRules` that spans the gutter heads both columns and moves nothing.
+    // over one of `groupRules` that spans the gutter heads both columns and moves nothing. A run
+    // wholly inside the gutter heads the column on its left when no run of its label's lines lies
+    // between it and that column and the column on the right has a run of its own.
     static std::vector<double> FindColumnBoundaries(const PdfLexoraTextLineList& lines, double left, double right,
                                                     double top, double headerBottom, double bottom,
                                                     const std::vector<PdfLexoraTableRuling>& groupRules);

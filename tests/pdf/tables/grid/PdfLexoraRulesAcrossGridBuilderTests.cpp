@@ -273,8 +273,42 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"two_headers_in_one_gutter",
                    {{"Code@134", "Price@288"}},
                    {{"L-6894@75", "74,593@330"}, {"M-2770@75", "138,505@325"}, {"L-309@75", "27,466@330"}},
-                   {221}}),
+                   {221}},
+        // A short label centred over a column of short codes lies wholly in the gutter after
+        // them, and the column on the right has a label of its own: it heads the codes.
+        ColumnCase{"label_centred_over_short_codes",
+                   {{"ID@100", "State@200"}},
+                   {{"D-4810@64", "n/a@150"}, {"K-2235@64", "On hold@150"}, {"L-5404@64", "late@150"}},
+                   {130}},
+        // Both labels of the codes and of the figures lie in the gutter between them, and a third
+        // column has its own: only the first heads the codes.
+        ColumnCase{"two_labels_in_one_gutter_before_a_third_column",
+                   {{"Code@100", "Amount@180", "Result@290"}},
+                   {{"D-4810@64", "15,579@240", "Open@280"}, {"K-2235@64", "91,618@240", "no@280"}},
+                   {150, 275}},
+        // The lines of a wrapped label in the gutter stay over the column on the right while
+        // the label's first line has a label over the column on the left.
+        ColumnCase{"wrapped_label_in_the_gutter",
+                   {{"Ref@64", "Households@110", "Order@200"}, {"served@110", "no.@200"}},
+                   {{"U-376@64", "394@165", "M-5931@200"}, {"E-6991@64", "117@165", "N-9476@200"}},
+                   {102, 190}}),
     CaseName());
+
+// Tight columns: most narrow gaps of the lines are gutters 7.25 wide, only two are word spaces
+// (2.75). The gutter between the shares and the dates is wider than a word space, and the header
+// label over the dates starts at it, apart from the label over the shares.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, GuttersOfTightColumnsAreWiderThanTheWordSpace)
+{
+    const PdfLexoraTextLineList lines = BoxedLines({
+        {700, 714, "Site@64-80 Length@110-140 (km)@142.75-162.5 Review@169.75-202.5"},
+        {686, 700, "date@169.75-189.5"},
+        {664, 678, "Quay@64-84 10.7%@137.5-162.5 10/12/2015@169.75-219.75"},
+        {650, 664, "Mill@64-80 lane@82.75-100 58.4%@137.5-162.5 10/09/2022@169.75-219.75"},
+        {636, 650, "Park@64-86 8.3%@142-162.5 04/02/2020@169.75-219.75"},
+        {622, 636, "Marsh@64-92 20.8%@137.5-162.5 05/28/2025@169.75-219.75"},
+    });
+    EXPECT_EQ(Builder::FindColumnBoundaries(lines, 60, 450, 712, 690, 600, {}), (std::vector<double>{105, 166.125}));
+}
 
 } // namespace
 } // namespace qzo
