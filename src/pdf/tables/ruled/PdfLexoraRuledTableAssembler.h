@@ -280,6 +280,9 @@ public:
                                                qint32 columnCount);
     // A long horizontal ruling lies on y.
     static bool HasPhysicalHorizontalBoundary(const PdfLexoraTableGrid& grid, double y);
+    // The grid's last `bodyRows` rows are parted by rules drawn across the whole table: each of
+    // them is bounded by rules of its own and continues no other.
+    static bool HasRuleBetweenBodyRows(const PdfLexoraTableGrid& grid, qint32 bodyRows);
 
     // --- Owned lines, grid columns and rows from the grid ---
 

@@ -97,8 +97,14 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
     else
         rows = unheaded ? MarkHeaderRows(rows, 0) : MarkHeaderRows(rows);
     rows = NormalizeLogicalColumns(rows, keepHeaderRows);
-    // Each shaded band, and each stretch between two, is a whole row: none continues another.
-    if (!HasShadedRowsOnly(grid))
+    // Each shaded band, and each stretch between two, is a whole row: none continues another. Nor
+    // does a row drawn between rules across the whole table, when the grid's rows are the rows.
+    const qint32 headerRows = qint32(std::find_if(rows.begin(), rows.end(), [](const PdfLexoraTableRow& row) {
+                                         return !row.IsHeader();
+                                     }) - rows.begin());
+    const bool ruledRows =
+        continuation.empty() && HasRuleBetweenBodyRows(grid, qint32(rows.size()) - headerRows);
+    if (!HasShadedRowsOnly(grid) && !ruledRows)
         rows = MergeLogicalContinuationRows(rows).value_or(rows);
     rows = RemoveTextEmptyLogicalColumns(rows);
     rows = MergeStructuralCompanionColumns(rows);

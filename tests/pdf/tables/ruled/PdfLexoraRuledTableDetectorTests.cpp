@@ -88,6 +88,36 @@ TEST(PdfLexoraRuledTableDetectorTest, FullyRuledTableOfAGeneratedPdf)
                                    "B [West] [87] [92]");
 }
 
+// A rule across the whole table under every row: each row is a record of its own, however few
+// cells it fills and whatever it fills (a label and one figure under the row above).
+TEST(PdfLexoraRuledTableDetectorTest, RowsBetweenRulesAcrossTheGridAreNeverJoined)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    const std::vector<double> columns{72, 172, 242, 312, 382, 452};
+    const std::vector<double> rows{700, 680, 660, 640, 620, 600, 580};
+    for (double y : rows)
+        page.Line(columns.front(), y, columns.back(), y);
+    for (double x : columns)
+        page.Line(x, rows.back(), x, rows.front());
+    const std::vector<QStringList> cells{{"Site", "Min", "Max", "Mean", "Total"},
+                                         {"Harbour", "63.6", "49,268", "92.0%", "2.7%"},
+                                         {"Pumps", "87.8", "52,104", "31.0%", "49.1%"},
+                                         {"Castle", "18.3", "80,827", "-6.1%", "21.8%"},
+                                         {"Kingsway", "", "", "51.0%", ""},
+                                         {"Moorland", "98.8", "59,711", "8.7%", "-3.1%"}};
+    for (std::size_t r = 0; r < cells.size(); ++r)
+        TextRow(page, columns, 686 - 20.0 * double(r), cells[r]);
+
+    EXPECT_EQ(DetectedTables(pdf), "lines 0-5\n"
+                                   "H [Site] [Min] [Max] [Mean] [Total]\n"
+                                   "B [Harbour] [63.6] [49,268] [92.0%] [2.7%]\n"
+                                   "B [Pumps] [87.8] [52,104] [31.0%] [49.1%]\n"
+                                   "B [Castle] [18.3] [80,827] [-6.1%] [21.8%]\n"
+                                   "B [Kingsway] [] [] [51.0%] []\n"
+                                   "B [Moorland] [98.8] [59,711] [8.7%] [-3.1%]");
+}
+
 TEST(PdfLexoraRuledTableDetectorTest, FrameAndHeaderRuleGainTheColumnsAndRowsOfTheText)
 {
     TestPdfWriter pdf;
