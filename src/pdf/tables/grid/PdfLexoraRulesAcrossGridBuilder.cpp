@@ -245,29 +245,26 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
                     && (run.Left + run.Right) / 2.0 <= rule.X2;
             });
         };
-        // A run that lies wholly in the gutter, with no run of its header line between it and the
-        // column on its left while the column on its right has one of its own, is centred (or set
+        // A run that lies wholly in the gutter, nearer its left end than its right, while no
+        // header run lies over the column on its left and the column on its right has a run of
+        // the label's own lines (runs stacked over one another are one label), is centred (or set
         // to the right) over the column on the left: a column of short values under a wide cell.
-        // The lines of a wrapped label (runs stacked over one another) are weighed together.
         const auto startsInGutter = [&](const Run& run) { return from < run.Left && run.Left < to; };
         const double columnStart = boundaries.empty() ? left - EndTolerance : boundaries.back();
         const auto headsLeftColumn = [&](const Run& run) {
-            if (!startsInGutter(run) || run.Right >= to)
+            if (!startsInGutter(run) || run.Right >= to || run.Left + run.Right >= from + to)
                 return false;
+            const bool leftHeaded = std::any_of(header.begin(), header.end(), [&](const Run& other) {
+                return &other != &run && !grouped(other) && other.Right > columnStart && other.Right <= run.Left;
+            });
             std::vector<double> labelLines{run.Y};
             for (const Run& other : header)
                 if (std::abs(other.Y - run.Y) >= 1.0 && other.Left < run.Right && other.Right > run.Left)
                     labelLines.push_back(other.Y);
-            const auto onLabelLine = [&](const Run& other) {
-                return &other != &run && !grouped(other) && std::any_of(labelLines.begin(), labelLines.end(), [&](double y) {
-                           return std::abs(other.Y - y) < 1.0;
-                       });
-            };
-            const bool leftHeaded = std::any_of(header.begin(), header.end(), [&](const Run& other) {
-                return onLabelLine(other) && other.Right > columnStart && other.Right <= run.Left;
-            });
             const bool rightHeaded = std::any_of(header.begin(), header.end(), [&](const Run& other) {
-                return onLabelLine(other) && other.Left >= to;
+                return &other != &run && !grouped(other) && other.Left >= to
+                    && std::any_of(labelLines.begin(), labelLines.end(),
+                                   [&](double y) { return std::abs(other.Y - y) < 1.0; });
             });
             return !leftHeaded && rightHeaded;
         };

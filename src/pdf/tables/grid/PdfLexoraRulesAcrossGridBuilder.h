@@ -50,8 +50,8 @@ public:
     // apart, or a header run starts at it and none runs across it. The boundary lies in the middle of the gutter, or of
     // its part left of a header run that starts in it and right of one that ends in it; a run
     // over one of `groupRules` that spans the gutter heads both columns and moves nothing. A run
-    // wholly inside the gutter heads the column on its left when no run of its label's lines lies
-    // between it and that column and the column on the right has a run of its own.
+    // wholly inside the gutter and nearer its left end heads the column on its left when no header
+    // run lies over that column and the column on the right has a run of its own.
     static std::vector<double> FindColumnBoundaries(const PdfLexoraTextLineList& lines, double left, double right,
                                                     double top, double headerBottom, double bottom,
                                                     const std::vector<PdfLexoraTableRuling>& groupRules);

@@ -280,6 +280,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"ID@100", "State@200"}},
                    {{"D-4810@64", "n/a@150"}, {"K-2235@64", "On hold@150"}, {"L-5404@64", "late@150"}},
                    {130}},
+        // A sub-label set flush left over figures set flush right lies in the gutter before them,
+        // nearer the figures; the column on its left has a label of its own: it heads the figures.
+        ColumnCase{"flush_left_sub_label_over_figures",
+                   {{"Programme@64", "2024@250"}, {"$000's@206", "%@286"}},
+                   {{"Dredging@64", "4,151@255", "25.0@320"}, {"Lighthouses@64", "2,075@255", "12.5@320"}},
+                   {162.5, 283}},
         // Both labels of the codes and of the figures lie in the gutter between them, and a third
         // column has its own: only the first heads the codes.
         ColumnCase{"two_labels_in_one_gutter_before_a_third_column",
