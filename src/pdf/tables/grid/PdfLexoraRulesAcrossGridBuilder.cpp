@@ -246,11 +246,13 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
             });
         };
         // A run that lies wholly in the gutter, nearer its left end than its right, while no
-        // header run lies over the column on its left and the column on its right has a run of
-        // the label's own lines (runs stacked over one another are one label), is centred (or set
-        // to the right) over the column on the left: a column of short values under a wide cell.
+        // header run lies over the column on its left and the column on its right (up to the
+        // next gap) has a run of the label's own lines (runs stacked over one another are one
+        // label), is centred (or set to the right) over the column on the left: a column of
+        // short values under a wide cell.
         const auto startsInGutter = [&](const Run& run) { return from < run.Left && run.Left < to; };
         const double columnStart = boundaries.empty() ? left - EndTolerance : boundaries.back();
+        const double nextColumnStart = &gap + 1 < gaps.data() + gaps.size() ? (&gap + 1)->second : right + EndTolerance;
         const auto headsLeftColumn = [&](const Run& run) {
             if (!startsInGutter(run) || run.Right >= to || run.Left + run.Right >= from + to)
                 return false;
@@ -262,7 +264,7 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
                 if (std::abs(other.Y - run.Y) >= 1.0 && other.Left < run.Right && other.Right > run.Left)
                     labelLines.push_back(other.Y);
             const bool rightHeaded = std::any_of(header.begin(), header.end(), [&](const Run& other) {
-                return &other != &run && !grouped(other) && other.Left >= to
+                return &other != &run && !grouped(other) && other.Left >= to && other.Left < nextColumnStart
                     && std::any_of(labelLines.begin(), labelLines.end(),
                                    [&](double y) { return std::abs(other.Y - y) < 1.0; });
             });
