@@ -572,6 +572,14 @@ bool PdfLexoraRuledTableAssembler::HasRuleBetweenBodyRows(const PdfLexoraTableGr
     return true;
 }
 
+bool PdfLexoraRuledTableAssembler::HasRuleUnderFirstRow(const PdfLexoraTableGrid& grid)
+{
+    if (grid.RowCount() < 2)
+        return false;
+    const double y = grid.YBoundaries[1];
+    return !IsNear(grid.SyntheticYBoundaries, y) && IsRuledAcross(grid, y);
+}
+
 bool PdfLexoraRuledTableAssembler::HasPhysicalHorizontalBoundary(const PdfLexoraTableGrid& grid, double y)
 {
     const double minimumLength = std::max(48.0, 0.78 * (grid.Right() - grid.Left()));

@@ -96,6 +96,15 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
         rows = MarkHeaderRows(rows, ruledHeader);
     else
         rows = unheaded ? MarkHeaderRows(rows, 0) : MarkHeaderRows(rows);
+    // A rule drawn across the whole table under its first row closes the header there, unless a
+    // cell of that row groups columns over the rows below: a row of labels under it is a record.
+    const bool groupsColumns = !rows.empty()
+        && std::any_of(rows.front().Cells().begin(), rows.front().Cells().end(), [](const PdfLexoraTableCell& cell) {
+               return cell.IsCovered() || cell.ColumnSpan() > 1 || cell.RowSpan() > 1;
+           });
+    if (!keepHeaderRows && rows.size() >= 2 && rows[1].IsHeader() && qint32(rows.size()) == grid.RowCount()
+        && !groupsColumns && HasRuleUnderFirstRow(grid))
+        rows = MarkHeaderRows(rows, 1);
     rows = NormalizeLogicalColumns(rows, keepHeaderRows);
     // Each shaded band, and each stretch between two, is a whole row: none continues another. Nor
     // does a row drawn between rules across the whole table, when the grid's rows are the rows.

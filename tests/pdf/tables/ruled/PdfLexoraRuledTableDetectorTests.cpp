@@ -9,6 +9,7 @@
 #include "support/FakePdfPage.h"
 #include "support/TestPdfWriter.h"
 #include "tables/TableKit.h"
+#include "tables/grid/RulingFixtures.h"
 
 #include <QTemporaryDir>
 
@@ -116,6 +117,27 @@ TEST(PdfLexoraRuledTableDetectorTest, RowsBetweenRulesAcrossTheGridAreNeverJoine
                                    "B [Castle] [18.3] [80,827] [-6.1%] [21.8%]\n"
                                    "B [Kingsway] [] [] [51.0%] []\n"
                                    "B [Moorland] [98.8] [59,711] [8.7%] [-3.1%]");
+}
+
+// Under a header row with a rule drawn across the table below it, rows of labels (no figure in
+// them, as in the header) are records: the rule closes the header.
+TEST(PdfLexoraRuledTableDetectorTest, ARuleUnderTheFirstRowClosesTheHeader)
+{
+    const PdfLexoraTextLineList lines = TableLines({{"Depot@64", "Status@334"},
+                                                    {"Fenwick@64", "Closed@334"},
+                                                    {"Annex contract windows@64"},
+                                                    {"Crown weirs@64", "In progress@334"},
+                                                    {"Agency drains shelters locks@64", "late@334"}},
+                                                   700, 20);
+    const PdfLexoraTableList ruled =
+        PdfLexoraRuledTableDetector().DetectTables(Lattice({60, 330, 540}, {716, 696, 676, 656, 636, 616}), lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), "lines 0-4\n"
+                              "H [Depot] [Status]\n"
+                              "B [Fenwick] [Closed]\n"
+                              "B [Annex contract windows] []\n"
+                              "B [Crown weirs] [In progress]\n"
+                              "B [Agency drains shelters locks] [late]");
 }
 
 TEST(PdfLexoraRuledTableDetectorTest, FrameAndHeaderRuleGainTheColumnsAndRowsOfTheText)
