@@ -358,6 +358,46 @@ bool PdfLexoraRulesAcrossGridBuilder::IsForeignBand(const PdfLexoraTextLineList&
     return prose >= 1 && runs == count;
 }
 
+bool PdfLexoraRulesAcrossGridBuilder::HoldsAlignedRow(const PdfLexoraTextLineList& lines, double upper, double lower,
+                                                      double left, double right, double top, double bottom)
+{
+    const auto inside = [&](const PdfLexoraTextLine& line) {
+        std::vector<PdfLexoraWord> words;
+        for (const PdfLexoraWord& word : WordsByLeft(line))
+            if (left - EndTolerance <= word.CenterX() && word.CenterX() <= right + EndTolerance)
+                words.push_back(word);
+        return words;
+    };
+    std::vector<std::vector<PdfLexoraWord>> band;
+    std::vector<std::vector<PdfLexoraWord>> others;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (!line->HasPosition() || line->CenterY() >= top || line->CenterY() <= bottom)
+            continue;
+        std::vector<PdfLexoraWord> words = inside(*line);
+        if (words.empty())
+            continue;
+        const bool inBand = line->CenterY() < upper && line->CenterY() > lower;
+        (inBand ? band : others).push_back(std::move(words));
+    }
+    if (band.size() != 1 || band.front().size() < 2)
+        return false;
+    const std::vector<PdfLexoraWord>& row = band.front();
+    qsizetype gutters = 0;
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        const double middle = (row[i - 1].Right + row[i].Left) / 2.0;
+        const auto parted = std::count_if(others.begin(), others.end(), [&](const std::vector<PdfLexoraWord>& words) {
+            return words.size() >= 2 && words.front().Left < middle && words.back().Right > middle
+                && std::none_of(words.begin(), words.end(), [&](const PdfLexoraWord& word) {
+                       return word.Left <= middle && middle <= word.Right;
+                   });
+        });
+        gutters += parted >= 2 ? 1 : 0;
+    }
+    // Word spaces inside its cells lie in no gutter; a line of prose has more of them than gaps
+    // that happen to fall into the stack's gutters.
+    return gutters >= 1 && 2 * gutters >= qsizetype(row.size()) - 1;
+}
+
 bool PdfLexoraRulesAcrossGridBuilder::HoldsOnlyRuns(const PdfLexoraTextLineList& lines, double upper, double lower,
                                                     double left, double right)
 {
@@ -443,7 +483,11 @@ std::vector<PdfLexoraTableGrid> PdfLexoraRulesAcrossGridBuilder::BuildGrids(
             const PdfLexoraTableRuling& rule = stack[i];
             const double left = std::min(above.X1, rule.X1);
             const double right = std::max(above.X2, rule.X2);
-            if (IsForeignBand(lines, CenterY(above), CenterY(rule), left, right))
+            // A row of tight cells reads as one run of words, but its gaps line up with the
+            // gutters of the stack's other rows.
+            if (IsForeignBand(lines, CenterY(above), CenterY(rule), left, right)
+                && !HoldsAlignedRow(lines, CenterY(above), CenterY(rule), left, right, CenterY(stack.front()),
+                                    CenterY(stack.back())))
                 close();
             piece.push_back(rule);
         }

@@ -41,6 +41,13 @@ public:
     // or a table from the page's prose rather than two rows of one table (see BuildGrids).
     static bool IsForeignBand(const PdfLexoraTextLineList& lines, double upper, double lower, double left,
                               double right);
+    // The band between two y positions (upper first) holds one line at least half of whose gaps
+    // between words (and one at least) lie in a gutter of two other lines between `top` and
+    // `bottom` (no word of theirs over the gap's middle, words of theirs on both sides): a row of
+    // tight cells that lines up with the rows of its stack, however close its words, not a line
+    // of prose.
+    static bool HoldsAlignedRow(const PdfLexoraTextLineList& lines, double upper, double lower, double left,
+                                double right, double top, double bottom);
 
     // The column boundaries (ascending, without the edges) of the words between `top` and
     // `bottom` over [left, right]: the gutters that no word below `headerBottom` covers. A gutter

@@ -200,6 +200,38 @@ TEST(PdfLexoraRulesAcrossGridBuilderTest, OnlyRulesOfNoLatticeFormStacks)
     EXPECT_TRUE(Builder().BuildGrids({H(714, 60, 450), H(610, 60, 300)}, page.Lines, {}).empty());
 }
 
+// A rule under every row of a narrow table whose cells nearly touch: the rows of full cells read
+// as one run of words each, but their gaps line up with the gutters of the rows around them, so
+// they part nothing and the table stays whole.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, RowsOfTightCellsDoNotPartTheStack)
+{
+    const PdfLexoraTextLineList lines{TableLine({"Ref.@64", "Amount@104", "State@139"}, 698),
+                                      TableLine({"I-7327@64", "126,943@99", "Done@139"}, 682),
+                                      TableLine({"K-4118@64", "154,850@99", "late@139"}, 666),
+                                      TableLine({"S-3295@64", "72,252@104"}, 650),
+                                      TableLine({"A-9166@64", "yes@139"}, 634),
+                                      TableLine({"W-231@64", "34,269@104", "Open@139"}, 618)};
+    const std::vector<PdfLexoraTableRuling> rules{H(712, 60, 220), H(694, 60, 220), H(678, 60, 220), H(662, 60, 220),
+                                                  H(646, 60, 220), H(630, 60, 220), H(614, 60, 220)};
+    EXPECT_TRUE(Builder::IsForeignBand(lines, 694, 678, 60, 220));
+    EXPECT_TRUE(Builder::HoldsAlignedRow(lines, 694, 678, 60, 220, 712, 614));
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(rules, lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), "lines 0-5\n"
+                              "H [Ref.] [Amount] [State]\n"
+                              "B [I-7327] [126,943] [Done]\n"
+                              "B [K-4118] [154,850] [late]\n"
+                              "B [S-3295] [72,252] []\n"
+                              "B [A-9166] [] [yes]\n"
+                              "B [W-231] [34,269] [Open]");
+    // A line of prose in a band of the stack lines up with no gutter.
+    const PdfLexoraTextLineList prose{TableLine({"Ref.@64", "Amount@104", "State@139"}, 698),
+                                      TableLine({"The rest of the list runs on@64"}, 682),
+                                      TableLine({"K-4118@64", "154,850@99", "late@139"}, 666),
+                                      TableLine({"S-3295@64", "72,252@104"}, 650)};
+    EXPECT_FALSE(Builder::HoldsAlignedRow(prose, 694, 678, 60, 220, 712, 646));
+}
+
 struct ColumnCase
 {
     std::string Name;
