@@ -896,12 +896,18 @@ PdfLexoraTablePtr PdfLexoraTableDetector::BuildBestLogicalTableCandidate(const P
                                                                          bool framed)
 {
     using Repairs = PdfLexoraTableColumnRepairs;
-    // The rows of a framed table are those of its rules, or of its lines inside the frame: its
-    // header band is no deeper than the header rows it was read with.
-    const auto headerRows = std::find_if(table->Rows().begin(), table->Rows().end(),
-                                         [](const PdfLexoraTableRow& row) { return !row.IsHeader(); })
-        - table->Rows().begin();
-    const bool deeperBand = framed && Quality::InferPhysicalHeaderBandRowCount(*table) > headerRows;
+    // The rows of a framed table are those of its rules, or of its lines inside the frame: a row
+    // under the header rows it was read with that fills more than half of the columns is a record,
+    // and the header band never takes it in (a wrapped label's second line fills few cells).
+    const std::vector<PdfLexoraTableRow>& rows = table->Rows();
+    const auto headerRows = std::find_if(rows.begin(), rows.end(), [](const PdfLexoraTableRow& row) {
+        return !row.IsHeader();
+    }) - rows.begin();
+    const qsizetype band = std::min<qsizetype>(Quality::InferPhysicalHeaderBandRowCount(*table), qsizetype(rows.size()));
+    const int columns = GetMaximumColumnCount(*table);
+    const bool deeperBand = framed && band > headerRows
+        && std::any_of(rows.begin() + headerRows, rows.begin() + band,
+                       [&](const PdfLexoraTableRow& row) { return 2 * CountNonBlankCells(row) > columns; });
     const PdfLexoraTablePtr flattened = deeperBand ? table : Repairs::FlattenHeaderBand(table, lines);
     const PdfLexoraTablePtr weak = Repairs::RemoveWeakLogicalColumns(flattened);
     const PdfLexoraTableList candidates{table,

@@ -464,6 +464,32 @@ TEST(PdfLexoraTableDetectorPipelineTest, RecordsOfWordsUnderARuledHeaderStayReco
     EXPECT_EQ(Dump(tables[0]), expected);
 }
 
+// The header band of a framed table takes in a wrapped label's second line read as a row of its
+// own (it fills one cell), never a record under the header rows (it fills most cells).
+TEST(PdfLexoraTableDetectorPipelineTest, FramedHeaderBandTakesAWrappedLabelLineButNoRecord)
+{
+    const std::vector<QStringList> header{{"Order", "Budget", "Hours", "Staff", "Actual"}};
+    const std::vector<QStringList> records{{"C-5009", "EUR 24,282", "63.9%", "93.7", "241"},
+                                           {"S-8011", "EUR 35,836", "66.4%", "22.7", "84"},
+                                           {"R-2595", "EUR 73,932", "28.9%", "40.2", ""}};
+    std::vector<QStringList> wrapped = header;
+    wrapped.push_back({"no.", "", "", "", ""});
+    wrapped.insert(wrapped.end(), records.begin(), records.end());
+    EXPECT_EQ(Dump(Detector::BuildBestLogicalTableCandidate(GridTable(wrapped, 1, 0, 4), {}, true)),
+              "lines 0-4\n"
+              "H [Order no.] [Budget] [Hours] [Staff] [Actual]\n"
+              "B [C-5009] [EUR 24,282] [63.9%] [93.7] [241]\n"
+              "B [S-8011] [EUR 35,836] [66.4%] [22.7] [84]\n"
+              "B [R-2595] [EUR 73,932] [28.9%] [40.2] []");
+    std::vector<QStringList> labels{{"Branch", "Approved", "Details", "Action required"},
+                                    {"Trust depots", "Closed", "Waste paths new.", "Bridges (est.)"},
+                                    {"March weirs", "", "Windows Castle", "Benches"},
+                                    {"Eastmoor alarms", "n/a", "Verges public.", "Fuel (draft)"},
+                                    {"Authority contract", "yes", "Mill (ii) outfalls.", "Defence 2024 4th equipment."}};
+    const PdfLexoraTablePtr framed = GridTable(labels, 1, 0, 4);
+    EXPECT_EQ(Detector::BuildBestLogicalTableCandidate(framed, {}, true), framed);
+}
+
 TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsAHeaderAndNamedRecords)
 {
     EXPECT_TRUE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", "b"}, {"~", "c"}}, 1, 0, 2)));

@@ -84,6 +84,8 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
         rows = RemoveEmptyColumns(rows);
         rows = RemoveEmptyColumns(MergeRepeatedFragmentRows(rows).value_or(rows));
     }
+    // The rows are the grid's own: no band was split at its lines, none joined to another.
+    const bool gridRows = continuation.empty() && qint32(rows.size()) == grid.RowCount();
     // A table drawn with rules across heads its columns with the rows above the rule under its
     // header, each kept as a row of its own.
     const qint32 ruledHeader = acrossOnly ? CountRowsAboveHeaderRule(grid) : 0;
@@ -102,8 +104,8 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
         && std::any_of(rows.front().Cells().begin(), rows.front().Cells().end(), [](const PdfLexoraTableCell& cell) {
                return cell.IsCovered() || cell.ColumnSpan() > 1 || cell.RowSpan() > 1;
            });
-    if (!keepHeaderRows && rows.size() >= 2 && rows[1].IsHeader() && qint32(rows.size()) == grid.RowCount()
-        && !groupsColumns && HasRuleUnderFirstRow(grid))
+    if (!keepHeaderRows && rows.size() >= 2 && rows[1].IsHeader() && gridRows && !groupsColumns
+        && HasRuleUnderFirstRow(grid))
         rows = MarkHeaderRows(rows, 1);
     rows = NormalizeLogicalColumns(rows, keepHeaderRows);
     // Each shaded band, and each stretch between two, is a whole row: none continues another. Nor
@@ -111,8 +113,7 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
     const qint32 headerRows = qint32(std::find_if(rows.begin(), rows.end(), [](const PdfLexoraTableRow& row) {
                                          return !row.IsHeader();
                                      }) - rows.begin());
-    const bool ruledRows =
-        continuation.empty() && HasRuleBetweenBodyRows(grid, qint32(rows.size()) - headerRows);
+    const bool ruledRows = gridRows && HasRuleBetweenBodyRows(grid, qint32(rows.size()) - headerRows);
     if (!HasShadedRowsOnly(grid) && !ruledRows)
         rows = MergeLogicalContinuationRows(rows).value_or(rows);
     rows = RemoveTextEmptyLogicalColumns(rows);
