@@ -232,6 +232,14 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
             });
             wide = starts && !crossed;
         }
+        // Or a rule under a group label ends in it: such a rule spans whole columns, and a gap
+        // as narrow as a word space of a fixed-pitch font parts them there.
+        if (!wide) {
+            wide = std::any_of(groupRules.begin(), groupRules.end(), [&](const PdfLexoraTableRuling& rule) {
+                return (from - touching <= rule.X1 && rule.X1 <= to + touching)
+                    || (from - touching <= rule.X2 && rule.X2 <= to + touching);
+            });
+        }
         if (!wide)
             continue;
         // Header runs reaching into the gutter move the boundary: one that starts in it is set

@@ -332,6 +332,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {102, 190}}),
     CaseName());
 
+// A fixed-pitch font parts two columns of figures by one word space, and its header line runs
+// on over them ("Measured values Staff"); the rule under the group label "Measured values" ends
+// in that gap, at the edge of the group's last column.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, AGroupRuleEndingInAGapPartsColumnsThere)
+{
+    PdfLexoraTextLineList lines = TableLines({{"Depot@64", "Measured values Staff@140"}, {"Spring@140", "Summer@180"}}, 700);
+    const PdfLexoraTextLineList body = TableLines(
+        {{"Crown@64", "204,631@140", "72.5%@185", "88.6%@215"}, {"Castle@64", "31,797@145", "19.1%@185", "95.7%@215"}},
+        680);
+    lines.insert(lines.end(), body.begin(), body.end());
+    EXPECT_EQ(Builder::FindColumnBoundaries(lines, 60, 450, 712, 690, 600, {}), (std::vector<double>{117, 177.5}));
+    EXPECT_EQ(Builder::FindColumnBoundaries(lines, 60, 450, 712, 690, 600, {H(694, 140, 212.5)}),
+              (std::vector<double>{117, 177.5, 212.5}));
+}
+
 // Tight columns: most narrow gaps of the lines are gutters 7.25 wide, only two are word spaces
 // (2.75). The gutter between the shares and the dates is wider than a word space, and the header
 // label over the dates starts at it, apart from the label over the shares.
