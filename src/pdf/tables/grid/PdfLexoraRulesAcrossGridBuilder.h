@@ -54,7 +54,8 @@ public:
     // is wider than 0.8 of a word space (the lower quartile of the gaps narrower than 0.8 of a
     // line's height, at most 0.35 of the median line height: in a table of figures most such gaps
     // are gutters) and, in one line at least, the words on either side of it lie 1.5 word spaces
-    // apart, or a header run starts at it and none runs across it. The boundary lies in the middle of the gutter, or of
+    // apart, or a header run starts at it and none runs across it, or one of `groupRules` ends in
+    // it. The boundary lies in the middle of the gutter, or of
     // its part left of a header run that starts in it and right of one that ends in it; a run
     // over one of `groupRules` that spans the gutter heads both columns and moves nothing. A run
     // wholly inside the gutter and nearer its left end heads the column on its left when no header
