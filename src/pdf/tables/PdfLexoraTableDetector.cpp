@@ -483,7 +483,7 @@ bool PdfLexoraTableDetector::ShouldPreferMergedTable(const PdfLexoraTable& textT
     // Header cells glued either way: the text table lost a column the rulings draw, or cut a
     // ruled header cell at its word space ("Review | date" for "Review date").
     if (GluesHeaderCellsOf(textTable, ruledTable) || GluesHeaderCellsOf(ruledTable, textTable)
-        || CutsCellsOf(textTable, ruledTable))
+        || CutsCellsOf(textTable, ruledTable) || GluesValueCellsOf(textTable, ruledTable))
         return false;
     if (LooksLikeOverfragmentedWrappedTextTable(ruledTable, textTable))
         return true;
@@ -526,6 +526,54 @@ bool PdfLexoraTableDetector::CutsCellsOf(const PdfLexoraTable& textTable, const 
         }
     }
     return cut >= 2;
+}
+
+bool PdfLexoraTableDetector::GluesValueCellsOf(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable)
+{
+    // Each ruled body row as its filled cells' tokens, and whether the cell is one value.
+    struct Filled
+    {
+        QStringList Tokens;
+        bool Value = false;
+    };
+    std::vector<std::vector<Filled>> ruledRows;
+    for (const PdfLexoraTableRow& row : ruledTable.Rows()) {
+        if (row.IsHeader())
+            continue;
+        std::vector<Filled> filled;
+        for (const PdfLexoraTableCell& cell : row.Cells()) {
+            const QStringList tokens = cell.IsCovered() ? QStringList{} : Analyzer::Tokenize(cell.Text());
+            if (!tokens.isEmpty())
+                filled.push_back({tokens, tokens.size() == 1 && Analyzer::IsValueLikeToken(tokens.front())});
+        }
+        ruledRows.push_back(std::move(filled));
+    }
+    const auto glues = [&](const QStringList& tokens) {
+        for (const std::vector<Filled>& row : ruledRows) {
+            for (std::size_t first = 0; first < row.size(); ++first) {
+                QStringList joined;
+                int values = 0;
+                for (std::size_t last = first; last < row.size() && joined.size() < tokens.size(); ++last) {
+                    joined << row[last].Tokens;
+                    values += row[last].Value ? 1 : 0;
+                    if (last > first && values >= 2 && joined == tokens)
+                        return true;
+                }
+            }
+        }
+        return false;
+    };
+    int glued = 0;
+    for (const PdfLexoraTableRow& row : textTable.Rows()) {
+        if (row.IsHeader())
+            continue;
+        const bool any = std::any_of(row.Cells().begin(), row.Cells().end(), [&](const PdfLexoraTableCell& cell) {
+            const QStringList tokens = cell.IsCovered() ? QStringList{} : Analyzer::Tokenize(cell.Text());
+            return tokens.size() >= 2 && glues(tokens);
+        });
+        glued += any ? 1 : 0;
+    }
+    return glued >= 2;
 }
 
 bool PdfLexoraTableDetector::GluesHeaderCellsOf(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable)
@@ -904,7 +952,19 @@ PdfLexoraTablePtr PdfLexoraTableDetector::BuildBestLogicalTableCandidate(const P
                                                                          bool framed)
 {
     using Repairs = PdfLexoraTableColumnRepairs;
-    const PdfLexoraTablePtr flattened = Repairs::FlattenHeaderBand(table, lines);
+    // The rows of a framed table are those of its rules, or of its lines inside the frame: a row
+    // under the header rows it was read with that fills more than half of the columns is a record,
+    // and the header band never takes it in (a wrapped label's second line fills few cells).
+    const std::vector<PdfLexoraTableRow>& rows = table->Rows();
+    const auto headerRows = std::find_if(rows.begin(), rows.end(), [](const PdfLexoraTableRow& row) {
+        return !row.IsHeader();
+    }) - rows.begin();
+    const qsizetype band = std::min<qsizetype>(Quality::InferPhysicalHeaderBandRowCount(*table), qsizetype(rows.size()));
+    const int columns = GetMaximumColumnCount(*table);
+    const bool deeperBand = framed && band > headerRows
+        && std::any_of(rows.begin() + headerRows, rows.begin() + band,
+                       [&](const PdfLexoraTableRow& row) { return 2 * CountNonBlankCells(row) > columns; });
+    const PdfLexoraTablePtr flattened = deeperBand ? table : Repairs::FlattenHeaderBand(table, lines);
     const PdfLexoraTablePtr weak = Repairs::RemoveWeakLogicalColumns(flattened);
     const PdfLexoraTableList candidates{table,
                                         flattened,

@@ -1,4 +1,5 @@
 #include "pdf/tables/PdfLexoraTableDetector.h"
+#include "pdf/tables/ruled/PdfLexoraRuledTableDetector.h"
 #include "support/FakePdfPage.h"
 #include "tables/TableKit.h"
 #include "tables/grid/RulingFixtures.h"
@@ -209,6 +210,41 @@ TEST(PdfLexoraTableDetectorPipelineTest, TextTableCuttingDrawnCellsNeverReplaces
     EXPECT_TRUE(Detector::CutsCellsOf(*cutting, *ruled));
     EXPECT_FALSE(Detector::CutsCellsOf(*ruled, *ruled));
     EXPECT_FALSE(Detector::ShouldPreferMergedTable(*cutting, *ruled));
+}
+
+// A wide ruled grid of figures against a text table that glues five of its columns of figures
+// into one ("45.4 45,552 12.6% 5.4% 43,659"): values of neighbouring drawn cells glued in row
+// after row are no wrapped label read as columns, and the text table never replaces the grid.
+TEST(PdfLexoraTableDetectorPipelineTest, TextTableGluingColumnsOfFiguresNeverReplacesTheRuledGrid)
+{
+    const auto ruled = GridTable({{"Comments", "Description", "Results Min", "Results Max", "Results Mean", "Total",
+                                   "Hours", "Amount", "Visitors"},
+                                  {"Members schools.", "Annex regional.", "45.4", "45,552", "12.6%", "5.4%", "43,659", "",
+                                   "74,537"},
+                                  {"Harbour", "Housing.", "63.6", "49,268", "92.0%", "2.7%", "40,714", "6.5", "64,308"},
+                                  {"Pumps 18.", "Lifts the", "87.8", "52,104", "31.0%", "49.1%", "2,144", "96.9", "8,661"},
+                                  {"Lifts roads", "Inspection efficiency", "40.0", "63,816", "73.9%", "77.3%", "35,484",
+                                   "35.2", "39,321"}},
+                                 1, 7, 12);
+    const auto glued = GridTable({{"", "", "Results", "", ""},
+                                  {"Comments", "Description", "Min Max Mean Total Hours", "Amount", "Visitors"},
+                                  {"Members schools.", "Annex regional.", "45.4 45,552 12.6% 5.4% 43,659", "", "74,537"},
+                                  {"Harbour", "Housing.", "63.6 49,268 92.0% 2.7% 40,714", "6.5", "64,308"},
+                                  {"Pumps 18.", "Lifts the", "87.8 52,104 31.0% 49.1% 2,144", "96.9", "8,661"},
+                                  {"Lifts roads", "Inspection efficiency", "40.0 63,816 73.9% 77.3% 35,484", "35.2",
+                                   "39,321"}},
+                                 2, 7, 12);
+    EXPECT_TRUE(Detector::GluesValueCellsOf(*glued, *ruled));
+    EXPECT_FALSE(Detector::GluesValueCellsOf(*ruled, *ruled));
+    EXPECT_FALSE(Detector::ShouldPreferMergedTable(*glued, *ruled));
+    // Words of a wrapped label parted by drawn columns and read whole again are no glued values.
+    const auto parted = GridTable({{"Name", "", "Notes", ""},
+                                   {"Harbour", "works", "Quay", "repairs 12"},
+                                   {"Lifts", "roads", "Gates", "new 4"}},
+                                  1, 0, 2);
+    const auto whole = GridTable({{"Name", "Notes"}, {"Harbour works", "Quay repairs 12"}, {"Lifts roads", "Gates new 4"}},
+                                 1, 0, 2);
+    EXPECT_FALSE(Detector::GluesValueCellsOf(*whole, *parted));
 }
 
 // The text detectors' windows have a largest height: a long table comes as windows that share
@@ -558,6 +594,62 @@ TEST(PdfLexoraTableDetectorPipelineTest, RuledTermsAndDefinitionsAreOneTableWith
                                "B [Tonnage] [The carrying capacity of a vessel, counted in gross tons.]");
     // Marked as taken from rulings, so that no later stage heads or rebuilds it from the page's lines.
     EXPECT_TRUE(tables[0]->IsFramed());
+}
+
+// A fully ruled table whose first records hold words only, as its header does: the rule drawn
+// across the table under the header closes the header, and the records under it stay records
+// through the whole detection, none read into the header band.
+TEST(PdfLexoraTableDetectorPipelineTest, RecordsOfWordsUnderARuledHeaderStayRecords)
+{
+    const PdfLexoraTextLineList lines =
+        TableLines({{"Branch@64", "Approved@164", "Details@224", "Action required@364"},
+                    {"Trust depots@64", "Closed@164", "Waste paths new.@224", "Bridges (est.)@364"},
+                    {"March weirs@64", "Windows Castle@224", "Benches@364"},
+                    {"Eastmoor alarms@64", "n/a@164", "Verges public.@224", "Fuel (draft)@364"},
+                    {"Authority contract@64", "yes@164", "Mill (ii) outfalls.@224", "Defence 2024 4th equipment.@364"},
+                    {"Riverside ramps@64", "Open@164", "Renewal safety outfalls@224", "Sewers records@364"}},
+                   700, 20);
+    const std::vector<PdfLexoraTableRuling> rulings =
+        Lattice({60, 160, 220, 360, 540}, {716, 696, 676, 656, 636, 616, 596});
+    const std::string expected = "lines 0-5\n"
+                                 "H [Branch] [Approved] [Details] [Action required]\n"
+                                 "B [Trust depots] [Closed] [Waste paths new.] [Bridges (est.)]\n"
+                                 "B [March weirs] [] [Windows Castle] [Benches]\n"
+                                 "B [Eastmoor alarms] [n/a] [Verges public.] [Fuel (draft)]\n"
+                                 "B [Authority contract] [yes] [Mill (ii) outfalls.] [Defence 2024 4th equipment.]\n"
+                                 "B [Riverside ramps] [Open] [Renewal safety outfalls] [Sewers records]";
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(rulings, lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), expected);
+    const PdfLexoraTableList tables = Detector().DetectTables(rulings, lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), expected);
+}
+
+// The header band of a framed table takes in a wrapped label's second line read as a row of its
+// own (it fills one cell), never a record under the header rows (it fills most cells).
+TEST(PdfLexoraTableDetectorPipelineTest, FramedHeaderBandTakesAWrappedLabelLineButNoRecord)
+{
+    const std::vector<QStringList> header{{"Order", "Budget", "Hours", "Staff", "Actual"}};
+    const std::vector<QStringList> records{{"C-5009", "EUR 24,282", "63.9%", "93.7", "241"},
+                                           {"S-8011", "EUR 35,836", "66.4%", "22.7", "84"},
+                                           {"R-2595", "EUR 73,932", "28.9%", "40.2", ""}};
+    std::vector<QStringList> wrapped = header;
+    wrapped.push_back({"no.", "", "", "", ""});
+    wrapped.insert(wrapped.end(), records.begin(), records.end());
+    EXPECT_EQ(Dump(Detector::BuildBestLogicalTableCandidate(GridTable(wrapped, 1, 0, 4), {}, true)),
+              "lines 0-4\n"
+              "H [Order no.] [Budget] [Hours] [Staff] [Actual]\n"
+              "B [C-5009] [EUR 24,282] [63.9%] [93.7] [241]\n"
+              "B [S-8011] [EUR 35,836] [66.4%] [22.7] [84]\n"
+              "B [R-2595] [EUR 73,932] [28.9%] [40.2] []");
+    std::vector<QStringList> labels{{"Branch", "Approved", "Details", "Action required"},
+                                    {"Trust depots", "Closed", "Waste paths new.", "Bridges (est.)"},
+                                    {"March weirs", "", "Windows Castle", "Benches"},
+                                    {"Eastmoor alarms", "n/a", "Verges public.", "Fuel (draft)"},
+                                    {"Authority contract", "yes", "Mill (ii) outfalls.", "Defence 2024 4th equipment."}};
+    const PdfLexoraTablePtr framed = GridTable(labels, 1, 0, 4);
+    EXPECT_EQ(Detector::BuildBestLogicalTableCandidate(framed, {}, true), framed);
 }
 
 TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsAHeaderAndNamedRecords)

@@ -79,6 +79,26 @@ std::optional<std::pair<double, double>> DrawnCellAround(const PdfLexoraTableGri
     return std::pair{*std::prev(right), *right};
 }
 
+// The word space of the lines: the lower quartile of the gaps between neighbouring words
+// narrower than 0.8 of the line height (the spaces of one font are alike; gutters are wider),
+// and never less than 0.45 of the line height. A fixed-pitch font's space is wider than that.
+double LinesWordSpace(const PdfLexoraTextLineList& lines, double h)
+{
+    std::vector<double> gaps;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        const std::vector<PdfLexoraWord> words = Refiner::WordsByLeft(*line);
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            const double gap = words[i].Left - words[i - 1].Right;
+            if (gap >= 0.1 * h && gap < 0.8 * h)
+                gaps.push_back(gap);
+        }
+    }
+    if (gaps.empty())
+        return 0.45 * h;
+    std::sort(gaps.begin(), gaps.end());
+    return std::max(0.45 * h, 1.05 * gaps[gaps.size() / 4]);
+}
+
 } // namespace
 
 PdfLexoraTableGrid Refiner::Refine(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines) const
@@ -154,7 +174,7 @@ bool Refiner::IsCrossedByRunningText(const PdfLexoraTableGrid& grid, const PdfLe
         return false;
     const double cellLeft = cell->first;
     const double cellRight = cell->second;
-    const double wordSpace = 0.45 * h;
+    const double wordSpace = LinesWordSpace(lines, h);
     qsizetype reaching = 0;
     qsizetype crossing = 0;
     for (const PdfLexoraTextLinePtr& line : lines) {

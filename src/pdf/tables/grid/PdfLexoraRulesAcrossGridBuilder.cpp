@@ -157,6 +157,19 @@ double Median(std::vector<double> values, double fallback)
     return values[values.size() / 2];
 }
 
+// The width of a word space among the narrow gaps of a table's lines. Those gaps are word spaces
+// and gutters of tight columns, all the word spaces of one font alike: the lower quartile of the
+// gaps, not their median, is a word space however many of them are gutters. Gaps of under a tenth
+// of the line's height part pieces of one word.
+double WordSpace(std::vector<double> gaps, double height)
+{
+    std::erase_if(gaps, [&](double gap) { return gap < 0.1 * height; });
+    if (gaps.empty())
+        return 0.3 * height;
+    std::sort(gaps.begin(), gaps.end());
+    return gaps[gaps.size() / 4];
+}
+
 } // namespace
 
 std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
@@ -194,7 +207,7 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
     const double h = Median(heights, 10.0);
     // The word space: in a table of figures most narrow gaps are gutters, so it is held to what
     // a space of the wider fonts measures.
-    const double space = std::min(Median(spaces, 0.3 * h), 0.35 * h);
+    const double space = std::min(WordSpace(spaces, h), 0.35 * h);
     std::vector<Run> header;
     for (const std::vector<PdfLexoraWord>& words : headerLines) {
         for (std::size_t i = 0; i < words.size(); ++i) {
@@ -265,6 +278,14 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
             });
             wide = starts && !crossed;
         }
+        // Or a rule under a group label ends in it: such a rule spans whole columns, and a gap
+        // as narrow as a word space of a fixed-pitch font parts them there.
+        if (!wide) {
+            wide = std::any_of(groupRules.begin(), groupRules.end(), [&](const PdfLexoraTableRuling& rule) {
+                return (from - touching <= rule.X1 && rule.X1 <= to + touching)
+                    || (from - touching <= rule.X2 && rule.X2 <= to + touching);
+            });
+        }
         if (!wide)
             continue;
         // Header runs reaching into the gutter move the boundary: one that starts in it is set
@@ -278,7 +299,31 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
                     && (run.Left + run.Right) / 2.0 <= rule.X2;
             });
         };
+        // A run that lies wholly in the gutter, nearer its left end than its right, while no
+        // header run lies over the column on its left and the column on its right (up to the
+        // next gap) has a run of the label's own lines (runs stacked over one another are one
+        // label), is centred (or set to the right) over the column on the left: a column of
+        // short values under a wide cell.
         const auto startsInGutter = [&](const Run& run) { return from < run.Left && run.Left < to; };
+        const double columnStart = boundaries.empty() ? left - EndTolerance : boundaries.back();
+        const double nextColumnStart = &gap + 1 < gaps.data() + gaps.size() ? (&gap + 1)->second : right + EndTolerance;
+        const auto headsLeftColumn = [&](const Run& run) {
+            if (!startsInGutter(run) || run.Right >= to || run.Left + run.Right >= from + to)
+                return false;
+            const bool leftHeaded = std::any_of(header.begin(), header.end(), [&](const Run& other) {
+                return &other != &run && !grouped(other) && other.Right > columnStart && other.Right <= run.Left;
+            });
+            std::vector<double> labelLines{run.Y};
+            for (const Run& other : header)
+                if (std::abs(other.Y - run.Y) >= 1.0 && other.Left < run.Right && other.Right > run.Left)
+                    labelLines.push_back(other.Y);
+            const bool rightHeaded = std::any_of(header.begin(), header.end(), [&](const Run& other) {
+                return &other != &run && !grouped(other) && other.Left >= to && other.Left < nextColumnStart
+                    && std::any_of(labelLines.begin(), labelLines.end(),
+                                   [&](double y) { return std::abs(other.Y - y) < 1.0; });
+            });
+            return !leftHeaded && rightHeaded;
+        };
         double lower = from;
         double upper = to;
         for (const Run& run : header) {
@@ -288,7 +333,7 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
                 return &other != &run && std::abs(other.Y - run.Y) < 1.0 && other.Left > run.Right
                        && startsInGutter(other) && !grouped(other);
             });
-            if (startsInGutter(run) && followed && run.Right < to)
+            if (startsInGutter(run) && (followed || headsLeftColumn(run)) && run.Right < to)
                 lower = std::max(lower, run.Right);
             else if (startsInGutter(run))
                 upper = std::min(upper, run.Left);
@@ -367,6 +412,46 @@ bool PdfLexoraRulesAcrossGridBuilder::IsForeignBand(const PdfLexoraTextLineList&
             ++prose;
     }
     return prose >= 1 && runs == count;
+}
+
+bool PdfLexoraRulesAcrossGridBuilder::HoldsAlignedRow(const PdfLexoraTextLineList& lines, double upper, double lower,
+                                                      double left, double right, double top, double bottom)
+{
+    const auto inside = [&](const PdfLexoraTextLine& line) {
+        std::vector<PdfLexoraWord> words;
+        for (const PdfLexoraWord& word : WordsByLeft(line))
+            if (left - EndTolerance <= word.CenterX() && word.CenterX() <= right + EndTolerance)
+                words.push_back(word);
+        return words;
+    };
+    std::vector<std::vector<PdfLexoraWord>> band;
+    std::vector<std::vector<PdfLexoraWord>> others;
+    for (const PdfLexoraTextLinePtr& line : lines) {
+        if (!line->HasPosition() || line->CenterY() >= top || line->CenterY() <= bottom)
+            continue;
+        std::vector<PdfLexoraWord> words = inside(*line);
+        if (words.empty())
+            continue;
+        const bool inBand = line->CenterY() < upper && line->CenterY() > lower;
+        (inBand ? band : others).push_back(std::move(words));
+    }
+    if (band.size() != 1 || band.front().size() < 2)
+        return false;
+    const std::vector<PdfLexoraWord>& row = band.front();
+    qsizetype gutters = 0;
+    for (std::size_t i = 1; i < row.size(); ++i) {
+        const double middle = (row[i - 1].Right + row[i].Left) / 2.0;
+        const auto parted = std::count_if(others.begin(), others.end(), [&](const std::vector<PdfLexoraWord>& words) {
+            return words.size() >= 2 && words.front().Left < middle && words.back().Right > middle
+                && std::none_of(words.begin(), words.end(), [&](const PdfLexoraWord& word) {
+                       return word.Left <= middle && middle <= word.Right;
+                   });
+        });
+        gutters += parted >= 2 ? 1 : 0;
+    }
+    // Word spaces inside its cells lie in no gutter; a line of prose has more of them than gaps
+    // that happen to fall into the stack's gutters.
+    return gutters >= 1 && 2 * gutters >= qsizetype(row.size()) - 1;
 }
 
 bool PdfLexoraRulesAcrossGridBuilder::HoldsOnlyRuns(const PdfLexoraTextLineList& lines, double upper, double lower,
@@ -454,7 +539,11 @@ std::vector<PdfLexoraTableGrid> PdfLexoraRulesAcrossGridBuilder::BuildGrids(
             const PdfLexoraTableRuling& rule = stack[i];
             const double left = std::min(above.X1, rule.X1);
             const double right = std::max(above.X2, rule.X2);
-            if (IsForeignBand(lines, CenterY(above), CenterY(rule), left, right))
+            // A row of tight cells reads as one run of words, but its gaps line up with the
+            // gutters of the stack's other rows.
+            if (IsForeignBand(lines, CenterY(above), CenterY(rule), left, right)
+                && !HoldsAlignedRow(lines, CenterY(above), CenterY(rule), left, right, CenterY(stack.front()),
+                                    CenterY(stack.back())))
                 close();
             piece.push_back(rule);
         }

@@ -41,17 +41,27 @@ public:
     // or a table from the page's prose rather than two rows of one table (see BuildGrids).
     static bool IsForeignBand(const PdfLexoraTextLineList& lines, double upper, double lower, double left,
                               double right);
+    // The band between two y positions (upper first) holds one line at least half of whose gaps
+    // between words (and one at least) lie in a gutter of two other lines between `top` and
+    // `bottom` (no word of theirs over the gap's middle, words of theirs on both sides): a row of
+    // tight cells that lines up with the rows of its stack, however close its words, not a line
+    // of prose.
+    static bool HoldsAlignedRow(const PdfLexoraTextLineList& lines, double upper, double lower, double left,
+                                double right, double top, double bottom);
 
     // The column boundaries (ascending, without the edges) of the words between `top` and
     // `bottom` over [left, right]: the gutters that no word below `headerBottom` covers. A gutter
-    // is wider than 0.8 of a word space (the median gap narrower than 0.8 of a line's height, at
-    // most 0.35 of the median line height: in a table of figures most such gaps are gutters) and,
-    // in one line at least, the words on either side of it lie 1.5 word spaces apart, or a header
-    // run starts at it and none runs across it. The boundary lies in the middle of the gutter, or of
+    // is wider than 0.8 of a word space (the lower quartile of the gaps narrower than 0.8 of a
+    // line's height, at most 0.35 of the median line height: in a table of figures most such gaps
+    // are gutters) and, in one line at least, the words on either side of it lie 1.5 word spaces
+    // apart, or a header run starts at it and none runs across it, or one of `groupRules` ends in
+    // it. The boundary lies in the middle of the gutter, or of
     // its part left of a header run that starts in it and right of one that ends in it; a run
-    // over one of `groupRules` that spans the gutter heads both columns and moves nothing. Where
-    // the labels of the header's lowest line, one to a column, are each centred over its column's
-    // full width from `left` to `right`, the boundaries are where those columns meet.
+    // over one of `groupRules` that spans the gutter heads both columns and moves nothing. A run
+    // wholly inside the gutter and nearer its left end heads the column on its left when no header
+    // run lies over that column and the column on the right has a run of its own. Where the labels
+    // of the header's lowest line, one to a column, are each centred over its column's full width
+    // from `left` to `right`, the boundaries are where those columns meet.
     static std::vector<double> FindColumnBoundaries(const PdfLexoraTextLineList& lines, double left, double right,
                                                     double top, double headerBottom, double bottom,
                                                     const std::vector<PdfLexoraTableRuling>& groupRules);

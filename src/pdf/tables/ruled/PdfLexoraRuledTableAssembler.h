@@ -280,6 +280,11 @@ public:
                                                qint32 columnCount);
     // A long horizontal ruling lies on y.
     static bool HasPhysicalHorizontalBoundary(const PdfLexoraTableGrid& grid, double y);
+    // The grid's last `bodyRows` rows are parted by rules drawn across the whole table: each of
+    // them is bounded by rules of its own and continues no other.
+    static bool HasRuleBetweenBodyRows(const PdfLexoraTableGrid& grid, qint32 bodyRows);
+    // A rule drawn (not inferred from text) across the whole table lies under the grid's first row.
+    static bool HasRuleUnderFirstRow(const PdfLexoraTableGrid& grid);
 
     // --- Owned lines, grid columns and rows from the grid ---
 

@@ -560,6 +560,26 @@ bool PdfLexoraRuledTableAssembler::ShouldCollapseSemanticBoundary(const RowOccup
         || (fill <= 0.38 && lowerCount < upperCount && overlap >= 0.48);
 }
 
+bool PdfLexoraRuledTableAssembler::HasRuleBetweenBodyRows(const PdfLexoraTableGrid& grid, qint32 bodyRows)
+{
+    if (bodyRows < 2 || bodyRows >= grid.RowCount())
+        return false;
+    for (qint32 i = grid.RowCount() - bodyRows + 1; i < grid.RowCount(); ++i) {
+        const double y = grid.YBoundaries[std::size_t(i)];
+        if (IsNear(grid.SyntheticYBoundaries, y) || !IsRuledAcross(grid, y))
+            return false;
+    }
+    return true;
+}
+
+bool PdfLexoraRuledTableAssembler::HasRuleUnderFirstRow(const PdfLexoraTableGrid& grid)
+{
+    if (grid.RowCount() < 2)
+        return false;
+    const double y = grid.YBoundaries[1];
+    return !IsNear(grid.SyntheticYBoundaries, y) && IsRuledAcross(grid, y);
+}
+
 bool PdfLexoraRuledTableAssembler::HasPhysicalHorizontalBoundary(const PdfLexoraTableGrid& grid, double y)
 {
     const double minimumLength = std::max(48.0, 0.78 * (grid.Right() - grid.Left()));

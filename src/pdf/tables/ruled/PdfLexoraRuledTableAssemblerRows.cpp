@@ -84,6 +84,8 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
         rows = RemoveEmptyColumns(rows);
         rows = RemoveEmptyColumns(MergeRepeatedFragmentRows(rows).value_or(rows));
     }
+    // The rows are the grid's own: no band was split at its lines, none joined to another.
+    const bool gridRows = continuation.empty() && qint32(rows.size()) == grid.RowCount();
     // A table drawn with rules across heads its columns with the rows above the rule under its
     // header, each kept as a row of its own.
     const qint32 ruledHeader = acrossOnly ? CountRowsAboveHeaderRule(grid) : 0;
@@ -96,9 +98,23 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
         rows = MarkHeaderRows(rows, ruledHeader);
     else
         rows = unheaded ? MarkHeaderRows(rows, 0) : MarkHeaderRows(rows);
+    // A rule drawn across the whole table under its first row closes the header there, unless a
+    // cell of that row groups columns over the rows below: a row of labels under it is a record.
+    const bool groupsColumns = !rows.empty()
+        && std::any_of(rows.front().Cells().begin(), rows.front().Cells().end(), [](const PdfLexoraTableCell& cell) {
+               return cell.IsCovered() || cell.ColumnSpan() > 1 || cell.RowSpan() > 1;
+           });
+    if (!keepHeaderRows && rows.size() >= 2 && rows[1].IsHeader() && gridRows && !groupsColumns
+        && HasRuleUnderFirstRow(grid))
+        rows = MarkHeaderRows(rows, 1);
     rows = NormalizeLogicalColumns(rows, keepHeaderRows);
-    // Each shaded band, and each stretch between two, is a whole row: none continues another.
-    if (!HasShadedRowsOnly(grid))
+    // Each shaded band, and each stretch between two, is a whole row: none continues another. Nor
+    // does a row drawn between rules across the whole table, when the grid's rows are the rows.
+    const qint32 headerRows = qint32(std::find_if(rows.begin(), rows.end(), [](const PdfLexoraTableRow& row) {
+                                         return !row.IsHeader();
+                                     }) - rows.begin());
+    const bool ruledRows = gridRows && HasRuleBetweenBodyRows(grid, qint32(rows.size()) - headerRows);
+    if (!HasShadedRowsOnly(grid) && !ruledRows)
         rows = MergeLogicalContinuationRows(rows).value_or(rows);
     rows = RemoveTextEmptyLogicalColumns(rows);
     rows = MergeStructuralCompanionColumns(rows);

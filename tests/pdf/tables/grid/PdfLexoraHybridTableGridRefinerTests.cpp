@@ -318,6 +318,34 @@ TEST(PdfLexoraHybridTableGridRefinerTest, AHeaderBesideItsValuesDoesNotSplitThei
     EXPECT_EQ(Refiner::DropBoundariesWithoutSharedLines(grid, split, candidates), candidates);
 }
 
+TEST(PdfLexoraHybridTableGridRefinerTest, WordSpacesOfAFixedPitchFontSplitNoRuledColumn)
+{
+    // A frame with its columns ruled and a rule under the header, set in a fixed-pitch font
+    // whose word space (5.7) is wider than 0.45 of the line height: the word spaces of the last
+    // column's lines line up under the word "findings" of its header, and split it nowhere.
+    const std::vector<double> xs{72, 221.7, 292.9, 358.5, 540};
+    const PdfLexoraTableGrid grid = RuledGrid(xs, {616.2, 586.7, 492.5});
+    const PdfLexoraTextLineList lines = BoxedLines({
+        {600.7, 614.0,
+         "Description@76.3-139.0 Length@226.0-260.2 Date@297.2-320.0 Summary@362.8-402.7 of@408.4-419.8 "
+         "findings@425.5-471.1"},
+        {588.9, 602.2, "(km)@226.0-248.8"},
+        {572.0, 583.9,
+         "Meters@76.3-110.5 signals@116.2-156.1 55.6%@260.2-288.7 2027-05-24@297.2-354.2 Lighting@362.8-408.4 "
+         "-@414.1-419.8"},
+        {560.2, 572.0, "maintenance@76.3-139.0"},
+        {542.5, 554.4,
+         "Eastmoor@76.3-121.9 18.2%@260.2-288.7 2021-02-23@297.2-354.2 Contract@362.8-408.4 3rd@414.1-431.2 "
+         "fences@436.9-471.1 7.@476.8-488.2"},
+        {524.9, 536.8, "Sewers.@76.3-116.2 42.0%@260.2-288.7 2020-09-07@297.2-354.2 Parks.@362.8-397.0"},
+        {507.3, 519.1,
+         "Quality@76.3-116.2 42.9%@260.2-288.7 2020-03-09@297.2-354.2 Consultation@362.8-431.2 "
+         "defence@436.9-476.8 mains@482.5-511.0"},
+        {495.4, 507.3, "doors@362.8-391.3"},
+    });
+    EXPECT_EQ(Refiner().Refine(grid, lines).XBoundaries, xs);
+}
+
 TEST(PdfLexoraHybridTableGridRefinerTest, WordsWithoutAFiniteBoxLeaveTheGridSound)
 {
     PdfLexoraTextLineList lines = TableLines({{"Name@10", "City@150", "Country@280"},

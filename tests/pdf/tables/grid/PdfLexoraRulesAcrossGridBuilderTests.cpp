@@ -204,6 +204,38 @@ TEST(PdfLexoraRulesAcrossGridBuilderTest, OnlyRulesOfNoLatticeFormStacks)
     EXPECT_TRUE(Builder().BuildGrids({H(714, 60, 450), H(610, 60, 300)}, page.Lines, {}).empty());
 }
 
+// A rule under every row of a narrow table whose cells nearly touch: the rows of full cells read
+// as one run of words each, but their gaps line up with the gutters of the rows around them, so
+// they part nothing and the table stays whole.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, RowsOfTightCellsDoNotPartTheStack)
+{
+    const PdfLexoraTextLineList lines{TableLine({"Ref.@64", "Amount@104", "State@139"}, 698),
+                                      TableLine({"I-7327@64", "126,943@99", "Done@139"}, 682),
+                                      TableLine({"K-4118@64", "154,850@99", "late@139"}, 666),
+                                      TableLine({"S-3295@64", "72,252@104"}, 650),
+                                      TableLine({"A-9166@64", "yes@139"}, 634),
+                                      TableLine({"W-231@64", "34,269@104", "Open@139"}, 618)};
+    const std::vector<PdfLexoraTableRuling> rules{H(712, 60, 220), H(694, 60, 220), H(678, 60, 220), H(662, 60, 220),
+                                                  H(646, 60, 220), H(630, 60, 220), H(614, 60, 220)};
+    EXPECT_TRUE(Builder::IsForeignBand(lines, 694, 678, 60, 220));
+    EXPECT_TRUE(Builder::HoldsAlignedRow(lines, 694, 678, 60, 220, 712, 614));
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(rules, lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), "lines 0-5\n"
+                              "H [Ref.] [Amount] [State]\n"
+                              "B [I-7327] [126,943] [Done]\n"
+                              "B [K-4118] [154,850] [late]\n"
+                              "B [S-3295] [72,252] []\n"
+                              "B [A-9166] [] [yes]\n"
+                              "B [W-231] [34,269] [Open]");
+    // A line of prose in a band of the stack lines up with no gutter.
+    const PdfLexoraTextLineList prose{TableLine({"Ref.@64", "Amount@104", "State@139"}, 698),
+                                      TableLine({"The rest of the list runs on@64"}, 682),
+                                      TableLine({"K-4118@64", "154,850@99", "late@139"}, 666),
+                                      TableLine({"S-3295@64", "72,252@104"}, 650)};
+    EXPECT_FALSE(Builder::HoldsAlignedRow(prose, 694, 678, 60, 220, 712, 646));
+}
+
 struct ColumnCase
 {
     std::string Name;
@@ -284,8 +316,63 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"two_headers_in_one_gutter",
                    {{"Code@134", "Price@288"}},
                    {{"L-6894@75", "74,593@330"}, {"M-2770@75", "138,505@325"}, {"L-309@75", "27,466@330"}},
-                   {221}}),
+                   {221}},
+        // A short label centred over a column of short codes lies wholly in the gutter after
+        // them, and the column on the right has a label of its own: it heads the codes.
+        ColumnCase{"label_centred_over_short_codes",
+                   {{"ID@100", "State@200"}},
+                   {{"D-4810@64", "n/a@150"}, {"K-2235@64", "On hold@150"}, {"L-5404@64", "late@150"}},
+                   {130}},
+        // A sub-label set flush left over figures set flush right lies in the gutter before them,
+        // nearer the figures; the column on its left has a label of its own: it heads the figures.
+        ColumnCase{"flush_left_sub_label_over_figures",
+                   {{"Programme@64", "2024@250"}, {"$000's@206", "%@286"}},
+                   {{"Dredging@64", "4,151@255", "25.0@320"}, {"Lighthouses@64", "2,075@255", "12.5@320"}},
+                   {162.5, 283}},
+        // Both labels of the codes and of the figures lie in the gutter between them, and a third
+        // column has its own: only the first heads the codes.
+        ColumnCase{"two_labels_in_one_gutter_before_a_third_column",
+                   {{"Code@100", "Amount@180", "Result@290"}},
+                   {{"D-4810@64", "15,579@240", "Open@280"}, {"K-2235@64", "91,618@240", "no@280"}},
+                   {150, 275}},
+        // The lines of a wrapped label in the gutter stay over the column on the right while
+        // the label's first line has a label over the column on the left.
+        ColumnCase{"wrapped_label_in_the_gutter",
+                   {{"Ref@64", "Households@110", "Order@200"}, {"served@110", "no.@200"}},
+                   {{"U-376@64", "394@165", "M-5931@200"}, {"E-6991@64", "117@165", "N-9476@200"}},
+                   {102, 190}}),
     CaseName());
+
+// A fixed-pitch font parts two columns of figures by one word space, and its header line runs
+// on over them ("Measured values Staff"); the rule under the group label "Measured values" ends
+// in that gap, at the edge of the group's last column.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, AGroupRuleEndingInAGapPartsColumnsThere)
+{
+    PdfLexoraTextLineList lines = TableLines({{"Depot@64", "Measured values Staff@140"}, {"Spring@140", "Summer@180"}}, 700);
+    const PdfLexoraTextLineList body = TableLines(
+        {{"Crown@64", "204,631@140", "72.5%@185", "88.6%@215"}, {"Castle@64", "31,797@145", "19.1%@185", "95.7%@215"}},
+        680);
+    lines.insert(lines.end(), body.begin(), body.end());
+    EXPECT_EQ(Builder::FindColumnBoundaries(lines, 60, 450, 712, 690, 600, {}), (std::vector<double>{117, 177.5}));
+    EXPECT_EQ(Builder::FindColumnBoundaries(lines, 60, 450, 712, 690, 600, {H(694, 140, 212.5)}),
+              (std::vector<double>{117, 177.5, 212.5}));
+}
+
+// Tight columns: most narrow gaps of the lines are gutters 7.25 wide, only two are word spaces
+// (2.75). The gutter between the shares and the dates is wider than a word space, and the header
+// label over the dates starts at it, apart from the label over the shares.
+TEST(PdfLexoraRulesAcrossGridBuilderTest, GuttersOfTightColumnsAreWiderThanTheWordSpace)
+{
+    const PdfLexoraTextLineList lines = BoxedLines({
+        {700, 714, "Site@64-80 Length@110-140 (km)@142.75-162.5 Review@169.75-202.5"},
+        {686, 700, "date@169.75-189.5"},
+        {664, 678, "Quay@64-84 10.7%@137.5-162.5 10/12/2015@169.75-219.75"},
+        {650, 664, "Mill@64-80 lane@82.75-100 58.4%@137.5-162.5 10/09/2022@169.75-219.75"},
+        {636, 650, "Park@64-86 8.3%@142-162.5 04/02/2020@169.75-219.75"},
+        {622, 636, "Marsh@64-92 20.8%@137.5-162.5 05/28/2025@169.75-219.75"},
+    });
+    EXPECT_EQ(Builder::FindColumnBoundaries(lines, 60, 450, 712, 690, 600, {}), (std::vector<double>{105, 166.125}));
+}
 
 } // namespace
 } // namespace qzo

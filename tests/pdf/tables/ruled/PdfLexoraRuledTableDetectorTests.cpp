@@ -9,6 +9,7 @@
 #include "support/FakePdfPage.h"
 #include "support/TestPdfWriter.h"
 #include "tables/TableKit.h"
+#include "tables/grid/RulingFixtures.h"
 
 #include <QTemporaryDir>
 
@@ -86,6 +87,57 @@ TEST(PdfLexoraRuledTableDetectorTest, FullyRuledTableOfAGeneratedPdf)
                                    "B [South] [98] [101]\n"
                                    "B [East] [143] [150]\n"
                                    "B [West] [87] [92]");
+}
+
+// A rule across the whole table under every row: each row is a record of its own, however few
+// cells it fills and whatever it fills (a label and one figure under the row above).
+TEST(PdfLexoraRuledTableDetectorTest, RowsBetweenRulesAcrossTheGridAreNeverJoined)
+{
+    TestPdfWriter pdf;
+    TestPdfWriter::Page& page = pdf.AddPage();
+    const std::vector<double> columns{72, 172, 242, 312, 382, 452};
+    const std::vector<double> rows{700, 680, 660, 640, 620, 600, 580};
+    for (double y : rows)
+        page.Line(columns.front(), y, columns.back(), y);
+    for (double x : columns)
+        page.Line(x, rows.back(), x, rows.front());
+    const std::vector<QStringList> cells{{"Site", "Min", "Max", "Mean", "Total"},
+                                         {"Harbour", "63.6", "49,268", "92.0%", "2.7%"},
+                                         {"Pumps", "87.8", "52,104", "31.0%", "49.1%"},
+                                         {"Castle", "18.3", "80,827", "-6.1%", "21.8%"},
+                                         {"Kingsway", "", "", "51.0%", ""},
+                                         {"Moorland", "98.8", "59,711", "8.7%", "-3.1%"}};
+    for (std::size_t r = 0; r < cells.size(); ++r)
+        TextRow(page, columns, 686 - 20.0 * double(r), cells[r]);
+
+    EXPECT_EQ(DetectedTables(pdf), "lines 0-5\n"
+                                   "H [Site] [Min] [Max] [Mean] [Total]\n"
+                                   "B [Harbour] [63.6] [49,268] [92.0%] [2.7%]\n"
+                                   "B [Pumps] [87.8] [52,104] [31.0%] [49.1%]\n"
+                                   "B [Castle] [18.3] [80,827] [-6.1%] [21.8%]\n"
+                                   "B [Kingsway] [] [] [51.0%] []\n"
+                                   "B [Moorland] [98.8] [59,711] [8.7%] [-3.1%]");
+}
+
+// Under a header row with a rule drawn across the table below it, rows of labels (no figure in
+// them, as in the header) are records: the rule closes the header.
+TEST(PdfLexoraRuledTableDetectorTest, ARuleUnderTheFirstRowClosesTheHeader)
+{
+    const PdfLexoraTextLineList lines = TableLines({{"Depot@64", "Status@334"},
+                                                    {"Fenwick@64", "Closed@334"},
+                                                    {"Annex contract windows@64"},
+                                                    {"Crown weirs@64", "In progress@334"},
+                                                    {"Agency drains shelters locks@64", "late@334"}},
+                                                   700, 20);
+    const PdfLexoraTableList ruled =
+        PdfLexoraRuledTableDetector().DetectTables(Lattice({60, 330, 540}, {716, 696, 676, 656, 636, 616}), lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), "lines 0-4\n"
+                              "H [Depot] [Status]\n"
+                              "B [Fenwick] [Closed]\n"
+                              "B [Annex contract windows] []\n"
+                              "B [Crown weirs] [In progress]\n"
+                              "B [Agency drains shelters locks] [late]");
 }
 
 TEST(PdfLexoraRuledTableDetectorTest, FrameAndHeaderRuleGainTheColumnsAndRowsOfTheText)
