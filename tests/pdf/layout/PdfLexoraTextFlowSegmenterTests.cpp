@@ -1,6 +1,7 @@
 #include "pdf/layout/PdfLexoraTextFlowSegmenter.h"
 
 #include "layout/LayoutFixtures.h"
+#include "pdf/extraction/PdfLexoraTextLineFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,36 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsSplitsColumnsOnOneBaselineGrid)
     EXPECT_EQ(texts.mid(first + rows.size(), 15), left.mid(10));
     EXPECT_EQ(texts.mid(0, 10), left.mid(0, 10));
     EXPECT_EQ(texts.mid(first + rows.size() + 15), right);
+}
+
+// A table of codes and figures in the left column, each row read into one line with the right
+// column's prose line beside it although the two sit on baselines five points apart: the words
+// of two flows joined across the gutter. The gutter is found, and the rows follow one another.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsSplitsLinesJoinedFromTwoBaselines)
+{
+    const QStringList prose = ProseLines(30, 40, 7);
+    PdfLexoraTextLineList lines;
+    QStringList rows;
+    for (int k = 0; k < 30; ++k) {
+        const double baseline = 750 - 14.0 * k;
+        rows << u"K-%1 %2.5 %3"_qs.arg(100 + k).arg(10 + k).arg(3000 + 7 * k);
+        const QStringList cells = rows.back().split(u' ');
+        std::vector<PdfLexoraWord> words =
+            TextLine({{cells.at(0), 50}, {cells.at(1), 130}, {cells.at(2), 190}}, baseline - 5)->Words();
+        const PdfLexoraTextLinePtr right = TextLine(prose.at(k), 310, baseline);
+        for (PdfLexoraWord word : right->Words()) {
+            word.SourceIndex += 3;
+            words.push_back(word);
+        }
+        lines.push_back(PdfLexoraTextLineFactory::Create(words));
+    }
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
+
+    const QStringList texts = Texts(ordered);
+    const qsizetype first = texts.indexOf(rows.front());
+    ASSERT_GE(first, 0) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(texts.mid(first, rows.size()), rows);
 }
 
 // A two-column table of words in the left column, its rows on the baselines of the right
