@@ -22,6 +22,7 @@ constexpr int MaximumWindowLines = 32;
 constexpr double TieMargin = 0.025;
 // A word starts a column anchor after a gap of at least this (more for tall lines).
 constexpr double SmallestBlockGap = 8.0;
+// Lines starting records, against all the window's lines, that bear a column's anchor at least.
 constexpr double WrappedLineShare = 0.34;
 
 using texttable::Required;
