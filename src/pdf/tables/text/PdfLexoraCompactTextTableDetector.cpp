@@ -482,9 +482,9 @@ std::vector<double> PdfLexoraCompactTextTableDetector::DetectColumnAnchors(const
         if (blocks >= 2)
             ++recordLines;
     }
-    const int minimumSupport = std::min(
-        MinimumAnchorSupport(window.size()),
-        MinimumAnchorSupport(std::size_t(std::max(recordLines, CeilCount(WrappedLineShare * double(window.size()))))));
+    const int recordSupport =
+        MinimumAnchorSupport(std::size_t(std::max(recordLines, CeilCount(WrappedLineShare * double(window.size())))));
+    const int minimumSupport = std::min(MinimumAnchorSupport(window.size()), recordSupport);
     std::vector<double> positions;
     std::vector<std::size_t> seenIn(window.size(), 0); // the cluster (plus one) a line was last counted for
     std::vector<double> xs;

@@ -45,10 +45,11 @@ public:
     // The runs of lines between prose, caption and heading lines (a heading: at most twelve words
     // set at 1.35 times the page's median line height or more) and the tails of paragraphs, as
     // [first, last) index pairs in page order, those of two lines or more only, within one column:
-    // prose lines are judged against their column's width, justified ones against its edges. A line set on below a row of cells (a
-    // line with a gap wider than its height), directly or through lines each set on below the one
-    // before, from the left edge of one of the row's columns after its first, is that cell's
-    // further line and no prose. A page without a prose line is one run of all its lines.
+    // prose lines are judged against their column's width, justified ones against its edges. A
+    // line set on below a row of cells (a line with a gap wider than its height), directly or
+    // through lines each set on below the one before, from the left edge of one of the row's
+    // columns after its first, is that cell's further line and no prose. A page without a prose
+    // line is one run of all its lines.
     static std::vector<std::pair<int, int>> FindRuns(const PdfLexoraTextLineList& lines);
 };
 

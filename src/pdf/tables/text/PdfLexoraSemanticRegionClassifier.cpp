@@ -196,9 +196,8 @@ double PdfLexoraSemanticRegionClassifier::CalculateSemanticGutterScore(const Pdf
     if (candidates.empty())
         return 0.0;
     // A line of one word (a wrapped cell's further line) has no gap to line up with a gutter.
-    const auto gappedLines = std::size_t(std::count_if(lines.begin(), lines.end(), [](const PdfLexoraTextLinePtr& line) {
-        return line->Words().size() >= 2;
-    }));
+    const auto gappedLines = std::size_t(std::count_if(
+        lines.begin(), lines.end(), [](const PdfLexoraTextLinePtr& line) { return line->Words().size() >= 2; }));
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const GutterCandidate& a, const GutterCandidate& b) { return a.Center < b.Center; });
 
