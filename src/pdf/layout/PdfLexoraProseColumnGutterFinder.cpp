@@ -26,6 +26,14 @@ std::vector<PdfLexoraWord> NonBlankWords(const PdfLexoraTextLine& line)
     return words;
 }
 
+double MeanLineY(const std::vector<PdfLexoraWord>& words)
+{
+    double sum = 0.0;
+    for (const PdfLexoraWord& word : words)
+        sum += word.LineY();
+    return sum / static_cast<double>(words.size());
+}
+
 } // namespace
 
 bool PdfLexoraProseColumnGutterFinder::Side::IsProseColumn() const
@@ -142,6 +150,8 @@ PdfLexoraProseColumnGutterFinder::MeasureSides(const PdfLexoraTextLineList& line
     std::vector<double> proseLefts[2];
     std::vector<double> proseRights;
     std::vector<Box> boxes[2];
+    // Lines joined across the gutter from words on baselines of their own on either side.
+    int shifted = 0;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const PdfLexoraTextLinePtr& line = lines[index];
         const std::vector<PdfLexoraWord> words = NonBlankWords(*line);
@@ -154,6 +164,9 @@ PdfLexoraProseColumnGutterFinder::MeasureSides(const PdfLexoraTextLineList& line
         const auto split = std::partition_point(words.begin(), words.end(),
                                                 [&](const PdfLexoraWord& word) { return word.Right <= middle; });
         const std::vector<PdfLexoraWord> pieces[2] = {{words.begin(), split}, {split, words.end()}};
+        if (!pieces[0].empty() && !pieces[1].empty()
+            && std::abs(MeanLineY(pieces[0]) - MeanLineY(pieces[1])) > BaselineShiftFactor * lineHeight)
+            ++shifted;
         for (int s = 0; s < 2; ++s) {
             if (pieces[s].empty())
                 continue;
@@ -176,7 +189,7 @@ PdfLexoraProseColumnGutterFinder::MeasureSides(const PdfLexoraTextLineList& line
         }
     }
     for (int s = 0; s < 2; ++s)
-        sides[s].Offset = CountOffset(boxes[s], boxes[1 - s]);
+        sides[s].Offset = CountOffset(boxes[s], boxes[1 - s]) + shifted;
     const double tolerance = AlignFactor * lineHeight;
     for (int s = 0; s < 2; ++s) {
         // The column's left edge: where most prose lines start.

@@ -56,6 +56,9 @@ private:
     static constexpr double MinOffsetLines = 2.0;
     static constexpr double OffsetShare = 0.2;
     static constexpr double OffsetOverlap = 0.3;
+    // The two sides of one line sit on baselines of their own when they lie this share of a line
+    // height apart.
+    static constexpr double BaselineShiftFactor = 0.25;
 
     struct Side
     {
@@ -68,7 +71,8 @@ private:
         // the left, where most of them end.
         bool Reaches = false;
         // Lines whose piece on this side sits beside a piece of the other side from another
-        // line, on a baseline of its own.
+        // line, on a baseline of its own, or beside one of the same line (words of two baselines
+        // joined into one line across the gutter) on a baseline of its own.
         int Offset = 0;
         bool Empty() const { return Lines == 0; }
         bool IsProseColumn() const;

@@ -89,24 +89,10 @@ PdfLexoraTextLineList PdfLexoraTextFlowSegmenter::OrderByFlows(const PdfLexoraTe
             column.clear();
         }
     };
-    std::vector<PdfLexoraTextLineList> split;
-    split.reserve(lines.size());
-    std::size_t joined = 0;
-    std::size_t alone = 0;
+    // Columns set on one baseline grid join a table's rows to the lines of prose beside them as
+    // well as columns whose lines interleave: either way each column's pieces keep together.
     for (const PdfLexoraTextLinePtr& line : lines) {
-        split.push_back(SplitLine(line, cuts, h));
-        if (split.back().size() > 1)
-            ++joined;
-        else if (line && line->HasPosition())
-            ++alone;
-    }
-    // Columns set on one baseline grid give every joined line the same row of each column, and
-    // the lines are best left as they are; only lines of one column set between those of the
-    // next need column order to keep them together.
-    if (static_cast<double>(alone) < InterleavedShare * static_cast<double>(joined))
-        return lines;
-    for (const PdfLexoraTextLineList& pieces : split) {
-        for (const PdfLexoraTextLinePtr& piece : pieces) {
+        for (const PdfLexoraTextLinePtr& piece : SplitLine(line, cuts, h)) {
             if (!piece || !piece->HasPosition()) {
                 flush();
                 ordered.push_back(piece);

@@ -44,9 +44,6 @@ private:
     // A gap split at a cut, in median line heights: below the cut finder's own minimum, so that
     // every line that crosses a found gutter is split there.
     static constexpr double MinGapFactor = 0.9;
-    // Column order only when the lines standing in one column are at least this share of the
-    // lines joined across a cut.
-    static constexpr double InterleavedShare = 0.25;
 
     // The first and last index, in the new line list, of the lines made from one old line.
     struct LineIndexRange

@@ -124,7 +124,9 @@ bool PdfLexoraFragmentedTableRebuilder::TryRebuild(const PdfLexoraTextLineList& 
         return false;
     const int start = table->StartLineIndex();
     const int lineCount = int(std::min<qint64>(qint64(lines.size()) - start, qint64(table->EndLineIndex()) - start + 1));
-    if (lineCount < int(table->Rows().size()))
+    // Rows are read back from the lines one to one: a table whose rows already join several lines
+    // each (wrapped cells read as one) has nothing to repair, and its rows are no line offsets.
+    if (lineCount != int(table->Rows().size()))
         return false;
     for (const FragmentGroup& group : groups->Groups)
         for (int row : group)

@@ -27,7 +27,8 @@ public:
     PdfLexoraTableList RebuildTables(const PdfLexoraTextLineList& lines, const PdfLexoraTableList& tables) const;
 
     // True with the rebuilt table (same line range) only for a meaningful improvement; false
-    // with a null table otherwise, always for a framed table (its rows are its rulings'). The given table is never changed.
+    // with a null table otherwise, always for a framed table (its rows are its rulings') and for a
+    // table whose rows are not its lines one to one. The given table is never changed.
     bool TryRebuild(const PdfLexoraTextLineList& lines, const PdfLexoraTablePtr& table,
                     PdfLexoraTablePtr& rebuilt) const;
 

@@ -1,6 +1,7 @@
 #include "pdf/layout/PdfLexoraTextFlowSegmenter.h"
 
 #include "layout/LayoutFixtures.h"
+#include "pdf/extraction/PdfLexoraTextLineFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -170,15 +171,67 @@ TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsKeepsTheRowsOfOneColumnTogether
     EXPECT_EQ(ordered.size(), 20u + 5u + 2u * 12u);
 }
 
-// Columns on one baseline grid: every line joins the same row of each column, and the lines are
-// left as they are.
-TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsLeavesColumnsOnOneBaselineGridAlone)
+// Columns on one baseline grid: every line of the left column, prose above and below a table of
+// codes and figures, joins the same row of the right column's prose. The table's rows are split
+// from the prose beside them and follow one another, and each column's prose reads on in order.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsSplitsColumnsOnOneBaselineGrid)
 {
-    const PdfLexoraTextLineList lines = ColumnPage({50, 310}, 30, 46);
+    const QStringList left = ProseLines(25, 46, 0);
+    const QStringList right = ProseLines(30, 46, 7);
+    const QStringList rows{u"Code 100"_qs, u"X-1 101"_qs, u"Y-2 102"_qs, u"Z-3 103"_qs, u"W-4 104"_qs};
+    PdfLexoraTextLineList lines;
+    for (int row = 0; row < 30; ++row) {
+        std::vector<Segment> segments;
+        if (row < 10 || row >= 15) {
+            segments.push_back({left.at(row < 10 ? row : row - 5), 50});
+        } else {
+            const QStringList cells = rows.at(row - 10).split(u' ');
+            segments.push_back({cells.at(0), 50});
+            segments.push_back({cells.at(1), 200});
+        }
+        segments.push_back({right.at(row), 310});
+        lines.push_back(TextLine(segments, 750 - 14.0 * row));
+    }
 
     const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
 
-    EXPECT_EQ(Texts(ordered), Texts(lines));
+    const QStringList texts = Texts(ordered);
+    const qsizetype first = texts.indexOf(rows.front());
+    ASSERT_GE(first, 0) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(texts.mid(first, rows.size()), rows);
+    EXPECT_EQ(texts.mid(first + rows.size(), 15), left.mid(10));
+    EXPECT_EQ(texts.mid(0, 10), left.mid(0, 10));
+    EXPECT_EQ(texts.mid(first + rows.size() + 15), right);
+}
+
+// A table of codes and figures in the left column, each row read into one line with the right
+// column's prose line beside it although the two sit on baselines five points apart: the words
+// of two flows joined across the gutter. The gutter is found, and the rows follow one another.
+TEST(PdfLexoraTextFlowSegmenterTest, OrderByFlowsSplitsLinesJoinedFromTwoBaselines)
+{
+    const QStringList prose = ProseLines(30, 40, 7);
+    PdfLexoraTextLineList lines;
+    QStringList rows;
+    for (int k = 0; k < 30; ++k) {
+        const double baseline = 750 - 14.0 * k;
+        rows << u"K-%1 %2.5 %3"_qs.arg(100 + k).arg(10 + k).arg(3000 + 7 * k);
+        const QStringList cells = rows.back().split(u' ');
+        std::vector<PdfLexoraWord> words =
+            TextLine({{cells.at(0), 50}, {cells.at(1), 130}, {cells.at(2), 190}}, baseline - 5)->Words();
+        const PdfLexoraTextLinePtr right = TextLine(prose.at(k), 310, baseline);
+        for (PdfLexoraWord word : right->Words()) {
+            word.SourceIndex += 3;
+            words.push_back(word);
+        }
+        lines.push_back(PdfLexoraTextLineFactory::Create(words));
+    }
+
+    const PdfLexoraTextLineList ordered = PdfLexoraTextFlowSegmenter().OrderByFlows(lines);
+
+    const QStringList texts = Texts(ordered);
+    const qsizetype first = texts.indexOf(rows.front());
+    ASSERT_GE(first, 0) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(texts.mid(first, rows.size()), rows);
 }
 
 // A two-column table of words in the left column, its rows on the baselines of the right

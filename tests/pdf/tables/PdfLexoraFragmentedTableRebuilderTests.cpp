@@ -69,12 +69,17 @@ TEST(PdfLexoraFragmentedTableRebuilderTest, TablesThatDoNotQualifyAreLeftAlone)
     std::vector<QStringList> spanned = page.Grid;
     spanned[0] = {"Item", "Detail{c2}", "~", "Price", "Total"};
     const std::vector<QStringList> eightRows(page.Grid.begin(), page.Grid.begin() + 8);
+    // The first record's three lines already read as one row: rows are no longer the lines.
+    std::vector<QStringList> joinedFirst = page.Grid;
+    joinedFirst.erase(joinedFirst.begin() + 1, joinedFirst.begin() + 4);
+    joinedFirst.insert(joinedFirst.begin() + 1, {"Pump", "2-stage steel sealed", "2", "100", "200"});
     // A table taken from rulings keeps its rows: its frame, not its words, made them.
     const PdfLexoraTablePtr fromRulings = GridTable(page.Grid, 1, 0, 12);
     const PdfLexoraTablePtr framed =
         PdfLexoraTable::Create(fromRulings->Rows(), fromRulings->StartLineIndex(), fromRulings->EndLineIndex(), true);
     for (const PdfLexoraTablePtr& table : {GridTable(spanned, 1, 0, 12), GridTable(eightRows, 1, 0, 7),
-                                           GridTable(page.Grid, 1, 0, 10), GridTable(page.Grid, 1, 5, 17), framed}) {
+                                           GridTable(page.Grid, 1, 0, 10), GridTable(page.Grid, 1, 5, 17), framed,
+                                           GridTable(joinedFirst, 1, 0, 12)}) {
         PdfLexoraTablePtr rebuilt = table;
         EXPECT_FALSE(MakeRebuilder().TryRebuild(page.Lines, table, rebuilt)) << Dump(table);
         EXPECT_EQ(rebuilt, nullptr);

@@ -22,6 +22,8 @@ constexpr int MaximumWindowLines = 32;
 constexpr double TieMargin = 0.025;
 // A word starts a column anchor after a gap of at least this (more for tall lines).
 constexpr double SmallestBlockGap = 8.0;
+// Lines starting records, against all the window's lines, that bear a column's anchor at least.
+constexpr double WrappedLineShare = 0.34;
 
 using texttable::Required;
 
@@ -469,7 +471,20 @@ std::vector<double> PdfLexoraCompactTextTableDetector::DetectColumnAnchors(const
     for (std::size_t k = 0; k < anchors.size(); ++k)
         members[next[owners[k]]++] = &anchors[k];
 
-    const int minimumSupport = MinimumAnchorSupport(window.size());
+    // Lines cut into two blocks or more start records; the further lines of a wrapped cell hold
+    // its column's block alone, and a column that never wraps starts a block on record lines only.
+    int recordLines = 0;
+    for (const AnchorLine* line : window) {
+        int blocks = 0;
+        for (std::size_t w = 0; w < line->Lefts.size(); ++w)
+            if (w == 0 || line->GapsBefore[w] >= blockGap)
+                ++blocks;
+        if (blocks >= 2)
+            ++recordLines;
+    }
+    const int recordSupport =
+        MinimumAnchorSupport(std::size_t(std::max(recordLines, CeilCount(WrappedLineShare * double(window.size())))));
+    const int minimumSupport = std::min(MinimumAnchorSupport(window.size()), recordSupport);
     std::vector<double> positions;
     std::vector<std::size_t> seenIn(window.size(), 0); // the cluster (plus one) a line was last counted for
     std::vector<double> xs;

@@ -16,7 +16,9 @@ namespace qzo {
 
 // Finds small text tables of two or three columns over 4 to 32 lines, such as lists of keys
 // and values, where every column starts at a left edge that recurs on at least half of the
-// lines. Its own score alone decides whether a window of lines becomes a table.
+// lines, or of the lines that start records (cut into two blocks or more) when a column wraps
+// onto lines of its own, those being a third of the lines at least. Its own score alone decides
+// whether a window of lines becomes a table.
 class PdfLexoraCompactTextTableDetector
 {
 public:

@@ -27,6 +27,10 @@ constexpr double TailHeightShare = 0.1;     // of the prose line's height
 constexpr double TailGapToHeight = 0.25;
 constexpr double CellLeftTolerance = 1.5;   // points
 constexpr double CellGapToHeight = 0.5;     // a gap before a column's word, twice a word space
+constexpr std::size_t JustifiedWords = 3;
+constexpr double EvenGapTolerance = 0.6;    // points between a justified line's widest and narrowest gap
+constexpr double EvenGapToHeight = 0.04;
+constexpr double EdgeToHeight = 0.5;        // a justified line's ends against its column's edges
 
 // The widest gap between neighbouring words, the words taken left to right; 0 for one word.
 double WidestGap(std::vector<PdfLexoraWord> words)
@@ -96,6 +100,32 @@ bool PdfLexoraProseLineBarriers::IsProseLine(const PdfLexoraTextLine& line, doub
     const double width = words.back().Right - words.front().Left;
     return width >= WideShare * contentWidth
         || (words.size() >= SentenceWords && PdfLexoraTextStructureAnalyzer::HasSentencePunctuation(line.Text()));
+}
+
+bool PdfLexoraProseLineBarriers::IsJustifiedProseLine(const PdfLexoraTextLine& line, double columnLeft,
+                                                      double columnRight)
+{
+    if (!line.HasPosition() || line.Words().size() < JustifiedWords || !(columnRight > columnLeft))
+        return false;
+    std::vector<PdfLexoraWord> words = line.Words();
+    std::stable_sort(words.begin(), words.end(),
+                     [](const PdfLexoraWord& a, const PdfLexoraWord& b) { return a.Left < b.Left; });
+    const double height = line.Height() > 0 ? line.Height() : 10.0;
+    const double edge = EdgeToHeight * height;
+    if (std::abs(words.front().Left - columnLeft) > edge || std::abs(words.back().Right - columnRight) > edge)
+        return false;
+    double narrowest = std::numeric_limits<double>::max();
+    double widest = 0.0;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const double gap = words[i].Left - words[i - 1].Right;
+        narrowest = std::min(narrowest, gap);
+        widest = std::max(widest, gap);
+    }
+    if (narrowest <= 0 || widest - narrowest > std::max(EvenGapTolerance, EvenGapToHeight * height))
+        return false;
+    const texttable::TokenShares shares =
+        texttable::MeasureTokens(PdfLexoraTextStructureAnalyzer::Tokenize(line.Text()));
+    return shares.Prose >= MinimumProseShare && shares.Value <= MaximumValueShare;
 }
 
 std::vector<int> PdfLexoraProseLineBarriers::FindColumnStarts(const PdfLexoraTextLineList& lines)
@@ -174,7 +204,16 @@ std::vector<std::pair<int, int>> PdfLexoraProseLineBarriers::FindRuns(const PdfL
     for (std::size_t column = 0; column + 1 < starts.size(); ++column) {
         const int from = starts[column];
         const int to = starts[column + 1];
-        const double contentWidth = ContentWidth(PdfLexoraTextLineList(lines.begin() + from, lines.begin() + to));
+        double columnLeft = std::numeric_limits<double>::max();
+        double columnRight = std::numeric_limits<double>::lowest();
+        for (int i = from; i < to; ++i) {
+            const PdfLexoraTextLinePtr& line = lines[std::size_t(i)];
+            if (!line || !line->HasPosition() || line->Words().empty())
+                continue;
+            columnLeft = std::min(columnLeft, line->Left());
+            columnRight = std::max(columnRight, line->RightEdge());
+        }
+        const double contentWidth = columnRight > columnLeft ? columnRight - columnLeft : 0.0;
         int start = from;
         bool afterProse = false; // the line above is prose or a paragraph's tail
         // The last line above set as a row of cells (words apart by a column gap), while every
@@ -188,7 +227,8 @@ std::vector<std::pair<int, int>> PdfLexoraProseLineBarriers::FindRuns(const PdfL
             // A wrapped cell's further line, however much it reads as a sentence, goes on under
             // the row above it, from the left edge of one of that row's columns.
             const bool cellLine = line && row && StartsAtColumnOf(*row, *line);
-            const bool prose = line && !cellLine && IsBarrier(*line, contentWidth);
+            const bool prose = line && !cellLine
+                && (IsBarrier(*line, contentWidth) || IsJustifiedProseLine(*line, columnLeft, columnRight));
             if (prose)
                 row = nullptr;
             else if (line && line->HasPosition() && line->Words().size() >= 2

@@ -18,6 +18,11 @@ class PdfLexoraProseLineBarriers
 public:
     static bool IsProseLine(const PdfLexoraTextLine& line, double contentWidth);
     static bool IsCaptionLine(const PdfLexoraTextLine& line);
+    // A line of justified prose, however few its words and however wide its spaces: three words
+    // or more, mostly words rather than figures, running from the left edge of its column to the
+    // right one with every space between its words alike. A row of cells has gaps as wide as its
+    // columns leave, unlike each other.
+    static bool IsJustifiedProseLine(const PdfLexoraTextLine& line, double columnLeft, double columnRight);
     // A prose or a caption line: a line no table takes in.
     static bool IsBarrier(const PdfLexoraTextLine& line, double contentWidth);
     // The last lines of a paragraph: `line` goes on with the prose line `previous` right above it,
@@ -40,10 +45,11 @@ public:
     // The runs of lines between prose, caption and heading lines (a heading: at most twelve words
     // set at 1.35 times the page's median line height or more) and the tails of paragraphs, as
     // [first, last) index pairs in page order, those of two lines or more only, within one column:
-    // prose lines are judged against their column's width. A line set on below a row of cells (a
-    // line with a gap wider than its height), directly or through lines each set on below the one
-    // before, from the left edge of one of the row's columns after its first, is that cell's
-    // further line and no prose. A page without a prose line is one run of all its lines.
+    // prose lines are judged against their column's width, justified ones against its edges. A
+    // line set on below a row of cells (a line with a gap wider than its height), directly or
+    // through lines each set on below the one before, from the left edge of one of the row's
+    // columns after its first, is that cell's further line and no prose. A page without a prose
+    // line is one run of all its lines.
     static std::vector<std::pair<int, int>> FindRuns(const PdfLexoraTextLineList& lines);
 };
 

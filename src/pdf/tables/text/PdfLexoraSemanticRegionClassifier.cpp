@@ -195,6 +195,9 @@ double PdfLexoraSemanticRegionClassifier::CalculateSemanticGutterScore(const Pdf
     }
     if (candidates.empty())
         return 0.0;
+    // A line of one word (a wrapped cell's further line) has no gap to line up with a gutter.
+    const auto gappedLines = std::size_t(std::count_if(
+        lines.begin(), lines.end(), [](const PdfLexoraTextLinePtr& line) { return line->Words().size() >= 2; }));
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const GutterCandidate& a, const GutterCandidate& b) { return a.Center < b.Center; });
 
@@ -221,7 +224,7 @@ double PdfLexoraSemanticRegionClassifier::CalculateSemanticGutterScore(const Pdf
             lineIndexes.insert(member.LineIndex);
             strength += member.Strength;
         }
-        const double coverage = double(lineIndexes.size()) / double(std::max<std::size_t>(1, lines.size()));
+        const double coverage = double(lineIndexes.size()) / double(std::max<std::size_t>(1, gappedLines));
         const double score =
             coverage >= 0.3 ? 0.72 * coverage + 0.28 * std::min(1.0, strength / double(cluster.size())) : 0.0;
         if (score > 0)

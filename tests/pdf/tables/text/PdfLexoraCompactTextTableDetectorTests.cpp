@@ -237,6 +237,49 @@ TEST(CompactTextTableDetectorTest, SolidStretchNextToAWiderLineIsNotATable)
     EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(Concat(wider, SolidWorks(700)))), "");
 }
 
+// A narrow table whose last column wraps onto three lines in every record: the first two columns
+// start blocks on the records' first lines only, fewer than half of the lines, and are columns
+// all the same.
+TEST(CompactTextTableDetectorTest, ColumnsBesideACellWrappedOnManyLinesAreColumns)
+{
+    const std::vector<std::vector<QStringList>> records{
+        {{"Harbour@50", "63,573@130", "Quay walls and@200"}, {"gates renewed@200"}, {"in spring@200"}},
+        {{"Castle@50", "69,948@130", "Roof over the@200"}, {"north hall@200"}, {"and stairs@200"}},
+        {{"Mill@50", "20,903@130", "Drains and@200"}, {"culverts@200"}, {"cleared@200"}},
+        {{"Office@50", "71,900@130", "Lifts in the@200"}, {"east wing@200"}, {"repaired@200"}},
+    };
+    PdfLexoraTextLineList page{Bold(TableLine({"Site@50", "Units@130", "Details@200"}, 700))};
+    double baseline = 700 - Pitch;
+    for (const std::vector<QStringList>& record : records) {
+        page = Concat(page, TableLines(record, baseline, SolidPitch));
+        baseline -= 3 * SolidPitch + 6;
+    }
+    EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(page)),
+              "lines 0-12\n"
+              "H [Site] [Units] [Details]\n"
+              "B [Harbour] [63,573] [Quay walls and gates renewed in spring]\n"
+              "B [Castle] [69,948] [Roof over the north hall and stairs]\n"
+              "B [Mill] [20,903] [Drains and culverts cleared]\n"
+              "B [Office] [71,900] [Lifts in the east wing repaired]");
+
+    // Bullets whose items wrap the same way stay a list.
+    PdfLexoraTextLineList bullets;
+    const QStringList items{u"Choose a larger font for the long pages you read"_qs,
+                            u"Raise the line spacing a little when lines are long"_qs,
+                            u"Pick a calm colour scheme for reading in the evening"_qs,
+                            u"Turn on the reading cursor to follow each line"_qs};
+    baseline = 700;
+    for (const QString& item : items) {
+        const QStringList words = item.split(u' ');
+        bullets = Concat(bullets, TableLines({{u"\u2022@50"_qs, words.mid(0, 4).join(u' ') + u"@70"_qs},
+                                              {words.mid(4, 3).join(u' ') + u"@70"_qs},
+                                              {words.mid(7).join(u' ') + u"@70"_qs}},
+                                             baseline, SolidPitch));
+        baseline -= 3 * SolidPitch + 6;
+    }
+    EXPECT_EQ(DumpAll(PdfLexoraCompactTextTableDetector().DetectTables(bullets)), "");
+}
+
 TEST(CompactTextTableDetectorTest, ProseBulletsAndParallelColumnsAreNotTables)
 {
     const PdfLexoraCompactTextTableDetector detector;

@@ -135,5 +135,41 @@ TEST(PdfLexoraProseLineBarriersTest, AWrappedCellsSentenceLineUnderItsRowIsNoBar
     }
 }
 
+// A narrow column from 318 to 540 points: justified prose spreads its few words over the whole
+// width with every space alike, however wide; a row of cells leaves gaps unlike each other.
+TEST(PdfLexoraProseLineBarriersTest, JustifiedProseInANarrowColumnIsALineOfProse)
+{
+    struct Case
+    {
+        const char* Name;
+        const char* Words;
+        bool Justified;
+    };
+    const Case cases[] = {
+        {"four words, even spaces", "values@318-352 remains.@372-420 Meetings@440-488 each@508-540", true},
+        {"three words, wide even spaces", "dates@318-350 every@409-443 residents@502-540", true},
+        {"a row of cells edge to edge", "North@318-350 pier@353-375 12@500-512 14@528-540", false},
+        {"figures evenly spaced", "12.5@318-340 1,204@440-470 3,388@510-540", false},
+        {"even spaces short of the right edge", "that@318-340 autumn@344-380 came@384-410", false},
+        {"two words", "visited@318-360 remains.@490-540", false},
+    };
+    for (const Case& c : cases) {
+        const PdfLexoraTextLineList lines = BoxedLines({{700, 712, c.Words}});
+        EXPECT_EQ(Barriers::IsJustifiedProseLine(*lines[0], 318, 540), c.Justified) << c.Name;
+    }
+
+    // The justified lines of a paragraph and its ragged last line stand outside the table below.
+    const PdfLexoraTextLineList column = BoxedLines({
+        {748, 760, "values@318-352 remains.@372-420 Meetings@440-488 each@508-540"},
+        {734, 746, "appear@318-356 meetings@377-431 chapter@452-500 on@521-540"},
+        {720, 732, "dates@318-350 every@409-443 residents@502-540"},
+        {706, 718, "that@318-340 autumn.@344-390"},
+        {684, 696, "Region@330-366 Spend@470-500 (USD)@503-532"},
+        {670, 682, "Coastal@330-368 safety@371-405 36,050@500-532"},
+        {656, 668, "Northfield@330-380 145,973@495-532"},
+    });
+    EXPECT_EQ(Barriers::FindRuns(column), (std::vector<std::pair<int, int>>{{4, 7}}));
+}
+
 } // namespace
 } // namespace qzo

@@ -116,6 +116,30 @@ TEST(SemanticRegionClassifierTest, ShortCellsBetweenWideGuttersReadAsTable)
     EXPECT_LE(scores.FragmentationPenalty, 0.5);
 }
 
+// A narrow table whose first column wraps each label onto a line of one word: that line has no
+// gap to line up with the gutters, which run through every line that has one.
+TEST(SemanticRegionClassifierTest, GuttersAreJudgedOnTheLinesThatHaveGaps)
+{
+    const PdfLexoraTextLineList lines = TableLines({{"Site@50", "State@120", "Staff@170", "Notes@220"},
+                                                    {"Harbour@50", "Done@120", "3,492@170", "Mains@220"},
+                                                    {"walls@50"},
+                                                    {"Castle@50", "Open@120", "57,415@170", "Drains@220"},
+                                                    {"roofs@50"},
+                                                    {"Quay@50", "Closed@120", "12,004@170", "Gates@220"},
+                                                    {"pumps@50"},
+                                                    {"Mill@50", "Done@120", "8,311@170", "Weirs@220"},
+                                                    {"lanes@50"}},
+                                                   700, 13.0);
+    const std::vector<QStringList> grid = {{"Site", "State", "Staff", "Notes"},
+                                           {"Harbour walls", "Done", "3,492", "Mains"},
+                                           {"Castle roofs", "Open", "57,415", "Drains"},
+                                           {"Quay pumps", "Closed", "12,004", "Gates"},
+                                           {"Mill lanes", "Done", "8,311", "Weirs"}};
+    PdfLexoraSemanticRegionScores scores;
+    EXPECT_TRUE(PdfLexoraSemanticRegionClassifier().ShouldAcceptTextTable(lines, *GridTable(grid, 1, 0, 8), scores));
+    EXPECT_GE(scores.SemanticGutterScore, 0.9);
+}
+
 TEST(SemanticRegionClassifierTest, CellsOfOneValueAreNoWordFragments)
 {
     const std::vector<QStringList> readings = {{"2019", "316", "68.3", "2025-07-26"},
