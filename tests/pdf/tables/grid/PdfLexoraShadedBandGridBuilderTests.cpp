@@ -209,6 +209,36 @@ TEST(PdfLexoraShadedBandGridBuilderTest, ATextTableNeverReplacesTheTableOfTheBan
     EXPECT_EQ(PdfLexoraBandedTableGuard::DropTextTablesOverBands(ruled, text, page.Lines, drawn).size(), 1u);
 }
 
+// A shaded header of two lines: a group label centred over two columns of figures set flush
+// right, and under it each column's label centred over its cell, "Summer" well left of its
+// figures and within the group label's reach. The columns part where the labels of the lower
+// line say, not where the group label ends.
+TEST(PdfLexoraShadedBandGridBuilderTest, ALabelOverTwoColumnsInAShadedHeaderPartsNothing)
+{
+    const PdfLexoraTextLineList lines{
+        TableLine({"Site@40", "Budget for the year@222.5", "Result@410"}, 700),
+        TableLine({"Spring@185", "Summer@285"}, 684),
+        TableLine({"Ministry outfalls@40", "£178,837@215", "-6.2%@370", "yes@410"}, 665),
+        TableLine({"Coastal@40", "£95,465@220", "n/a@410"}, 647),
+        TableLine({"Council@40", "£53,770@220", "81.4%@370", "On hold@410"}, 629),
+        TableLine({"Fund 28@40", "£57,577@220", "28.1%@370", "no@410"}, 611)};
+    std::vector<PdfLexoraTableRuling> rulings;
+    AddBand(rulings, 716, 680, 35, 460);
+    AddBand(rulings, 680, 662, 35, 460);
+    AddBand(rulings, 644, 626, 35, 460);
+    const std::vector<PdfLexoraTableGrid> grids = Builder().BuildGrids(rulings, lines);
+    ASSERT_EQ(grids.size(), 1u);
+    const std::vector<double>& x = grids[0].XBoundaries;
+    ASSERT_EQ(x.size(), 5u);
+    EXPECT_GT(x[1], 125.0);
+    EXPECT_LT(x[1], 185.0);
+    // Between the figures of "Spring" (ending at 255) and where "Summer" starts.
+    EXPECT_GT(x[2], 255.0);
+    EXPECT_LT(x[2], 285.0);
+    EXPECT_GT(x[3], 395.0);
+    EXPECT_LT(x[3], 410.0);
+}
+
 TEST(PdfLexoraShadedBandGridBuilderTest, BandsStackOnlyOverOneRangeEachUnderTheLast)
 {
     std::vector<PdfLexoraTableRuling> rulings{H(500, 0, 90)};
