@@ -602,6 +602,68 @@ TEST(GeometricTableDetectorTest, FiguresBesideLongWrappedNotesKeepTheirOwnColumn
     EXPECT_FALSE(CellWith(table, "Monday").contains("January")) << Dump(table);
 }
 
+// Four records whose notes wrap over ten lines and more: words of the short wrapped findings
+// beside them line up by chance ("15", "90", "and", "(b)."). Their few rows that run across
+// that line are many among the rows reaching it, though few among all the notes' lines.
+TEST(GeometricTableDetectorTest, ChanceAlignmentsInsideAShortWrappedColumnStartNoColumn)
+{
+    const PdfLexoraTableList tables = Detector().DetectTables(BoxedLines({
+        {686.0, 699.9, "Project@80.4-111.5 Visitors@148.7-182.1 Hours@198.9-225.6 Issued@242.4-269.6 Description@304.8-354.3 Change@379.7-412.5 Summary@429.3-471.5 Amount@496.6-531.6"},
+        {674.2, 688.1, "of@429.3-437.7 findings@440.2-474.6"},
+        {656.5, 669.9, "Park@80.4-98.8 budget@101.3-128.5 23.1@164.6-182.1 35.3%@199.7-225.6 01/13/2022@242.4-288.0 Approved@304.8-344.8 52.2@395.0-412.5 Depot@429.3-453.8 257@516.6-531.6"},
+        {644.7, 658.1, "parks@304.8-326.5 weirs@329.0-350.6 Northfield@429.3-471.0 9@473.5-478.5"},
+        {632.9, 646.3, "2nd@304.8-319.8 Ministry@322.3-356.8"},
+        {621.1, 634.5, "paths@304.8-325.9"},
+        {609.3, 622.7, "inspection@304.8-345.9"},
+        {597.5, 610.9, "Office@304.8-330.4"},
+        {585.7, 599.1, "consultation@304.8-353.7"},
+        {573.9, 587.3, "[note]@304.8-328.7 Section@331.2-361.2"},
+        {562.1, 575.5, "equipment@304.8-347.0"},
+        {550.3, 563.7, "collection@304.8-344.3"},
+        {538.5, 551.9, "regional@304.8-337.6"},
+        {526.7, 540.1, "including@304.8-342.6"},
+        {508.5, 521.8, "Southbay@80.4-118.2 0.6@169.6-182.1 12/19/2015@242.4-288.0 Harbour@304.8-338.1 Of.@429.3-442.4 84@521.6-531.6"},
+        {496.7, 510.0, "ferry@80.4-99.9 annual@304.8-331.5 #4@334.0-344.0 lifts@346.5-362.0"},
+        {484.9, 498.2, "1998@304.8-324.8 repairs@327.3-354.5"},
+        {473.1, 486.4, "Office@304.8-330.4"},
+        {461.3, 474.6, "training@304.8-335.9 [a]@338.4-349.5"},
+        {449.5, 462.8, "Forest@304.8-329.8 Works@332.3-359.0"},
+        {437.7, 451.0, "Board@304.8-329.3 poles@331.8-352.9"},
+        {425.9, 439.2, "Authority@304.8-343.7"},
+        {414.1, 427.4, "waste@304.8-327.6 site.@330.1-346.5"},
+        {395.8, 409.1, "Agency@80.4-111.5 95.5@164.6-182.1 -1.8%@201.4-225.6 03/14/2019@242.4-288.0 Doors@304.8-329.3 lifts@331.8-347.3 Sluices@429.3-458.2 46@521.6-531.6"},
+        {384.0, 397.3, "maintenance@80.4-131.0 consultation@304.8-353.7 hedges@429.3-457.1"},
+        {372.2, 385.5, "kerbs@80.4-102.1 public@304.8-329.8 Council@429.3-461.0"},
+        {360.4, 373.7, "Highway@304.8-341.5 Bridge@429.3-456.5 15@459.0-469.0"},
+        {348.6, 361.9, "Fenwick@304.8-339.3 surface@429.3-458.2 90@460.7-470.7"},
+        {336.8, 350.1, "vehicles@304.8-337.6 boilers@429.3-456.5 and@459.0-473.5"},
+        {325.0, 338.3, "Harbourside@304.8-354.3 sewers@429.3-456.5 (b).@459.0-473.2"},
+        {313.2, 326.5, "Works@304.8-331.5 meters@334.0-360.6"},
+        {301.4, 314.7, "lifts@304.8-320.4 upgrade@322.9-355.1"},
+        {289.6, 302.9, "hours@304.8-327.0 lifts@329.5-345.1 [a]@347.6-358.7"},
+        {277.8, 291.1, "/km@304.8-320.4 schools@322.9-352.9"},
+        {259.5, 272.8, "Park@80.4-98.8 19@101.3-111.3 90.3@164.6-182.1 18.0%@199.7-225.6 04/28/2020@242.4-288.0 Planned@304.8-337.0 12.9@395.0-412.5 Lighting@429.3-463.8 161@516.6-531.6"},
+        {247.7, 261.0, "drains@304.8-329.3 repairs@331.8-359.0 parks@429.3-451.0 lifts@453.5-469.0"},
+        {235.9, 249.2, "7@304.8-309.8 \"green\"@312.3-342.7 boilers@429.3-456.5 -@459.0-462.4"},
+        {224.1, 237.4, "schools@304.8-334.8 Grange@429.3-458.8"},
+        {212.3, 225.6, "lighting@304.8-335.9"},
+        {200.5, 213.8, "transport@304.8-340.4"},
+        {188.7, 202.0, "hours@304.8-327.0 ramps@329.5-354.0"},
+        {176.9, 190.2, "Annex@304.8-331.5 \"phase@334.0-360.8"},
+        {165.1, 178.4, "transport@304.8-340.4 local@342.9-362.3"},
+        {153.3, 166.6, "training@304.8-335.9"},
+        {141.5, 154.8, "Grange@304.8-334.3"},
+        {129.7, 143.0, "Valley@304.8-331.5 +2@334.0-344.6"},
+        {117.9, 131.2, "bridges@304.8-334.3"},
+    }));
+    ASSERT_EQ(tables.size(), 1u);
+    const PdfLexoraTable& table = *tables[0];
+    EXPECT_EQ(CellWith(table, "Sluices"), "Sluices hedges Council Bridge 15 surface 90 boilers and sewers (b).")
+        << Dump(table);
+    EXPECT_EQ(CellWith(table, "Lighting"), "Lighting parks lifts boilers - Grange") << Dump(table);
+    EXPECT_EQ(CellWith(table, "161"), "161") << Dump(table);
+}
+
 TEST(GeometricTableDetectorTest, HeadersSetLeftOverFlushRightFiguresStandOverTheirFigures)
 {
     // A monospaced table whose headers start left of the figures under them: each header and its
