@@ -72,6 +72,12 @@ TEST(PdfLexoraTableDetectorPipelineTest, OnlyATextTableWithinTheFrameReplacesARu
     const PdfLexoraTableList kept = Detector::MergeRuledAndTextTables({FiguresTable(2, 8, 2)}, {within});
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0], within);
+    // Starting on the frame's first line but ending lines short of its last, the text table left
+    // out rows the rulings hold, however complete the rows it has.
+    const auto ruled = FiguresTable(2, 12, 2);
+    const PdfLexoraTableList framed = Detector::MergeRuledAndTextTables({ruled}, {within});
+    ASSERT_EQ(framed.size(), 1u);
+    EXPECT_EQ(framed[0], ruled);
 }
 
 // A ruled table that found no header over its first line is not replaced by a text table over the
