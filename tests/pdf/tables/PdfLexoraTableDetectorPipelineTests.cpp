@@ -404,7 +404,7 @@ TEST(PdfLexoraTableDetectorPipelineTest, RuledTermsAndDefinitionsAreOneTableWith
     EXPECT_TRUE(tables[0]->IsFramed());
 }
 
-TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsAHeaderAndNamedRecords)
+TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsNamedRecordsUnderAHeaderOrOneMoreWithout)
 {
     EXPECT_TRUE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", "b"}, {"~", "c"}}, 1, 0, 2)));
     // A name whose value is left empty is still a record of the grid.
@@ -412,6 +412,9 @@ TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsAHeaderAndNamed
         *GridTable({{"Branch", "Length (km)"}, {"Council maintenance", ""}, {"Council outfalls", "39.7"}, {"Authority", "69.1"}},
                    1, 0, 3)));
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", "b"}, {"c", "d"}}, 0, 0, 2)));
+    // Continued from the page before, with no header: four records.
+    EXPECT_TRUE(Detector::HasRuledRecordEvidence(
+        *GridTable({{"Term", "Meaning"}, {"a", "b"}, {"c", "d"}, {"e", "f"}}, 0, 0, 3)));
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"", "b"}, {"", "d"}}, 1, 0, 2)));
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", ""}, {"c", ""}, {"e", "f"}}, 1, 0, 3)));
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Box of text"}, {"a"}, {"b"}}, 1, 0, 2)));

@@ -264,8 +264,9 @@ std::vector<PdfLexoraTableGrid> PdfLexoraShadedBandGridBuilder::BuildGrids(
             horizontal.push_back(PdfLexoraTableRuling::FromPoints(left, y, right, y));
             horizontal.back().IsBandEdge = true;
         }
+        // With no header above the bands nor a shaded one, the first band is a record.
         grids.push_back(PdfLexoraTableGrid{std::move(xBoundaries), std::move(yBoundaries), std::move(horizontal), {},
-                                           inner, {}});
+                                           inner, {}, headerLines == 0 && !shadedHeader});
     }
     return grids;
 }

@@ -239,6 +239,36 @@ TEST(PdfLexoraShadedBandGridBuilderTest, ALabelOverTwoColumnsInAShadedHeaderPart
     EXPECT_LT(x[3], 410.0);
 }
 
+// The bands of a table continued from the page before, with no header over them: the first band
+// is a record, though its edge under it is a rule across. Its empty cell leaves no column without
+// a header to fold into its neighbour, and the table stands without a header.
+TEST(PdfLexoraShadedBandGridBuilderTest, BandsWithNoHeaderOverThemOpenWithARecord)
+{
+    const PdfLexoraTextLineList lines{TableLine({"North@40", "12@260"}, 704),
+                                      TableLine({"depot@40"}, 688),
+                                      TableLine({"South@40", "Roads@150", "7@260"}, 670),
+                                      TableLine({"East@40", "Lights and@150", "9@260"}, 652),
+                                      TableLine({"poles@150"}, 636),
+                                      TableLine({"West@40", "Paths@150", "3@260"}, 618),
+                                      TableLine({"Mill@40", "Sheds@150", "5@260"}, 600)};
+    std::vector<PdfLexoraTableRuling> rulings;
+    AddBand(rulings, 719, 685);
+    AddBand(rulings, 667, 633);
+    AddBand(rulings, 615, 597);
+    const std::string dump = "lines 0-6\n"
+                             "B [North depot] [] [12]\n"
+                             "B [South] [Roads] [7]\n"
+                             "B [East] [Lights and poles] [9]\n"
+                             "B [West] [Paths] [3]\n"
+                             "B [Mill] [Sheds] [5]";
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(rulings, lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), dump);
+    const PdfLexoraTableList tables = PdfLexoraTableDetector().DetectTables(rulings, lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), dump);
+}
+
 TEST(PdfLexoraShadedBandGridBuilderTest, BandsStackOnlyOverOneRangeEachUnderTheLast)
 {
     std::vector<PdfLexoraTableRuling> rulings{H(500, 0, 90)};
