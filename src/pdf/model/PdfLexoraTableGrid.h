@@ -18,6 +18,10 @@ struct PdfLexoraTableGrid
     std::vector<PdfLexoraTableRuling> VerticalRulings;
     std::vector<double> SyntheticXBoundaries;
     std::vector<double> SyntheticYBoundaries;
+    // A table shaded in alternate rows whose first row is a band of its own, with no header above
+    // it nor a shaded header band: it opens with a record (as a table continued from a page
+    // before does).
+    bool OpensWithRecord = false;
 
     qint32 ColumnCount() const { return XBoundaries.size() < 2 ? 0 : qint32(XBoundaries.size() - 1); }
     qint32 RowCount() const { return YBoundaries.size() < 2 ? 0 : qint32(YBoundaries.size() - 1); }

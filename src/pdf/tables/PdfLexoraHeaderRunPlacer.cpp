@@ -319,6 +319,15 @@ PdfLexoraTablePtr PdfLexoraHeaderRunPlacer::Place(const PdfLexoraTextLineList& l
         ++headerRows;
         extended = true;
     }
+    // Body rows set as closely as those lines are rows of a table set without padding: the header
+    // ends at its first line.
+    const std::size_t after = first + headerRows;
+    if (extended && after < lines.size() && int(after) <= table->EndLineIndex() && IsPlaced(lines[after])
+        && SetsOneCell(*lines[after - 1], *lines[after])) {
+        while (headerRows > 0 && !rows[headerRows - 1].IsHeader())
+            --headerRows;
+        extended = false;
+    }
     const std::size_t columns = rows[0].Cells().size();
     if (columns < 2)
         return table;

@@ -494,7 +494,10 @@ bool PdfLexoraTableDetector::ShouldPreferMergedTable(const PdfLexoraTable& textT
         return false;
     if (textTable.StartLineIndex() < ruledTable.StartLineIndex() && textTable.EndLineIndex() >= ruledTable.EndLineIndex())
         return true;
-    if (ruledTable.StartLineIndex() < textTable.StartLineIndex() && ruledTable.EndLineIndex() >= textTable.EndLineIndex()
+    // A text table inside the frame that ends short of it, or starts below its top, left out rows
+    // the rulings hold.
+    if (ruledTable.StartLineIndex() <= textTable.StartLineIndex() && ruledTable.EndLineIndex() >= textTable.EndLineIndex()
+        && (ruledTable.StartLineIndex() < textTable.StartLineIndex() || ruledTable.EndLineIndex() > textTable.EndLineIndex())
         && !HasTrailingProseRows(ruledTable.Rows()))
         return false;
     return CalculateTableCompletenessScore(textTable) > CalculateTableCompletenessScore(ruledTable) + 0.12;

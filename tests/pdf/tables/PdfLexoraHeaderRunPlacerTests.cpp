@@ -102,6 +102,20 @@ TEST(HeaderRunPlacerTest, SecondHeaderLineTakenForABodyRowJoinsTheHeader)
     EXPECT_EQ(PdfLexoraHeaderRunPlacer::Place(lines, apart), apart);
 }
 
+TEST(HeaderRunPlacerTest, BodyRowsOfATableSetWithoutPaddingStayBodyRows)
+{
+    // Header and rows all a cell's leading apart: the first body rows are not the header's
+    // second and third lines, though each stands as close below the line above it.
+    std::vector<QStringList> rows{{"Ref.@40", "Code@100", "Scope@180", "Units@270"}};
+    rows.insert(rows.end(), Body.begin(), Body.end());
+    std::vector<QStringList> grid{{"Ref.", "Code", "Scope", "Units"}};
+    grid.insert(grid.end(), BodyGrid.begin(), BodyGrid.end());
+    const PdfLexoraTablePtr table = GridTable(grid, 1, 0, 3);
+    const PdfLexoraTablePtr placed = PdfLexoraHeaderRunPlacer::Place(TableLines(rows, 700, 13), table);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(Dump(placed), Dump(table));
+}
+
 TEST(HeaderRunPlacerTest, HeaderCentredOverATextColumnEndingShortOfItsCell)
 {
     // Two columns, their headers centred over their cells: "Area" stands right of the names'

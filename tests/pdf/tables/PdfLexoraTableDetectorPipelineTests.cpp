@@ -73,6 +73,12 @@ TEST(PdfLexoraTableDetectorPipelineTest, OnlyATextTableWithinTheFrameReplacesARu
     const PdfLexoraTableList kept = Detector::MergeRuledAndTextTables({FiguresTable(2, 8, 2)}, {within});
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0], within);
+    // Starting on the frame's first line but ending lines short of its last, the text table left
+    // out rows the rulings hold, however complete the rows it has.
+    const auto ruled = FiguresTable(2, 12, 2);
+    const PdfLexoraTableList framed = Detector::MergeRuledAndTextTables({ruled}, {within});
+    ASSERT_EQ(framed.size(), 1u);
+    EXPECT_EQ(framed[0], ruled);
 }
 
 // A ruled table that found no header over its first line is not replaced by a text table over the
@@ -652,7 +658,7 @@ TEST(PdfLexoraTableDetectorPipelineTest, FramedHeaderBandTakesAWrappedLabelLineB
     EXPECT_EQ(Detector::BuildBestLogicalTableCandidate(framed, {}, true), framed);
 }
 
-TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsAHeaderAndNamedRecords)
+TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsNamedRecordsUnderAHeaderOrOneMoreWithout)
 {
     EXPECT_TRUE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", "b"}, {"~", "c"}}, 1, 0, 2)));
     // A name whose value is left empty is still a record of the grid.
@@ -660,6 +666,9 @@ TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsAHeaderAndNamed
         *GridTable({{"Branch", "Length (km)"}, {"Council maintenance", ""}, {"Council outfalls", "39.7"}, {"Authority", "69.1"}},
                    1, 0, 3)));
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", "b"}, {"c", "d"}}, 0, 0, 2)));
+    // Continued from the page before, with no header: four records.
+    EXPECT_TRUE(Detector::HasRuledRecordEvidence(
+        *GridTable({{"Term", "Meaning"}, {"a", "b"}, {"c", "d"}, {"e", "f"}}, 0, 0, 3)));
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"", "b"}, {"", "d"}}, 1, 0, 2)));
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", ""}, {"c", ""}, {"e", "f"}}, 1, 0, 3)));
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Box of text"}, {"a"}, {"b"}}, 1, 0, 2)));

@@ -241,8 +241,17 @@ std::vector<PdfLexoraTableGrid> PdfLexoraShadedBandGridBuilder::BuildGrids(
         std::vector<double> yBoundaries = PdfLexoraTableGridBuilder::ClusterCoordinates(std::move(ys), ClusterTolerance);
         std::sort(yBoundaries.begin(), yBoundaries.end(), std::greater<double>());
         const double headerBottom = headerLines > 0 ? bandsTop : (shadedHeader ? stack.front().Bottom : top);
-        // The header's lowest line labels the columns; a label over several of them lies higher.
-        const double labelsTop = headerLines > 0 ? lowestHeaderTop + 0.3 * h : yBoundaries.front();
+        // The header's lowest line labels the columns; a label over several of them lies higher,
+        // in a shaded header as well as over the bands.
+        bool labelled = headerLines > 0;
+        for (const LineWords& line : over) {
+            const double y = (line.Top + line.Bottom) / 2.0;
+            if (shadedHeader && stack.front().Bottom < y && y < stack.front().Top) {
+                lowestHeaderTop = std::min(lowestHeaderTop, line.Top);
+                labelled = true;
+            }
+        }
+        const double labelsTop = labelled ? lowestHeaderTop + 0.3 * h : yBoundaries.front();
         const std::vector<double> inner = PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
             lines, left, right, labelsTop, headerBottom, yBoundaries.back(), {});
         if (inner.empty())
@@ -255,8 +264,9 @@ std::vector<PdfLexoraTableGrid> PdfLexoraShadedBandGridBuilder::BuildGrids(
             horizontal.push_back(PdfLexoraTableRuling::FromPoints(left, y, right, y));
             horizontal.back().IsBandEdge = true;
         }
+        // With no header above the bands nor a shaded one, the first band is a record.
         grids.push_back(PdfLexoraTableGrid{std::move(xBoundaries), std::move(yBoundaries), std::move(horizontal), {},
-                                           inner, {}});
+                                           inner, {}, headerLines == 0 && !shadedHeader});
     }
     return grids;
 }

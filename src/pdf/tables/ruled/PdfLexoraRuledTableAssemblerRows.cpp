@@ -88,12 +88,16 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
     const bool gridRows = continuation.empty() && qint32(rows.size()) == grid.RowCount();
     // A table drawn with rules across heads its columns with the rows above the rule under its
     // header, each kept as a row of its own.
-    const qint32 ruledHeader = acrossOnly ? CountRowsAboveHeaderRule(grid) : 0;
+    // Bands that open with a record (no header over them) have no header rule: their first edge
+    // under the top only closes a band.
+    const bool bandRecordFirst = HasShadedRowsOnly(grid) && input.OpensWithRecord;
+    const qint32 ruledHeader = acrossOnly && !bandRecordFirst ? CountRowsAboveHeaderRule(grid) : 0;
     const bool keepHeaderRows = ruledHeader > 0 && ruledHeader < qint32(rows.size());
     // A frame with no rule across inside it has a header only where its first line is set apart
     // from the lines under it; else its first row is a record (a table continued from a page
-    // before repeats no header).
-    const bool unheaded = !acrossOnly && !HasRuleAcrossInside(input) && !OpensWithSetApartLine(input, lines, owned);
+    // before repeats no header). So do bands that open with a record.
+    const bool unheaded = bandRecordFirst
+        || (!acrossOnly && !HasRuleAcrossInside(input) && !OpensWithSetApartLine(input, lines, owned));
     if (keepHeaderRows)
         rows = MarkHeaderRows(rows, ruledHeader);
     else

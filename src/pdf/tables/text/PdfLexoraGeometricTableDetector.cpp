@@ -405,7 +405,8 @@ bool PdfLexoraGeometricTableDetector::IsParagraphContinuationSlice(const RowSlic
 {
     const VisualRow& row = *slice.Row;
     return row.TokenCount > 6 && int(slice.Columns.size()) <= std::max(2, wordgrid::CeilCount(0.25 * columnCount))
-        && row.ProseTokenShare >= 0.58 && row.ValueTokenShare < 0.32 && row.SentencePunctuation;
+        && row.ProseTokenShare >= 0.58 && row.ValueTokenShare < 0.32 && row.SentencePunctuation
+        && row.HasEvenWordSpaces();
 }
 
 bool PdfLexoraGeometricTableDetector::ShouldAppendToPreviousRecord(const RowRecord& record, const RowSlice& slice,

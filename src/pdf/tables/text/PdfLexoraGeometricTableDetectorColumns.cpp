@@ -20,6 +20,8 @@ namespace {
 
 constexpr std::size_t MaximumAnchors = 18;
 constexpr double WeakAnchorReach = 8.0;
+// The share of rows that may run across a gutter.
+constexpr double CrossedShare = 0.08;
 
 bool NearAny(const std::vector<double>& anchors, double x, double tolerance)
 {
@@ -393,7 +395,7 @@ bool PdfLexoraGeometricTableDetector::HasPersistentGutter(RowSpan rows, double x
 {
     const double wideGap = std::max(8.0, 0.52 * height);
     const double count = double(rows.size());
-    const int mostCrossed = std::max(1, wordgrid::CeilCount(0.08 * count));
+    const int mostCrossed = std::max(1, wordgrid::CeilCount(CrossedShare * count));
     int crossed = 0;
     int twoSided = 0;
     int wide = 0;
@@ -457,7 +459,10 @@ bool PdfLexoraGeometricTableDetector::HasPersistentGutter(RowSpan rows, double x
                 ++wide;
         }
     }
-    return crossed <= mostCrossed && twoSided >= std::max(2, wordgrid::CeilCount(0.2 * double(reaching)))
+    // The crossings count against the rows that reach x: the lines of tall wrapped cells, far
+    // from x, would hide a short cell of a few rows (a state beside a count) that runs over it.
+    const int mostCrossedReaching = std::max(1, wordgrid::CeilCount(CrossedShare * double(reaching)));
+    return crossed <= mostCrossedReaching && twoSided >= std::max(2, wordgrid::CeilCount(0.2 * double(reaching)))
         && wide >= std::max(2, wordgrid::CeilCount(0.42 * twoSided));
 }
 

@@ -19,7 +19,6 @@ constexpr double EdgeSlack = 1.0;
 constexpr double SmallestTypeRatio = 0.9;
 constexpr double LargestTypeRatio = 1.12;
 // The widest space between a line's words over the narrowest, at most, in running text.
-constexpr double EvenSpacing = 2.0;
 
 // Whether a stretch of a row reaches over the space between two neighbouring columns into both.
 bool CrossesBetween(double left, double right, const PdfLexoraTableColumn& first, const PdfLexoraTableColumn& second)
@@ -44,20 +43,6 @@ void ForEachRun(const PdfLexoraGeometricVisualRow& row, Visit visit)
         visit(words[first].Word.Left, right);
         first = end;
     }
-}
-
-// Whether the row's words follow each other at about one spacing, as in a line of running text
-// (set ragged or justified), rather than with word spaces inside cells and wider gutters between.
-bool HasEvenWordSpaces(const PdfLexoraGeometricVisualRow& row)
-{
-    double narrowest = std::numeric_limits<double>::infinity();
-    double widest = 0.0;
-    for (std::size_t index = 1; index < row.Words.size(); ++index) {
-        const double space = std::max(0.0, row.Words[index].Word.Left - row.Words[index - 1].Word.Right);
-        narrowest = std::min(narrowest, space);
-        widest = std::max(widest, space);
-    }
-    return widest <= EvenSpacing * std::max(narrowest, 1.0);
 }
 
 } // namespace
@@ -182,7 +167,7 @@ std::size_t PdfLexoraGeometricTableDetector::CountRowsGoingOnBelow(RowSpan rows,
         // A sentence of running text, as the window's score counts one, unless its words stand in
         // cells: the spaces between them differ as word spaces and gutters do.
         if (row.TokenCount > 7 && row.ProseTokenShare >= 0.6 && row.ValueTokenShare < 0.3 && row.SentencePunctuation
-            && HasEvenWordSpaces(row))
+            && row.HasEvenWordSpaces())
             return false;
         return placeRuns(row, placed);
     };

@@ -77,4 +77,17 @@ PdfLexoraGeometricVisualRow::PdfLexoraGeometricVisualRow(WordList words)
     }
 }
 
+bool PdfLexoraGeometricVisualRow::HasEvenWordSpaces() const
+{
+    constexpr double EvenSpacing = 2.0;
+    double narrowest = std::numeric_limits<double>::infinity();
+    double widest = 0.0;
+    for (std::size_t index = 1; index < Words.size(); ++index) {
+        const double space = std::max(0.0, Words[index].Word.Left - Words[index - 1].Word.Right);
+        narrowest = std::min(narrowest, space);
+        widest = std::max(widest, space);
+    }
+    return widest <= EvenSpacing * std::max(narrowest, 1.0);
+}
+
 } // namespace qzo

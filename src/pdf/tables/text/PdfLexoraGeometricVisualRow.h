@@ -24,6 +24,11 @@ struct PdfLexoraGeometricVisualRow
     // Orders the words left to right (stable) and measures the row.
     explicit PdfLexoraGeometricVisualRow(WordList words);
 
+    // Whether the words follow each other at about one spacing (the widest space at most twice
+    // the narrowest), as in a line of running text set ragged or justified, rather than with word
+    // spaces inside cells and wider gutters between.
+    bool HasEvenWordSpaces() const;
+
     WordList Words;
     QString Text;
     double CenterY = 0.0;

@@ -146,6 +146,20 @@ int SeparatorSupport(int lineCount)
     return std::max(2, CeilCount(0.16 * lineCount));
 }
 
+// The narrowest gutter in characters of the lines' font.
+constexpr double GutterCharacters = 2.0;
+
+// The median width of a character of the lines' words of two or more characters; 0 without any.
+double MedianCharacterWidth(const PdfLexoraTextLineList& lines)
+{
+    std::vector<double> widths;
+    for (const PdfLexoraTextLinePtr& line : lines)
+        for (const PdfLexoraWord& word : line->Words())
+            if (word.Text.size() >= 2)
+                widths.push_back(wordgrid::CharacterWidth(word));
+    return PdfLexoraTableStatistics::Median(widths, 0.0);
+}
+
 // The fewest separators that give a usable column set (IsUsableColumnSet).
 constexpr std::size_t UsableSeparators = 3;
 
@@ -218,7 +232,11 @@ PdfLexoraTableColumnList PdfLexoraWordGridTableDetector::DetectColumnsAtGapThres
     if (firstWithWords == lines.end())
         return {};
     const double h = MedianLineHeight(lines);
-    const double threshold = gapThreshold(h);
+    double threshold = gapThreshold(h);
+    // Two characters apart is wider than any word space, a monospace font's included: where most
+    // gaps of the lines are gutters, the threshold the gaps' own spread gives may pass over the
+    // narrower gutters.
+    threshold = std::min(threshold, std::max({4.0, 0.55 * h, GutterCharacters * MedianCharacterWidth(lines)}));
     // A separator is a cluster of gaps of at least the threshold (above 0) from `SeparatorSupport`
     // lines, clusters share no gap, and usable columns need three separators: too few wide gaps
     // cannot give them.

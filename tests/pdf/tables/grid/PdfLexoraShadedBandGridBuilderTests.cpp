@@ -209,6 +209,66 @@ TEST(PdfLexoraShadedBandGridBuilderTest, ATextTableNeverReplacesTheTableOfTheBan
     EXPECT_EQ(PdfLexoraBandedTableGuard::DropTextTablesOverBands(ruled, text, page.Lines, drawn).size(), 1u);
 }
 
+// A shaded header of two lines: a group label centred over two columns of figures set flush
+// right, and under it each column's label centred over its cell, "Summer" well left of its
+// figures and within the group label's reach. The columns part where the labels of the lower
+// line say, not where the group label ends.
+TEST(PdfLexoraShadedBandGridBuilderTest, ALabelOverTwoColumnsInAShadedHeaderPartsNothing)
+{
+    const PdfLexoraTextLineList lines{
+        TableLine({"Site@40", "Budget for the year@222.5", "Result@410"}, 700),
+        TableLine({"Spring@185", "Summer@285"}, 684),
+        TableLine({"Ministry outfalls@40", "£178,837@215", "-6.2%@370", "yes@410"}, 665),
+        TableLine({"Coastal@40", "£95,465@220", "n/a@410"}, 647),
+        TableLine({"Council@40", "£53,770@220", "81.4%@370", "On hold@410"}, 629),
+        TableLine({"Fund 28@40", "£57,577@220", "28.1%@370", "no@410"}, 611)};
+    std::vector<PdfLexoraTableRuling> rulings;
+    AddBand(rulings, 716, 680, 35, 460);
+    AddBand(rulings, 680, 662, 35, 460);
+    AddBand(rulings, 644, 626, 35, 460);
+    const std::vector<PdfLexoraTableGrid> grids = Builder().BuildGrids(rulings, lines);
+    ASSERT_EQ(grids.size(), 1u);
+    const std::vector<double>& x = grids[0].XBoundaries;
+    ASSERT_EQ(x.size(), 5u);
+    EXPECT_GT(x[1], 125.0);
+    EXPECT_LT(x[1], 185.0);
+    // Between the figures of "Spring" (ending at 255) and where "Summer" starts.
+    EXPECT_GT(x[2], 255.0);
+    EXPECT_LT(x[2], 285.0);
+    EXPECT_GT(x[3], 395.0);
+    EXPECT_LT(x[3], 410.0);
+}
+
+// The bands of a table continued from the page before, with no header over them: the first band
+// is a record, though its edge under it is a rule across. Its empty cell leaves no column without
+// a header to fold into its neighbour, and the table stands without a header.
+TEST(PdfLexoraShadedBandGridBuilderTest, BandsWithNoHeaderOverThemOpenWithARecord)
+{
+    const PdfLexoraTextLineList lines{TableLine({"North@40", "12@260"}, 704),
+                                      TableLine({"depot@40"}, 688),
+                                      TableLine({"South@40", "Roads@150", "7@260"}, 670),
+                                      TableLine({"East@40", "Lights and@150", "9@260"}, 652),
+                                      TableLine({"poles@150"}, 636),
+                                      TableLine({"West@40", "Paths@150", "3@260"}, 618),
+                                      TableLine({"Mill@40", "Sheds@150", "5@260"}, 600)};
+    std::vector<PdfLexoraTableRuling> rulings;
+    AddBand(rulings, 719, 685);
+    AddBand(rulings, 667, 633);
+    AddBand(rulings, 615, 597);
+    const std::string dump = "lines 0-6\n"
+                             "B [North depot] [] [12]\n"
+                             "B [South] [Roads] [7]\n"
+                             "B [East] [Lights and poles] [9]\n"
+                             "B [West] [Paths] [3]\n"
+                             "B [Mill] [Sheds] [5]";
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(rulings, lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), dump);
+    const PdfLexoraTableList tables = PdfLexoraTableDetector().DetectTables(rulings, lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), dump);
+}
+
 TEST(PdfLexoraShadedBandGridBuilderTest, BandsStackOnlyOverOneRangeEachUnderTheLast)
 {
     std::vector<PdfLexoraTableRuling> rulings{H(500, 0, 90)};

@@ -602,6 +602,121 @@ TEST(GeometricTableDetectorTest, FiguresBesideLongWrappedNotesKeepTheirOwnColumn
     EXPECT_FALSE(CellWith(table, "Monday").contains("January")) << Dump(table);
 }
 
+// Four records whose notes wrap over ten lines and more: words of the short wrapped findings
+// beside them line up by chance ("15", "90", "and", "(b)."). Their few rows that run across
+// that line are many among the rows reaching it, though few among all the notes' lines.
+TEST(GeometricTableDetectorTest, ChanceAlignmentsInsideAShortWrappedColumnStartNoColumn)
+{
+    const PdfLexoraTableList tables = Detector().DetectTables(BoxedLines({
+        {686.0, 699.9, "Project@80.4-111.5 Visitors@148.7-182.1 Hours@198.9-225.6 Issued@242.4-269.6 Description@304.8-354.3 Change@379.7-412.5 Summary@429.3-471.5 Amount@496.6-531.6"},
+        {674.2, 688.1, "of@429.3-437.7 findings@440.2-474.6"},
+        {656.5, 669.9, "Park@80.4-98.8 budget@101.3-128.5 23.1@164.6-182.1 35.3%@199.7-225.6 01/13/2022@242.4-288.0 Approved@304.8-344.8 52.2@395.0-412.5 Depot@429.3-453.8 257@516.6-531.6"},
+        {644.7, 658.1, "parks@304.8-326.5 weirs@329.0-350.6 Northfield@429.3-471.0 9@473.5-478.5"},
+        {632.9, 646.3, "2nd@304.8-319.8 Ministry@322.3-356.8"},
+        {621.1, 634.5, "paths@304.8-325.9"},
+        {609.3, 622.7, "inspection@304.8-345.9"},
+        {597.5, 610.9, "Office@304.8-330.4"},
+        {585.7, 599.1, "consultation@304.8-353.7"},
+        {573.9, 587.3, "[note]@304.8-328.7 Section@331.2-361.2"},
+        {562.1, 575.5, "equipment@304.8-347.0"},
+        {550.3, 563.7, "collection@304.8-344.3"},
+        {538.5, 551.9, "regional@304.8-337.6"},
+        {526.7, 540.1, "including@304.8-342.6"},
+        {508.5, 521.8, "Southbay@80.4-118.2 0.6@169.6-182.1 12/19/2015@242.4-288.0 Harbour@304.8-338.1 Of.@429.3-442.4 84@521.6-531.6"},
+        {496.7, 510.0, "ferry@80.4-99.9 annual@304.8-331.5 #4@334.0-344.0 lifts@346.5-362.0"},
+        {484.9, 498.2, "1998@304.8-324.8 repairs@327.3-354.5"},
+        {473.1, 486.4, "Office@304.8-330.4"},
+        {461.3, 474.6, "training@304.8-335.9 [a]@338.4-349.5"},
+        {449.5, 462.8, "Forest@304.8-329.8 Works@332.3-359.0"},
+        {437.7, 451.0, "Board@304.8-329.3 poles@331.8-352.9"},
+        {425.9, 439.2, "Authority@304.8-343.7"},
+        {414.1, 427.4, "waste@304.8-327.6 site.@330.1-346.5"},
+        {395.8, 409.1, "Agency@80.4-111.5 95.5@164.6-182.1 -1.8%@201.4-225.6 03/14/2019@242.4-288.0 Doors@304.8-329.3 lifts@331.8-347.3 Sluices@429.3-458.2 46@521.6-531.6"},
+        {384.0, 397.3, "maintenance@80.4-131.0 consultation@304.8-353.7 hedges@429.3-457.1"},
+        {372.2, 385.5, "kerbs@80.4-102.1 public@304.8-329.8 Council@429.3-461.0"},
+        {360.4, 373.7, "Highway@304.8-341.5 Bridge@429.3-456.5 15@459.0-469.0"},
+        {348.6, 361.9, "Fenwick@304.8-339.3 surface@429.3-458.2 90@460.7-470.7"},
+        {336.8, 350.1, "vehicles@304.8-337.6 boilers@429.3-456.5 and@459.0-473.5"},
+        {325.0, 338.3, "Harbourside@304.8-354.3 sewers@429.3-456.5 (b).@459.0-473.2"},
+        {313.2, 326.5, "Works@304.8-331.5 meters@334.0-360.6"},
+        {301.4, 314.7, "lifts@304.8-320.4 upgrade@322.9-355.1"},
+        {289.6, 302.9, "hours@304.8-327.0 lifts@329.5-345.1 [a]@347.6-358.7"},
+        {277.8, 291.1, "/km@304.8-320.4 schools@322.9-352.9"},
+        {259.5, 272.8, "Park@80.4-98.8 19@101.3-111.3 90.3@164.6-182.1 18.0%@199.7-225.6 04/28/2020@242.4-288.0 Planned@304.8-337.0 12.9@395.0-412.5 Lighting@429.3-463.8 161@516.6-531.6"},
+        {247.7, 261.0, "drains@304.8-329.3 repairs@331.8-359.0 parks@429.3-451.0 lifts@453.5-469.0"},
+        {235.9, 249.2, "7@304.8-309.8 \"green\"@312.3-342.7 boilers@429.3-456.5 -@459.0-462.4"},
+        {224.1, 237.4, "schools@304.8-334.8 Grange@429.3-458.8"},
+        {212.3, 225.6, "lighting@304.8-335.9"},
+        {200.5, 213.8, "transport@304.8-340.4"},
+        {188.7, 202.0, "hours@304.8-327.0 ramps@329.5-354.0"},
+        {176.9, 190.2, "Annex@304.8-331.5 \"phase@334.0-360.8"},
+        {165.1, 178.4, "transport@304.8-340.4 local@342.9-362.3"},
+        {153.3, 166.6, "training@304.8-335.9"},
+        {141.5, 154.8, "Grange@304.8-334.3"},
+        {129.7, 143.0, "Valley@304.8-331.5 +2@334.0-344.6"},
+        {117.9, 131.2, "bridges@304.8-334.3"},
+    }));
+    ASSERT_EQ(tables.size(), 1u);
+    const PdfLexoraTable& table = *tables[0];
+    EXPECT_EQ(CellWith(table, "Sluices"), "Sluices hedges Council Bridge 15 surface 90 boilers and sewers (b).")
+        << Dump(table);
+    EXPECT_EQ(CellWith(table, "Lighting"), "Lighting parks lifts boilers - Grange") << Dump(table);
+    EXPECT_EQ(CellWith(table, "161"), "161") << Dump(table);
+}
+
+// The last line of a wrapped record reads like a sentence ("poles Ministry Council" beside
+// "Riverside with (draft) minor."), but its words stand in two cells with a gutter between them,
+// not a word space apart as running text: the record keeps it, and the records below stay in
+// the table.
+TEST(GeometricTableDetectorTest, AWrappedRecordsLastLineInTwoCellsIsNoParagraph)
+{
+    const PdfLexoraTableList tables = Detector().DetectTables(BoxedLines({
+        {688.7, 703.3, "Region@78.6-110.1 Due@160.1-178.2 date@180.8-200.1 Action@221.1-250.8 required@253.5-292.6 Summary@355.8-400.1 of@402.8-411.5 findings@414.1-450.3 Hours@505.4-533.4"},
+        {666.6, 680.7, "Authority@78.6-119.4 04/21/2023@160.1-208.0 Transport@221.1-261.9 Bridge@264.5-293.1 signals.@295.8-327.5 Monitoring@355.8-403.7 Fenwick@406.3-442.4 library@445.1-473.1 208@517.7-533.4"},
+        {653.8, 667.8, "district@78.6-107.7 inspection@355.8-399.0"},
+        {640.9, 654.9, "maintenance@78.6-131.6"},
+        {628.1, 642.1, "funding@78.6-111.2"},
+        {605.4, 619.4, "Westholm@78.6-121.7 03/08/2019@160.1-208.0 Approved@221.1-263.1 18@265.7-276.2 phase@278.8-302.7 ponds@305.4-330.5 Major@355.8-381.5 tender@384.1-410.3 depots@413.0-440.4 network@443.0-477.4"},
+        {592.5, 606.5, "delayed@221.1-253.8 18@256.4-266.9 depots@269.5-296.9 shelters@299.5-331.6 Office@355.8-382.6 drains@385.3-410.9 budget@413.5-442.1 pumps@444.8-472.8 3rd@475.4-489.4"},
+        {579.6, 593.6, "Abbey@221.1-249.1 with@355.8-374.5 Forest@377.1-403.4 Moorland@406.0-447.4 annual@450.0-478.0"},
+        {566.8, 580.8, "Northfield@355.8-399.6 network@402.2-436.6 windows@439.2-477.1"},
+        {553.9, 567.9, "hedges@355.8-385.0 grants@387.6-413.3"},
+        {531.2, 545.2, "March@78.6-106.0 06/15/2021@160.1-208.0 Roads@221.1-247.3 Grants@355.8-383.8 208@517.7-533.4"},
+        {508.5, 522.5, "Park@78.6-97.8 09/21/2026@160.1-208.0 Lifts@221.1-240.9 Kingsway@243.6-286.1 90@288.8-299.3 including@301.9-341.6 Efficiency@355.8-399.6 150@402.2-417.9 windows@420.6-458.5 250@461.1-476.8 120@517.7-533.4"},
+        {495.6, 509.6, "stairs@221.1-243.3 stairs@245.9-268.1 windows@270.7-308.6 phase.@311.2-337.8"},
+        {472.9, 486.9, "Moorland@78.6-120.0 10@122.6-133.1 07/18/2015@160.1-208.0 Lighting@221.1-257.3 2024@259.9-280.9 roofs@283.5-305.1 renewal@307.7-341.0 Riverside@355.8-396.1 parks@398.7-421.4 shelters@424.1-456.1 209@517.7-533.4"},
+        {460.0, 474.0, "consultation@221.1-272.4 staff@275.1-293.7 maintenance@355.8-408.9 Eastmoor@411.5-451.8 3rd@454.4-468.4"},
+        {447.2, 461.2, "consultation@221.1-272.4 #4@275.1-285.6 training.@288.2-323.5 sluices@355.8-384.4 meters@387.0-415.0 90@417.6-428.1 *@430.8-436.0 meters@438.6-466.6"},
+        {434.3, 448.3, "major@355.8-380.3 3rd@382.9-396.9 Coastal@399.6-431.1 service@433.7-463.4"},
+        {421.5, 435.5, "Highway@355.8-394.3 service@396.9-426.7 costs@429.3-450.3 benches@452.9-486.7"},
+        {408.6, 422.6, "Annex@355.8-383.8 monitoring@386.4-433.1"},
+        {385.9, 399.9, "Eastmoor@78.6-118.8 phase@121.4-145.3 02/20/2017@160.1-208.0 Cables@221.1-249.7 doors@252.3-275.6 new@278.3-295.8 energy@298.4-326.9 Valley@355.8-383.8 design@386.4-413.9 new@416.5-434.0 heating@436.6-467.5 90@522.9-533.4"},
+        {373.0, 387.0, "local@78.6-99.0 Office@221.1-247.9 supply@250.5-278.5 Westholm@281.2-324.3 vehicles@355.8-390.2 waste@392.9-416.8 doors@419.4-442.7 Trust@445.3-467.5"},
+        {360.2, 374.2, "schools@221.1-252.6 paths@255.2-277.4 access@280.0-306.8 mains@355.8-380.9 Harbourside@383.5-435.4 90@438.1-448.6 records@451.2-482.1"},
+        {347.3, 361.3, "maintenance@221.1-274.2 Agency@276.8-309.4 pipes@312.1-334.2 ponds@355.8-380.9 results@383.5-410.9 Works@413.6-441.6 31@444.2-454.7 costs@457.3-478.3 ...@480.9-488.8"},
+        {334.5, 348.5, "poles@221.1-243.3 Ministry@245.9-282.1 Council@284.7-317.9 Riverside@355.8-396.1 with@398.7-417.4 (draft)@420.0-446.8 minor.@449.4-477.1"},
+        {311.7, 325.7, "Authority@78.6-119.4 04/14/2015@160.1-208.0 Collection@221.1-264.9 &@267.5-275.6 design@278.3-305.7 +2@308.3-319.5 Public.@355.8-385.3 379@517.7-533.4"},
+        {298.9, 312.9, "members@78.6-117.1 minor@221.1-246.2 drainage@248.8-285.0 2nd@287.6-303.3 Section@306.0-337.5"},
+        {286.0, 300.0, "defence@221.1-253.7"},
+        {263.3, 277.3, "Marsh@78.6-105.4 07/03/2021@160.1-208.0 Monitoring@221.1-268.9 2019@271.6-292.6 planned@295.2-328.4 District@355.8-387.3 March@389.9-417.3 (see@420.0-436.9 site@439.5-454.1 service@456.7-486.4 246@517.7-533.4"},
+        {250.4, 264.4, "public@221.1-247.3 Fund@250.0-271.6 Mill@274.2-292.3 Grange@294.9-325.8 waste@355.8-379.7 pipes@382.4-404.5"},
+        {237.6, 251.6, "collection@221.1-262.5 depots@265.1-292.6 crossings@295.2-334.3"},
+        {224.7, 238.7, "annual@221.1-249.1 Westholm@251.7-294.9 with@297.5-316.2"},
+        {211.9, 225.9, "January@221.1-253.8 Highway@256.4-294.9 poles@297.5-319.7"},
+        {189.1, 203.1, "Highway@78.6-117.1 flood@119.7-141.8 07/18/2027@160.1-208.0 Tanks@221.1-246.8 regional@249.4-283.8 Highcross.@286.4-331.6 Quality@355.8-387.3 90@389.9-400.4 housing.@403.1-438.9 36@522.9-533.4"},
+        {166.4, 180.4, "Station@78.6-108.3 05/16/2022@160.1-208.0 Opening@221.1-257.3 Harbour@259.9-294.9 ...@297.5-305.4 Station@308.0-337.8 Valley@355.8-383.8 training@386.4-419.1 signals@421.7-450.9 results@453.5-480.9 200@517.7-533.4"},
+        {153.6, 167.6, "windows@78.6-116.5 January@221.1-253.8 with@256.4-275.0 new@277.7-295.2 wells@297.8-320.0 benches@355.8-389.6 review@392.3-420.8 #4@423.5-434.0 extended@436.6-474.5"},
+        {140.7, 154.7, "gullies@221.1-249.1 staff@251.7-270.4 (see@273.0-289.9 mains@292.5-317.6 service@355.8-385.6 budget@388.2-416.8 collection@419.4-460.8 +5%@463.4-483.3"},
+        {127.8, 141.8, "library@221.1-249.1 Office@251.7-278.5 Harbour@281.2-316.1 ...@355.8-363.7 verges@366.3-393.7 contract@396.3-430.2 cooling@432.8-464.3 &@466.9-475.1"},
+        {115.0, 129.0, "maintenance.@221.1-276.8 major@355.8-380.3 sheds@382.9-406.3 hours@408.9-432.2 ...@434.9-442.7 training.@445.4-480.6"},
+    }));
+    ASSERT_EQ(tables.size(), 1u);
+    const PdfLexoraTable& table = *tables[0];
+    EXPECT_TRUE(CellWith(table, "Cables").endsWith("poles Ministry Council")) << Dump(table);
+    EXPECT_TRUE(CellWith(table, "Valley").endsWith("with (draft) minor.")) << Dump(table);
+    EXPECT_EQ(CellWith(table, "Public."), "Public.") << Dump(table);
+}
+
 TEST(GeometricTableDetectorTest, HeadersSetLeftOverFlushRightFiguresStandOverTheirFigures)
 {
     // A monospaced table whose headers start left of the figures under them: each header and its

@@ -64,6 +64,22 @@ TEST(PdfLexoraWordGridColumnsTest, GapSeparatorsSplitASmallTable)
     EXPECT_TRUE(Detector::DetectColumns(lines).empty());
 }
 
+// A table in a monospace font (a word space is a whole character, 5 points), its columns three
+// characters apart: most gaps of the lines are gutters, so the gaps' own spread puts the
+// threshold past them. Two characters apart is wider than any word space.
+TEST(PdfLexoraWordGridColumnsTest, GuttersOfAFewCharactersInAMonospaceTable)
+{
+    const std::vector<QStringList> rows{
+        {"O-5624@10", "50.0%@55", "61.0@95", "Board cables@130", "09/05/2024@230"},
+        {"N-2281@10", "45.4%@55", "18.1@95", "Flood@130", "04/08/2023@230"},
+        {"L-4695@10", "98.8%@55", "16.0@95", "Valves@130", "05/04/2026@230"},
+        {"H-8492@10", "-1.4%@55", "11.7@95", "With care@130", "01/06/2018@230"},
+        {"K-1175@10", "12.5%@55", "40.2@95", "Roads@130", "11/02/2019@230"},
+        {"M-3307@10", "66.1%@55", "27.9@95", "Quay works@130", "07/07/2021@230"}};
+    const std::string columns = DumpColumns(Detector::DetectColumns(TableLines(rows, 700, 16)));
+    EXPECT_EQ(columns.substr(0, 36), "9-47.5 47.5-87.5 87.5-122.5 122.5-19") << columns;
+}
+
 TEST(PdfLexoraWordGridColumnsTest, CellGapThreshold)
 {
     EXPECT_DOUBLE_EQ(Detector::CalculateCellGapThreshold({TableLine({"abc@10"}, 700)}, 12), 8.4);
