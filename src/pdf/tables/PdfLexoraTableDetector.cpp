@@ -14,6 +14,7 @@
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
 #include "pdf/tables/text/PdfLexoraProseLineBarriers.h"
+#include "pdf/tables/text/PdfLexoraRecordColumnGutters.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
@@ -259,14 +260,25 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
             continue;
         const PdfLexoraTablePtr candidate = NormalizeRepeatedFragmentRows(original);
         const PdfLexoraTable& table = *candidate;
-        if (!isRuled && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, table)
+        // Records under a header of their own, with channels of white space down the whole body
+        // between their columns, are a table however much of their cells' text is wrapped: a
+        // candidate with those columns is kept, one with a column more (two columns the measure
+        // saw as one) is still weighed by the candidate scorer.
+        PdfLexoraTextLineList region;
+        const int recordColumns = !isRuled && TryGetRegionLines(lines, table, region)
+            ? PdfLexoraRecordColumnGutters::CountRecordColumns(region)
+            : 0;
+        const int columns = GetMaximumColumnCount(table);
+        const bool gutters = recordColumns > 0 && columns == recordColumns;
+        const bool nearGutters = recordColumns > 0 && (gutters || columns == recordColumns + 1);
+        if (!isRuled && !nearGutters && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, table)
             && !HasStrongValueTableEvidence(table) && !HasKeyedRecordEvidence(table))
             continue;
         // Records with two columns of figures are a table however few they are and however much of
         // their text is wrapped: neither the region classifier nor the candidate scorer weighs them.
         const bool values =
             !isRuled && (HasValueColumnRecordEvidence(lines, table) || IsRecordsUnderPageTopHeader(table));
-        const bool geometry = !isRuled && (values || HasStrongGeometryTableEvidence(table));
+        const bool geometry = !isRuled && (values || nearGutters || HasStrongGeometryTableEvidence(table));
         if (!isRuled && !geometry) {
             PdfLexoraSemanticRegionScores scores;
             if (!m_semanticRegionClassifier.ShouldAcceptTextTable(lines, table, scores))
@@ -278,7 +290,8 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
                 continue;
         }
         const PdfLexoraTableScore score = m_tableCandidateScorer->Score(table, isRuled);
-        if (score.IsAccepted || values || (geometry && (score.Score >= 0.34 || HasFullRecordGridEvidence(table)))
+        if (score.IsAccepted || values || gutters
+            || (geometry && (score.Score >= 0.34 || HasFullRecordGridEvidence(table)))
             || (isRuled && HasRuledRecordEvidence(table)))
             kept.push_back(candidate);
     }

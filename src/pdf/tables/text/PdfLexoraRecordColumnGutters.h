@@ -1,0 +1,23 @@
+#pragma once
+
+#include "pdf/model/PdfLexoraTextLine.h"
+
+namespace qzo {
+
+// Whether a run of lines is records set in columns under a header of their own: a header line
+// (or two or three) set apart from the lines below by weight or size, and below it channels of
+// white space that run down the whole body and cut it into columns. Running prose never leaves
+// such channels; prose set in two columns leaves one, and prose in three leaves two with every
+// column filled on nearly every line, where records in three columns leave some columns empty
+// while a wrapped cell beside them runs on, or hold short, ragged cells.
+class PdfLexoraRecordColumnGutters
+{
+public:
+    PdfLexoraRecordColumnGutters() = delete;
+
+    // The columns of the records the lines hold (at least three), or 0 when they are no such
+    // records. A channel narrower than the measure leaves two columns joined as one.
+    static int CountRecordColumns(const PdfLexoraTextLineList& region);
+};
+
+} // namespace qzo
