@@ -178,7 +178,14 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
         for (const PdfLexoraTablePtr& table : m_textNetworkTableDetector->DetectTables(run))
             network.push_back(
                 ShiftLines(PdfLexoraTableRowRepairs::JoinCellContinuationRows(banded(table, run), run), first));
-        for (const PdfLexoraTablePtr& table : m_compactTextTableDetector.DetectTables(run))
+        // Records between channels are weighed only where no drawn table holds the run's lines.
+        const bool framed =
+            std::any_of(ruled.begin(), ruled.end(), [from = first, to = end](const PdfLexoraTablePtr& table) {
+                return table->StartLineIndex() < to && table->EndLineIndex() >= from;
+            });
+        const auto channelRecords = framed ? PdfLexoraCompactTextTableDetector::ChannelRecords::Ignored
+                                           : PdfLexoraCompactTextTableDetector::ChannelRecords::Weighed;
+        for (const PdfLexoraTablePtr& table : m_compactTextTableDetector.DetectTables(run, channelRecords))
             compact.push_back(ShiftLines(banded(table, run), first));
     }
     PdfLexoraTableList text = ScoreAndFilterTables(network, false, lines);

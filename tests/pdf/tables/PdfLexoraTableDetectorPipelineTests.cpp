@@ -425,6 +425,41 @@ TEST(PdfLexoraTableDetectorPipelineTest, WrappedRecordsBetweenChannelsUnderABold
     EXPECT_NE(dump.find("[V-1394]"), std::string::npos) << dump;
 }
 
+// Records in three columns under a bold header, between paragraphs and a caption: a name that
+// wraps, a date, and notes wrapped over up to three lines. The lines' boxes are taller than their
+// pitch, so every line touches the next; only a wider pitch sets the records apart. No left edge
+// of the name or date column recurs on half the lines, but channels of white space run down the
+// whole body between the three columns.
+TEST(PdfLexoraTableDetectorPipelineTest, ThreeColumnRecordsWhoseLinesTouchAreToldApartByTheirPitch)
+{
+    FakePdfPage page;
+    PdfLexoraTextLineList lines = BoxedLines({
+        {652.3, 665.3, "Agreed@72-103 have@105-126 although@129-165 teams@168-193 main@196-217 were@219-240 residents@243-281 values.@284-314 Autumn@316-349 area@352-371 later@374-392 final@395-412 on@415-425 asked@428-453 some@456-479 gathered@482-519"},
+        {640.4, 653.4, "note@72-90 below@93-118 below@121-145 when.@148-173 Suppliers@176-216 across@218-246 accounts@249-287 several@290-320 across@323-351 by@353-363 estimates@366-407 appear@409-439 later@442-460 should@463-491 final@493-511"},
+        {628.5, 641.6, "chapter@72-104 in@106-114 chapter@116-148 note@151-169 year@172-190 next@193-211 visited@214-240 remains@243-277 wider.@280-305 Visited@307-336 final@339-356 322@359-375 next@377-395 trends@398-424 that@427-443 note@445-464 because@466-502 further@505-532"},
+        {616.6, 629.7, "meetings.@72-113"},
+        {594.3, 607.4, "Item@80-100 Due@169-187 date@189-209 Notes@234-260"},
+        {579.8, 592.9, "Westholm@80-122 30@125-136 2021-08-13@169-217 Hours@234-259 safety@262-287 Fenwick@290-325 Board@327-353 Quay@355-378 new@381-398 January@401-434 [a]@437-448 2024@450-471 budget@474-503"},
+        {568.4, 581.5, "and@80-96 records@99-130 Authority@234-271 heating@274-305 7@308-313 roads@316-339 efficiency@342-382 Section@384-416 Annex@419-446 windows@448-485 funding@487-518"},
+        {553.9, 566.9, "Board@80-106 safety@108-134 2026-06-24@169-217 Marsh@234-260 &@263-269 Southbay@272-312 mains@315-340 7@343-348 Trust@350-372 design@375-403 Agency@405-437 weirs@440-462 cooling@465-495 staff@497-515"},
+        {542.5, 555.6, "contract@80-114 ramps@234-260 75%@263-282 safety@284-310 1998@312-334 January@336-370 including@373-410 sluices@413-442 water@444-468 stairs@470-493"},
+        {531.1, 544.2, "inspection@234-277 31.@279-292"},
+        {516.6, 529.6, "Market@80-109 crossings@112-152 2021-09-07@169-217 The@234-250"},
+        {492.7, 505.8, "Table@72-97 10:@99-113 Values@116-146 values@149-179 how@181-200 wider@203-228 gathered@230-271 held@273-293 appear@295-326"},
+        {481.0, 491.4, "*@72-75 Below@77-97 each@100-116 appendix@118-148 1918@150-167 that@169-182 meetings@184-214 values@216-238 how@240-254 each@256-272 several@274-298 who.@300-316"}});
+    lines[4] = Bold(lines[4]);
+    lines[11] = Bold(lines[11]);
+    const PdfLexoraTableList tables = Detector().DetectTables(page, lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->StartLineIndex(), 4);
+    EXPECT_EQ(tables[0]->EndLineIndex(), 10);
+    const std::string dump = Dump(tables[0]);
+    EXPECT_NE(dump.find("H [Item] [Due date] [Notes]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[Westholm 30 and records] [2021-08-13]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[Board safety contract] [2026-06-24]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[Market crossings] [2021-09-07] [The]"), std::string::npos) << dump;
+}
+
 // Prose that names figures stays prose: a paragraph whose lines each hold a year and a share is
 // no table of figures.
 TEST(PdfLexoraTableDetectorPipelineTest, ParagraphLinesWithFiguresAreNoTable)

@@ -104,12 +104,12 @@ int ColumnOf(double x, const std::vector<Span>& gutters)
 
 } // namespace
 
-int PdfLexoraRecordColumnGutters::CountRecordColumns(const PdfLexoraTextLineList& region)
+PdfLexoraTableColumnList PdfLexoraRecordColumnGutters::FindColumns(const PdfLexoraTextLineList& region)
 {
     PdfLexoraTextLineList lines;
     std::copy_if(region.begin(), region.end(), std::back_inserter(lines), HasWords);
     if (lines.size() < FewestBodyLines + 1)
-        return 0;
+        return {};
 
     // The body's weight and size, measured below the most lines a header can take.
     const PdfLexoraTextLineList lower(lines.begin() + std::ptrdiff_t(MostHeaderLines), lines.end());
@@ -126,16 +126,16 @@ int PdfLexoraRecordColumnGutters::CountRecordColumns(const PdfLexoraTextLineList
     while (header < MostHeaderLines && header < lines.size() && IsSetApart(*lines[header], bodySize, bodyRegular))
         ++header;
     if (header == 0)
-        return 0;
+        return {};
     const PdfLexoraTextLineList body(lines.begin() + std::ptrdiff_t(header), lines.end());
     if (body.size() < FewestBodyLines)
-        return 0;
+        return {};
 
     const double height = PdfLexoraTextLineMetrics::GetMedianLineHeight(body);
     const std::vector<Span> gutters = FindGutters(body, GutterToHeight * height);
     const int columns = int(gutters.size()) + 1;
     if (columns < 3)
-        return 0;
+        return {};
 
     // Every column holds words on several lines, and the header labels most of them.
     std::vector<int> linesPerColumn(std::size_t(columns), 0);
@@ -162,26 +162,47 @@ int PdfLexoraRecordColumnGutters::CountRecordColumns(const PdfLexoraTextLineList
         gapped += filled < columns ? 1 : 0;
     }
     if (std::any_of(linesPerColumn.begin(), linesPerColumn.end(), [](int count) { return count < 2; }))
-        return 0;
+        return {};
+    // Each column reaches from the middle of the channel on its left to the middle of the one on
+    // its right; the outer columns reach a point past the lines' outer edges.
+    PdfLexoraTableColumnList bounds;
+    double left = std::numeric_limits<double>::infinity();
+    double right = -std::numeric_limits<double>::infinity();
+    for (const PdfLexoraTextLinePtr& line : lines)
+        for (const PdfLexoraWord& word : line->Words()) {
+            left = std::min(left, word.Left - 1.0);
+            right = std::max(right, word.Right + 1.0);
+        }
+    for (const Span& gutter : gutters) {
+        const double middle = (gutter.Left + gutter.Right) / 2.0;
+        bounds.push_back({left, middle});
+        left = middle;
+    }
+    bounds.push_back({left, right});
     std::vector<bool> labelled(std::size_t(columns), false);
     for (std::size_t i = 0; i < header; ++i)
         for (const PdfLexoraWord& word : lines[i]->Words())
             labelled[std::size_t(ColumnOf(word.CenterX(), gutters))] = true;
     if (int(std::count(labelled.begin(), labelled.end(), true)) < columns - 1)
-        return 0;
+        return {};
     if (columns >= FewestColumnsAlone)
-        return columns;
+        return bounds;
 
     // Three columns: records leave a column empty beside a wrapped cell, or hold short cells.
     if (4 * gapped >= body.size())
-        return columns;
+        return bounds;
     for (int column = 0; column < columns; ++column) {
         std::vector<double>& widths = fills[std::size_t(column)];
         const double widest = *std::max_element(widths.begin(), widths.end());
         if (PdfLexoraTableStatistics::Median(widths, widest) <= RaggedFill * widest)
-            return columns;
+            return bounds;
     }
-    return 0;
+    return {};
+}
+
+int PdfLexoraRecordColumnGutters::CountRecordColumns(const PdfLexoraTextLineList& region)
+{
+    return int(FindColumns(region).size());
 }
 
 } // namespace qzo

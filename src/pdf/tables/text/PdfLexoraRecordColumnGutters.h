@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pdf/model/PdfLexoraTextLine.h"
+#include "pdf/tables/PdfLexoraTableColumn.h"
 
 namespace qzo {
 
@@ -15,8 +16,11 @@ class PdfLexoraRecordColumnGutters
 public:
     PdfLexoraRecordColumnGutters() = delete;
 
-    // The columns of the records the lines hold (at least three), or 0 when they are no such
-    // records. A channel narrower than the measure leaves two columns joined as one.
+    // The columns of the records the lines hold, left to right, parted in the middles of the
+    // channels: three columns at least, none when they are no such records. A channel narrower
+    // than the measure leaves two columns joined as one.
+    static PdfLexoraTableColumnList FindColumns(const PdfLexoraTextLineList& region);
+    // The columns of the records the lines hold, 0 when they are no such records.
     static int CountRecordColumns(const PdfLexoraTextLineList& region);
 };
 
