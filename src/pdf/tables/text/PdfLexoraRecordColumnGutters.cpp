@@ -14,9 +14,9 @@ namespace qzo {
 namespace {
 
 constexpr std::size_t MostHeaderLines = 3;
-constexpr std::size_t FewestBodyLines = 4;
+constexpr std::size_t FewestBodyLines = 3;
 constexpr int FewestColumnsAlone = 4; // columns that need no further sign of records
-constexpr double GutterToHeight = 0.75; // a channel between columns, against the line's height
+constexpr double GutterToHeight = 0.6; // a channel between columns, against the line's height
 constexpr double SizeStep = 0.1;       // a header set in another size differs by a tenth
 constexpr double RaggedFill = 0.7;     // short cells fill less of their column than lines of prose
 

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         GutterCase{"ShortCellsInThreeColumns", ShortRecords, 1, 3},
         GutterCase{"ProseInThreeColumnsUnderBoldHeadings", ThreeProseColumns, 1, 0},
         GutterCase{"ProseInTwoColumnsUnderBoldHeadings", TwoProseColumns, 1, 0},
-        GutterCase{"TooFewLines", std::vector<QStringList>(WrappedRecords.begin(), WrappedRecords.begin() + 4), 1, 0}),
+        GutterCase{"TooFewLines", std::vector<QStringList>(WrappedRecords.begin(), WrappedRecords.begin() + 3), 1, 0}),
     CaseName());
 
 } // namespace
