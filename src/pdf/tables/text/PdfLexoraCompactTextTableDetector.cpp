@@ -227,7 +227,7 @@ PdfLexoraCompactTextTableDetector::TryCreateTable(qint32 start, const PdfLexoraT
     const PdfLexoraTableColumnList channelColumns = channelRecords == ChannelRecords::Weighed
         ? PdfLexoraRecordColumnGutters::FindColumns(window)
         : PdfLexoraTableColumnList{};
-    const bool records = channelColumns.size() == 3;
+    const bool records = channelColumns.size() == 2 || channelColumns.size() == 3;
     std::vector<double> anchors;
     if (records)
         for (const PdfLexoraTableColumn& column : channelColumns)

@@ -134,7 +134,7 @@ PdfLexoraTableColumnList PdfLexoraRecordColumnGutters::FindColumns(const PdfLexo
     const double height = PdfLexoraTextLineMetrics::GetMedianLineHeight(body);
     const std::vector<Span> gutters = FindGutters(body, GutterToHeight * height);
     const int columns = int(gutters.size()) + 1;
-    if (columns < 3)
+    if (columns < 2)
         return {};
 
     // Every column holds words on several lines, and the header labels most of them.
@@ -188,15 +188,15 @@ PdfLexoraTableColumnList PdfLexoraRecordColumnGutters::FindColumns(const PdfLexo
     if (columns >= FewestColumnsAlone)
         return bounds;
 
-    // Three columns: records leave a column empty beside a wrapped cell, or hold short cells.
-    if (4 * gapped >= body.size())
-        return bounds;
-    for (int column = 0; column < columns; ++column) {
-        std::vector<double>& widths = fills[std::size_t(column)];
+    // Three columns: records leave a column empty beside a wrapped cell, or hold short cells. Two
+    // columns, which prose set in two columns also makes, need both.
+    const bool gappedRecords = 4 * gapped >= body.size();
+    const bool shortCells = std::any_of(fills.begin(), fills.end(), [](const std::vector<double>& widths) {
         const double widest = *std::max_element(widths.begin(), widths.end());
-        if (PdfLexoraTableStatistics::Median(widths, widest) <= RaggedFill * widest)
-            return bounds;
-    }
+        return PdfLexoraTableStatistics::Median(widths, widest) <= RaggedFill * widest;
+    });
+    if (columns == 3 ? gappedRecords || shortCells : gappedRecords && shortCells)
+        return bounds;
     return {};
 }
 

@@ -41,6 +41,16 @@ const std::vector<QStringList> ShortRecords{
     {"Park@60", "Open@220", "late@330"},
 };
 
+// Records in two columns: wrapped details beside dates that leave lines empty.
+const std::vector<QStringList> TwoColumnRecords{
+    {"Details@60", "Completed@300"},
+    {"Efficiency pending heating hedges@60", "12/18/2020@300"},
+    {"bridges sewers@60"},
+    {"Castle flood public@60", "07/17/2027@300"},
+    {"Members Highway sewers valves@60", "03/24/2023@300"},
+    {"boilers@60"},
+};
+
 // Prose set in three columns, each line filling its column, under a heading per column.
 const std::vector<QStringList> ThreeProseColumns{
     {"Harbour@60", "Ferries@220", "Tolls@380"},
@@ -83,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         GutterCase{"ShortCellsInThreeColumns", ShortRecords, 1, 3},
         GutterCase{"ProseInThreeColumnsUnderBoldHeadings", ThreeProseColumns, 1, 0},
         GutterCase{"ProseInTwoColumnsUnderBoldHeadings", TwoProseColumns, 1, 0},
+        GutterCase{"WrappedDetailsBesideDates", TwoColumnRecords, 1, 2},
         GutterCase{"TooFewLines", std::vector<QStringList>(WrappedRecords.begin(), WrappedRecords.begin() + 3), 1, 0}),
     CaseName());
 
