@@ -182,8 +182,13 @@ PdfLexoraTableColumnList PdfLexoraRecordColumnGutters::FindColumns(const PdfLexo
     std::vector<bool> labelled(std::size_t(columns), false);
     for (std::size_t i = 0; i < header; ++i)
         for (const PdfLexoraWord& word : lines[i]->Words())
-            labelled[std::size_t(ColumnOf(word.CenterX(), gutters))] = true;
-    if (int(std::count(labelled.begin(), labelled.end(), true)) < columns - 1)
+            for (std::size_t column = 0; column < bounds.size(); ++column)
+                if (word.CenterX() >= bounds[column].Left && word.CenterX() < bounds[column].Right)
+                    labelled[column] = true;
+    // A header may leave one of three or more columns without a label (a row-header column); of
+    // two columns it labels both, where a heading over a list sits over its markers or its text.
+    const int labels = int(std::count(labelled.begin(), labelled.end(), true));
+    if (labels < (columns == 2 ? 2 : columns - 1))
         return {};
     if (columns >= FewestColumnsAlone)
         return bounds;

@@ -51,6 +51,17 @@ const std::vector<QStringList> TwoColumnRecords{
     {"boilers@60"},
 };
 
+// A list under a bold heading: markers in a column of their own, items wrapped beside them.
+const std::vector<QStringList> MarkedList{
+    {"Bring along@60"},
+    {"-@60", "Water bottle@75"},
+    {"-@60", "Sun hat and a long shirt for the@75"},
+    {"afternoon walk@75"},
+    {"-@60", "Map@75"},
+    {"-@60", "Boots for the wet path@75"},
+    {"and socks@75"},
+};
+
 // Prose set in three columns, each line filling its column, under a heading per column.
 const std::vector<QStringList> ThreeProseColumns{
     {"Harbour@60", "Ferries@220", "Tolls@380"},
@@ -94,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         GutterCase{"ProseInThreeColumnsUnderBoldHeadings", ThreeProseColumns, 1, 0},
         GutterCase{"ProseInTwoColumnsUnderBoldHeadings", TwoProseColumns, 1, 0},
         GutterCase{"WrappedDetailsBesideDates", TwoColumnRecords, 1, 2},
+        GutterCase{"MarkedListUnderABoldHeading", MarkedList, 1, 0},
         GutterCase{"TooFewLines", std::vector<QStringList>(WrappedRecords.begin(), WrappedRecords.begin() + 3), 1, 0}),
     CaseName());
 
