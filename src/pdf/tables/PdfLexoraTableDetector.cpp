@@ -269,14 +269,14 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
         const PdfLexoraTable& table = *candidate;
         // Records under a header of their own, with channels of white space down the whole body
         // between their columns, are a table however much of their cells' text is wrapped: a
-        // candidate with those columns is kept, one with a column more (two columns the measure
-        // saw as one) is still weighed by the candidate scorer.
+        // candidate with those columns and two records at least is kept, one with a column more
+        // (two columns the measure saw as one) is still weighed by the candidate scorer.
         PdfLexoraTextLineList region;
         const int recordColumns = !isRuled && TryGetRegionLines(lines, table, region)
             ? PdfLexoraRecordColumnGutters::CountRecordColumns(region)
             : 0;
         const int columns = GetMaximumColumnCount(table);
-        const bool gutters = recordColumns > 0 && columns == recordColumns;
+        const bool gutters = recordColumns > 0 && columns == recordColumns && GetBodyRows(table).size() >= 2;
         const bool nearGutters = recordColumns > 0 && (gutters || columns == recordColumns + 1);
         if (!isRuled && !nearGutters && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, table)
             && !HasStrongValueTableEvidence(table) && !HasKeyedRecordEvidence(table))
