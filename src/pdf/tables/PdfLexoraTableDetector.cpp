@@ -16,6 +16,7 @@
 #include "pdf/tables/PdfLexoraTableQualityMeasures.h"
 #include "pdf/tables/PdfLexoraTableRowRepairs.h"
 #include "pdf/tables/text/PdfLexoraProseLineBarriers.h"
+#include "pdf/tables/text/PdfLexoraRecordColumnGutters.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 #include "pdf/tables/text/PdfLexoraWordGridSupport.h"
 
@@ -225,7 +226,14 @@ PdfLexoraTableList PdfLexoraTableDetector::DetectTables(const std::vector<PdfLex
         for (const PdfLexoraTablePtr& table : m_textNetworkTableDetector->DetectTables(run))
             network.push_back(
                 ShiftLines(PdfLexoraTableRowRepairs::JoinCellContinuationRows(banded(table, run), run), first));
-        for (const PdfLexoraTablePtr& table : m_compactTextTableDetector.DetectTables(run))
+        // Records between channels are weighed only where no drawn table holds the run's lines.
+        const bool framed =
+            std::any_of(ruled.begin(), ruled.end(), [from = first, to = end](const PdfLexoraTablePtr& table) {
+                return table->StartLineIndex() < to && table->EndLineIndex() >= from;
+            });
+        const auto channelRecords = framed ? PdfLexoraCompactTextTableDetector::ChannelRecords::Ignored
+                                           : PdfLexoraCompactTextTableDetector::ChannelRecords::Weighed;
+        for (const PdfLexoraTablePtr& table : m_compactTextTableDetector.DetectTables(run, channelRecords))
             compact.push_back(ShiftLines(banded(table, run), first));
     }
     PdfLexoraTableList text = ScoreAndFilterTables(network, false, lines);
@@ -308,16 +316,27 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
             continue;
         const PdfLexoraTablePtr candidate = NormalizeRepeatedFragmentRows(original);
         const PdfLexoraTable& table = *candidate;
+        // Records under a header of their own, with channels of white space down the whole body
+        // between their columns, are a table however much of their cells' text is wrapped: a
+        // candidate with those columns and two records at least is kept, one with a column more
+        // (two columns the measure saw as one) is still weighed by the candidate scorer.
+        PdfLexoraTextLineList region;
+        const int recordColumns = !isRuled && TryGetRegionLines(lines, table, region)
+            ? PdfLexoraRecordColumnGutters::CountRecordColumns(region)
+            : 0;
+        const int columns = GetMaximumColumnCount(table);
+        const bool gutters = recordColumns > 0 && columns == recordColumns && GetBodyRows(table).size() >= 2;
+        const bool nearGutters = recordColumns > 0 && (gutters || columns == recordColumns + 1);
         // Records with two columns of figures are a table however few they are and however much of
         // their text is wrapped: neither the region classifier nor the candidate scorer weighs them,
         // and the wrapped cells of their text columns are not flows of prose side by side.
         const bool values =
             !isRuled && (HasValueColumnRecordEvidence(lines, table) || IsRecordsUnderPageTopHeader(table)
                          || IsRecordsEndingThePage(lines, table));
-        if (!isRuled && !values && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, table)
+        if (!isRuled && !values && !nearGutters && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, table)
             && !HasStrongValueTableEvidence(table) && !HasKeyedRecordEvidence(table))
             continue;
-        const bool geometry = !isRuled && (values || HasStrongGeometryTableEvidence(table));
+        const bool geometry = !isRuled && (values || nearGutters || HasStrongGeometryTableEvidence(table));
         if (!isRuled && !geometry) {
             PdfLexoraSemanticRegionScores scores;
             if (!m_semanticRegionClassifier.ShouldAcceptTextTable(lines, table, scores))
@@ -329,7 +348,8 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
                 continue;
         }
         const PdfLexoraTableScore score = m_tableCandidateScorer->Score(table, isRuled);
-        if (score.IsAccepted || values || (geometry && (score.Score >= 0.34 || HasFullRecordGridEvidence(table)))
+        if (score.IsAccepted || values || gutters
+            || (geometry && (score.Score >= 0.34 || HasFullRecordGridEvidence(table)))
             || (isRuled && HasRuledRecordEvidence(table)))
             kept.push_back(candidate);
     }

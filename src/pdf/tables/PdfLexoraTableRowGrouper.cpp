@@ -13,6 +13,8 @@ namespace qzo {
 
 namespace {
 
+constexpr double PitchStepToHeight = 0.25; // a row's extra pitch, against the line's height
+
 // Smallest left and largest right edge of the words of the lines; false when there is no word.
 bool WordExtent(const PdfLexoraTextLineList& lines, double& left, double& right)
 {
@@ -48,7 +50,29 @@ bool NoneBold(const PdfLexoraTextLine& line)
     return std::none_of(line.Words().begin(), line.Words().end(), [](const PdfLexoraWord& word) { return word.IsBold; });
 }
 
+// The pitch from which a line opens a row: the pitch of the lines of one row (the smallest
+// between two lines) and a quarter of a line height more.
+double RowPitchBreak(const PdfLexoraTextLineList& lines, double medianHeight)
+{
+    double rowPitch = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const double pitch = lines[i - 1]->CenterY() - lines[i]->CenterY();
+        if (pitch > 0.0)
+            rowPitch = std::min(rowPitch, pitch);
+    }
+    return rowPitch + PitchStepToHeight * medianHeight;
+}
+
 } // namespace
+
+bool PdfLexoraTableRowGrouper::SetsRowsApartByPitch(const PdfLexoraTextLineList& lines)
+{
+    const double pitchBreak = RowPitchBreak(lines, PdfLexoraTextLineMetrics::GetMedianLineHeight(lines));
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (lines[i - 1]->CenterY() - lines[i]->CenterY() >= pitchBreak)
+            return true;
+    return false;
+}
 
 PdfLexoraTableTextRowList PdfLexoraTableRowGrouper::GroupRows(const PdfLexoraTextLineList& lines,
                                                               const PdfLexoraTableColumnList& columns,
@@ -59,6 +83,8 @@ PdfLexoraTableTextRowList PdfLexoraTableRowGrouper::GroupRows(const PdfLexoraTex
         return rows;
     const double rowBreakGap = CalculateRowBreakGap(lines);
     const double medianHeight = PdfLexoraTextLineMetrics::GetMedianLineHeight(lines);
+    const double pitchBreak = RowPitchBreak(lines, medianHeight);
+    const PdfLexoraTextLine* previous = nullptr;
     // Each line's columns are found once; a row's columns are those of its lines together.
     ColumnFlags rowColumns;
     ColumnFlags rowFigures;
@@ -78,9 +104,13 @@ PdfLexoraTableTextRowList PdfLexoraTableRowGrouper::GroupRows(const PdfLexoraTex
             && (touching == TouchingLines::WeighedByColumns
                 || PdfLexoraTextLineMetrics::VerticalGap(*rows.back().Lines.back(), *line)
                        > std::max(1.0, 0.18 * medianHeight));
-        if (rows.empty() || figureUnderFigure || weightChanges
-            || IsVisualRowBreak(rows.back().Lines, *line, rowBreakGap, medianHeight, columns.size(), rowColumns,
-                                lineColumns, touching)) {
+        const bool rowBreak = touching == TouchingLines::ApartByPitch
+            ? previous && previous->CenterY() - line->CenterY() >= pitchBreak
+            : !rows.empty()
+                && IsVisualRowBreak(rows.back().Lines, *line, rowBreakGap, medianHeight, columns.size(), rowColumns,
+                                    lineColumns, touching);
+        previous = line.get();
+        if (rows.empty() || figureUnderFigure || weightChanges || rowBreak) {
             rows.push_back(PdfLexoraTableTextRow{{line}});
             rowColumns = std::move(lineColumns);
             rowFigures = std::move(lineFigures);

@@ -17,11 +17,15 @@ public:
 
     // What becomes of two lines that touch (the gap between them at most a fifth of a line): by
     // default they share a row; set solid, the lines of a table touch from row to row, and then a
-    // line a whole line height further down is weighed by its columns like any other.
+    // line a whole line height further down is weighed by its columns like any other. Where the
+    // lines' boxes are taller than their pitch, lines touch all through and rows are told apart by
+    // the pitch alone: a line opens a row where it lies further below the line above than the
+    // lines of one row lie apart.
     enum class TouchingLines
     {
         ShareRow,
         WeighedByColumns,
+        ApartByPitch,
     };
 
     // Every line in exactly one row, in line order; no lines give no rows. A line that fills the
@@ -36,6 +40,10 @@ public:
     // lies above their median, never below 2 points nor 0.35 of a line height. 0 for fewer
     // than two lines.
     static double CalculateRowBreakGap(const PdfLexoraTextLineList& lines);
+
+    // True when some line lies further below the line above than the lines of one row lie apart
+    // (the smallest pitch of the lines) by a quarter of a line height: rows told apart by pitch.
+    static bool SetsRowsApartByPitch(const PdfLexoraTextLineList& lines);
 
     // True when `line` starts to the right of the row's words and lies mostly within them.
     static bool IsIndentedContinuation(const PdfLexoraTextLineList& rowLines, const PdfLexoraTextLine& line,

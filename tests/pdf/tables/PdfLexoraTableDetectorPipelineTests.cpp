@@ -564,6 +564,106 @@ TEST(PdfLexoraTableDetectorPipelineTest, FewRecordsUnderAGroupedHeaderOpeningAPa
     EXPECT_NE(dump.find("[$93,056.98]"), std::string::npos) << dump;
 }
 
+// Records in four columns under a bold two-line header, their first and last cells wrapped over up
+// to seven lines that run on in lower case, then a caption and a note. Each side of a gutter reads
+// like a column of running prose, but channels of white space run down the whole body between
+// four columns the header labels.
+TEST(PdfLexoraTableDetectorPipelineTest, WrappedRecordsBetweenChannelsUnderABoldHeaderAreATable)
+{
+    FakePdfPage page;
+    PdfLexoraTextLineList lines = BoxedLines({
+        {696.7, 708.0, "Dates@72-99 about@104-131 during@137-169 not@175-191 next@196-218 gathered@223-266 shows@272-299 close@304-331 have@337-358 autumn@364-396 tables@401-434 held.@439-466"},
+        {679.6, 690.9, "Appendix@72-115 held@123-144 on@152-163 this@170-192 final@199-226 chapter@234-271 progress@279-322 spring@330-362 some@370-391 year@399-420 because.@428-471 Below@478-505 about@513-540"},
+        {622.4, 635.0, "Action@106-139 required@144-187 Approved@240-283 Order@321-348 Description@425-484"},
+        {611.6, 624.2, "no.@327-343"},
+        {597.2, 608.4, "Planned@82-120 verges@125-157 Coastal@163-201 In@232-242 progress@248-291 Q-7185@310-343 Efficiency@379-433 kerbs@438-465 January@470-508 [a]@514-530"},
+        {586.4, 597.6, "training@82-125 Office@130-163 Depot@168-195 for@379-395"},
+        {575.6, 586.8, "upgrade@82-120 quality@125-163"},
+        {564.8, 576.0, "Riverside@82-130 31@136-147 Abbey@152-179 flood@184-211"},
+        {554.0, 565.2, "Office@82-114 new@120-136 gates@141-168 planned@174-211"},
+        {543.2, 554.5, "energy@82-114 trees@120-147 local@152-179"},
+        {532.4, 543.7, "Castle@82-114"},
+        {517.3, 528.6, "Review@82-114 boilers@120-157 In@232-242 progress@248-291 E-619@310-337 Highway@379-416 storage@422-460 funding@465-503"},
+        {506.5, 517.8, "tanks@379-406"},
+        {491.4, 502.7, "District@82-125 local@130-157 #4@163-174 no@232-242 L-4288@310-343 Extended@379-422 efficiency@427-481 surface@487-524"},
+        {480.6, 491.9, "Lakeside@82-125 (north)@130-168 vehicles@379-422 pending@427-465 locks@470-497 150@503-519"},
+        {469.9, 481.1, "transport@82-130 lifts@136-163 2nd@168-184 drainage@379-422 fences@427-460 Office@465-497"},
+        {459.1, 470.3, "housing@82-120 31@125-136 outfalls@141-184 cables@379-411 new@416-433 Valley@438-470"},
+        {448.3, 459.5, "results@82-120 1998@125-147 wells@152-179"},
+        {437.5, 448.7, "Station@82-120 equipment@125-174"},
+        {426.7, 437.9, "drainage@82-125 housing.@130-174"},
+        {411.6, 422.8, "Network@82-120 locks@125-152 Abbey@157-184 Open@232-253 K-5746@310-343 Public@379-411 Office@416-449 design@454-487 +2@492-503"},
+        {400.8, 412.0, "energy@379-411 ponds@416-443 opening@449-487"},
+        {390.0, 401.2, "vehicles@379-422 costs@427-454 &@460-465 +5%@470-487 *@492-497"},
+        {379.2, 390.4, "access@379-411 [note]@416-449 roofs@454-481"},
+        {364.1, 375.4, "Grange@82-114 Mill@120-141 75%@147-163 replaced@168-211 Mains@379-406"},
+        {353.3, 364.6, "Board@82-109 weirs@114-141 alarms@147-179 'old'@184-211"},
+        {342.5, 353.8, "kerbs@82-109 (b)@114-130 3rd@136-152"},
+        {327.4, 338.7, "Harbour@82-120 18@125-136 lifts@141-168 On@232-242 hold@248-269 R-9578@310-343 Ministry@379-422 6.2@427-443 \"phase@449-481 Bridge@487-519"},
+        {316.6, 327.9, "Highcross@82-130 \"green\"@136-174 consultation@379-443"},
+        {305.8, 317.1, "outfalls@82-125 Ministry@130-174 supply@179-211"},
+        {295.1, 306.3, "tanks@82-109 library@114-152 pumps@157-184"},
+        {284.3, 295.5, "bridges@82-120 valves@125-157 Westholm@163-206"},
+        {273.5, 284.7, "housing@82-120"},
+        {258.4, 269.6, "Roads@82-109 40%@114-130 records@136-174 &@179-184 Y-7539@310-343 Mill@379-400"},
+        {247.6, 258.8, "water@82-109 crossings@114-163 repairs@168-206"},
+        {232.5, 243.7, "Lakeside@82-125 +2@130-141 *@147-152 2024@157-179 late@232-253 V-1394@310-343 Delivery@379-422 6.2@427-443 3.5@449-465 with@470-492 parks@497-524"},
+        {221.7, 232.9, "signals@82-120 members@125-163 Lakeside@168-211 inspection@379-433 Valley@438-470 Works@476-503"},
+        {210.9, 222.1, "Park@82-103 costs@109-136 defence@141-179 90@184-195 #4@201-211 upgrade@379-416 alarms@422-454 cooling@460-497"},
+        {200.1, 211.4, "approved@82-125 funding@130-168 fences@379-411 Forest@416-449 4th@454-470 replaced@476-519"},
+        {189.3, 200.6, "Authority@82-130 Moorland@136-179 flood@379-406 drainage@411-454 opening@460-497"},
+        {178.5, 189.8, "tender@379-411 sheds@416-443 Valley@449-481 7.@487-497"},
+        {157.5, 168.8, "Table@72-99 2:@104-115 Were@121-142 figure@148-180 are@185-202 asked@207-234 later@239-266 which@272-299 spring@304-337"},
+        {146.5, 155.2, "Source:@72-101 Tables@106-131 how@135-148 slipped@152-181 wider@185-206 autumn@211-236 further@240-269 track@274-295 although@299-332 shows@337-358 tables.@362-391"},
+        {129.3, 140.6, "Each@72-94 later@102-129 at@138-149 residents@157-206 tables@215-247 area@256-277 were@286-308 comments@316-360 meetings@368-411 estimates@420-469 during@477-510 were@518-540"}});
+    lines[2] = Bold(lines[2]);
+    lines[3] = Bold(lines[3]);
+    const PdfLexoraTableList tables = Detector().DetectTables(page, lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->StartLineIndex(), 2);
+    EXPECT_EQ(tables[0]->EndLineIndex(), 40);
+    const std::string dump = Dump(tables[0]);
+    EXPECT_NE(dump.find("[Approved]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[Description]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[K-5746]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[V-1394]"), std::string::npos) << dump;
+}
+
+// Records in three columns under a bold header, between paragraphs and a caption: a name that
+// wraps, a date, and notes wrapped over up to three lines. The lines' boxes are taller than their
+// pitch, so every line touches the next; only a wider pitch sets the records apart. No left edge
+// of the name or date column recurs on half the lines, but channels of white space run down the
+// whole body between the three columns.
+TEST(PdfLexoraTableDetectorPipelineTest, ThreeColumnRecordsWhoseLinesTouchAreToldApartByTheirPitch)
+{
+    FakePdfPage page;
+    PdfLexoraTextLineList lines = BoxedLines({
+        {652.3, 665.3, "Agreed@72-103 have@105-126 although@129-165 teams@168-193 main@196-217 were@219-240 residents@243-281 values.@284-314 Autumn@316-349 area@352-371 later@374-392 final@395-412 on@415-425 asked@428-453 some@456-479 gathered@482-519"},
+        {640.4, 653.4, "note@72-90 below@93-118 below@121-145 when.@148-173 Suppliers@176-216 across@218-246 accounts@249-287 several@290-320 across@323-351 by@353-363 estimates@366-407 appear@409-439 later@442-460 should@463-491 final@493-511"},
+        {628.5, 641.6, "chapter@72-104 in@106-114 chapter@116-148 note@151-169 year@172-190 next@193-211 visited@214-240 remains@243-277 wider.@280-305 Visited@307-336 final@339-356 322@359-375 next@377-395 trends@398-424 that@427-443 note@445-464 because@466-502 further@505-532"},
+        {616.6, 629.7, "meetings.@72-113"},
+        {594.3, 607.4, "Item@80-100 Due@169-187 date@189-209 Notes@234-260"},
+        {579.8, 592.9, "Westholm@80-122 30@125-136 2021-08-13@169-217 Hours@234-259 safety@262-287 Fenwick@290-325 Board@327-353 Quay@355-378 new@381-398 January@401-434 [a]@437-448 2024@450-471 budget@474-503"},
+        {568.4, 581.5, "and@80-96 records@99-130 Authority@234-271 heating@274-305 7@308-313 roads@316-339 efficiency@342-382 Section@384-416 Annex@419-446 windows@448-485 funding@487-518"},
+        {553.9, 566.9, "Board@80-106 safety@108-134 2026-06-24@169-217 Marsh@234-260 &@263-269 Southbay@272-312 mains@315-340 7@343-348 Trust@350-372 design@375-403 Agency@405-437 weirs@440-462 cooling@465-495 staff@497-515"},
+        {542.5, 555.6, "contract@80-114 ramps@234-260 75%@263-282 safety@284-310 1998@312-334 January@336-370 including@373-410 sluices@413-442 water@444-468 stairs@470-493"},
+        {531.1, 544.2, "inspection@234-277 31.@279-292"},
+        {516.6, 529.6, "Market@80-109 crossings@112-152 2021-09-07@169-217 The@234-250"},
+        {492.7, 505.8, "Table@72-97 10:@99-113 Values@116-146 values@149-179 how@181-200 wider@203-228 gathered@230-271 held@273-293 appear@295-326"},
+        {481.0, 491.4, "*@72-75 Below@77-97 each@100-116 appendix@118-148 1918@150-167 that@169-182 meetings@184-214 values@216-238 how@240-254 each@256-272 several@274-298 who.@300-316"}});
+    lines[4] = Bold(lines[4]);
+    lines[11] = Bold(lines[11]);
+    const PdfLexoraTableList tables = Detector().DetectTables(page, lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0]->StartLineIndex(), 4);
+    EXPECT_EQ(tables[0]->EndLineIndex(), 10);
+    const std::string dump = Dump(tables[0]);
+    EXPECT_NE(dump.find("H [Item] [Due date] [Notes]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[Westholm 30 and records] [2021-08-13]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[Board safety contract] [2026-06-24]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("[Market crossings] [2021-09-07] [The]"), std::string::npos) << dump;
+}
+
 // Prose that names figures stays prose: a paragraph whose lines each hold a year and a share is
 // no table of figures.
 TEST(PdfLexoraTableDetectorPipelineTest, ParagraphLinesWithFiguresAreNoTable)

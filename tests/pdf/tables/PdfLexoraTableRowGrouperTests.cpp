@@ -136,5 +136,37 @@ TEST(PdfLexoraTableRowGrouperTest, WithoutColumnsOnlyLargeGapsBreak)
     EXPECT_EQ(Texts(rows[1].Lines), QStringList({"e"}));
 }
 
+TEST(PdfLexoraTableRowGrouperTest, LinesTallerThanTheirPitchAreToldApartByAWiderPitch)
+{
+    // 16-point boxes at a pitch of 12 inside a record and 16 between records: every line touches
+    // the next, so gaps cannot part the records; the pitch can.
+    const double pitches[] = {0, 12, 12, 16, 12, 16};
+    const char* texts[][3] = {{"North pier@40", "north@140", "Open@240"}, {"landing@40", "", "until May@240"},
+                              {"", "", "weekdays@240"},                   {"Quay@40", "east@140", "Shut@240"},
+                              {"steps@40", "", ""},                        {"Mill@40", "west@140", "Open@240"}};
+    PdfLexoraTextLineList lines;
+    double baseline = 700;
+    for (std::size_t i = 0; i < std::size(pitches); ++i) {
+        baseline -= pitches[i];
+        QStringList items;
+        for (const char* item : texts[i])
+            if (*item)
+                items << QString::fromUtf8(item);
+        lines.push_back(TableLine(items, baseline, 16));
+    }
+    using Touching = PdfLexoraTableRowGrouper::TouchingLines;
+    EXPECT_TRUE(PdfLexoraTableRowGrouper::SetsRowsApartByPitch(lines));
+    const PdfLexoraTableTextRowList rows =
+        PdfLexoraTableRowGrouper().GroupRows(lines, ThreeColumns, Touching::ApartByPitch);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(Texts(rows[0].Lines), QStringList({"North pier north Open", "landing until May", "weekdays"}));
+    EXPECT_EQ(Texts(rows[1].Lines), QStringList({"Quay east Shut", "steps"}));
+    EXPECT_EQ(Texts(rows[2].Lines), QStringList({"Mill west Open"}));
+    // Parted by their gaps, the touching lines would make one row.
+    EXPECT_EQ(PdfLexoraTableRowGrouper().GroupRows(lines, ThreeColumns).size(), 1u);
+    // At one pitch all through, nothing sets rows apart.
+    EXPECT_FALSE(PdfLexoraTableRowGrouper::SetsRowsApartByPitch(LinesWithGaps({2, 2, 2})));
+}
+
 } // namespace
 } // namespace qzo

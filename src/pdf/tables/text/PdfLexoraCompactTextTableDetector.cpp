@@ -4,6 +4,7 @@
 #include "pdf/PdfLexoraTextLineMetrics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/PdfLexoraTableAnchorColumns.h"
+#include "pdf/tables/text/PdfLexoraRecordColumnGutters.h"
 #include "pdf/tables/text/PdfLexoraTextTableSupport.h"
 
 #include <algorithm>
@@ -91,7 +92,8 @@ PdfLexoraCompactTextTableDetector::PdfLexoraCompactTextTableDetector(
 {
 }
 
-PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexoraTextLineList& lines) const
+PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexoraTextLineList& lines,
+                                                                  ChannelRecords channelRecords) const
 {
     PdfLexoraTableList tables;
     const int count = int(lines.size());
@@ -137,7 +139,7 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
             const PdfLexoraTextLineList window(lines.begin() + i, lines.begin() + j + 1);
             int lastWiderLine = -1;
             std::optional<ScoredTable> candidate =
-                TryCreateTable(qint32(i), window, windowAnchors, lineHeight, lastWiderLine);
+                TryCreateTable(qint32(i), window, windowAnchors, lineHeight, lastWiderLine, channelRecords);
             if (lastWiderLine >= 0)
                 widerThrough = std::max(widerThrough, i + lastWiderLine);
             if (!candidate)
@@ -220,33 +222,55 @@ PdfLexoraCompactTextTableDetector::ScoredTable PdfLexoraCompactTextTableDetector
 std::optional<PdfLexoraCompactTextTableDetector::ScoredTable>
 PdfLexoraCompactTextTableDetector::TryCreateTable(qint32 start, const PdfLexoraTextLineList& window,
                                                   const AnchorLines& measured, double lineHeight,
-                                                  int& lastWiderLine) const
+                                                  int& lastWiderLine, ChannelRecords channelRecords) const
 {
-    const std::vector<double> anchors = DetectColumnAnchors(measured, lineHeight);
+    // Records set between channels of white space under a header of their own take their columns
+    // from the channels, however few of their lines a wrapped cell beside them leaves to each.
+    const PdfLexoraTableColumnList channelColumns = channelRecords == ChannelRecords::Weighed
+        ? PdfLexoraRecordColumnGutters::FindColumns(window)
+        : PdfLexoraTableColumnList{};
+    const bool records = channelColumns.size() == 2 || channelColumns.size() == 3;
+    std::vector<double> anchors;
+    if (records)
+        for (const PdfLexoraTableColumn& column : channelColumns)
+            anchors.push_back(column.Left);
+    else
+        anchors = DetectColumnAnchors(measured, lineHeight);
     if (anchors.size() < 2 || anchors.size() > 3)
         return std::nullopt;
     // Lines cut into more blocks than the window has columns belong to a wider table whose narrow
     // stretch (two wrapped columns of it) the window has caught; two of them are enough to tell.
-    if (CountLinesOfMoreBlocks(measured, anchors.size(), lineHeight, &lastWiderLine) >= 2)
+    if (!records && CountLinesOfMoreBlocks(measured, anchors.size(), lineHeight, &lastWiderLine) >= 2)
         return std::nullopt;
     // A gap too short to start an anchor still parts two columns when lines of the window hold it
     // on top of the anchors' blocks (figures set flush right just before a column of dates): the
     // window's columns would join two cells in one.
-    if (CountLinesOfMoreBlocks(measured, anchors.size(), 0.0) >= 2)
+    if (!records && CountLinesOfMoreBlocks(measured, anchors.size(), 0.0) >= 2)
         return std::nullopt;
-    const PdfLexoraTableColumnList columns = CreateColumns(window, anchors);
+    const PdfLexoraTableColumnList columns = records ? channelColumns : CreateColumns(window, anchors);
+    // The lines of records between channels may touch all through, their boxes taller than their
+    // pitch: where a wider pitch sets records apart, it alone tells them apart; at one pitch all
+    // through, each line is weighed by its columns.
+    if (records) {
+        using Touching = PdfLexoraTableRowGrouper::TouchingLines;
+        const bool pitched = PdfLexoraTableRowGrouper::SetsRowsApartByPitch(window);
+        return TryCreateTable(start, window, columns, pitched ? Touching::ApartByPitch : Touching::WeighedByColumns,
+                              records);
+    }
     std::optional<ScoredTable> table =
-        TryCreateTable(start, window, columns, PdfLexoraTableRowGrouper::TouchingLines::ShareRow);
+        TryCreateTable(start, window, columns, PdfLexoraTableRowGrouper::TouchingLines::ShareRow, false);
     // Lines set solid touch from row to row: at one pitch, each line is weighed by its columns.
     if (!table && IsEvenlySpaced(window) && CountLinesOfMoreBlocks(measured, anchors.size(), lineHeight) == 0)
-        table = TryCreateTable(start, window, columns, PdfLexoraTableRowGrouper::TouchingLines::WeighedByColumns);
+        table = TryCreateTable(start, window, columns, PdfLexoraTableRowGrouper::TouchingLines::WeighedByColumns,
+                               false);
     return table;
 }
 
 std::optional<PdfLexoraCompactTextTableDetector::ScoredTable>
 PdfLexoraCompactTextTableDetector::TryCreateTable(qint32 start, const PdfLexoraTextLineList& window,
                                                   const PdfLexoraTableColumnList& columns,
-                                                  PdfLexoraTableRowGrouper::TouchingLines touching) const
+                                                  PdfLexoraTableRowGrouper::TouchingLines touching,
+                                                  bool records) const
 {
     const PdfLexoraTableTextRowList textRows = m_rowGrouper->GroupRows(window, columns, touching);
     if (textRows.size() < 4)
@@ -255,7 +279,7 @@ PdfLexoraCompactTextTableDetector::TryCreateTable(qint32 start, const PdfLexoraT
     RowList rows;
     for (std::size_t k = 0; k < textRows.size(); ++k)
         rows.emplace_back(m_cellAssigner->CreateRow(textRows[k], columns).Cells(), hasHeader && k == 0);
-    const std::optional<double> score = TryScoreTable(window, rows, int(columns.size()), hasHeader);
+    const std::optional<double> score = TryScoreTable(window, rows, int(columns.size()), hasHeader, records);
     if (!score)
         return std::nullopt;
     const qint32 end = start + qint32(window.size()) - 1;
@@ -299,7 +323,7 @@ bool PdfLexoraCompactTextTableDetector::AdjoinsWiderLine(const PdfLexoraTextLine
 
 std::optional<double> PdfLexoraCompactTextTableDetector::TryScoreTable(const PdfLexoraTextLineList& window,
                                                                       const RowList& rows, int columnCount,
-                                                                      bool hasHeader) const
+                                                                      bool hasHeader, bool records) const
 {
     const RowList body(rows.begin() + (hasHeader && !rows.empty() ? 1 : 0), rows.end());
     if (body.size() < 3)
@@ -347,15 +371,17 @@ std::optional<double> PdfLexoraCompactTextTableDetector::TryScoreTable(const Pdf
         left = std::min(left, line->Left());
         right = std::max(right, GetLineRight(*line));
     }
-    if (!m_flowAnalyzer->FindFlowCuts(window, right - left).empty() && v < 0.28 && !key)
+    // Records set between channels are no columns of prose, however many words their wrapped
+    // cells hold.
+    if (!records && !m_flowAnalyzer->FindFlowCuts(window, right - left).empty() && v < 0.28 && !key)
         return std::nullopt;
-    if (a < std::max(1.7, 0.72 * columnCount) || f < 0.42 || s < 0.75 || n > (key ? 1.0 : 0.28)
-        || t > (key ? 12.0 : 5.5))
+    if (a < std::max(1.7, 0.72 * columnCount) || f < 0.42 || s < 0.75 || n > (key || records ? 1.0 : 0.28)
+        || t > (key || records ? 12.0 : 5.5))
         return std::nullopt;
     // Words in every column of nearly every row, a few to a cell and never a sentence, under a
     // header set apart: records of text, with no figures or shapes to repeat.
     const bool textRecords = hasHeader && f >= 0.8 && t <= 3.0 && sentences == 0;
-    if (!key && v < 0.25 && !(hasHeader && k >= 0.68) && !textRecords)
+    if (!key && !records && v < 0.25 && !(hasHeader && k >= 0.68) && !textRecords)
         return std::nullopt;
     const double score = std::min(1.0, 0.18 * f + 0.24 * s + 0.18 * std::min(1.0, a / columnCount)
                                            + 0.18 * std::min(1.0, v / 0.38) + 0.14 * k + (hasHeader ? 0.08 : 0.0));

@@ -29,9 +29,19 @@ public:
                                       std::shared_ptr<const PdfLexoraTableCellAssigner> cellAssignerInstance,
                                       std::shared_ptr<const PdfLexoraTextFlowAnalyzer> flowAnalyzerInstance);
 
+    // Whether a window of records set between channels of white space under a header of their own
+    // is weighed as records however much its wrapped cells read like prose. Lines inside a drawn
+    // frame take their rows and columns from the frame instead.
+    enum class ChannelRecords
+    {
+        Ignored,
+        Weighed,
+    };
+
     // The compact tables of the page's lines, top to bottom and never overlapping; their line
     // ranges index `lines`.
-    PdfLexoraTableList DetectTables(const PdfLexoraTextLineList& lines) const;
+    PdfLexoraTableList DetectTables(const PdfLexoraTextLineList& lines,
+                                    ChannelRecords channelRecords = ChannelRecords::Ignored) const;
 
 private:
     using RowList = std::vector<PdfLexoraTableRow>;
@@ -70,11 +80,13 @@ private:
     // `lastWiderLine` receives the window index of the last line of a wider table when the window
     // holds two lines cut into more blocks than its columns (and no table comes back).
     std::optional<ScoredTable> TryCreateTable(qint32 start, const PdfLexoraTextLineList& window,
-                                              const AnchorLines& measured, double lineHeight,
-                                              int& lastWiderLine) const;
+                                              const AnchorLines& measured, double lineHeight, int& lastWiderLine,
+                                              ChannelRecords channelRecords) const;
+    // `records`: the window holds records set between channels under a header of their own, one
+    // column between each two channels.
     std::optional<ScoredTable> TryCreateTable(qint32 start, const PdfLexoraTextLineList& window,
                                               const PdfLexoraTableColumnList& columns,
-                                              PdfLexoraTableRowGrouper::TouchingLines touching) const;
+                                              PdfLexoraTableRowGrouper::TouchingLines touching, bool records) const;
     // True when the lines follow each other at one pitch (within a fifth).
     static bool IsEvenlySpaced(const PdfLexoraTextLineList& window);
     // True when a line next to the window, at the window's pitch, is cut into more blocks than
@@ -82,7 +94,7 @@ private:
     static bool AdjoinsWiderLine(const PdfLexoraTextLineList& lines, int first, int last, std::size_t columnCount,
                                  double lineHeight);
     std::optional<double> TryScoreTable(const PdfLexoraTextLineList& window, const RowList& rows, int columnCount,
-                                        bool hasHeader) const;
+                                        bool hasHeader, bool records) const;
     static std::vector<double> DetectColumnAnchors(const AnchorLines& window, double lineHeight);
     static PdfLexoraTableColumnList CreateColumns(const PdfLexoraTextLineList& window,
                                                   const std::vector<double>& anchors);
