@@ -246,14 +246,15 @@ TEST(PdfLexoraShadedBandGridBuilderTest, ALabelOverTwoColumnsInAShadedHeaderPart
 // labels reach down over both rows, the wrapped one whole.
 TEST(PdfLexoraShadedBandGridBuilderTest, AGroupLabelInARowOfItsOwnSpansTheColumnsUnderIt)
 {
-    const PdfLexoraTextLineList lines{TableLine({"Table 2: Works by site@40"}, 740),
-                                      TableLine({"Budget year@177.5"}, 704),
-                                      TableLine({"Review@320"}, 699),
-                                      TableLine({"Site@40", "Actual@150", "Planned@230", "date@320", "Cost@410"}, 686),
-                                      TableLine({"North depot@40", "12,500@150", "14,000@230", "2024-05-01@320", "900@410"}, 665),
-                                      TableLine({"South@40", "8,200@150", "9,100@230", "2023-11-12@320", "450@410"}, 647),
-                                      TableLine({"East quay@40", "3,750@150", "4,000@230", "2025-02-20@320", "120@410"}, 629),
-                                      TableLine({"West@40", "6,010@150", "5,500@230", "2022-07-03@320", "310@410"}, 611)};
+    const PdfLexoraTextLineList lines{
+        TableLine({"Table 2: Works by site@40"}, 740),
+        TableLine({"Budget year@177.5"}, 704),
+        TableLine({"Review@320"}, 699),
+        TableLine({"Site@40", "Actual@150", "Planned@230", "date@320", "Cost@410"}, 686),
+        TableLine({"North depot@40", "12,500@150", "14,000@230", "2024-05-01@320", "900@410"}, 665),
+        TableLine({"South@40", "8,200@150", "9,100@230", "2023-11-12@320", "450@410"}, 647),
+        TableLine({"East quay@40", "3,750@150", "4,000@230", "2025-02-20@320", "120@410"}, 629),
+        TableLine({"West@40", "6,010@150", "5,500@230", "2022-07-03@320", "310@410"}, 611)};
     const std::string dump = "lines 1-7\n"
                              "H [Site{r2}] [Budget year{c2}] [~] [Review date{r2}] [Cost{r2}]\n"
                              "H [~] [Actual] [Planned] [~] [~]\n"
