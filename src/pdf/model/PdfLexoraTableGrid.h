@@ -22,6 +22,9 @@ struct PdfLexoraTableGrid
     // it nor a shaded header band: it opens with a record (as a table continued from a page
     // before does).
     bool OpensWithRecord = false;
+    // The rows of such a table's header, when its lines lie apart as rows of their own (a label
+    // over several columns above their own labels); 0 when the page does not show them.
+    qint32 HeaderRows = 0;
 
     qint32 ColumnCount() const { return XBoundaries.size() < 2 ? 0 : qint32(XBoundaries.size() - 1); }
     qint32 RowCount() const { return YBoundaries.size() < 2 ? 0 : qint32(YBoundaries.size() - 1); }

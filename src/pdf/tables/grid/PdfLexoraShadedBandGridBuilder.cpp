@@ -98,6 +98,84 @@ bool IsForeignLine(const LineWords& line, double textLeft, const std::vector<dou
     return false;
 }
 
+// Where a label over several columns sits above their own labels, as a row of its own: the
+// height it parts them at, and the x range of the columns it heads.
+struct GroupLabelEdge
+{
+    double Y = 0.0;
+    double Left = 0.0;
+    double Right = 0.0;
+};
+
+// The labels of a header that head several columns from a row of their own. Such a label is a
+// run of words with a gap under it wider than a wrapped label's leading (and than half the room a
+// row's lines leave to its edges), over columns whose own labels all lie under that gap, and it
+// is centred over them; a label reaching down over both rows holds its column out of the group.
+std::vector<GroupLabelEdge> FindGroupLabelEdges(const std::vector<const LineWords*>& header,
+                                                const std::vector<double>& xs, double rowPads, double height)
+{
+    const double rowGap = std::max(0.25 * height, 0.5 * rowPads);
+    const std::size_t columns = xs.size() - 1;
+    const auto columnOf = [&](double x) {
+        std::size_t c = 0;
+        while (c + 1 < columns && x > xs[c + 1])
+            ++c;
+        return c;
+    };
+    std::vector<GroupLabelEdge> edges;
+    for (const LineWords* line : header) {
+        for (const std::pair<double, double>& run : Runs(line->Inside, line->Height)) {
+            // Each column's highest word outside the run, and its highest word under the gap.
+            std::vector<bool> blocked(columns, false);
+            std::vector<double> below(columns, -1e9);
+            std::vector<bool> own(columns, false);
+            for (const LineWords* other : header) {
+                for (const PdfLexoraWord& word : other->Inside) {
+                    const std::size_t c = columnOf(word.CenterX());
+                    if (other == line && word.Left >= run.first - 0.5 && word.Right <= run.second + 0.5) {
+                        own[c] = true;
+                        continue;
+                    }
+                    if (line->Bottom - word.Top > rowGap)
+                        below[c] = std::max(below[c], word.Top);
+                    else
+                        blocked[c] = true;
+                }
+            }
+            const auto first = std::find(own.begin(), own.end(), true) - own.begin();
+            const auto last = columns - 1 - (std::find(own.rbegin(), own.rend(), true) - own.rbegin());
+            const double centre = (run.first + run.second) / 2.0;
+            const auto heads = [&](std::size_t c) { return !blocked[c] && below[c] > -1e9; };
+            std::size_t bestFrom = 0;
+            std::size_t bestTo = 0;
+            for (std::size_t size = 2; size <= columns && bestTo == 0; ++size) {
+                double bestMiss = 0.0;
+                for (std::size_t from = 0; from + size <= columns; ++from) {
+                    const std::size_t to = from + size - 1;
+                    if (std::ptrdiff_t(from) > first || std::ptrdiff_t(to) < std::ptrdiff_t(last))
+                        continue;
+                    bool all = true;
+                    for (std::size_t c = from; c <= to; ++c)
+                        all = all && heads(c);
+                    const double miss = std::abs(centre - (xs[from] + xs[to + 1]) / 2.0);
+                    if (all && miss <= 0.15 * (xs[to + 1] - xs[from]) && (bestTo == 0 || miss < bestMiss)) {
+                        bestFrom = from;
+                        bestTo = to;
+                        bestMiss = miss;
+                    }
+                }
+            }
+            if (bestTo == 0)
+                continue;
+            double under = -1e9;
+            for (std::size_t c = bestFrom; c <= bestTo; ++c)
+                under = std::max(under, below[c]);
+            edges.push_back(GroupLabelEdge{(line->Bottom + under) / 2.0, xs[bestFrom], xs[bestTo + 1]});
+        }
+    }
+    return edges;
+}
+
 bool Touches(const Band& upper, const Band& lower)
 {
     return upper.Bottom - lower.Top <= PdfLexoraShadedBandGridBuilder::EdgeTolerance;
@@ -200,6 +278,7 @@ std::vector<PdfLexoraTableGrid> PdfLexoraShadedBandGridBuilder::BuildGrids(
         std::size_t headerLines = 0;
         double edge = bandsTop;
         double lowestHeaderTop = bandsTop;
+        std::vector<const LineWords*> headerRows;
         for (const LineWords* line : above) {
             if (shadedHeader)
                 break;
@@ -214,6 +293,7 @@ std::vector<PdfLexoraTableGrid> PdfLexoraShadedBandGridBuilder::BuildGrids(
                 break;
             if (headerLines == 0)
                 lowestHeaderTop = line->Top;
+            headerRows.push_back(line);
             ++headerLines;
             edge = std::max(edge, line->Top);
             top = std::max(top, line->Top + topPad);
@@ -237,6 +317,15 @@ std::vector<PdfLexoraTableGrid> PdfLexoraShadedBandGridBuilder::BuildGrids(
         for (const Band& band : stack) {
             ys.push_back(band.Top);
             ys.push_back(band.Bottom);
+        }
+        // The header's lines are rows of their own where they lie as far apart as two rows'
+        // lines do across the edge between them, not as close as a wrapped label's lines.
+        if (shadedHeader) {
+            for (const LineWords& line : over) {
+                const double y = (line.Top + line.Bottom) / 2.0;
+                if (stack.front().Bottom < y && y < stack.front().Top)
+                    headerRows.push_back(&line);
+            }
         }
         std::vector<double> yBoundaries = PdfLexoraTableGridBuilder::ClusterCoordinates(std::move(ys), ClusterTolerance);
         std::sort(yBoundaries.begin(), yBoundaries.end(), std::greater<double>());
@@ -264,9 +353,23 @@ std::vector<PdfLexoraTableGrid> PdfLexoraShadedBandGridBuilder::BuildGrids(
             horizontal.push_back(PdfLexoraTableRuling::FromPoints(left, y, right, y));
             horizontal.back().IsBandEdge = true;
         }
+        // A label heading several columns from a row of its own is parted from their labels by
+        // an edge under those columns alone; the header's other labels reach down over both rows.
+        const std::vector<GroupLabelEdge> groups = FindGroupLabelEdges(headerRows, xBoundaries, topPad + bottomPad, h);
+        std::vector<double> groupYs;
+        for (const GroupLabelEdge& group : groups) {
+            horizontal.push_back(PdfLexoraTableRuling::FromPoints(group.Left, group.Y, group.Right, group.Y));
+            horizontal.back().IsBandEdge = true;
+            groupYs.push_back(group.Y);
+        }
+        groupYs = PdfLexoraTableGridBuilder::ClusterCoordinates(std::move(groupYs), ClusterTolerance);
+        yBoundaries.insert(yBoundaries.end(), groupYs.begin(), groupYs.end());
+        std::sort(yBoundaries.begin(), yBoundaries.end(), std::greater<double>());
         // With no header above the bands nor a shaded one, the first band is a record.
         grids.push_back(PdfLexoraTableGrid{std::move(xBoundaries), std::move(yBoundaries), std::move(horizontal), {},
                                            inner, {}, headerLines == 0 && !shadedHeader});
+        if (!groupYs.empty())
+            grids.back().HeaderRows = qint32(groupYs.size()) + 1;
     }
     return grids;
 }

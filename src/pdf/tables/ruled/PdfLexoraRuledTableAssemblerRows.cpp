@@ -91,7 +91,12 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
     // Bands that open with a record (no header over them) have no header rule: their first edge
     // under the top only closes a band.
     const bool bandRecordFirst = HasShadedRowsOnly(grid) && input.OpensWithRecord;
-    const qint32 ruledHeader = acrossOnly && !bandRecordFirst ? CountRowsAboveHeaderRule(grid) : 0;
+    // Bands under a header of several rows (a label over columns above their own labels) head
+    // their columns with those rows, each kept as a row of its own.
+    const bool bandHeaderRows = HasShadedRowsOnly(grid) && grid.HeaderRows > 1 && gridRows;
+    const qint32 ruledHeader = bandHeaderRows ? grid.HeaderRows
+        : acrossOnly && !bandRecordFirst  ? CountRowsAboveHeaderRule(grid)
+                                          : 0;
     const bool keepHeaderRows = ruledHeader > 0 && ruledHeader < qint32(rows.size());
     // A frame with no rule across inside it has a header only where its first line is set apart
     // from the lines under it; else its first row is a record (a table continued from a page
@@ -318,8 +323,8 @@ RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfL
         ? SplitUnruledBandsAtLines(input, lines)
         : (HasShadedRowsOnly(input) ? input : refine(input));
     // The body rows of shaded bands are whole, a wrapped cell's lines and all; only the header
-    // over them may hold rows of its own.
-    if (HasShadedRowsOnly(input) && input.RowCount() >= 2) {
+    // over them may hold rows of its own, unless the page already parts them.
+    if (HasShadedRowsOnly(input) && input.RowCount() >= 2 && input.HeaderRows == 0) {
         PdfLexoraTableGrid header = input;
         header.YBoundaries = {input.YBoundaries[0], input.YBoundaries[1]};
         const PdfLexoraTableGrid split = refine(header);

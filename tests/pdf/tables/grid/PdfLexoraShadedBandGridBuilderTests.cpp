@@ -239,6 +239,45 @@ TEST(PdfLexoraShadedBandGridBuilderTest, ALabelOverTwoColumnsInAShadedHeaderPart
     EXPECT_LT(x[3], 410.0);
 }
 
+// A header of two rows over the bands, above them or as a shaded band of its own: "Budget year"
+// centred over the columns of "Actual" and "Planned" (its words over both), a row's gap above
+// their labels; "Site" and "Cost" set at the header's foot and "Review date" wrapped at a line's
+// leading over both rows. The group label spans its two columns in a row of its own; the other
+// labels reach down over both rows, the wrapped one whole.
+TEST(PdfLexoraShadedBandGridBuilderTest, AGroupLabelInARowOfItsOwnSpansTheColumnsUnderIt)
+{
+    const PdfLexoraTextLineList lines{
+        TableLine({"Table 2: Works by site@40"}, 740),
+        TableLine({"Budget year@177.5"}, 704),
+        TableLine({"Review@320"}, 699),
+        TableLine({"Site@40", "Actual@150", "Planned@230", "date@320", "Cost@410"}, 686),
+        TableLine({"North depot@40", "12,500@150", "14,000@230", "2024-05-01@320", "900@410"}, 665),
+        TableLine({"South@40", "8,200@150", "9,100@230", "2023-11-12@320", "450@410"}, 647),
+        TableLine({"East quay@40", "3,750@150", "4,000@230", "2025-02-20@320", "120@410"}, 629),
+        TableLine({"West@40", "6,010@150", "5,500@230", "2022-07-03@320", "310@410"}, 611)};
+    const std::string dump = "lines 1-7\n"
+                             "H [Site{r2}] [Budget year{c2}] [~] [Review date{r2}] [Cost{r2}]\n"
+                             "H [~] [Actual] [Planned] [~] [~]\n"
+                             "B [North depot] [12,500] [14,000] [2024-05-01] [900]\n"
+                             "B [South] [8,200] [9,100] [2023-11-12] [450]\n"
+                             "B [East quay] [3,750] [4,000] [2025-02-20] [120]\n"
+                             "B [West] [6,010] [5,500] [2022-07-03] [310]";
+    for (const bool shadedHeader : {false, true}) {
+        SCOPED_TRACE(shadedHeader ? "shaded header" : "header above the bands");
+        std::vector<PdfLexoraTableRuling> rulings;
+        if (shadedHeader)
+            AddBand(rulings, 720, 680, 35, 460);
+        AddBand(rulings, 680, 662, 35, 460);
+        AddBand(rulings, 644, 626, 35, 460);
+        const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(rulings, lines);
+        ASSERT_EQ(ruled.size(), 1u);
+        EXPECT_EQ(Dump(ruled[0]), dump);
+        const PdfLexoraTableList tables = PdfLexoraTableDetector().DetectTables(rulings, lines);
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(Dump(tables[0]), dump);
+    }
+}
+
 // The bands of a table continued from the page before, with no header over them: the first band
 // is a record, though its edge under it is a rule across. Its empty cell leaves no column without
 // a header to fold into its neighbour, and the table stands without a header.
