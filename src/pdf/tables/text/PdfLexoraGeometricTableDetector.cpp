@@ -320,7 +320,7 @@ bool PdfLexoraGeometricTableDetector::CanUseHeaderRows(RowSpan headerRows)
     int words = 0;
     int valueLike = 0;
     for (const VisualRow& row : headerRows) {
-        if (row.SentencePunctuation)
+        if (row.LabelSentencePunctuation)
             return false;
         words += int(row.Words.size());
         valueLike += row.ValueLikeWordCount;

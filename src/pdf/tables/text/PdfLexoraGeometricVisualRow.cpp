@@ -18,6 +18,19 @@ using Analyzer = PdfLexoraTextStructureAnalyzer;
 using texttable::MeasureTokens;
 using texttable::TokenShares;
 
+// Whether a run of words reads as sentence punctuation rather than as a short label closed by a
+// period: a label is a few words whose one sentence mark is the period that ends them.
+bool RunHasSentencePunctuation(const QStringList& run)
+{
+    constexpr qsizetype MostLabelWords = 3;
+    const QString text = run.join(QLatin1Char(' '));
+    if (!Analyzer::HasSentencePunctuation(text))
+        return false;
+    if (run.size() > MostLabelWords || !text.endsWith(u'.'))
+        return true;
+    return Analyzer::HasSentencePunctuationMark(text.chopped(1));
+}
+
 } // namespace
 
 PdfLexoraGeometricVisualRow::PdfLexoraGeometricVisualRow(WordList words)
@@ -69,12 +82,32 @@ PdfLexoraGeometricVisualRow::PdfLexoraGeometricVisualRow(WordList words)
         FiniteEdges = FiniteEdges && std::isfinite(Centres.back());
     }
     std::stable_sort(Centres.begin(), Centres.end());
+    // A line of running text set justified may have its spaces stretched past a word space; its
+    // words are then runs of their own, but they stand at one spacing, and one narrower than the
+    // gutters of labels set a few characters apart.
+    constexpr double LabelGutterToCharacter = 3.0;
+    std::vector<QStringList> runs;
+    bool wideGutters = true;
     for (std::size_t index = 0; index < Words.size(); ++index) {
         const bool inRun = index > 0 && Words[index - 1].LineIndex == Words[index].LineIndex
                            && wordgrid::IsWordSpace(Words[index - 1].Word, Words[index].Word);
-        if (!inRun)
+        if (!inRun) {
             RunLefts.push_back(Words[index].Word.Left);
+            runs.emplace_back();
+            if (index > 0) {
+                const PdfLexoraWord& previous = Words[index - 1].Word;
+                const PdfLexoraWord& next = Words[index].Word;
+                wideGutters = wideGutters
+                    && next.Left - previous.Right >= LabelGutterToCharacter
+                                                         * std::max(wordgrid::CharacterWidth(previous),
+                                                                    wordgrid::CharacterWidth(next));
+            }
+        }
+        runs.back().push_back(Words[index].Word.Text);
     }
+    LabelSentencePunctuation = SentencePunctuation;
+    if (SentencePunctuation && runs.size() >= 2 && (wideGutters || !HasEvenWordSpaces()))
+        LabelSentencePunctuation = std::any_of(runs.begin(), runs.end(), RunHasSentencePunctuation);
 }
 
 bool PdfLexoraGeometricVisualRow::HasEvenWordSpaces() const

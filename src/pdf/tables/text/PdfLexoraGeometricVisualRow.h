@@ -38,6 +38,10 @@ struct PdfLexoraGeometricVisualRow
     qint32 EndLineIndex = 0;
     int ValueLikeWordCount = 0;
     bool SentencePunctuation = false;
+    // Sentence punctuation that a header row may not hold: as SentencePunctuation, except that a
+    // short run closed by its only period (an abbreviated label such as a column's "No.") in a row
+    // of several runs, at uneven spacing or with wide gutters between them, does not count.
+    bool LabelSentencePunctuation = false;
     int TokenCount = 0;
     double ValueTokenShare = 0.0;
     double ProseTokenShare = 0.0;

@@ -354,6 +354,40 @@ TEST(GeometricTableDetectorTest, FirstLineOfAMultiLineRecordIsNoHeaderRow)
     }
 }
 
+// Column labels shortened with a period ("No.", "Ref.") are labels, not the end of a sentence.
+TEST(GeometricTableDetectorTest, HeaderLabelsClosedByAPeriodKeepTheHeaderRow)
+{
+    const std::vector<std::pair<QStringList, std::string>> headers{
+        {{"Region@40", "First@120", "Second@200", "Third@280", "Ref.@360"},
+         "H [Region] [First] [Second] [Third] [Ref.]"},
+        {{"No.@40", "First@120", "Second@200", "Third@280", "Fourth@360"},
+         "H [No.] [First] [Second] [Third] [Fourth]"},
+        {{"Region@40", "Qty.@120", "Second@200", "Amt.@280", "Ref.@360"},
+         "H [Region] [Qty.] [Second] [Amt.] [Ref.]"}};
+    for (const auto& [header, written] : headers) {
+        SCOPED_TRACE(header.join(' ').toStdString());
+        std::vector<QStringList> rows = QuarterRows();
+        rows.front() = header;
+        const PdfLexoraTableList tables = Detector().DetectTables(Page({Prose}, rows, {Closing}));
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(Dump(tables[0]), "lines 1-6\n" + written + QuarterTable.substr(QuarterTable.find('\n')));
+    }
+}
+
+// A sentence set over the table, even one led by a label at a gutter, heads no column.
+TEST(GeometricTableDetectorTest, ASentenceOverTheRecordsIsNoHeaderRow)
+{
+    for (const QStringList& sentence : {QStringList{"The figures are in tonnes.@40"},
+                                        QStringList{"Note:@40", "The figures are in tonnes.@120"}}) {
+        SCOPED_TRACE(sentence.join(' ').toStdString());
+        std::vector<QStringList> rows = QuarterRows();
+        rows.front() = sentence;
+        const PdfLexoraTableList tables = Detector().DetectTables(Page({Prose}, rows, {Closing}));
+        for (const PdfLexoraTablePtr& table : tables)
+            EXPECT_GE(table->StartLineIndex(), 2) << Dump(table);
+    }
+}
+
 TEST(GeometricTableDetectorTest, ParagraphRowEndsTheTable)
 {
     std::vector<QStringList> rows = QuarterRows();
