@@ -15,18 +15,30 @@ namespace {
 // where every word of three characters or more is as wide per character (a monospaced face
 // spaces its words by one character), else a little more than half the median width of a
 // character (a proportional face spaces its words by about a quarter of an em). Unbounded when
-// no word has three characters.
+// no word has three characters. A cell with one such word is monospaced when two words more, of
+// any length, are set at the very same width per character.
 double FaceSpace(std::span<const PdfLexoraWord* const> words)
 {
     std::vector<double> widths;
-    for (const PdfLexoraWord* word : words)
-        if (word->Text.size() >= 3 && word->Width() > 0)
-            widths.push_back(word->Width() / double(word->Text.size()));
+    double narrowest = std::numeric_limits<double>::infinity();
+    double widest = 0.0;
+    int measured = 0;
+    for (const PdfLexoraWord* word : words) {
+        if (word->Text.isEmpty() || !(word->Width() > 0))
+            continue;
+        const double perCharacter = word->Width() / double(word->Text.size());
+        narrowest = std::min(narrowest, perCharacter);
+        widest = std::max(widest, perCharacter);
+        ++measured;
+        if (word->Text.size() >= 3)
+            widths.push_back(perCharacter);
+    }
     if (widths.empty())
         return std::numeric_limits<double>::infinity();
     std::sort(widths.begin(), widths.end());
     const double median = widths[widths.size() / 2];
-    const bool monospaced = widths.size() >= 2 && widths.back() <= 1.03 * widths.front();
+    const bool monospaced = (widths.size() >= 2 && widths.back() <= 1.03 * widths.front())
+        || (widths.size() == 1 && measured >= 3 && widest <= 1.01 * narrowest);
     return monospaced ? median : 0.55 * median;
 }
 
