@@ -243,6 +243,9 @@ public:
     // A table drawn with rules across only (no rule down at all) and no rule across its body
     // between its rows: its body rows, like those of such a frame, come from its lines.
     static bool HasRulesAcrossWithoutRowRules(const PdfLexoraTableGrid& grid);
+    // A table drawn with rules across only, every bound of its grid a rule across the whole
+    // table: each row is ruled off, its lines one record however many of its cells wrap.
+    static bool HasRuleUnderEveryRow(const PdfLexoraTableGrid& grid);
     // A grid of rules across and no rule down: its rule under the last row closes it (no data
     // line below it continues the table) and its body cells span nothing.
     static bool HasRulesAcrossOnly(const PdfLexoraTableGrid& grid);

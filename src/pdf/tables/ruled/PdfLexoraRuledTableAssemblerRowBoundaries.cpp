@@ -406,6 +406,12 @@ bool PdfLexoraRuledTableAssembler::HasRuledColumnsWithoutRowRules(const PdfLexor
     return false;
 }
 
+bool PdfLexoraRuledTableAssembler::HasRuleUnderEveryRow(const PdfLexoraTableGrid& grid)
+{
+    return grid.ColumnCount() >= 2 && grid.RowCount() >= 3 && HasRulesAcrossOnly(grid)
+        && CountFullWidthRowRules(grid) == grid.YBoundaries.size();
+}
+
 bool PdfLexoraRuledTableAssembler::HasRulesAcrossWithoutRowRules(const PdfLexoraTableGrid& grid)
 {
     return grid.ColumnCount() >= 2 && HasRulesAcrossOnly(grid) && CountFullWidthRowRules(grid) <= 3;

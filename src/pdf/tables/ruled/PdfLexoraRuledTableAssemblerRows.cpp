@@ -319,12 +319,14 @@ RowList Assembler::BuildRowsFromGrid(const PdfLexoraTableGrid& input, const PdfL
         return CollapseWeakSemanticRowBoundaries(
             RefineSemanticRowBoundaries(RefineLogicalRowBoundaries(unrefined, lines), lines), lines);
     };
+    const bool wholeBands = HasShadedRowsOnly(input) || HasRuleUnderEveryRow(input);
     PdfLexoraTableGrid grid = rowsFromLines || HasRulesAcrossWithoutRowRules(input)
         ? SplitUnruledBandsAtLines(input, lines)
-        : (HasShadedRowsOnly(input) ? input : refine(input));
-    // The body rows of shaded bands are whole, a wrapped cell's lines and all; only the header
-    // over them may hold rows of its own, unless the page already parts them.
-    if (HasShadedRowsOnly(input) && input.RowCount() >= 2 && input.HeaderRows == 0) {
+        : (wholeBands ? input : refine(input));
+    // The body rows of shaded bands, or of bands ruled off one by one, are whole, a wrapped cell's
+    // lines and all; only the header over them may hold rows of its own, unless the page already
+    // parts them.
+    if (wholeBands && input.RowCount() >= 2 && input.HeaderRows == 0) {
         PdfLexoraTableGrid header = input;
         header.YBoundaries = {input.YBoundaries[0], input.YBoundaries[1]};
         const PdfLexoraTableGrid split = refine(header);

@@ -123,6 +123,72 @@ TEST(PdfLexoraRuledTableAssemblerRowsTest, EmptyCellsOfAFrameWithoutRowRulesSpan
               "B [Region] [Q1] [Q2]\nB [North] [12] [15]\nB [South] [9] []\nB [East] [7] [8]");
 }
 
+// Rules across only, one under every row: a row's wrapped lines stay one record, also where a
+// wrapped line fills most of the columns as a record's first line would.
+TEST(PdfLexoraRuledTableAssemblerRowsTest, RowsRuledOffOneByOneKeepTheirWrappedLines)
+{
+    // Lines 12.4 high at a pitch of 10.2, so a cell's wrapped lines touch; a rule across under
+    // every row and no rule down.
+    const auto linesFrom = [](const std::vector<QStringList>& rows, double baseline) {
+        PdfLexoraTextLineList lines;
+        for (const QStringList& row : rows) {
+            lines.push_back(TableLine(row, baseline, 12.4));
+            baseline -= 10.2;
+        }
+        return lines;
+    };
+    const std::vector<double> ys{618.0, 592.6, 495.7, 470.4, 342.7, 286.7};
+    std::vector<PdfLexoraTableRuling> rules;
+    for (double y : ys)
+        rules.push_back(H(y, 72, 294));
+    PdfLexoraTableGrid grid = GridOf({72, 129.6, 194, 253.9, 294}, ys, rules);
+    grid.SyntheticXBoundaries = {129.6, 194, 253.9};
+    const PdfLexoraTextLineList lines = Joined(
+        Joined({Bold(TableLine({"Region@86.8", "Details@148.6", "Summary of@200.4", "Amount@258.9"}, 607.7, 12.4)),
+                Bold(TableLine({"findings@209.2"}, 597.5, 12.4))},
+               linesFrom({{"Council@76.1", "Site review@134.2", "Alarms Mill@198.7", "8,849@267.4"},
+                          {"defence@76.1", "+2 flood@134.2", "Quay@198.7"},
+                          {"surface lifts@76.1", "lighting@134.2", "Southbay@198.7"},
+                          {"Kingsway@134.2", "new pipes@198.7"},
+                          {"surface@134.2"},
+                          {"Council@134.2"},
+                          {"equipment@134.2"},
+                          {"paths with@134.2"},
+                          {"Southbay@134.2"}},
+                         582.4)),
+        Joined(linesFrom({{"Harbourside@76.1", "Consultation@134.2", "Survey@198.7", "79,365@262.4"}, {"cables@198.7"}}, 485.4),
+               linesFrom({{"Depot 10@76.1", "Bridges old@134.2", "Crossings@198.7", "10,330@262.4"},
+                          {"survey@76.1", "members@134.2", "public@198.7"},
+                          {"doors@76.1", "permits pipes@134.2", "survey@198.7"},
+                          {"network fuel@134.2", "benches@198.7"},
+                          {"Kingsway@134.2", "Harbour@198.7"},
+                          {"depots@134.2", "Works@198.7"},
+                          {"Agency paths@134.2", "transport@198.7"},
+                          {"efficiency@134.2", "valves@198.7"},
+                          {"supply locks@134.2", "consultation@198.7"},
+                          {"km 12@134.2", "ferry.@198.7"},
+                          {"phase and@134.2"},
+                          {"75%.@134.2"}},
+                         460.1)));
+    const PdfLexoraTextLineList last = linesFrom(
+        {{"Works@76.1", "Collection@134.2", "Northfield@198.7", "46,054@262.4"}, {"2019@198.7"}, {"Agency see@198.7"},
+         {"ramps@198.7"}, {"gates@198.7"}},
+        332.5);
+    // The page's other column goes on beside the table, its lines between the table's.
+    PdfLexoraTextLineList page = Joined(lines, last);
+    for (double baseline = 596.8; baseline > 280; baseline -= 11.25)
+        page.push_back(TableLine({"although summary every several values which further@318"}, baseline, 12.4));
+    EXPECT_EQ(Dump(Assembler::BuildRowsFromGrid(grid, page)),
+              "B [Region] [Details] [Summary of findings] [Amount]\n"
+              "B [Council defence surface lifts] [Site review +2 flood lighting Kingsway surface Council equipment "
+              "paths with Southbay] [Alarms Mill Quay Southbay new pipes] [8,849]\n"
+              "B [Harbourside] [Consultation] [Survey cables] [79,365]\n"
+              "B [Depot 10 survey doors] [Bridges old members permits pipes network fuel Kingsway depots Agency paths "
+              "efficiency supply locks km 12 phase and 75%.] [Crossings public survey benches Harbour Works transport "
+              "valves consultation ferry.] [10,330]\n"
+              "B [Works] [Collection] [Northfield 2019 Agency see ramps gates] [46,054]");
+}
+
 TEST(PdfLexoraRuledTableAssemblerRowsTest, DataLinesBelowTheGridContinueTheTable)
 {
     const PdfLexoraTextLineList below = TableLines(
