@@ -3,6 +3,7 @@
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,8 @@ constexpr double RunGapToHeight = 1.0;
 constexpr double SmallestColumnGap = 2.0;     // points between body words that part two columns
 constexpr std::size_t ColumnRuns = 3;         // runs of a line that set words in columns
 constexpr double OutdentTolerance = 1.0;      // points a header may stand left of the body
+constexpr double EdgeTolerance = 1.0;         // points a label's edge may stand off its column's edge
+constexpr double WideSpaceToRunGap = 0.5;     // a space half a run gap wide is wider than any word space
 
 using Interval = std::pair<double, double>;
 
@@ -89,9 +92,21 @@ bool PdfLexoraHeaderLineFit::LinesUpWithColumns(const PdfLexoraTextLine& line, c
     }
     const std::vector<PdfLexoraWord> words = LeftToRight(line);
     const double runGap = RunGap(line);
+    // Two column labels may be set closer than a run gap: the space between them is wider than a
+    // word space, lies in a gap of the body, and one of them keeps to its column's edge there.
+    const auto partsColumns = [&](const PdfLexoraWord& left, const PdfLexoraWord& right) {
+        if (right.Left - left.Right < WideSpaceToRunGap * runGap)
+            return false;
+        return std::any_of(gaps.begin(), gaps.end(), [&](const Interval& gap) {
+            return left.Right <= gap.second && right.Left >= gap.first
+                   && (std::abs(right.Left - gap.second) <= EdgeTolerance
+                       || std::abs(left.Right - gap.first) <= EdgeTolerance);
+        });
+    };
     std::size_t first = 0;
     for (std::size_t i = 1; i <= words.size(); ++i) {
-        if (i < words.size() && words[i].Left - words[i - 1].Right <= runGap)
+        if (i < words.size() && words[i].Left - words[i - 1].Right <= runGap
+            && !partsColumns(words[i - 1], words[i]))
             continue;
         const double left = words[first].Left;
         const double right = words[i - 1].Right;
