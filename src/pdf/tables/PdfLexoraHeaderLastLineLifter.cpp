@@ -1,6 +1,7 @@
 #include "pdf/tables/PdfLexoraHeaderLastLineLifter.h"
 
-#include <QRegularExpression>
+#include "pdf/tables/PdfLexoraTableRowWords.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -20,16 +21,6 @@ bool IsPlaced(const PdfLexoraTextLinePtr& line)
 bool AllBold(const PdfLexoraTextLine& line)
 {
     return std::all_of(line.Words().begin(), line.Words().end(), [](const PdfLexoraWord& word) { return word.IsBold; });
-}
-
-QStringList SortedWords(const QStringList& texts)
-{
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    QStringList words;
-    for (const QString& text : texts)
-        words << text.split(space, Qt::SkipEmptyParts);
-    words.sort();
-    return words;
 }
 
 bool SetsOneCell(const PdfLexoraTextLine& upper, const PdfLexoraTextLine& lower)
@@ -70,16 +61,16 @@ PdfLexoraTablePtr PdfLexoraHeaderLastLineLifter::Lift(const PdfLexoraTextLineLis
     if (header == 0 || header + 1 >= rows.size())
         return table;
     // The header rows hold the words of the table's first lines, each set bold throughout.
-    const QStringList headerWords = SortedWords(cells);
+    const QStringList headerWords = PdfLexoraTableRowWords::SortedWords(cells);
     QStringList texts;
     std::size_t next = first;
-    while (next < lines.size() && SortedWords(texts).size() < headerWords.size()) {
+    while (next < lines.size() && PdfLexoraTableRowWords::SortedWords(texts).size() < headerWords.size()) {
         if (!IsPlaced(lines[next]) || !AllBold(*lines[next]))
             return table;
         texts << LineText(*lines[next]);
         ++next;
     }
-    if (next == first || next >= lines.size() || SortedWords(texts) != headerWords)
+    if (next == first || next >= lines.size() || PdfLexoraTableRowWords::SortedWords(texts) != headerWords)
         return table;
     const PdfLexoraTextLinePtr& tail = lines[next];
     if (!IsPlaced(tail) || !AllBold(*tail) || !SetsOneCell(*lines[next - 1], *tail))

@@ -1,5 +1,6 @@
 #include "pdf/tables/PdfLexoraTableRowWords.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -177,6 +178,16 @@ std::vector<std::vector<PdfLexoraWord>> PdfLexoraTableRowWords::SplitLineByCells
     if (w != words.size())
         return {};
     return cells;
+}
+
+QStringList PdfLexoraTableRowWords::SortedWords(const QStringList& texts)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    QStringList words;
+    for (const QString& text : texts)
+        words << text.split(space, Qt::SkipEmptyParts);
+    words.sort();
+    return words;
 }
 
 } // namespace qzo

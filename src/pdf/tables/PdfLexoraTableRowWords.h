@@ -4,6 +4,8 @@
 #include "pdf/model/PdfLexoraTextLine.h"
 #include "pdf/model/PdfLexoraWord.h"
 
+#include <QStringList>
+
 #include <cstddef>
 #include <vector>
 
@@ -40,6 +42,10 @@ public:
     // row's cells in order (spaces aside); covered cells take no words. Empty when it does not.
     static std::vector<std::vector<PdfLexoraWord>> SplitLineByCells(const PdfLexoraTextLine& line,
                                                                     const PdfLexoraTableRow& row);
+
+    // The words of the texts, split at white space, in sorted order: cells and lines that spell
+    // the same words, in whatever order or cut, give equal lists.
+    static QStringList SortedWords(const QStringList& texts);
 };
 
 } // namespace qzo

@@ -2,7 +2,6 @@
 
 #include "pdf/tables/PdfLexoraTableRowWords.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -17,16 +16,6 @@ constexpr std::size_t MostHeaderRows = 3;
 // A cell's lines stand a leading apart, rows a padding more.
 constexpr double CellLineGapToHeight = 0.2;
 
-QStringList SortedWords(const QStringList& texts)
-{
-    static const QRegularExpression space(QStringLiteral("\\s+"));
-    QStringList words;
-    for (const QString& text : texts)
-        words << text.split(space, Qt::SkipEmptyParts);
-    words.sort();
-    return words;
-}
-
 // Whether the row holds exactly the words of the line.
 bool IsLineOf(const PdfLexoraTableRow& row, const PdfLexoraTextLinePtr& line)
 {
@@ -39,7 +28,7 @@ bool IsLineOf(const PdfLexoraTableRow& row, const PdfLexoraTextLinePtr& line)
     QStringList words;
     for (const PdfLexoraWord& word : line->Words())
         words << word.Text;
-    return SortedWords(cells) == SortedWords(words);
+    return PdfLexoraTableRowWords::SortedWords(cells) == PdfLexoraTableRowWords::SortedWords(words);
 }
 
 // A label's wrapped lines keep its type: under a line set bold throughout, a line of another
