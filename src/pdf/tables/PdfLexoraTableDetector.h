@@ -76,18 +76,6 @@ public:
     static bool OwnsImmediateLeadingHeader(const PdfLexoraTable& first, const PdfLexoraTable& second);
     static double CalculateTextTablePreferenceScore(const PdfLexoraTable& table);
     static bool ShouldPreferMergedTable(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable);
-    // A header cell of the text table holds two or more whole header cells of the ruled table, in
-    // their order: the text table lost a column header that the rulings keep.
-    static bool GluesHeaderCellsOf(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable);
-    // At least two cells of several words of the ruled table, drawn whole inside their rulings,
-    // stand in no single cell of the text table (their words parted between two of its cells):
-    // the text table cut through drawn cells.
-    static bool CutsCellsOf(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable);
-    // Body cells of the text table in two rows or more each hold, in order, two or more
-    // neighbouring filled cells of one ruled row, at least two of them single figures or codes:
-    // the text table glued columns of values that the ruled table keeps apart (a wrapped label
-    // read as columns never splits into two values).
-    static bool GluesValueCellsOf(const PdfLexoraTable& textTable, const PdfLexoraTable& ruledTable);
     static bool HasExplicitCellTopology(const PdfLexoraTable& table);
     static bool LooksLikeOverfragmentedWrappedTextTable(const PdfLexoraTable& first, const PdfLexoraTable& second);
     static double CalculateTableCompletenessScore(const PdfLexoraTable& table);

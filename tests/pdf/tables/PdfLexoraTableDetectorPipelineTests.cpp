@@ -1,3 +1,4 @@
+#include "pdf/tables/PdfLexoraRuledCellComparison.h"
 #include "pdf/tables/PdfLexoraTableDetector.h"
 #include "pdf/tables/ruled/PdfLexoraRuledTableDetector.h"
 #include "support/FakePdfPage.h"
@@ -213,8 +214,8 @@ TEST(PdfLexoraTableDetectorPipelineTest, TextTableCuttingDrawnCellsNeverReplaces
                                     {"Depot lifts local", "waste 325 $192,340.39", "05/13/2015 30.5 50.4 B-1024"},
                                     {"Crown", "135 $19,429.53", "55.8 18.9 46.9 Y-3106"}},
                                    0, 9, 14);
-    EXPECT_TRUE(Detector::CutsCellsOf(*cutting, *ruled));
-    EXPECT_FALSE(Detector::CutsCellsOf(*ruled, *ruled));
+    EXPECT_TRUE(PdfLexoraRuledCellComparison::CutsCellsOf(*cutting, *ruled));
+    EXPECT_FALSE(PdfLexoraRuledCellComparison::CutsCellsOf(*ruled, *ruled));
     EXPECT_FALSE(Detector::ShouldPreferMergedTable(*cutting, *ruled));
 }
 
@@ -240,8 +241,8 @@ TEST(PdfLexoraTableDetectorPipelineTest, TextTableGluingColumnsOfFiguresNeverRep
                                   {"Lifts roads", "Inspection efficiency", "40.0 63,816 73.9% 77.3% 35,484", "35.2",
                                    "39,321"}},
                                  2, 7, 12);
-    EXPECT_TRUE(Detector::GluesValueCellsOf(*glued, *ruled));
-    EXPECT_FALSE(Detector::GluesValueCellsOf(*ruled, *ruled));
+    EXPECT_TRUE(PdfLexoraRuledCellComparison::GluesValueCellsOf(*glued, *ruled));
+    EXPECT_FALSE(PdfLexoraRuledCellComparison::GluesValueCellsOf(*ruled, *ruled));
     EXPECT_FALSE(Detector::ShouldPreferMergedTable(*glued, *ruled));
     // Words of a wrapped label parted by drawn columns and read whole again are no glued values.
     const auto parted = GridTable({{"Name", "", "Notes", ""},
@@ -250,7 +251,7 @@ TEST(PdfLexoraTableDetectorPipelineTest, TextTableGluingColumnsOfFiguresNeverRep
                                   1, 0, 2);
     const auto whole = GridTable({{"Name", "Notes"}, {"Harbour works", "Quay repairs 12"}, {"Lifts roads", "Gates new 4"}},
                                  1, 0, 2);
-    EXPECT_FALSE(Detector::GluesValueCellsOf(*whole, *parted));
+    EXPECT_FALSE(PdfLexoraRuledCellComparison::GluesValueCellsOf(*whole, *parted));
 }
 
 // The text detectors' windows have a largest height: a long table comes as windows that share
