@@ -120,9 +120,11 @@ PdfLexoraTableList PdfLexoraGeometricTableDetector::DetectTables(const PdfLexora
         std::array<bool, MostHeaderRows + 1> usableHeaders{};
         for (std::size_t headers = 1; headers <= MostHeaderRows && headers < longest; ++headers)
             usableHeaders[headers] = CanUseHeaderRows(RowSpan(rows.data() + start, headers));
+        // Only the top rows may go without a header: the table goes on from the page before.
+        usableHeaders[0] = start == 0 && OpensHeadlessRecord(rows[start], rows[start + 1], height);
         for (std::size_t length = MinimumRows; length <= longest; ++length) {
             const RowSpan window(rows.data() + start, length);
-            for (std::size_t headers = 1; headers <= std::min(length - 3, MostHeaderRows); ++headers) {
+            for (std::size_t headers = 0; headers <= std::min(length - 3, MostHeaderRows); ++headers) {
                 if (!usableHeaders[headers])
                     continue;
                 std::optional<TableCandidate> candidate =
@@ -222,7 +224,7 @@ std::optional<PdfLexoraGeometricTableDetector::TableCandidate> PdfLexoraGeometri
         return std::nullopt;
     const RowSpan headerRows = window.first(headerCount);
     const RowSpan bodyRows = window.subspan(headerCount);
-    if (!CanUseHeaderRows(headerRows))
+    if (headerCount > 0 ? !CanUseHeaderRows(headerRows) : !OpensHeadlessRecord(window[0], window[1], height))
         return std::nullopt;
     const PdfLexoraTableColumnList& columns = fixedColumns
         ? *fixedColumns
@@ -326,6 +328,26 @@ bool PdfLexoraGeometricTableDetector::CanUseHeaderRows(RowSpan headerRows)
         valueLike += row.ValueLikeWordCount;
     }
     return words >= 4 && valueLike <= std::max(1, wordgrid::CeilCount(0.32 * words));
+}
+
+bool PdfLexoraGeometricTableDetector::OpensHeadlessRecord(const VisualRow& row, const VisualRow& next, double height)
+{
+    if (row.ValueLikeWordCount < 2 || row.SentencePunctuation || next.Words.empty() || next.ValueLikeWordCount != 0
+        || next.Words.size() >= row.Words.size())
+        return false;
+    if (std::max(0.0, row.Bottom - next.Top) > height)
+        return false;
+    double heights = 0.0;
+    for (const WordGeometry& word : row.Words) {
+        // A header may hold years or codes, but set apart in bold.
+        if (word.Facts.ValueLike > 0 && word.Word.IsBold)
+            return false;
+        heights += word.Word.Height();
+    }
+    if (heights / double(row.Words.size()) > 1.15 * height)
+        return false;
+    // The wrapped lines stay within the first line's reach.
+    return next.MinLeft >= row.MinLeft - 0.5 * height && next.MaxRight <= row.MaxRight + 0.5 * height;
 }
 
 bool PdfLexoraGeometricTableDetector::LooksLikeAdditionalHeaderRow(const VisualRow& row,

@@ -21,7 +21,8 @@
 namespace qzo {
 
 // Finds tables without ruling lines from word positions alone: the page's words are regrouped
-// into visual rows by their baselines, windows of rows are tried with one to three header rows,
+// into visual rows by their baselines, windows of rows are tried with one to three header rows
+// (or none, where the first row opens a record),
 // columns are inferred from the x positions the rows share, the body is cut into logical records
 // and the best-scoring window of each start row is kept. Kept tables never share a line.
 class PdfLexoraGeometricTableDetector
@@ -117,6 +118,10 @@ private:
     static std::size_t CountRowsGoingOnBelow(RowSpan rows, std::size_t bodyCount,
                                              PdfLexoraTableColumnList& columns, double height);
     static bool CanUseHeaderRows(RowSpan headerRows);
+    // `row` opens a record, not a header: it holds figures set in the body's plain weight and type
+    // size, and `next`, a line's height or less below it, goes on its cells without a figure (the
+    // wrapped lines of a table's first record at the top of a page that repeats no header).
+    static bool OpensHeadlessRecord(const VisualRow& row, const VisualRow& next, double height);
     static bool LooksLikeAdditionalHeaderRow(const VisualRow& row, const PdfLexoraTableColumnList& columns,
                                              double height);
     // `row` is the first line of a record whose cells go on in `next`, not a header row under

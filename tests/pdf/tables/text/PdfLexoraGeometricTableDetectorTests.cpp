@@ -388,6 +388,48 @@ TEST(GeometricTableDetectorTest, ASentenceOverTheRecordsIsNoHeaderRow)
     }
 }
 
+// A table that goes on from the page before, with no header repeated: its first record, set
+// like the others with its figures and wrapped lines, stays a record, whatever it holds; over the
+// same records a line of column names still heads the table.
+TEST(GeometricTableDetectorTest, FirstRecordAtTheTopOfAPageWithoutHeaderStaysARecord)
+{
+    const std::vector<std::pair<QStringList, QStringList>> records{
+        {{"Collection@40", "281@150", "79.1%@200", "Trees and@250", "69,417@360", "Pending@420"},
+         {"Valley funding@40", "public fences@250"}},
+        {{"Verges schools@40", "167@150", "92.2%@200", "Public office@250", "95,373@360", "Open@420"},
+         {"Depot yard@40", "regional budget@250"}},
+        {{"Vehicles@40", "12@150", "69.5%@200", "Pipes and@250", "72,674@360", "On hold@420"},
+         {"Cables gates@40", "drains works@250"}},
+        {{"Depots waste@40", "201@150", "83.0%@200", "Sewers@250", "12,429@360", "Open@420"},
+         {"Permits doors@40", "heating mains@250"}},
+        {{"Market lights@40", "88@150", "41.2%@200", "Lamps and@250", "30,118@360", "Closed@420"},
+         {"Poles@40", "cables@250"}}};
+    for (const bool headed : {false, true}) {
+        SCOPED_TRACE(headed ? "under a line of column names" : "at the top of the page");
+        PdfLexoraTextLineList lines;
+        double baseline = 760;
+        if (headed)
+            lines.push_back(
+                Bold(TableLine({"Site@40", "Staff@150", "Share@200", "Notes@250", "Visitors@360", "Result@420"},
+                               baseline + 24)));
+        for (const auto& [first, second] : records) {
+            lines.push_back(TableLine(first, baseline));
+            lines.push_back(TableLine(second, baseline - 12));
+            baseline -= 34;
+        }
+        lines.push_back(TableLine(Closing, baseline - 20));
+        const PdfLexoraTableList tables = Detector().DetectTables(lines);
+        ASSERT_EQ(tables.size(), 1u);
+        const std::vector<PdfLexoraTableRow>& written = tables[0]->Rows();
+        ASSERT_EQ(written.size(), records.size() + (headed ? 1u : 0u)) << Dump(tables[0]);
+        EXPECT_EQ(written[0].IsHeader(), headed) << Dump(tables[0]);
+        const PdfLexoraTableRow& first = written[headed ? 1 : 0];
+        EXPECT_FALSE(first.IsHeader());
+        EXPECT_EQ(first.Cells()[0].Text(), "Collection Valley funding") << Dump(tables[0]);
+        EXPECT_EQ(first.Cells()[1].Text(), "281") << Dump(tables[0]);
+    }
+}
+
 TEST(GeometricTableDetectorTest, ParagraphRowEndsTheTable)
 {
     std::vector<QStringList> rows = QuarterRows();
