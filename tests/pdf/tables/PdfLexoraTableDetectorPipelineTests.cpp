@@ -725,12 +725,7 @@ TEST(PdfLexoraTableDetectorPipelineTest, RecordsOfWordsUnderARuledHeaderStayReco
                                  "B [Eastmoor alarms] [n/a] [Verges public.] [Fuel (draft)]\n"
                                  "B [Authority contract] [yes] [Mill (ii) outfalls.] [Defence 2024 4th equipment.]\n"
                                  "B [Riverside ramps] [Open] [Renewal safety outfalls] [Sewers records]";
-    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(rulings, lines);
-    ASSERT_EQ(ruled.size(), 1u);
-    EXPECT_EQ(Dump(ruled[0]), expected);
-    const PdfLexoraTableList tables = Detector().DetectTables(rulings, lines);
-    ASSERT_EQ(tables.size(), 1u);
-    EXPECT_EQ(Dump(tables[0]), expected);
+    ExpectOneRuledTableKeptWhole(rulings, lines, expected);
 }
 
 // The header band of a framed table takes in a wrapped label's second line read as a row of its

@@ -1,4 +1,6 @@
 #include "tables/TableKit.h"
+#include "pdf/tables/PdfLexoraTableDetector.h"
+#include "pdf/tables/ruled/PdfLexoraRuledTableDetector.h"
 #include "support/PdfRecordBuilders.h"
 
 #include <QRegularExpression>
@@ -134,6 +136,17 @@ std::string ConstructionError(const std::function<void()>& construct)
         return std::string(error.what());
     }
     return std::string("no error");
+}
+
+void ExpectOneRuledTableKeptWhole(const std::vector<PdfLexoraTableRuling>& rulings, const PdfLexoraTextLineList& lines,
+                                  const std::string& expected)
+{
+    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(rulings, lines);
+    ASSERT_EQ(ruled.size(), 1u);
+    EXPECT_EQ(Dump(ruled[0]), expected);
+    const PdfLexoraTableList tables = PdfLexoraTableDetector().DetectTables(rulings, lines);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(Dump(tables[0]), expected);
 }
 
 } // namespace qzo::test

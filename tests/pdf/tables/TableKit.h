@@ -27,6 +27,7 @@
 
 #include "layout/LayoutFixtures.h"
 #include "pdf/model/PdfLexoraTable.h"
+#include "pdf/model/PdfLexoraTableRuling.h"
 #include "pdf/model/PdfLexoraTextLine.h"
 
 #include <QStringList>
@@ -62,6 +63,11 @@ std::string Dump(const PdfLexoraTableRow& row);
 std::string Dump(const std::vector<PdfLexoraTableRow>& rows);
 std::string Dump(const PdfLexoraTable& table);
 std::string Dump(const PdfLexoraTablePtr& table);
+
+// The ruled detector reads the rulings and lines as one table that dumps as `expected`, and the
+// whole table detector writes that table as it is.
+void ExpectOneRuledTableKeptWhole(const std::vector<PdfLexoraTableRuling>& rulings, const PdfLexoraTextLineList& lines,
+                                  const std::string& expected);
 
 // The argument error that constructing something throws ("no error" when it throws none): how
 // the table stages name a missing collaborator.

@@ -269,12 +269,7 @@ TEST(PdfLexoraShadedBandGridBuilderTest, AGroupLabelInARowOfItsOwnSpansTheColumn
             AddBand(rulings, 720, 680, 35, 460);
         AddBand(rulings, 680, 662, 35, 460);
         AddBand(rulings, 644, 626, 35, 460);
-        const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(rulings, lines);
-        ASSERT_EQ(ruled.size(), 1u);
-        EXPECT_EQ(Dump(ruled[0]), dump);
-        const PdfLexoraTableList tables = PdfLexoraTableDetector().DetectTables(rulings, lines);
-        ASSERT_EQ(tables.size(), 1u);
-        EXPECT_EQ(Dump(tables[0]), dump);
+        ExpectOneRuledTableKeptWhole(rulings, lines, dump);
     }
 }
 
@@ -300,12 +295,7 @@ TEST(PdfLexoraShadedBandGridBuilderTest, BandsWithNoHeaderOverThemOpenWithARecor
                              "B [East] [Lights and poles] [9]\n"
                              "B [West] [Paths] [3]\n"
                              "B [Mill] [Sheds] [5]";
-    const PdfLexoraTableList ruled = PdfLexoraRuledTableDetector().DetectTables(rulings, lines);
-    ASSERT_EQ(ruled.size(), 1u);
-    EXPECT_EQ(Dump(ruled[0]), dump);
-    const PdfLexoraTableList tables = PdfLexoraTableDetector().DetectTables(rulings, lines);
-    ASSERT_EQ(tables.size(), 1u);
-    EXPECT_EQ(Dump(tables[0]), dump);
+    ExpectOneRuledTableKeptWhole(rulings, lines, dump);
 }
 
 TEST(PdfLexoraShadedBandGridBuilderTest, BandsStackOnlyOverOneRangeEachUnderTheLast)
