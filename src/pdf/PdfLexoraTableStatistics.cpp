@@ -40,6 +40,15 @@ double PdfLexoraTableStatistics::MedianOfPositions(std::span<const double> value
     return MedianOfKept(values, fallback, [](double value) { return std::isfinite(value); });
 }
 
+double PdfLexoraTableStatistics::LowerQuartile(std::vector<double> values, double fallback)
+{
+    if (values.empty())
+        return fallback;
+    const auto quarter = values.begin() + std::ptrdiff_t(values.size() / 4);
+    std::nth_element(values.begin(), quarter, values.end());
+    return *quarter;
+}
+
 double PdfLexoraTableStatistics::MedianOfAscending(std::span<const double> ascending, double fallback)
 {
     // The values Median keeps (finite, above 0) form one run of an ascending list.

@@ -23,6 +23,9 @@ public:
     // Median of the finite values, whatever their sign: for positions (a baseline below the page's
     // bottom edge lies under 0), where Median is for sizes. The fallback when none is finite.
     static double MedianOfPositions(std::span<const double> values, double fallback);
+    // The value a quarter of the way up the values (the one at index count / 4 once sorted); the
+    // fallback when there is none.
+    static double LowerQuartile(std::vector<double> values, double fallback);
 };
 
 } // namespace qzo

@@ -24,6 +24,18 @@ double PdfLexoraTextLineMetrics::VerticalGap(const PdfLexoraTextLine& upper, con
     return std::max(0.0, upper.Bottom() - lower.Top());
 }
 
+bool PdfLexoraTextLineMetrics::SetsOneCell(const PdfLexoraTextLine& upper, const PdfLexoraTextLine& lower)
+{
+    constexpr double CellLineGapToHeight = 0.2;
+    const double height = std::max(1.0, (upper.Height() + lower.Height()) / 2.0);
+    return VerticalGap(upper, lower) <= CellLineGapToHeight * height;
+}
+
+bool PdfLexoraTextLineMetrics::IsAllBold(const PdfLexoraTextLine& line)
+{
+    return std::all_of(line.Words().begin(), line.Words().end(), [](const PdfLexoraWord& word) { return word.IsBold; });
+}
+
 qint32 PdfLexoraTextLineMetrics::CountWords(const QString& text)
 {
     qint32 count = 0;

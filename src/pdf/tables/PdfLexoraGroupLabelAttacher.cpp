@@ -1,5 +1,6 @@
 #include "pdf/tables/PdfLexoraGroupLabelAttacher.h"
 
+#include "pdf/PdfLexoraTextLineMetrics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/PdfLexoraTableRowWords.h"
 
@@ -30,11 +31,6 @@ bool IsPlaced(const PdfLexoraTextLinePtr& line)
     return line && line->HasPosition() && !line->Words().empty();
 }
 
-bool AllBold(const PdfLexoraTextLine& line)
-{
-    return std::all_of(line.Words().begin(), line.Words().end(), [](const PdfLexoraWord& word) { return word.IsBold; });
-}
-
 // The extent of each header cell's words when the line reads back as the row's cells in order;
 // nothing when it does not.
 std::optional<std::vector<Extent>> HeaderExtents(const PdfLexoraTextLine& line, const PdfLexoraTableRow& row)
@@ -58,7 +54,8 @@ bool IsGroupLabel(const PdfLexoraTextLine& label, const PdfLexoraTextLine& heade
         || std::any_of(label.Text().cbegin(), label.Text().cend(), [](QChar c) { return c.isDigit(); }))
         return false;
     const double height = std::max(1.0, header.Height());
-    if (std::abs(label.Height() - header.Height()) > MostHeightDifference * height || AllBold(label) != AllBold(header))
+    if (std::abs(label.Height() - header.Height()) > MostHeightDifference * height
+        || PdfLexoraTextLineMetrics::IsAllBold(label) != PdfLexoraTextLineMetrics::IsAllBold(header))
         return false;
     const double gap = label.Bottom() - header.Top();
     return gap >= -MostHeightDifference * height && gap <= MostGapToHeight * height;

@@ -1,5 +1,6 @@
 #include "pdf/tables/PdfLexoraHeaderLastLineLifter.h"
 
+#include "pdf/PdfLexoraTextLineMetrics.h"
 #include "pdf/tables/PdfLexoraTableRowWords.h"
 
 #include <QStringList>
@@ -10,23 +11,10 @@
 namespace qzo {
 namespace {
 
-// A cell's lines stand a leading apart, rows a padding more.
-constexpr double CellLineGapToHeight = 0.2;
 
 bool IsPlaced(const PdfLexoraTextLinePtr& line)
 {
     return line && line->HasPosition() && !line->Words().empty();
-}
-
-bool AllBold(const PdfLexoraTextLine& line)
-{
-    return std::all_of(line.Words().begin(), line.Words().end(), [](const PdfLexoraWord& word) { return word.IsBold; });
-}
-
-bool SetsOneCell(const PdfLexoraTextLine& upper, const PdfLexoraTextLine& lower)
-{
-    const double height = std::max(1.0, (upper.Height() + lower.Height()) / 2.0);
-    return std::max(0.0, upper.Bottom() - lower.Top()) <= CellLineGapToHeight * height;
 }
 
 // The line's words left to right, one space apart.
@@ -65,7 +53,7 @@ PdfLexoraTablePtr PdfLexoraHeaderLastLineLifter::Lift(const PdfLexoraTextLineLis
     QStringList texts;
     std::size_t next = first;
     while (next < lines.size() && PdfLexoraTableRowWords::SortedWords(texts).size() < headerWords.size()) {
-        if (!IsPlaced(lines[next]) || !AllBold(*lines[next]))
+        if (!IsPlaced(lines[next]) || !PdfLexoraTextLineMetrics::IsAllBold(*lines[next]))
             return table;
         texts << LineText(*lines[next]);
         ++next;
@@ -73,7 +61,8 @@ PdfLexoraTablePtr PdfLexoraHeaderLastLineLifter::Lift(const PdfLexoraTextLineLis
     if (next == first || next >= lines.size() || PdfLexoraTableRowWords::SortedWords(texts) != headerWords)
         return table;
     const PdfLexoraTextLinePtr& tail = lines[next];
-    if (!IsPlaced(tail) || !AllBold(*tail) || !SetsOneCell(*lines[next - 1], *tail))
+    if (!IsPlaced(tail) || !PdfLexoraTextLineMetrics::IsAllBold(*tail)
+        || !PdfLexoraTextLineMetrics::SetsOneCell(*lines[next - 1], *tail))
         return table;
     // The line's words begin exactly one cell of the first body row and leave words of the row's
     // own after them.

@@ -1,5 +1,7 @@
 #include "pdf/tables/PdfLexoraHeaderRunPlacer.h"
 
+#include "pdf/PdfLexoraTextLineMetrics.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -15,7 +17,6 @@ namespace {
 // column headers.
 constexpr double WordSpaceToCharacter = 1.5;
 constexpr std::size_t MostHeaderLines = 3;
-constexpr double CellLineGapToHeight = 0.2;
 
 struct Extent
 {
@@ -186,14 +187,6 @@ QString RowText(const PdfLexoraTableRow& row)
     return text;
 }
 
-// Two lines as close as the lines of one wrapped cell: a cell's lines stand a leading apart, rows
-// a padding more.
-bool SetsOneCell(const PdfLexoraTextLine& upper, const PdfLexoraTextLine& lower)
-{
-    const double height = std::max(1.0, (upper.Height() + lower.Height()) / 2.0);
-    return std::max(0.0, upper.Bottom() - lower.Top()) <= CellLineGapToHeight * height;
-}
-
 // The words of the cells, squeezed and sorted, to compare with the lines' words whatever their
 // order in the cells.
 QStringList SortedWords(const std::vector<PdfLexoraTableRow>& rows, std::size_t count)
@@ -314,7 +307,7 @@ PdfLexoraTablePtr PdfLexoraHeaderRunPlacer::Place(const PdfLexoraTextLineList& l
     bool extended = false;
     while (headerRows < MostHeaderLines && headerRows + 1 < rows.size() && first + headerRows < lines.size()
            && IsPlaced(lines[first + headerRows - 1]) && IsPlaced(lines[first + headerRows])
-           && SetsOneCell(*lines[first + headerRows - 1], *lines[first + headerRows])
+           && PdfLexoraTextLineMetrics::SetsOneCell(*lines[first + headerRows - 1], *lines[first + headerRows])
            && RowText(rows[headerRows]) == Squeezed(lines[first + headerRows]->Text())) {
         ++headerRows;
         extended = true;
@@ -323,7 +316,7 @@ PdfLexoraTablePtr PdfLexoraHeaderRunPlacer::Place(const PdfLexoraTextLineList& l
     // ends at its first line.
     const std::size_t after = first + headerRows;
     if (extended && after < lines.size() && int(after) <= table->EndLineIndex() && IsPlaced(lines[after])
-        && SetsOneCell(*lines[after - 1], *lines[after])) {
+        && PdfLexoraTextLineMetrics::SetsOneCell(*lines[after - 1], *lines[after])) {
         while (headerRows > 0 && !rows[headerRows - 1].IsHeader())
             --headerRows;
         extended = false;

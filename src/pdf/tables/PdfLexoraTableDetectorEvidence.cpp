@@ -206,7 +206,7 @@ bool PdfLexoraTableDetector::HasRuledRecordEvidence(const PdfLexoraTable& table)
     const std::vector<PdfLexoraTableRow>& rows = table.Rows();
     const int columns = GetMaximumColumnCount(table);
     // Without a header (a table continued from the page before) one more record is asked.
-    if (rows.size() < (rows.front().IsHeader() ? 3u : 4u) || columns < 2 || columns > 12)
+    if (rows.empty() || rows.size() < (rows.front().IsHeader() ? 3u : 4u) || columns < 2 || columns > 12)
         return false;
     int body = 0;
     int named = 0;

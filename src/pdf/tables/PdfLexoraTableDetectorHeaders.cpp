@@ -5,6 +5,7 @@
 #include "pdf/tables/PdfLexoraTableDetector.h"
 
 #include "pdf/PdfLexoraTableStatistics.h"
+#include "pdf/PdfLexoraTextLineMetrics.h"
 #include "pdf/PdfLexoraTextStructureAnalyzer.h"
 #include "pdf/tables/PdfLexoraHeaderLineFit.h"
 #include "pdf/tables/PdfLexoraTableAnchorColumns.h"
@@ -29,7 +30,6 @@ using wordgrid::FloorCount;
 
 constexpr int MostHeaderLines = 3;
 constexpr int LinesSearchedAbove = 10;
-constexpr double CellLineGapToHeight = 0.2;
 
 bool HasSentence(const PdfLexoraTextLine& line)
 {
@@ -54,14 +54,6 @@ bool IsCloseEnough(const PdfLexoraTextLine& upper, const PdfLexoraTextLine& lowe
 {
     const double height = std::max(1.0, (upper.Height() + lower.Height()) / 2.0);
     return Gap(upper, lower) <= std::max(96.0, 8.0 * height);
-}
-
-// Two lines as close as the lines of one wrapped cell: a cell's lines stand a leading apart, rows
-// a padding more.
-bool SetsOneCell(const PdfLexoraTextLine& upper, const PdfLexoraTextLine& lower)
-{
-    const double height = std::max(1.0, (upper.Height() + lower.Height()) / 2.0);
-    return Gap(upper, lower) <= CellLineGapToHeight * height;
 }
 
 bool IsPositionedWithWords(const PdfLexoraTextLinePtr& line)
@@ -224,7 +216,8 @@ PdfLexoraTextLineList PdfLexoraTableDetector::FindAcceptedTableHeaderLines(const
     // few their words.
     const PdfLexoraTextLinePtr first = start < qint32(lines.size()) ? lines[std::size_t(start)] : nullptr;
     continued = !header.empty() && !table.Rows().empty() && table.Rows().front().IsHeader() && first
-        && first->HasPosition() && !header.back()->Words().empty() && SetsOneCell(*header.back(), *first);
+        && first->HasPosition() && !header.back()->Words().empty()
+        && PdfLexoraTextLineMetrics::SetsOneCell(*header.back(), *first);
     return wideEnough || continued ? header : PdfLexoraTextLineList{};
 }
 

@@ -1,5 +1,6 @@
 #include "pdf/tables/PdfLexoraWrappedHeaderJoiner.h"
 
+#include "pdf/PdfLexoraTextLineMetrics.h"
 #include "pdf/tables/PdfLexoraTableRowWords.h"
 
 #include <QStringList>
@@ -13,8 +14,6 @@ namespace qzo {
 namespace {
 
 constexpr std::size_t MostHeaderRows = 3;
-// A cell's lines stand a leading apart, rows a padding more.
-constexpr double CellLineGapToHeight = 0.2;
 
 // Whether the row holds exactly the words of the line.
 bool IsLineOf(const PdfLexoraTableRow& row, const PdfLexoraTextLinePtr& line)
@@ -29,19 +28,6 @@ bool IsLineOf(const PdfLexoraTableRow& row, const PdfLexoraTextLinePtr& line)
     for (const PdfLexoraWord& word : line->Words())
         words << word.Text;
     return PdfLexoraTableRowWords::SortedWords(cells) == PdfLexoraTableRowWords::SortedWords(words);
-}
-
-// A label's wrapped lines keep its type: under a line set bold throughout, a line of another
-// weight is no second line of its labels.
-bool AllBold(const PdfLexoraTextLine& line)
-{
-    return std::all_of(line.Words().begin(), line.Words().end(), [](const PdfLexoraWord& word) { return word.IsBold; });
-}
-
-bool SetsOneCell(const PdfLexoraTextLine& upper, const PdfLexoraTextLine& lower)
-{
-    const double height = std::max(1.0, (upper.Height() + lower.Height()) / 2.0);
-    return std::max(0.0, upper.Bottom() - lower.Top()) <= CellLineGapToHeight * height;
 }
 
 // A word space is at most about one character wide; a wider gap parts two column headers.
@@ -144,8 +130,11 @@ PdfLexoraTablePtr PdfLexoraWrappedHeaderJoiner::Join(const PdfLexoraTextLineList
     bool joined = false;
     // From the bottom up, so that a label wrapped over three lines gathers them all.
     for (std::size_t k = header; k-- > 1;) {
-        if (!SetsOneCell(*lines[first + k - 1], *lines[first + k])
-            || (AllBold(*lines[first + k - 1]) && !AllBold(*lines[first + k])))
+        // A label's wrapped lines keep its type: under a line set bold throughout, a line of
+        // another weight is no second line of its labels.
+        if (!PdfLexoraTextLineMetrics::SetsOneCell(*lines[first + k - 1], *lines[first + k])
+            || (PdfLexoraTextLineMetrics::IsAllBold(*lines[first + k - 1])
+                && !PdfLexoraTextLineMetrics::IsAllBold(*lines[first + k])))
             continue;
         const auto targets = LabelsContinued(*lines[first + k - 1], rows[k - 1], *lines[first + k], rows[k]);
         if (!targets)

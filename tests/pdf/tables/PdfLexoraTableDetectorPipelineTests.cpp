@@ -939,28 +939,14 @@ PdfLexoraTextLineList ContinuedFrameLines(bool boldFirstLine)
         TableLine({"tender replaced@164"}, 604),
         TableLine({"Trust gullies.@164"}, 592),
     };
-    if (boldFirstLine) {
-        std::vector<PdfLexoraWord> words = lines[0]->Words();
-        for (PdfLexoraWord& word : words)
-            word.IsBold = true;
-        lines[0] = std::make_shared<const PdfLexoraTextLine>(lines[0]->Text(), words, lines[0]->Left(),
-                                                             lines[0]->Top(), lines[0]->Bottom(),
-                                                             lines[0]->FontSize(), lines[0]->WordCount(), true);
-    }
+    if (boldFirstLine)
+        lines[0] = Bold(lines[0]);
     return lines;
-}
-
-std::vector<PdfLexoraTableRuling> FrameWithRulesDown(const std::vector<double>& xs, double top, double bottom)
-{
-    std::vector<PdfLexoraTableRuling> rulings{H(top, xs.front(), xs.back()), H(bottom, xs.front(), xs.back())};
-    for (double x : xs)
-        rulings.push_back(V(x, bottom, top));
-    return rulings;
 }
 
 TEST(PdfLexoraTableDetectorPipelineTest, FrameWithRulesDownOnlyTakesItsRowsFromTheLineGaps)
 {
-    const std::vector<PdfLexoraTableRuling> frame = FrameWithRulesDown({60, 160, 300, 380, 460}, 712, 584);
+    const std::vector<PdfLexoraTableRuling> frame = Lattice({60, 160, 300, 380, 460}, {712, 584});
     const PdfLexoraTableList tables = Detector().DetectTables(frame, ContinuedFrameLines(false));
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(Dump(tables[0]), "lines 0-7\n"

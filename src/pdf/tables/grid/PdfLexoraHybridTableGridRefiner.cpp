@@ -79,14 +79,13 @@ std::optional<std::pair<double, double>> DrawnCellAround(const PdfLexoraTableGri
     return std::pair{*std::prev(right), *right};
 }
 
-// The word space of the lines: the lower quartile of the gaps between neighbouring words
-// narrower than 0.8 of the line height (the spaces of one font are alike; gutters are wider),
-// and never less than 0.45 of the line height. A fixed-pitch font's space is wider than that.
-double LinesWordSpace(const PdfLexoraTextLineList& lines, double h)
+} // namespace
+
+double Refiner::LinesWordSpace(const PdfLexoraTextLineList& lines, double h)
 {
     std::vector<double> gaps;
     for (const PdfLexoraTextLinePtr& line : lines) {
-        const std::vector<PdfLexoraWord> words = Refiner::WordsByLeft(*line);
+        const std::vector<PdfLexoraWord> words = WordsByLeft(*line);
         for (std::size_t i = 1; i < words.size(); ++i) {
             const double gap = words[i].Left - words[i - 1].Right;
             if (gap >= 0.1 * h && gap < 0.8 * h)
@@ -95,11 +94,8 @@ double LinesWordSpace(const PdfLexoraTextLineList& lines, double h)
     }
     if (gaps.empty())
         return 0.45 * h;
-    std::sort(gaps.begin(), gaps.end());
-    return std::max(0.45 * h, 1.05 * gaps[gaps.size() / 4]);
+    return std::max(0.45 * h, 1.05 * PdfLexoraTableStatistics::LowerQuartile(std::move(gaps), 0.0));
 }
-
-} // namespace
 
 PdfLexoraTableGrid Refiner::Refine(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines) const
 {
@@ -123,9 +119,10 @@ PdfLexoraTableGrid Refiner::Refine(const PdfLexoraTableGrid& grid, const PdfLexo
     columns = TryCreateLatentGeometryColumnGrid(grid, inside, columns, h);
     columns = DropBoundariesInsideRuledCells(grid, inside, columns);
     columns = DropBoundariesWithoutSharedLines(grid, inside, columns);
+    const double wordSpace = LinesWordSpace(inside, h);
     std::erase_if(columns, [&](double x) {
         return !HasValueWithin(grid.XBoundaries, x, NearBoundary)
-            && (IsCrossedByRunningText(grid, inside, x, h) || SeparatesNoLineInsideItsCell(grid, inside, x));
+            && (IsCrossedByRunningText(grid, inside, x, wordSpace) || SeparatesNoLineInsideItsCell(grid, inside, x));
     });
 
     BoundaryList synthetic;
@@ -167,14 +164,13 @@ Refiner::BoundaryList Refiner::DropBoundariesInsideRuledCells(const PdfLexoraTab
 }
 
 bool Refiner::IsCrossedByRunningText(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines, double x,
-                                     double h)
+                                     double wordSpace)
 {
     const std::optional<std::pair<double, double>> cell = DrawnCellAround(grid, x);
     if (!cell)
         return false;
     const double cellLeft = cell->first;
     const double cellRight = cell->second;
-    const double wordSpace = LinesWordSpace(lines, h);
     qsizetype reaching = 0;
     qsizetype crossing = 0;
     for (const PdfLexoraTextLinePtr& line : lines) {

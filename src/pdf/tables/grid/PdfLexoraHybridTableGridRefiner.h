@@ -140,12 +140,17 @@ public:
     // Ruled column `column` of the grid is no wider than its neighbours (under max(42, 1.35 x the
     // median ruled column width)) and more than half of the lines with a word centred in it sit
     // alone in their grid row's cell, with a vertical ruling on both sides at that row.
+    // The word space of the lines: the lower quartile of the gaps between neighbouring words
+    // narrower than 0.8 of the line height `h` (the spaces of one font are alike; gutters are
+    // wider), a twentieth more, and never less than 0.45 of the line height. A fixed-pitch font's
+    // space is wider than that.
+    static double LinesWordSpace(const PdfLexoraTextLineList& lines, double h);
     // Lines of text run across x at the spacing of their words inside the drawn cell (between the
     // grid's own x boundaries) that holds x: in at least half of the lines with words of that cell
-    // on both sides of x, and in one at least, x cuts a word or the gap at x is no wider than a
-    // word space (0.45 of the line height). Such an x is no gutter between columns.
+    // on both sides of x, and in one at least, x cuts a word or the gap at x is no wider than
+    // `wordSpace` (LinesWordSpace of the lines). Such an x is no gutter between columns.
     static bool IsCrossedByRunningText(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines, double x,
-                                       double h);
+                                       double wordSpace);
     // No line has words on both sides of x inside the drawn cell (between the grid's own x
     // boundaries) that holds x: x parts no text of that cell.
     static bool SeparatesNoLineInsideItsCell(const PdfLexoraTableGrid& grid, const PdfLexoraTextLineList& lines,

@@ -1,5 +1,7 @@
 #include "pdf/tables/grid/PdfLexoraRulesAcrossGridBuilder.h"
 
+#include "pdf/PdfLexoraTableStatistics.h"
+
 #include "pdf/tables/grid/PdfLexoraTableGridBuilder.h"
 
 #include <algorithm>
@@ -164,10 +166,7 @@ double Median(std::vector<double> values, double fallback)
 double WordSpace(std::vector<double> gaps, double height)
 {
     std::erase_if(gaps, [&](double gap) { return gap < 0.1 * height; });
-    if (gaps.empty())
-        return 0.3 * height;
-    std::sort(gaps.begin(), gaps.end());
-    return gaps[gaps.size() / 4];
+    return PdfLexoraTableStatistics::LowerQuartile(std::move(gaps), 0.3 * height);
 }
 
 } // namespace

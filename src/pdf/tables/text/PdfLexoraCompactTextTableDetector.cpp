@@ -145,7 +145,7 @@ PdfLexoraTableList PdfLexoraCompactTextTableDetector::DetectTables(const PdfLexo
             if (!candidate)
                 continue;
             if (candidate->SetSolid
-                && AdjoinsWiderLine(lines, i, j, candidate->Table->Rows().front().Cells().size(), lineHeight))
+                && AdjoinsWiderLine(lines, measured, i, j, candidate->Table->Rows().front().Cells().size(), lineHeight))
                 continue;
             const double bestScore = best ? best->Score : 0.0;
             const qint32 bestEnd = best ? best->Table->EndLineIndex() : -1;
@@ -299,7 +299,8 @@ bool PdfLexoraCompactTextTableDetector::IsEvenlySpaced(const PdfLexoraTextLineLi
     return window.size() > 1 && shortest > 0.0 && longest <= 1.2 * shortest;
 }
 
-bool PdfLexoraCompactTextTableDetector::AdjoinsWiderLine(const PdfLexoraTextLineList& lines, int first, int last,
+bool PdfLexoraCompactTextTableDetector::AdjoinsWiderLine(const PdfLexoraTextLineList& lines,
+                                                        const std::vector<AnchorLine>& measured, int first, int last,
                                                         std::size_t columnCount, double lineHeight)
 {
     const double pitch = (lines[std::size_t(first)]->CenterY() - lines[std::size_t(last)]->CenterY())
@@ -313,8 +314,7 @@ bool PdfLexoraCompactTextTableDetector::AdjoinsWiderLine(const PdfLexoraTextLine
             const double distance = double(-step) * (line->CenterY() - inner->CenterY());
             if (distance <= 0.0 || distance > 1.2 * pitch)
                 break;
-            const AnchorLine measured = MeasureAnchorLine(*line);
-            if (CountLinesOfMoreBlocks({&measured}, columnCount, lineHeight) > 0)
+            if (CountLinesOfMoreBlocks({&measured[std::size_t(k)]}, columnCount, lineHeight) > 0)
                 return true;
         }
     }

@@ -90,9 +90,10 @@ private:
     // True when the lines follow each other at one pitch (within a fifth).
     static bool IsEvenlySpaced(const PdfLexoraTextLineList& window);
     // True when a line next to the window, at the window's pitch, is cut into more blocks than
-    // `columnCount`: the window is a stretch of a wider table set solid.
-    static bool AdjoinsWiderLine(const PdfLexoraTextLineList& lines, int first, int last, std::size_t columnCount,
-                                 double lineHeight);
+    // `columnCount`: the window is a stretch of a wider table set solid. `measured` holds each
+    // line's anchors (MeasureAnchorLine).
+    static bool AdjoinsWiderLine(const PdfLexoraTextLineList& lines, const std::vector<AnchorLine>& measured,
+                                 int first, int last, std::size_t columnCount, double lineHeight);
     std::optional<double> TryScoreTable(const PdfLexoraTextLineList& window, const RowList& rows, int columnCount,
                                         bool hasHeader, bool records) const;
     static std::vector<double> DetectColumnAnchors(const AnchorLines& window, double lineHeight);

@@ -549,14 +549,14 @@ TEST(PdfLexoraHybridTableGridRefinerTest, NoColumnBoundaryInsideADrawnCellWhereI
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Refiner::IsCrossedByRunningText(framed, terms, c.x, 12), c.crossed);
+        EXPECT_EQ(Refiner::IsCrossedByRunningText(framed, terms, c.x, Refiner::LinesWordSpace(terms, 12)), c.crossed);
         EXPECT_EQ(Refiner::SeparatesNoLineInsideItsCell(framed, terms, c.x), c.partsNoLine);
     }
     // Figures under a rule across the table: a gutter between columns, kept.
     PdfLexoraTableGrid across = RuledGrid({50, 450}, {700, 600});
     const PdfLexoraTextLineList figures{TableLine({"North@54", "12.5@154", "13.1@254"}, 680),
                                         TableLine({"South@54", "8.2@154", "7.7@254"}, 660)};
-    EXPECT_FALSE(Refiner::IsCrossedByRunningText(across, figures, 120, 12));
+    EXPECT_FALSE(Refiner::IsCrossedByRunningText(across, figures, 120, Refiner::LinesWordSpace(figures, 12)));
     EXPECT_FALSE(Refiner::SeparatesNoLineInsideItsCell(across, figures, 120));
 }
 

@@ -52,9 +52,7 @@ TEST(PdfLexoraTableGridBuilderTest, ThreeByThreeLatticeGivesATwoByTwoGrid)
 // a page that repeats no header) is a grid of one band; the rows come later from its lines.
 TEST(PdfLexoraTableGridBuilderTest, FrameWithRulesDownFromTopToBottomGivesAOneBandGrid)
 {
-    std::vector<PdfLexoraTableRuling> frame{H(100, 0, 150), H(0, 0, 150)};
-    for (double x : {0.0, 50.0, 100.0, 150.0})
-        frame.push_back(V(x, 0, 100));
+    const std::vector<PdfLexoraTableRuling> frame = Lattice({0, 50, 100, 150}, {100, 0});
     const std::vector<PdfLexoraTableGrid> grids = PdfLexoraTableGridBuilder().BuildGrids(frame);
     ASSERT_EQ(grids.size(), 1u);
     EXPECT_EQ(Describe(grids.front().XBoundaries), "0 50 100 150");

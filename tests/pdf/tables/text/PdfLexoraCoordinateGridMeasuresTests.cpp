@@ -58,6 +58,7 @@ TEST(ProjectedColumnsTest, ShortAndLongCellsOfOneLeftAlignedColumnStayOneColumn)
         {548.1, 561.2, "Regional@80.5-130.9 permits@137.2-181.3 66,372@274.0-311.8 Health@328.9-366.7 public@373.0-410.8"},
         {529.9, 543.0, "Major@80.5-112.0 monitoring@118.3-181.3 6.2@187.6-206.5 Harbour@212.8-256.9 72,022@274.0-311.8 Equipment@328.9-385.6 Highway@391.9-436.0 water@442.3-473.8"},
     }));
+    ASSERT_FALSE(columns.empty());
     for (const PdfLexoraTableColumn& column : columns) {
         EXPECT_FALSE(column.Right > 328.9 && column.Right < 499.0)
             << "a boundary at " << column.Right << " cuts the third column's cells";
