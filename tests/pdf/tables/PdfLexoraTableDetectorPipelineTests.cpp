@@ -768,6 +768,7 @@ TEST(PdfLexoraTableDetectorPipelineTest, RuledRecordEvidenceNeedsNamedRecordsUnd
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"", "b"}, {"", "d"}}, 1, 0, 2)));
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Term", "Meaning"}, {"a", ""}, {"c", ""}, {"e", "f"}}, 1, 0, 3)));
     EXPECT_FALSE(Detector::HasRuledRecordEvidence(*GridTable({{"Box of text"}, {"a"}, {"b"}}, 1, 0, 2)));
+    EXPECT_FALSE(Detector::HasRuledRecordEvidence(*PdfLexoraTable::Create({}, 0, 0)));
 }
 
 // A drawn column rule parts the last word of each record's first line from the words before it;
