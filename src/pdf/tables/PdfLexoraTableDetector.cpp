@@ -282,9 +282,10 @@ PdfLexoraTableList PdfLexoraTableDetector::ScoreAndFilterTables(const PdfLexoraT
         const int columns = GetMaximumColumnCount(table);
         const bool gutters = recordColumns > 0 && columns == recordColumns && GetBodyRows(table).size() >= 2;
         const bool nearGutters = recordColumns > 0 && (gutters || columns == recordColumns + 1);
-        // Records with two columns of figures are a table however few they are and however much of
-        // their text is wrapped: neither the region classifier nor the candidate scorer weighs them,
-        // and the wrapped cells of their text columns are not flows of prose side by side.
+        // Records with columns of figures (two anywhere, or one under a header line that opens or
+        // ends with the page) are a table however few they are and however much of their text is
+        // wrapped: neither the region classifier nor the candidate scorer weighs them, and the
+        // wrapped cells of their text columns are not flows of prose side by side.
         const bool values =
             !isRuled && (HasValueColumnRecordEvidence(lines, table) || IsRecordsUnderPageTopHeader(table)
                          || IsRecordsEndingThePage(lines, table));
@@ -772,8 +773,8 @@ PdfLexoraTableList PdfLexoraTableDetector::NormalizeFinalTables(const PdfLexoraT
     for (const PdfLexoraTablePtr& table : tables) {
         const bool isFramed = IsFramed(table, framed);
         PdfLexoraTablePtr current = m_tableStructureNormalizer->Normalize(table);
-        // A ruled table's last rows lie inside its frame: a definition written as a sentence
-        // is a cell, not prose pulled into the table.
+        // A text table loses its trailing prose rows; a ruled table's last rows lie inside its
+        // frame (a definition written as a sentence is a cell, not prose pulled into the table).
         // A wrapped label's lines join, and so do the words of a group name cut over the columns
         // it heads, before the header band is weighed as a whole: each line goes to the label it
         // stands under, not to the column a detector gave it.

@@ -299,8 +299,8 @@ std::vector<double> PdfLexoraRulesAcrossGridBuilder::FindColumnBoundaries(
             });
         };
         // A run that lies wholly in the gutter, nearer its left end than its right, while no
-        // header run lies over the column on its left and the column on its right (up to the
-        // next gap) has a run of the label's own lines (runs stacked over one another are one
+        // header run lies over the column on its left and the column on its right (up to where
+        // the column after it starts, past the next gap) has a run of the label's own lines (runs stacked over one another are one
         // label), is centred (or set to the right) over the column on the left: a column of
         // short values under a wide cell.
         const auto startsInGutter = [&](const Run& run) { return from < run.Left && run.Left < to; };

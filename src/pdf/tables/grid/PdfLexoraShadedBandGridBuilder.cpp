@@ -318,24 +318,17 @@ std::vector<PdfLexoraTableGrid> PdfLexoraShadedBandGridBuilder::BuildGrids(
             ys.push_back(band.Top);
             ys.push_back(band.Bottom);
         }
-        // The header's lines are rows of their own where they lie as far apart as two rows'
-        // lines do across the edge between them, not as close as a wrapped label's lines.
-        if (shadedHeader) {
-            for (const LineWords& line : over) {
-                const double y = (line.Top + line.Bottom) / 2.0;
-                if (stack.front().Bottom < y && y < stack.front().Top)
-                    headerRows.push_back(&line);
-            }
-        }
         std::vector<double> yBoundaries = PdfLexoraTableGridBuilder::ClusterCoordinates(std::move(ys), ClusterTolerance);
         std::sort(yBoundaries.begin(), yBoundaries.end(), std::greater<double>());
         const double headerBottom = headerLines > 0 ? bandsTop : (shadedHeader ? stack.front().Bottom : top);
-        // The header's lowest line labels the columns; a label over several of them lies higher,
-        // in a shaded header as well as over the bands.
+        // The lines of a shaded header are the header's lines too. The header's lowest line labels
+        // the columns; a label over several of them lies higher, in a shaded header as well as
+        // over the bands.
         bool labelled = headerLines > 0;
         for (const LineWords& line : over) {
             const double y = (line.Top + line.Bottom) / 2.0;
             if (shadedHeader && stack.front().Bottom < y && y < stack.front().Top) {
+                headerRows.push_back(&line);
                 lowestHeaderTop = std::min(lowestHeaderTop, line.Top);
                 labelled = true;
             }

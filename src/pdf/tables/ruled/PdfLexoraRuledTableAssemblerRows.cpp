@@ -90,10 +90,11 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
     // header, each kept as a row of its own.
     // Bands that open with a record (no header over them) have no header rule: their first edge
     // under the top only closes a band.
-    const bool bandRecordFirst = HasShadedRowsOnly(grid) && input.OpensWithRecord;
+    const bool shaded = HasShadedRowsOnly(grid);
+    const bool bandRecordFirst = shaded && grid.OpensWithRecord;
     // Bands under a header of several rows (a label over columns above their own labels) head
     // their columns with those rows, each kept as a row of its own.
-    const bool bandHeaderRows = HasShadedRowsOnly(grid) && grid.HeaderRows > 1 && gridRows;
+    const bool bandHeaderRows = shaded && grid.HeaderRows > 1 && gridRows;
     const qint32 ruledHeader = bandHeaderRows ? grid.HeaderRows
         : acrossOnly && !bandRecordFirst  ? CountRowsAboveHeaderRule(grid)
                                           : 0;
@@ -123,7 +124,7 @@ PdfLexoraTablePtr Assembler::TryCreateTable(const PdfLexoraTableGrid& input, con
                                          return !row.IsHeader();
                                      }) - rows.begin());
     const bool ruledRows = gridRows && HasRuleBetweenBodyRows(grid, qint32(rows.size()) - headerRows);
-    if (!HasShadedRowsOnly(grid) && !ruledRows)
+    if (!shaded && !ruledRows)
         rows = MergeLogicalContinuationRows(rows).value_or(rows);
     rows = RemoveTextEmptyLogicalColumns(rows);
     rows = MergeStructuralCompanionColumns(rows);
@@ -147,7 +148,7 @@ bool Assembler::HasRulesAcrossOnly(const PdfLexoraTableGrid& grid)
 
 bool Assembler::HasShadedRowsOnly(const PdfLexoraTableGrid& grid)
 {
-    return grid.VerticalRulings.empty() && !grid.HorizontalRulings.empty()
+    return HasRulesAcrossOnly(grid)
         && std::all_of(grid.HorizontalRulings.begin(), grid.HorizontalRulings.end(),
                        [](const PdfLexoraTableRuling& ruling) { return ruling.IsBandEdge; });
 }

@@ -79,24 +79,19 @@ PdfLexoraTableList PdfLexoraRuledTableDetector::DetectTables(const std::vector<P
                  [](const PdfLexoraTableRuling& ruling) { return !ruling.IsBandEdge; });
     const std::vector<PdfLexoraTableGrid> lattices =
         drawn.empty() ? std::vector<PdfLexoraTableGrid>{} : m_gridBuilder->BuildGrids(drawn);
-    for (const PdfLexoraTableGrid& grid : lattices) {
-        PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(m_gridRefiner->Refine(grid, lines), lines);
-        // Two flows of prose in a frame, parted by a rule down and by no rule across, are no table.
-        if (table && grid.RowCount() <= 1 && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, *table))
-            continue;
-        if (table)
+    // Two flows of prose in a frame, parted by a rule down and by no rule across, are no table; nor
+    // are they between a rule over them and one under them alone.
+    const auto keep = [&](const PdfLexoraTableGrid& grid, PdfLexoraTablePtr table) {
+        if (table && !(grid.RowCount() <= 1 && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, *table)))
             tables.push_back(std::move(table));
-    }
-    // The grids of rules across come with the columns of their words already. Between a rule
-    // over them and one under them alone, two flows of prose side by side are no table.
+    };
+    for (const PdfLexoraTableGrid& grid : lattices)
+        keep(grid, m_tableAssembler->TryCreateTable(m_gridRefiner->Refine(grid, lines), lines));
+    // The grids of rules across come with the columns of their words already.
     std::vector<PdfLexoraTableGrid> drawnGrids = lattices;
     for (const PdfLexoraTableGrid& grid : m_rulesAcrossGridBuilder->BuildGrids(drawn, lines, lattices)) {
         drawnGrids.push_back(grid);
-        PdfLexoraTablePtr table = m_tableAssembler->TryCreateTable(grid, lines);
-        if (table && grid.RowCount() <= 1 && m_textFlowAnalyzer.LooksLikeIndependentFlows(lines, *table))
-            continue;
-        if (table)
-            tables.push_back(std::move(table));
+        keep(grid, m_tableAssembler->TryCreateTable(grid, lines));
     }
     // A stack of bands shaded in alternate rows bounds a table as rules across do: each band is
     // a row, and so is each stretch between two bands. Bands inside a drawn table only shade it.

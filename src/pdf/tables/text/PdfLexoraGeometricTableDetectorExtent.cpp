@@ -18,7 +18,6 @@ constexpr double EdgeSlack = 1.0;
 // A record's type may differ from the body's by this much (bold against regular, rounding).
 constexpr double SmallestTypeRatio = 0.9;
 constexpr double LargestTypeRatio = 1.12;
-// The widest space between a line's words over the narrowest, at most, in running text.
 
 // Whether a stretch of a row reaches over the space between two neighbouring columns into both.
 bool CrossesBetween(double left, double right, const PdfLexoraTableColumn& first, const PdfLexoraTableColumn& second)
